@@ -1,0 +1,160 @@
+#include "platform/LocalizedStrings.h"
+
+#include "platform/Bundle.h"
+#include "platform/Log.h"
+
+#include <cstdlib>
+#include <mutex>
+
+namespace rodozidi {
+
+namespace {
+
+std::mutex g_mutex;
+std::string g_language;
+std::map<std::string, std::string> g_table;
+bool g_loaded = false;
+
+std::string defaultLanguage()
+{
+    for (const char* var : { "RODOZIDI_LANGUAGE", "LANG" }) {
+        const char* v = std::getenv(var);
+        if (v && v[0] == 'd' && v[1] == 'e')
+            return "de";
+        if (v && *v && var[0] == 'R')
+            return "en";
+    }
+    return "en";
+}
+
+void loadLocked()
+{
+    if (g_language.empty())
+        g_language = defaultLanguage();
+    g_table.clear();
+    g_loaded = true;
+    auto text = Bundle::contentsOfResource(g_language, "strings");
+    if (!text) {
+        logLine("Missing strings table %s.strings", g_language.c_str());
+        return;
+    }
+    std::string error;
+    if (auto table = LocalizedStrings::parse(*text, &error))
+        g_table = std::move(*table);
+    else
+        logLine("Bad strings table %s.strings: %s", g_language.c_str(), error.c_str());
+}
+
+struct Parser {
+    const std::string& s;
+    size_t i { 0 };
+    std::string error;
+
+    void skipSpaceAndComments()
+    {
+        for (;;) {
+            while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r'))
+                ++i;
+            if (s.compare(i, 2, "//") == 0) {
+                while (i < s.size() && s[i] != '\n')
+                    ++i;
+            } else if (s.compare(i, 2, "/*") == 0) {
+                auto end = s.find("*/", i + 2);
+                i = end == std::string::npos ? s.size() : end + 2;
+            } else {
+                return;
+            }
+        }
+    }
+
+    std::optional<std::string> quoted()
+    {
+        if (i >= s.size() || s[i] != '"') {
+            error = "expected '\"' at offset " + std::to_string(i);
+            return std::nullopt;
+        }
+        ++i;
+        std::string out;
+        while (i < s.size() && s[i] != '"') {
+            char c = s[i++];
+            if (c == '\\' && i < s.size()) {
+                char e = s[i++];
+                switch (e) {
+                case 'n': out += '\n'; break;
+                case 't': out += '\t'; break;
+                case 'r': out += '\r'; break;
+                default: out += e; break;
+                }
+            } else {
+                out += c;
+            }
+        }
+        if (i >= s.size()) {
+            error = "unterminated string";
+            return std::nullopt;
+        }
+        ++i;
+        return out;
+    }
+
+    bool expect(char c)
+    {
+        skipSpaceAndComments();
+        if (i < s.size() && s[i] == c) {
+            ++i;
+            return true;
+        }
+        error = std::string("expected '") + c + "' at offset " + std::to_string(i);
+        return false;
+    }
+};
+
+} // namespace
+
+std::optional<std::map<std::string, std::string>> LocalizedStrings::parse(const std::string& text, std::string* error)
+{
+    Parser p { text, 0, {} };
+    std::map<std::string, std::string> out;
+    for (;;) {
+        p.skipSpaceAndComments();
+        if (p.i >= text.size())
+            return out;
+        auto key = p.quoted();
+        if (!key || !p.expect('='))
+            break;
+        p.skipSpaceAndComments();
+        auto value = p.quoted();
+        if (!value || !p.expect(';'))
+            break;
+        out[*key] = *value;
+    }
+    if (error)
+        *error = p.error;
+    return std::nullopt;
+}
+
+const std::string& LocalizedStrings::language()
+{
+    std::lock_guard lock(g_mutex);
+    if (g_language.empty())
+        g_language = defaultLanguage();
+    return g_language;
+}
+
+void LocalizedStrings::setLanguage(const std::string& language)
+{
+    std::lock_guard lock(g_mutex);
+    g_language = language;
+    g_loaded = false;
+}
+
+std::string LocalizedStrings::localized(const std::string& key)
+{
+    std::lock_guard lock(g_mutex);
+    if (!g_loaded)
+        loadLocked();
+    auto it = g_table.find(key);
+    return it == g_table.end() ? key : it->second;
+}
+
+} // namespace rodozidi
