@@ -178,7 +178,7 @@ const std::vector<BrushImage>& brushImages()
         // core that is shown at twice the dot's scale.
         { "Sprite3.png", "", 128, 0, { ellipse(0, 0, 0.9f, 0.9f) } },
         { "Sprite2.png", "", 128, 0, { ellipse(0, 0, 0.9f, 0.9f, 0.45f) } },
-        { "", "qParticle2.png", 128, 0.1f, { ellipse(0, 0, 0.4f, 0.4f, 0.2f) } },
+        { "", "qParticle2.png", 128, 0.1f, { ellipse(0, 0, 0.42f, 0.42f, 0.4f) } },
         // Brush 1: a row of bristles across the stroke.
         { "Brush8.png", "Brush8Blur.png", 128, 0.06f,
             { ellipse(0.02f, -0.6f, 0.07f, 0.07f, 0, 0.8f), ellipse(-0.03f, -0.4f, 0.085f, 0.085f),
