@@ -8,27 +8,27 @@ void ColorShiftTable::setSpread(double factor)
         row.fill(factor);
 }
 
-double ColorShiftTable::at(int row, int colourClass) const
+double ColorShiftTable::at(int row, int colorClass) const
 {
-    if (!validRow(row) || !validClass(colourClass))
+    if (!validRow(row) || !validClass(colorClass))
         return 1.0;
-    return m_factors[static_cast<std::size_t>(row)][static_cast<std::size_t>(colourClass)];
+    return m_factors[static_cast<std::size_t>(row)][static_cast<std::size_t>(colorClass)];
 }
 
-void ColorShiftTable::set(int row, int colourClass, double factor)
+void ColorShiftTable::set(int row, int colorClass, double factor)
 {
-    if (!validRow(row) || !validClass(colourClass))
+    if (!validRow(row) || !validClass(colorClass))
         return;
-    m_factors[static_cast<std::size_t>(row)][static_cast<std::size_t>(colourClass)] = factor;
+    m_factors[static_cast<std::size_t>(row)][static_cast<std::size_t>(colorClass)] = factor;
 }
 
-double colourClassHueShift(int colourClass, int classCount, double factor)
+double colorClassHueShift(int colorClass, int classCount, double factor)
 {
     const int n = classCount < 1 ? 1 : classCount;
-    return static_cast<double>(colourClass) / n * factor;
+    return static_cast<double>(colorClass) / n * factor;
 }
 
-int colourClassOfCopy(int copyIndex, int shiftIndex, int classCount)
+int colorClassOfCopy(int copyIndex, int shiftIndex, int classCount)
 {
     const long long n = classCount < 1 ? 1 : classCount;
     const long long sum = static_cast<long long>(copyIndex) + shiftIndex;

@@ -18,11 +18,11 @@ public:
     void setSpread(double factor);
 
     // Out-of-range rows or classes read 1.0 and ignore writes.
-    double at(int row, int colourClass) const;
-    void set(int row, int colourClass, double factor);
+    double at(int row, int colorClass) const;
+    void set(int row, int colorClass, double factor);
 
     static bool validRow(int row) { return row >= 0 && row < kRows; }
-    static bool validClass(int colourClass) { return colourClass >= 0 && colourClass < kClasses; }
+    static bool validClass(int colorClass) { return colorClass >= 0 && colorClass < kClasses; }
 
     bool operator==(const ColorShiftTable&) const = default;
 
@@ -32,10 +32,10 @@ private:
 
 // Hue shift in turns of colour class c out of n with the given spread factor:
 // c / n × factor. Class 0 never shifts; n below 1 counts as 1.
-double colourClassHueShift(int colourClass, int classCount, double factor);
+double colorClassHueShift(int colorClass, int classCount, double factor);
 
 // Colour class of copy i: (i + shiftIndex) mod n, always in 0..n−1;
 // n below 1 counts as 1.
-int colourClassOfCopy(int copyIndex, int shiftIndex, int classCount);
+int colorClassOfCopy(int copyIndex, int shiftIndex, int classCount);
 
 } // namespace rodozidi

@@ -10,33 +10,33 @@ MyControls::MyControls() : m_palette(penPaletteStart()) {}
 
 void MyControls::changeDark(float v)
 {
-    m_dark = v;
+    dark = v;
     triggerRedraw();
     triggerRedrawNumb();
 }
 
 void MyControls::changeSat(float v)
 {
-    m_sat = v;
+    sat = v;
     triggerRedraw();
     triggerRedrawNumb();
 }
 
 void MyControls::changeAlpha(float v)
 {
-    m_alp = v * v;
+    alp = v * v;
     triggerRedrawNumb();
 }
 
 void MyControls::changeBlur(float v)
 {
-    m_blur = v * v;
+    blur = v * v;
     triggerRedrawNumb();
 }
 
 void MyControls::changeSize(float v)
 {
-    m_size = v * v;
+    size = v * v;
     triggerRedrawNumb();
 }
 
@@ -54,21 +54,18 @@ Color MyControls::mixPenColor(const PaletteEntry& entry, float sat, float dark)
 
 Color MyControls::mixedColorAt(int slot) const
 {
-    if (slot == kBlackSlot)
+    if (slot == kBlackSlot || slot < 0 || slot >= kPenPaletteSlots)
         return Color::black();
-    if (slot < 0 || slot >= kPenPaletteSlots)
-        return Color::black();
-    return mixPenColor(m_palette[static_cast<std::size_t>(slot)], m_sat, m_dark);
+    return mixPenColor(m_palette[static_cast<std::size_t>(slot)], sat, dark);
 }
 
 Color MyControls::penFColor() const
 {
-    const int slot = validSlot(m_selectedCol);
-    const Color mixed = mixedColorAt(slot);
-    // The black slot needs no answer from the main view controller.
+    const Color mixed = mixedColorAt(validSlot(m_selectedCol));
+    // Black needs no answer from the main view controller.
     if (mixed == Color::black())
         return mixed;
-    return eraserOn() ? Color::black() : mixed;
+    return master && master->eraseMode() ? Color::black() : mixed;
 }
 
 RGBA MyControls::getColAt(int slot) const
@@ -90,11 +87,11 @@ void MyControls::setColorAtIndex(int slot, double r, double g, double b)
 {
     if (slot >= 0 && slot < kPenPaletteSlots)
         m_palette[static_cast<std::size_t>(slot)] = { r, g, b };
-    if (m_panel)
-        m_panel->setNeedsDisplay();
+    if (panel)
+        panel->setNeedsDisplay();
 }
 
-void MyControls::setColorRGB(double r, double g, double b)
+void MyControls::setColorR(double r, double g, double b)
 {
     m_palette[kCustomSlot] = { r, g, b };
     setSelectedCol(kCustomSlot);
@@ -115,110 +112,50 @@ void MyControls::setSelectedCol(int slot)
     m_selectedCol = validSlot(slot);
 }
 
-double MyControls::getCurrentShiftAt(int colourClass) const
+double MyControls::getCurrentShiftAt(int colorClass) const
 {
-    return m_shifts.at(validSlot(m_selectedCol), colourClass);
+    return m_shifts.at(validSlot(m_selectedCol), colorClass);
 }
 
-void MyControls::setCurrentShiftAt(int colourClass, double factor)
+void MyControls::setCurrentShiftAt(int colorClass, double factor)
 {
-    m_shifts.set(validSlot(m_selectedCol), colourClass, factor);
+    m_shifts.set(validSlot(m_selectedCol), colorClass, factor);
 }
 
-int MyControls::colourClassOf(int copyIndex) const
+int MyControls::colorClassOf(int copyIndex) const
 {
-    return colourClassOfCopy(copyIndex, m_shiftindex, m_numberSymColors);
+    return colorClassOfCopy(copyIndex, shiftindex, numberSymColors);
 }
 
-double MyControls::classHueShift(int colourClass) const
+double MyControls::classHueShift(int colorClass) const
 {
-    return colourClassHueShift(colourClass, m_numberSymColors, getCurrentShiftAt(colourClass));
+    return colorClassHueShift(colorClass, numberSymColors, getCurrentShiftAt(colorClass));
 }
 
 std::string_view MyControls::groupName() const
 {
-    return rodozidi::groupName(m_selectedGroup);
+    return rodozidi::groupName(selectedGroup);
 }
 
 std::string_view MyControls::orbifoldSymbol() const
 {
-    return rodozidi::orbifoldSymbol(m_selectedGroup);
+    return rodozidi::orbifoldSymbol(selectedGroup);
 }
 
 void MyControls::triggerRedraw()
 {
-    if (m_panel)
-        m_panel->setNeedsDisplay();
-    if (m_colorController && m_colorController->active())
-        m_colorController->setNeedsDisplay();
+    if (panel)
+        panel->setNeedsDisplay();
+    if (colorController && colorController->active())
+        colorController->setNeedsDisplay();
 }
 
 void MyControls::triggerRedrawNumb()
 {
-    if (m_master && m_master->iPhone())
+    if (master && master->iPhone())
         return;
-    if (m_panel)
-        m_panel->setNeedsDisplayInRect(kNumbersRect);
-}
-
-// Phone layout.
-
-namespace {
-
-std::vector<PaletteEntry> startTable(int dots)
-{
-    const auto start = phonePaletteStart(dots);
-    return { start.begin(), start.end() };
-}
-
-} // namespace
-
-MyControlsIPhone::MyControlsIPhone(bool faceID, bool iPhone5)
-    : m_table10(startTable(10))
-    , m_table12(startTable(12))
-    , m_table14(startTable(14))
-{
-    setDeviceFlags(faceID, iPhone5);
-}
-
-void MyControlsIPhone::setDeviceFlags(bool faceID, bool iPhone5)
-{
-    m_faceID = faceID;
-    m_iPhone5 = iPhone5;
-    m_dotCount = phoneDotCount(faceID, iPhone5);
-    setSelectedCol(selectedCol());
-}
-
-std::vector<PaletteEntry>& MyControlsIPhone::tableInUse()
-{
-    return m_dotCount == 14 ? m_table14 : m_dotCount == 12 ? m_table12 : m_table10;
-}
-
-const std::vector<PaletteEntry>& MyControlsIPhone::tableInUse() const
-{
-    return m_dotCount == 14 ? m_table14 : m_dotCount == 12 ? m_table12 : m_table10;
-}
-
-Color MyControlsIPhone::mixedColorAt(int slot) const
-{
-    if (slot < 0 || slot >= m_dotCount - 1)
-        return Color::black(); // the last dot, or no dot at all
-    return mixPenColor(tableInUse()[static_cast<std::size_t>(slot)], sat(), dark());
-}
-
-RGBA MyControlsIPhone::getColAt(int slot) const
-{
-    if (slot < 0 || slot >= m_dotCount)
-        return { 0, 0, 0, 1 };
-    const auto& e = tableInUse()[static_cast<std::size_t>(slot)];
-    return { e.red, e.green, e.blue, 1.0 };
-}
-
-void MyControlsIPhone::setColAt(int slot, const RGBA& color)
-{
-    if (slot < 0 || slot >= m_dotCount)
-        return;
-    tableInUse()[static_cast<std::size_t>(slot)] = { color.r, color.g, color.b };
+    if (panel)
+        panel->setNeedsDisplayInRect(kNumbersRect);
 }
 
 } // namespace rodozidi

@@ -7,11 +7,11 @@
 #include "pen/HueShift.h"
 #include "pen/PenMaster.h"
 #include "pen/PenPalette.h"
+#include "pen/PenRedrawTarget.h"
 #include "platform/Color.h"
 
 #include <array>
 #include <string_view>
-#include <vector>
 
 namespace rodozidi {
 
@@ -22,26 +22,13 @@ public:
     MyControls(const MyControls&) = delete;
     MyControls& operator=(const MyControls&) = delete;
 
-    // Links (not owned; any may stay empty).
-    void setMaster(PenMaster* master) { m_master = master; }
-    PenMaster* master() const { return m_master; }
-    void setPanel(PenRedrawTarget* panel) { m_panel = panel; }
-    PenRedrawTarget* panel() const { return m_panel; }
-    void setColorController(PenRedrawTarget* colorMenu) { m_colorController = colorMenu; }
-    PenRedrawTarget* colorController() const { return m_colorController; }
-
-    // Pen slider values. Darkness and saturation are kept as given; opacity,
-    // blur and size take the square of the slider value.
+    // Pen slider values. Darkness and saturation keep the slider value;
+    // opacity, blur and size take its square. Each asks for a redraw.
     void changeDark(float v);
     void changeSat(float v);
     void changeAlpha(float v);
     void changeBlur(float v);
     void changeSize(float v);
-    float dark() const { return m_dark; }
-    float sat() const { return m_sat; }
-    float alp() const { return m_alp; }
-    float blur() const { return m_blur; }
-    float size() const { return m_size; }
 
     // The pen colour of the selected slot with saturation and darkness
     // applied; black for the black slot and while the eraser is selected.
@@ -58,7 +45,7 @@ public:
     virtual RGBA getColAt(int slot) const;
     virtual void setColAt(int slot, const RGBA& color);
     void setColorAtIndex(int slot, double r, double g, double b); // and redraws the panel
-    void setColorRGB(double r, double g, double b); // custom slot, selected
+    void setColorR(double r, double g, double b); // the custom slot, selected
     void setColorBlack();
 
     int selectedCol() const { return m_selectedCol; }
@@ -69,88 +56,53 @@ public:
     // Slots of the layout's palette: 13 on tablets, the dot count on phones.
     virtual int slotCount() const { return kPenPaletteSlots; }
 
-    // Colour symmetry.
-    int numberSymColors() const { return m_numberSymColors; }
-    void setNumberSymColors(int n) { m_numberSymColors = n; }
-    int shiftindex() const { return m_shiftindex; }
-    void setShiftindex(int index) { m_shiftindex = index; }
-    double getCurrentShiftAt(int colourClass) const;
-    void setCurrentShiftAt(int colourClass, double factor);
+    // Factors of the selected slot's row; classes outside 0..3 read 1.0
+    // and ignore writes.
+    double getCurrentShiftAt(int colorClass) const;
+    void setCurrentShiftAt(int colorClass, double factor);
     void initialize() { m_shifts.initialize(); }
     void setSpread(double factor) { m_shifts.setSpread(factor); }
     const ColorShiftTable& shifts() const { return m_shifts; }
-    // Class of the copy of group transformation i and its hue shift in turns.
-    int colourClassOf(int copyIndex) const;
-    double classHueShift(int colourClass) const;
+    // Class of the copy made by group transformation i, and the hue shift in
+    // turns of a class, both from numberSymColors and shiftindex.
+    int colorClassOf(int copyIndex) const;
+    double classHueShift(int colorClass) const;
 
-    // Names.
-    int selectedGroup() const { return m_selectedGroup; }
-    void setSelectedGroup(int groupNumber) { m_selectedGroup = groupNumber; }
+    // Names of selectedGroup; "" for a rosette.
     std::string_view groupName() const;
     std::string_view orbifoldSymbol() const;
-
-    // Flags.
-    bool showNames() const { return m_showNames; }
-    void setShowNames(bool on) { m_showNames = on; }
-    bool sphereMode() const { return m_sphereMode; }
-    void setSphereMode(bool on) { m_sphereMode = on; }
-    bool on() const { return m_on; }
-    void setOn(bool on) { m_on = on; }
 
     // Redraw requests to the panel (and the colour menu while it is active).
     void triggerRedraw();
     void triggerRedrawNumb();
     static constexpr Rect kNumbersRect { 260, 230, 60, 200 };
 
+    // Plain properties.
+    bool sphereMode { false }; // nothing reads it
+    bool showNames { false }; // group name and orbifold symbol on the panel
+    bool on { false }; // the tablet panel is slid in
+    float dark { 0 }; // 1 full brightness, 0 black
+    float sat { 0 }; // 1 full colour, 0 grey
+    float blur { 0 };
+    float alp { 0 };
+    float size { 0 };
+    int numberSymColors { 0 }; // colour classes, 1 to 4; 0 before the first group
+    int shiftindex { 0 }; // the class that receives the unshifted pen colour
+    int selectedGroup { 0 }; // GroupNumber, 20 for a rosette
+
+    // Links; none is owned and any may stay empty.
+    PenMaster* master { nullptr };
+    PenRedrawTarget* panel { nullptr };
+    PenRedrawTarget* colorController { nullptr };
+
 protected:
     // Slot clamped into the layout's palette.
     int validSlot(int slot) const;
-    bool eraserOn() const { return m_master && m_master->eraseMode(); }
 
 private:
     std::array<PaletteEntry, kPenPaletteSlots> m_palette;
     ColorShiftTable m_shifts;
-    bool m_sphereMode { false };
-    bool m_showNames { false };
-    bool m_on { false };
-    float m_dark { 0 };
-    float m_sat { 0 };
-    float m_blur { 0 };
-    float m_alp { 0 };
-    float m_size { 0 };
-    int m_numberSymColors { 0 };
-    int m_shiftindex { 0 };
     int m_selectedCol { 0 };
-    int m_selectedGroup { 0 };
-    PenMaster* m_master { nullptr };
-    PenRedrawTarget* m_panel { nullptr };
-    PenRedrawTarget* m_colorController { nullptr };
-};
-
-// The phone layout: a bar of 10, 12 or 14 dots with its own colour tables.
-class MyControlsIPhone : public MyControls {
-public:
-    MyControlsIPhone(bool faceID, bool iPhone5);
-
-    // The device flags as the panel reads them again; the selected dot stays
-    // inside the bar.
-    void setDeviceFlags(bool faceID, bool iPhone5);
-    int dotCount() const { return m_dotCount; }
-
-    Color mixedColorAt(int slot) const override;
-    RGBA getColAt(int slot) const override;
-    void setColAt(int slot, const RGBA& color) override;
-    int maxCol() const override { return m_iPhone5 ? 12 : 10; }
-    int slotCount() const override { return m_dotCount; }
-
-private:
-    std::vector<PaletteEntry>& tableInUse();
-    const std::vector<PaletteEntry>& tableInUse() const;
-
-    std::vector<PaletteEntry> m_table10, m_table12, m_table14;
-    bool m_faceID { false };
-    bool m_iPhone5 { false };
-    int m_dotCount { 10 };
 };
 
 } // namespace rodozidi

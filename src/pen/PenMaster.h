@@ -1,7 +1,5 @@
-// What the pen state asks of the main view controller and tells its views.
+// What the pen state asks of the main view controller.
 #pragma once
-
-#include "platform/Geometry.h"
 
 namespace rodozidi {
 
@@ -16,17 +14,6 @@ public:
     // The sphere (solid, hyperbolic) or egg view is shown.
     virtual bool sphereActive() const = 0;
     virtual bool eggActive() const = 0;
-};
-
-// A view that draws pen state and wants to hear when to redraw.
-class PenRedrawTarget {
-public:
-    virtual ~PenRedrawTarget() = default;
-    // Whether the view is currently shown and kept up to date (the colour
-    // menu only redraws while active).
-    virtual bool active() const { return true; }
-    virtual void setNeedsDisplay() = 0;
-    virtual void setNeedsDisplayInRect(const Rect& rect) = 0;
 };
 
 } // namespace rodozidi

@@ -1,5 +1,6 @@
 #include "pen/GroupNames.h"
 #include "pen/MyControls.h"
+#include "pen/MyControlsIPhone.h"
 #include "support/PenFakeMaster.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,9 @@ class PenStateTest : public ::testing::Test {
 protected:
     PenStateTest()
     {
-        controls.setMaster(&master);
-        controls.setPanel(&panel);
-        controls.setColorController(&colorMenu);
+        controls.master = &master;
+        controls.panel = &panel;
+        controls.colorController = &colorMenu;
     }
 
     PenFakeMaster master;
@@ -82,7 +83,7 @@ TEST_F(PenStateTest, CustomColourComesBackExactlyAtFullSaturationAndDarkness)
 {
     controls.changeSat(1);
     controls.changeDark(1);
-    controls.setColorRGB(0.2, 0.4, 0.6);
+    controls.setColorR(0.2, 0.4, 0.6);
     EXPECT_EQ(controls.selectedCol(), kCustomSlot);
     EXPECT_EQ(controls.penFColor(), Color(0.2f, 0.4f, 0.6f));
     // The custom slot has a factor row of its own.
@@ -128,8 +129,8 @@ TEST_F(PenStateTest, PenColourWritesNothing)
     const MyControls& reader = controls; // callable on a const pen state
     const Color first = reader.penFColor();
     EXPECT_EQ(reader.penFColor(), first);
-    EXPECT_EQ(controls.sat(), 0.3f);
-    EXPECT_EQ(controls.dark(), 0.9f);
+    EXPECT_EQ(controls.sat, 0.3f);
+    EXPECT_EQ(controls.dark, 0.9f);
     EXPECT_EQ(controls.selectedCol(), 5);
 }
 
@@ -137,7 +138,7 @@ TEST_F(PenStateTest, SizeBlurAndOpacityAreSquaredSaturationAndDarknessAreNot)
 {
     struct Case {
         void (MyControls::*change)(float);
-        float (MyControls::*read)() const;
+        float MyControls::*read;
         float slider;
         float stored;
         const char* name;
@@ -152,7 +153,7 @@ TEST_F(PenStateTest, SizeBlurAndOpacityAreSquaredSaturationAndDarknessAreNot)
     };
     for (const auto& c : cases) {
         (controls.*c.change)(c.slider);
-        EXPECT_EQ((controls.*c.read)(), c.stored) << c.name;
+        EXPECT_EQ(controls.*c.read, c.stored) << c.name;
     }
 }
 
@@ -227,8 +228,8 @@ TEST_F(PenStateTest, ShiftTableRowsBelongToTheSelectedSlot)
             EXPECT_EQ(controls.shifts().at(row, 1), 1.0) << row;
         }
     }
-    EXPECT_EQ(controls.sat(), 0.7f);
-    EXPECT_EQ(controls.dark(), 0.6f);
+    EXPECT_EQ(controls.sat, 0.7f);
+    EXPECT_EQ(controls.dark, 0.6f);
 
     controls.setSpread(0.15);
     EXPECT_EQ(controls.shifts().at(13, 3), 0.15);
@@ -246,14 +247,14 @@ TEST_F(PenStateTest, ShiftTableRowsBelongToTheSelectedSlot)
 
 TEST_F(PenStateTest, ColourClassesFollowTheShiftIndex)
 {
-    controls.setNumberSymColors(3);
-    controls.setShiftindex(1);
+    controls.numberSymColors = 3;
+    controls.shiftindex = 1;
     const std::vector<int> expected { 1, 2, 0, 1, 2, 0 };
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(controls.colourClassOf(i), expected[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(controls.colorClassOf(i), expected[static_cast<std::size_t>(i)]) << i;
 
     controls.setSelectedCol(4);
-    controls.setNumberSymColors(4);
+    controls.numberSymColors = 4;
     controls.setCurrentShiftAt(2, 0.15);
     EXPECT_DOUBLE_EQ(controls.classHueShift(2), 2.0 / 4 * 0.15);
     EXPECT_EQ(controls.classHueShift(0), 0.0);
@@ -263,10 +264,10 @@ TEST_F(PenStateTest, ColourClassesFollowTheShiftIndex)
 TEST(ColourClasses, StayInRangeBeforeTheFirstGroupAndForNegativeIndices)
 {
     // Before any group is set up the class count is 0: one class.
-    EXPECT_EQ(colourClassOfCopy(5, 2, 0), 0);
-    EXPECT_EQ(colourClassHueShift(0, 0, 1.0), 0.0);
-    EXPECT_EQ(colourClassOfCopy(0, -1, 3), 2);
-    EXPECT_EQ(colourClassOfCopy(1, -7, 4), 2);
+    EXPECT_EQ(colorClassOfCopy(5, 2, 0), 0);
+    EXPECT_EQ(colorClassHueShift(0, 0, 1.0), 0.0);
+    EXPECT_EQ(colorClassOfCopy(0, -1, 3), 2);
+    EXPECT_EQ(colorClassOfCopy(1, -7, 4), 2);
 }
 
 TEST(GroupNames, NamesAndOrbifoldSymbolsByGroupNumber)
@@ -292,10 +293,10 @@ TEST(GroupNames, NamesAndOrbifoldSymbolsByGroupNumber)
 
 TEST_F(PenStateTest, GroupNameOfTheSelectedGroup)
 {
-    controls.setSelectedGroup(5);
+    controls.selectedGroup = 5;
     EXPECT_EQ(controls.groupName(), "Pmg");
     EXPECT_EQ(controls.orbifoldSymbol(), "22✱");
-    controls.setSelectedGroup(20);
+    controls.selectedGroup = 20;
     EXPECT_EQ(controls.groupName(), "");
 }
 
@@ -370,7 +371,7 @@ TEST(PhonePenState, EraserBlackensEveryDot)
     PenFakeMaster master;
     master.eraser = true;
     MyControlsIPhone phone(false, true);
-    phone.setMaster(&master);
+    phone.master = &master;
     phone.changeSat(1);
     phone.changeDark(1);
     for (int dot = 0; dot < 12; ++dot) {

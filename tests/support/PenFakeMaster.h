@@ -2,8 +2,9 @@
 // views that redraw pen state, and the dynamic pen's manual slider.
 #pragma once
 
-#include "pen/DynamicPen.h"
+#include "pen/DynamicPenManualSlider.h"
 #include "pen/PenMaster.h"
+#include "pen/PenRedrawTarget.h"
 
 #include <vector>
 
