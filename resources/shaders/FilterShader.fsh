@@ -5,8 +5,9 @@
 // the upper right. "seamless" 1 and 6 are the export tile: the whole block.
 // Hexagonal cells move their row by the fraction of "shift" (half a cell on
 // odd rows) and stretch vertically by "ff". With "emboss" 1 the picture is lit
-// as a relief whose height is its luminance; "my_filter" is the paper, whose
-// grain multiplies the colour. Output stays premultiplied.
+// as a relief whose height is its luminance; flat areas keep their colour.
+// "my_filter" is the paper, whose grain multiplies the colour. The output
+// stays premultiplied.
 precision highp float;
 uniform sampler2D my_texture;
 uniform sampler2D my_filter;
@@ -53,7 +54,11 @@ void main()
         vec3 n = normalize(vec3(-hx * k, -hy * k, max(embossdepth, 0.05)));
         vec3 l = normalize(vec3(embossx - 0.5, embossy - 0.5, 0.35 + 0.65 * embosssource));
         float diffuse = max(dot(n, l), 0.0) / max(l.z, 0.05);
-        float specular = embossphong * pow(max(dot(reflect(-l, n), vec3(0.0, 0.0, 1.0)), 0.0), 12.0);
+        // Highlights only where the relief slopes: flat areas keep their colour.
+        vec3 eye = vec3(0.0, 0.0, 1.0);
+        float shine = pow(max(dot(reflect(-l, n), eye), 0.0), 12.0);
+        float flatShine = pow(max(dot(reflect(-l, eye), eye), 0.0), 12.0);
+        float specular = embossphong * max(shine - flatShine, 0.0);
         // Clamped to alpha so that the result stays premultiplied.
         colour.rgb = min(colour.rgb * diffuse + specular * colour.a, vec3(colour.a));
     }
