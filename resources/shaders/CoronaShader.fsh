@@ -2,7 +2,11 @@
 // ball of radius "scale" x "size" pixels centred at ("midx", "midy") in window
 // pixels. "retina" 1 doubles the rim's pixel width. Inside the ball it is black;
 // the mesh covers it.
+#ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
+#else
+precision mediump float;
+#endif
 uniform int retina;
 uniform float scale;
 uniform float midx;

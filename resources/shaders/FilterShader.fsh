@@ -8,7 +8,11 @@
 // as a relief whose height is its luminance; flat areas keep their colour.
 // "my_filter" is the paper, whose grain multiplies the colour. The output
 // stays premultiplied.
+#ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
+#else
+precision mediump float;
+#endif
 uniform sampler2D my_texture;
 uniform sampler2D my_filter;
 uniform float ff;

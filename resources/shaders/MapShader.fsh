@@ -1,7 +1,11 @@
 // The layer composite on the ball, shaded by the paper and lit from the
 // front left. On high-density screens ("retina" 1) the texture is sampled a
 // little sharper.
+#ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
+#else
+precision mediump float;
+#endif
 uniform sampler2D my_texture;
 uniform sampler2D my_filter;
 uniform int retina;

@@ -7,7 +7,11 @@
 // masks address a hexagonal cell, whose composite rows are stretched. Outside
 // the disc: transparent with "tr" 1 or in thumbnails ("thumbmode" 1), else
 // the dark backdrop. "quality" 1 smooths the rim; 0 (while dragging) does not.
+#ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
+#else
+precision mediump float;
+#endif
 uniform sampler2D my_texture;
 uniform sampler2D my_texture2;
 uniform float sc;
