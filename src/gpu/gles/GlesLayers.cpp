@@ -252,10 +252,12 @@ void GlesLayers::copyTexture(GLuint sourceFramebuffer, GLuint targetTexture)
 void GlesLayers::createBackup()
 {
     justerased = false;
-    if (undocount < kRingSlots)
-        ++undocount;
+    // Counted only when taken: a count without a picture would let undo
+    // restore a stale one.
     if (!ready())
         return;
+    if (undocount < kRingSlots)
+        ++undocount;
     // The ring turns by names: the oldest slot's pair becomes slot 1 and
     // receives the copy, so a backup costs one texture copy, not five.
     std::rotate(m_ringFramebuffer.rbegin(), m_ringFramebuffer.rbegin() + 1, m_ringFramebuffer.rend());
@@ -282,6 +284,8 @@ void GlesLayers::restoreBackup()
 
 bool GlesLayers::undoStep(bool strokesRemain)
 {
+    if (!ready())
+        return false;
     --undocount;
     if (undocount < 0) {
         undocount = 0;

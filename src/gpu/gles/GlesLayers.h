@@ -83,14 +83,16 @@ public:
     void clearBackFull(const Color& pageColour);
 
     // createBackup: pushes the active layer into the ring (slot 1), the oldest
-    // of five falls out; undocount grows up to 5.
+    // of five falls out; undocount grows up to 5 (not when nothing could be
+    // copied).
     void createBackup();
     // The ring's pop: copies slot 1 into the layer it was taken from, moves
     // slots 2 to 5 (and their layers) down; slot 5 keeps its content.
     void restoreBackup();
     // The engine's undo step: undocount - 1; below 0 it is set to 0 and false
     // asks for a full redraw; otherwise the newest backup is restored when
-    // strokes remain, and true.
+    // strokes remain, and true. False, with nothing changed, when the context
+    // is not usable here.
     bool undoStep(bool strokesRemain);
 
     // setLayer0 .. setLayer3: the active layer for brush flushes and backups.

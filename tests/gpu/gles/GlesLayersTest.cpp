@@ -382,6 +382,7 @@ TEST_F(GlesLayersTest, NothingDrawsIntoADeadContext)
     layers->clearBackFull(Color(1, 0, 0, 1));
     layers->createBackup();
     layers->restoreBackup();
+    EXPECT_EQ(layers->undocount, 0);
     std::array<float, 12> v { 0, 0, S, 0, 0, S, 0, S, S, 0, S, S };
     layers->flushToBackBufferBrush(v.data(), 6, nullptr);
     EXPECT_TRUE(layers->readPixels(layers->backFBL1, 0, 0, 1, 1).empty());
@@ -416,7 +417,10 @@ TEST(GlesLayersThreads, OtherThreadsHandLayerWorkToTheGlThread)
     // Called here, on a thread that does not own the context: refused.
     LogCapture log;
     layers->setBackColor(Color(1, 0, 0, 1));
+    layers->createBackup();
     EXPECT_EQ(log.count("owned by another thread"), 1);
+    EXPECT_EQ(layers->undocount, 0); // no picture taken, none counted
+    EXPECT_FALSE(layers->undoStep(true));
     // Handed over, it runs.
     const auto px = gl.run([&] {
         layers->setBackColor(Color(1, 0, 0, 1));
