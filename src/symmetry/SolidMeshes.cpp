@@ -461,9 +461,26 @@ void SolidMesh::initRodureTri()
     logLine("VCOUNT >>> %i\n", vcount);
 }
 
-Point SolidMesh::texturePatternPoint(int /*sphereType*/, MeshPoint2 t)
+Point SolidMesh::texturePatternPoint(int sphereType, int group, int densityFactor, MeshPoint2 t)
 {
-    return { 256.0 * t.u, -256.0 * t.v };
+    // Each solid's touch mapping fixes how its texture coordinates sit in the
+    // pattern; these are the maps under which it is exact on the front face.
+    const double u = 256.0 * t.u, v = 256.0 * t.v;
+    switch (sphereType) {
+    case 0: return { u, 256 - v };
+    case 1: return { v - 128.0 * densityFactor, u - 128.0 * densityFactor };
+    case 2: return { 256 - u, v };
+    case 3: return { u, v };
+    case 4:
+        if (group <= 11)
+            return { 256 - v, 256 - u };
+        if (group == 12 || group == 13)
+            return { u + 128, 221.70250336881628 - v };
+        if (group == 15 || group == 16)
+            return { 256 - u, v };
+        return { u, v };
+    default: return { u, v };
+    }
 }
 
 } // namespace rodozidi

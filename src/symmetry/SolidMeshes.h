@@ -56,10 +56,11 @@ public:
     // Ring heights h_0 to h_38 of the egg of density n: h_i = sinh((i - 19) ln e).
     static void eggRingHeights(int n, bool triangular, double heights[eggRingCount]);
 
-    // The pattern point (document units) that a mesh texture coordinate stands for.
-    // The projection passes sample the pattern here; the touch mapping of the sphere
-    // view lands on this point up to a symmetry of the current group.
-    static Point texturePatternPoint(int sphereType, MeshPoint2 t);
+    // The pattern point (document units) that a mesh texture coordinate stands for:
+    // the projection passes sample the pattern here, and the touch mapping of the
+    // sphere view lands on this point up to a symmetry of the current group.
+    // densityFactor is 2 under double density, else 1.
+    static Point texturePatternPoint(int sphereType, int group, int densityFactor, MeshPoint2 t);
 
     // Quad P1..P4 (P1 and P4 opposite) as triangles (P1, P2, P3) and (P3, P2, P4).
     void meshQuadCoord(const MeshPoint3 p[4], const MeshPoint2 t[4], int n);
