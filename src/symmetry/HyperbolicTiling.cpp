@@ -217,6 +217,36 @@ void HyperbolicTiling::touchesEndedH()
         m_host->drawFrame();
 }
 
+HypFrame HyperbolicTiling::drawFrameMeshHyp(bool screen, bool /*transparent*/)
+{
+    shift = screen ? -0.05f : 0.0f;
+    shifty = 0;
+    sc = 1;
+    if (iPhone) {
+        sc = static_cast<float>(mainScreenBounds.width / mainScreenBounds.height);
+        shifty = 1 - 1.2f * sc;
+        shift = 0;
+    }
+    if (!screen) {
+        shift = 0;
+        shifty = 0;
+        sc = 1;
+    }
+    HypFrame frame;
+    frame.hypType = hypType;
+    frame.trafo[0] = static_cast<float>(hyptrafoa);
+    frame.trafo[1] = static_cast<float>(hyptrafob);
+    frame.trafo[2] = static_cast<float>(hyptrafoc);
+    frame.trafo[3] = static_cast<float>(hyptrafod);
+    frame.mask = loadedHypMaskName(m_engine);
+    frame.sc = sc;
+    frame.shift = shift;
+    frame.shifty = shifty;
+    if (m_host)
+        m_host->presentHypFrame(frame);
+    return frame;
+}
+
 // ---------------------------------------------------------------- reference tiling
 
 double HyperbolicTriangleGroup::centreDistance(int p, int q, int r, int corner)

@@ -44,14 +44,26 @@ struct HypMap {
     double normSquared() const { return a * a + b * b + c * c + d * d; }
 };
 
+// One disc frame as the Metal view receives it.
+struct HypFrame {
+    int hypType { 1 };
+    float trafo[4] { 1, 0, 0, 0 };
+    std::string mask;
+    float sc { 1 };
+    float shift { 0 };
+    float shifty { 0 };
+};
+
 // What the disc view needs of its engine.
 class HyperbolicHost {
 public:
     virtual ~HyperbolicHost() = default;
     // The OpenGL ES engine loads the mask as a texture; Metal only passes the name.
     virtual void hypMaskLoaded(const std::string& /*name*/) {}
-    // A drag step or its end wants a frame.
+    // A drag step or its end wants a frame (the sphere view's frame driver).
     virtual void drawFrame() = 0;
+    // The Metal disc pass: mode 2, the data, then present.
+    virtual void presentHypFrame(const HypFrame& /*frame*/) {}
 };
 
 class HyperbolicTiling {
@@ -86,6 +98,9 @@ public:
     void touchesMovedH(Point previousLocation, Point location);
     void touchesEndedH();
 
+    // The Metal engine's disc frame; screen NO is the neutral placement for read-back.
+    HypFrame drawFrameMeshHyp(bool screen, bool transparent = false);
+
     HypMap map() const { return { hyptrafoa, hyptrafob, hyptrafoc, hyptrafod }; }
     void setMap(const HypMap& m);
     Point referencePoint(int i) const { return { hypRefpts[2 * i], hypRefpts[2 * i + 1] }; }
@@ -103,6 +118,11 @@ public:
     int hypPolyM { 0 };
     int hypQuality { 1 };
     bool hypStroke { false };
+    bool iPhone { false };
+    Size mainScreenBounds { 1024, 768 };
+    float shift { 0 };
+    float shifty { 0 };
+    float sc { 1 };
 
 private:
     MeshEngine m_engine;

@@ -353,3 +353,30 @@ TEST(HyperbolicTiling, DragStepsStayOnTheUnitSphereAndInTheDiscGroup)
     EXPECT_EQ(host.frames, frames);
     EXPECT_NE(t.map().c, before.c);
 }
+
+TEST(HyperbolicTiling, MetalDiscFramePlacement)
+{
+    QuietLog quiet;
+    CountingHost host;
+    HyperbolicTiling t = freshTiling(&host);
+    t.group = 13;
+    t.setHypMode(2, 13);
+    t.touchesMovedH({ 0, 0 }, { 10, 0 });
+    HypFrame f = t.drawFrameMeshHyp(true);
+    EXPECT_EQ(f.hypType, 3);
+    EXPECT_EQ(f.mask, "hypmask_p3_434.png");
+    EXPECT_EQ(f.trafo[2], static_cast<float>(t.hyptrafoc));
+    EXPECT_FLOAT_EQ(f.shift, -0.05f);
+    EXPECT_EQ(f.shifty, 0);
+    EXPECT_EQ(f.sc, 1);
+    t.iPhone = true;
+    t.mainScreenBounds = { 375, 667 };
+    f = t.drawFrameMeshHyp(true);
+    EXPECT_FLOAT_EQ(f.sc, 375.0f / 667.0f);
+    EXPECT_FLOAT_EQ(f.shifty, 1 - 1.2f * (375.0f / 667.0f));
+    EXPECT_EQ(f.shift, 0);
+    f = t.drawFrameMeshHyp(false);
+    EXPECT_EQ(f.sc, 1);
+    EXPECT_EQ(f.shift, 0);
+    EXPECT_EQ(f.shifty, 0);
+}

@@ -445,3 +445,47 @@ TEST(SphereView, OrientationStaysARotation)
     t.transp();
     EXPECT_EQ(t, o);
 }
+
+TEST(SphereView, SetUpAndMeshBuild)
+{
+    QuietLog quiet;
+    struct MeshHost : RecordingHost {
+        int built { 0 };
+        int hyp { 0 };
+        int triangles { 0 };
+        void meshChanged(const SolidMesh& mesh) override
+        {
+            ++built;
+            triangles = mesh.triangleCount();
+        }
+        void initGeometryHyp() override { ++hyp; }
+    } host;
+    SphereView view(MeshEngine::Metal, &host);
+    view.reallyEgg = true;
+    view.sphereType = 0;
+    view.explicitInitSphereGeometry(2.0);
+    EXPECT_DOUBLE_EQ(view.sphereScale, 0.65);
+    EXPECT_DOUBLE_EQ(view.sphereScaleRetina, 2.0);
+    EXPECT_FLOAT_EQ(view.damp, 0.95f);
+    // The class-wide first set-up picks the icosahedron, once.
+    const bool firstTime = !quiet.lines.empty();
+    if (firstTime) {
+        EXPECT_EQ(quiet.lines.back(), "INITING MESHES\n");
+        EXPECT_EQ(view.sphereType, 2);
+    }
+    view.sphereType = 3;
+    view.explicitInitSphereGeometry(1.0);
+    EXPECT_EQ(view.sphereType, 3);
+
+    view.initGeometry();
+    EXPECT_EQ(host.built, 1);
+    EXPECT_EQ(host.triangles, 800);
+    view.sphereType = 4;
+    view.group = 12;
+    view.initGeometry();
+    EXPECT_EQ(host.triangles, 2120);
+    view.showHyperbolic = true;
+    view.initGeometry();
+    EXPECT_EQ(host.hyp, 1);
+    EXPECT_EQ(host.built, 2);
+}
