@@ -1,6 +1,6 @@
-// The layer composite on the ball, shaded by the paper and lit from the
-// front left. On high-density screens ("retina" 1) the texture is sampled a
-// little sharper.
+// The layer composite on the ball, repeated with the tile, shaded by the
+// paper and lit from the front left. On high-density screens ("retina" 1)
+// the texture is sampled a little sharper.
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -17,8 +17,9 @@ void main()
     if (v_direction.z <= 0.0)
         discard;
     float bias = retina == 1 ? -0.5 : 0.0;
-    vec4 colour = texture2D(my_texture, v_texCoords, bias);
-    vec3 paper = texture2D(my_filter, v_texCoords).rgb;
+    vec2 tc = fract(v_texCoords);
+    vec4 colour = texture2D(my_texture, tc, bias);
+    vec3 paper = texture2D(my_filter, tc).rgb;
     vec3 light = normalize(vec3(-0.3, 0.4, 1.0));
     float shade = 0.55 + 0.45 * max(dot(v_direction, light), 0.0);
     gl_FragColor = vec4(colour.rgb * paper * shade, colour.a);

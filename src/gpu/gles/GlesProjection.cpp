@@ -1,0 +1,356 @@
+#include "gpu/gles/GlesProjection.h"
+
+#include "gpu/gles/GlesLayers.h"
+#include "platform/Log.h"
+
+#include <cmath>
+
+namespace rodozidi {
+
+namespace {
+
+const GLfloat kFullQuad[] = { -1, -1, 1, -1, -1, 1, 1, 1 };
+const GLfloat kQuadTexCoords[] = { 0, 0, 1, 0, 0, 1, 1, 1 };
+
+void setFloat(GLuint program, const char* name, float value)
+{
+    const GLint loc = glGetUniformLocation(program, name);
+    if (loc >= 0)
+        glUniform1f(loc, value);
+}
+
+void setInt(GLuint program, const char* name, GLint value)
+{
+    const GLint loc = glGetUniformLocation(program, name);
+    if (loc >= 0)
+        glUniform1i(loc, value);
+}
+
+} // namespace
+
+GlesPlacement GlesProjection::placementFor(const GlesViewState& state, bool screen, bool disc)
+{
+    GlesPlacement p;
+    if (!state.iPhone) {
+        p.shift = screen ? -33.0f : 0.0f;
+        return p;
+    }
+    p.shift = -224;
+    const bool x = state.iPhoneX && !disc;
+    if (state.iPhone5 || (state.iPhoneX && disc)) {
+        p.shifty = 20;
+        p.phoneAdjy = p.shifty + 225;
+    } else if (x) {
+        p.shifty = 60;
+        p.phoneAdjy = p.shifty + 132;
+    } else {
+        p.shifty = -64;
+        p.phoneAdjy = 160;
+    }
+    p.sc = disc ? 0.47916666f : 0.41666666f;
+    return p;
+}
+
+void GlesProjection::textureMapFor(int sphereType, int /*group*/, float out[9])
+{
+    // Rows of the affine map tc -> pattern point, from the solids' touch mapping.
+    float a = 256, b = 0, c = 0, d = 0, e = 256, f = 0;
+    switch (sphereType) {
+    case 0: a = 256; b = 0; c = 0; d = 0; e = -256; f = 256; break;
+    case 1: a = 0; b = 256; c = -128; d = 256; e = 0; f = -128; break;
+    case 2: a = -256; b = 0; c = 256; d = 0; e = 256; f = 0; break;
+    default: break;
+    }
+    // Column-major: column 0 (a, d, 0), column 1 (b, e, 0), column 2 (c, f, 1).
+    const float m[9] = { a, d, 0, b, e, 0, c, f, 1 };
+    for (int i = 0; i < 9; ++i)
+        out[i] = m[i];
+}
+
+GlesProjection::GlesProjection(GlesScreen& screen, ShaderManager& shaders, GlesViewState& state, SphereView& sphere,
+                               HyperbolicTiling& disc)
+    : m_screen(screen)
+    , m_shaders(shaders)
+    , m_state(state)
+    , m_sphere(sphere)
+    , m_disc(disc)
+{
+    const auto cor = m_shaders.shaderForName("CoronaShader");
+    corShaderProg = cor ? cor->programHandle() : 0;
+}
+
+GlesProjection::~GlesProjection()
+{
+    const auto& ctx = m_screen.context();
+    if (m_white != 0 && ctx && ctx->valid() && ctx->makeCurrent())
+        glDeleteTextures(1, &m_white);
+}
+
+bool GlesProjection::ready()
+{
+    const auto& ctx = m_screen.context();
+    return ctx && ctx->makeCurrent();
+}
+
+GLuint GlesProjection::paperTexture()
+{
+    if (backtexture != 0)
+        return backtexture;
+    if (m_white == 0) {
+        const uint8_t white[4] = { 255, 255, 255, 255 };
+        glGenTextures(1, &m_white);
+        glBindTexture(GL_TEXTURE_2D, m_white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    return m_white;
+}
+
+void GlesProjection::explicitInitSphereGeometry(double mainScreenScale)
+{
+    m_sphere.explicitInitSphereGeometry(mainScreenScale);
+    m_coronaRetina = mainScreenScale != 1.0 ? 1 : 0;
+    if (!ready())
+        return;
+    const auto cor = m_shaders.useShader("CoronaShader");
+    corShaderProg = cor ? cor->programHandle() : 0;
+    if (corShaderProg != 0)
+        setInt(corShaderProg, "retina", m_coronaRetina);
+}
+
+void GlesProjection::applyPlacement(bool screen, bool disc)
+{
+    placement = placementFor(m_state, screen, disc);
+    // On phones the read-back keeps the screen's shift.
+    m_sphere.shift = placement.shift;
+    m_sphere.shifty = placement.shifty;
+    m_sphere.sc = placement.sc;
+    m_sphere.phoneAdjy = placement.phoneAdjy;
+}
+
+void GlesProjection::setViewport()
+{
+    const double f = m_screen.contentScaleFactor();
+    glViewport(static_cast<GLint>(placement.shift * f), static_cast<GLint>(placement.shifty * f),
+               static_cast<GLsizei>(768 * f), static_cast<GLsizei>(768 * f));
+}
+
+bool GlesProjection::reportEgg()
+{
+    if (m_state.showHyperbolic || m_state.sphereType != 4) {
+        m_eggReported = false;
+        return false;
+    }
+    if (!m_eggReported) {
+        m_eggReported = true;
+        logLine("The egg view needs the Metal engine; showing the plane view");
+    }
+    return true;
+}
+
+bool GlesProjection::drawFrameMesh(bool screen, bool transparent)
+{
+    if (m_state.showHyperbolic) {
+        drawFrameMeshHyp(screen, transparent);
+        return true;
+    }
+    if (reportEgg())
+        return false;
+    m_sphere.showHyperbolic = false;
+    m_sphere.sphereType = m_state.sphereType;
+    // The sphere view runs the spin step and calls drawSphereFrame.
+    applyPlacement(screen, false);
+    m_sphere.drawFrameMesh(screen, transparent);
+    return true;
+}
+
+void GlesProjection::drawSphereFrame(const SphereFrame& frame)
+{
+    if (reportEgg() || !ready())
+        return;
+    applyPlacement(frame.screen, false);
+    const double f = m_screen.contentScaleFactor();
+    const float scale = static_cast<float>(m_sphere.sphereScale * placement.sc);
+    setViewport();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_screen.viewFramebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_screen.viewRenderbuffer);
+    glDisable(GL_BLEND);
+
+    // Backdrop.
+    const auto cor = m_shaders.useShader("CoronaShader");
+    corShaderProg = cor ? cor->programHandle() : 0;
+    if (corShaderProg != 0) {
+        const GLint position = cor->attributeLocation("position");
+        glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, kFullQuad);
+        glEnableVertexAttribArray(static_cast<GLuint>(position));
+        setInt(corShaderProg, "retina", m_coronaRetina);
+        setFloat(corShaderProg, "scale", scale);
+        setFloat(corShaderProg, "midx", static_cast<float>((384 + placement.shift) * f));
+        setFloat(corShaderProg, "midy", static_cast<float>((384 + placement.shifty) * f));
+        setFloat(corShaderProg, "size", static_cast<float>(384 * f));
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDisableVertexAttribArray(static_cast<GLuint>(position));
+    }
+    if (frame.transparent) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    // The solid.
+    const SolidMesh& mesh = m_sphere.mesh();
+    const auto map = m_shaders.useShader("MapShader");
+    mapShaderProg = map ? map->programHandle() : 0;
+    if (mapShaderProg != 0 && mesh.vertexCount() > 0) {
+        // Blended over the backdrop, so transparent parts of the drawing show it.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        const GLint position = map->attributeLocation("a_position");
+        const GLint texCoords = map->attributeLocation("texCoords");
+        glVertexAttribPointer(static_cast<GLuint>(position), 3, GL_FLOAT, GL_FALSE, 0, mesh.positions());
+        glEnableVertexAttribArray(static_cast<GLuint>(position));
+        glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, mesh.texCoords());
+        glEnableVertexAttribArray(static_cast<GLuint>(texCoords));
+        setInt(mapShaderProg, "my_texture", 5);
+        setInt(mapShaderProg, "my_filter", 3);
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_2D, m_screen.spriteHandle());
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, paperTexture());
+        glActiveTexture(GL_TEXTURE0);
+        const GLint matrix = glGetUniformLocation(mapShaderProg, "u_matrix");
+        if (matrix >= 0)
+            glUniformMatrix3fv(matrix, 1, GL_FALSE, frame.rotation);
+        float texmap[9];
+        textureMapFor(m_state.sphereType, m_state.group, texmap);
+        const GLint texmapLoc = glGetUniformLocation(mapShaderProg, "texmap");
+        if (texmapLoc >= 0)
+            glUniformMatrix3fv(texmapLoc, 1, GL_FALSE, texmap);
+        setFloat(mapShaderProg, "scale", scale);
+        setInt(mapShaderProg, "retina", m_sphere.sphereScaleRetina != 1.0 ? 1 : 0);
+        glDrawArrays(GL_TRIANGLES, 0, mesh.vertexCount());
+        glDisableVertexAttribArray(static_cast<GLuint>(position));
+        glDisableVertexAttribArray(static_cast<GLuint>(texCoords));
+    }
+    ++framesDrawn;
+    if (frame.screen)
+        m_screen.presentFramebuffer();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+}
+
+void GlesProjection::drawFrameMeshHyp(bool screen, bool transparent)
+{
+    if (!ready())
+        return;
+    applyPlacement(screen, true);
+    m_disc.shift = placement.shift;
+    m_disc.shifty = placement.shifty;
+    m_disc.sc = placement.sc;
+    setViewport();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_screen.viewFramebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_screen.viewRenderbuffer);
+    if (transparent) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    const auto hyp = m_shaders.useShader("MapShaderHyp");
+    mapShaderProg = hyp ? hyp->programHandle() : 0;
+    if (mapShaderProg != 0) {
+        glDisable(GL_BLEND);
+        const GLint position = hyp->attributeLocation("position");
+        const GLint texCoords = hyp->attributeLocation("texCoords");
+        glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, kFullQuad);
+        glEnableVertexAttribArray(static_cast<GLuint>(position));
+        glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, kQuadTexCoords);
+        glEnableVertexAttribArray(static_cast<GLuint>(texCoords));
+        setInt(mapShaderProg, "my_texture", 0);
+        setInt(mapShaderProg, "my_texture2", 1);
+        setFloat(mapShaderProg, "sc", placement.sc);
+        setInt(mapShaderProg, "quality", m_disc.hypQuality);
+        setInt(mapShaderProg, "type", m_disc.hypType);
+        setInt(mapShaderProg, "tr", transparent ? 1 : 0);
+        const GLint trafo = glGetUniformLocation(mapShaderProg, "trafo");
+        if (trafo >= 0)
+            glUniform4f(trafo, static_cast<float>(m_disc.hyptrafoa), static_cast<float>(m_disc.hyptrafob),
+                        static_cast<float>(m_disc.hyptrafoc), static_cast<float>(m_disc.hyptrafod));
+        setInt(mapShaderProg, "thumbmode", hypTumb ? 1 : 0);
+        tex1 = hypmask;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_screen.spriteHandle());
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, tex1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glDisableVertexAttribArray(static_cast<GLuint>(position));
+        glDisableVertexAttribArray(static_cast<GLuint>(texCoords));
+    }
+    ++framesDrawn;
+    if (screen)
+        m_screen.presentFramebuffer();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+}
+
+void GlesProjection::initGeometry()
+{
+    if (m_state.showHyperbolic) {
+        initGeometryHyp();
+        return;
+    }
+    m_sphere.showHyperbolic = false;
+    m_sphere.sphereType = m_state.sphereType;
+    m_sphere.group = m_state.group;
+    if (m_state.sphereType < 0 || m_state.sphereType > 3) {
+        reportEgg();
+        return;
+    }
+    m_sphere.initGeometry();
+}
+
+void GlesProjection::initGeometryHyp()
+{
+    logLine("INITGEOHYP\n");
+    m_disc.setHypMode(m_disc.hypVar, m_state.group);
+    logLine("END INITGEOHYP\n");
+}
+
+void GlesProjection::hypMaskLoaded(const std::string& name)
+{
+    if (name == m_maskName && hypmask != 0)
+        return;
+    m_maskName = name;
+    hypmask = m_screen.layers().loadTextureWithName(name);
+}
+
+void GlesProjection::drawFrame()
+{
+    m_sphere.drawFrame();
+}
+
+void GlesProjection::startDisplayLink(std::int64_t frameInterval)
+{
+    if (onStartDisplayLink)
+        onStartDisplayLink(frameInterval);
+}
+
+void GlesProjection::stopDisplayLink()
+{
+    if (onStopDisplayLink)
+        onStopDisplayLink();
+}
+
+void GlesProjection::setDidRotate()
+{
+    if (onDidRotate)
+        onDidRotate();
+}
+
+} // namespace rodozidi

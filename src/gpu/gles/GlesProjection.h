@@ -1,0 +1,105 @@
+// The projection passes of the OpenGL ES engine: the sphere frame (backdrop
+// "CoronaShader", then the solid's mesh "MapShader" textured with the layer
+// composite and the paper) and the hyperbolic disc frame ("MapShaderHyp"
+// through the disc map and the tiling's mask), both into the on-screen
+// framebuffer, in a 768-point square placed by shift and shifty.
+//
+// This engine has no egg mesh: an egg document shows the plane view (one log
+// line when it starts to), and drawFrameMesh answers false.
+#pragma once
+
+#include "gpu/gles/GlesScreen.h"
+#include "gpu/gles/GlesViewState.h"
+#include "gpu/gles/ShaderManager.h"
+#include "symmetry/HyperbolicTiling.h"
+#include "symmetry/SphereView.h"
+
+#include <GLES2/gl2.h>
+
+#include <functional>
+#include <string>
+
+namespace rodozidi {
+
+struct GlesPlacement {
+    float shift { 0 };
+    float shifty { 0 };
+    float phoneAdjy { 0 };
+    float sc { 1 };
+};
+
+class GlesProjection : public SphereViewHost, public HyperbolicHost {
+public:
+    // Placement of the square for a device, the screen or a read-back, and
+    // the sphere or the disc frame.
+    static GlesPlacement placementFor(const GlesViewState& state, bool screen, bool disc);
+    // The pattern point (tile units) of a mesh texture coordinate is
+    // M * (u, v, 1); M's rows for a solid (the affine part of
+    // SolidMesh::texturePatternPoint), column-major as the program takes it.
+    static void textureMapFor(int sphereType, int group, float out[9]);
+
+    GlesProjection(GlesScreen& screen, ShaderManager& shaders, GlesViewState& state, SphereView& sphere,
+                   HyperbolicTiling& disc);
+    ~GlesProjection() override;
+
+    // explicitInitSphereGeometry: the backdrop's "retina" from the main
+    // screen's scale factor.
+    void explicitInitSphereGeometry(double mainScreenScale);
+
+    // drawFrameMesh:transp: — the disc frame in the disc view; false (nothing
+    // drawn) for the egg. screen NO: read-back placement, no presentation.
+    bool drawFrameMesh(bool screen, bool transparent = false);
+    // drawFrameMeshHyp:transp:
+    void drawFrameMeshHyp(bool screen, bool transparent = false);
+    // initGeometry / initGeometryHyp: the mesh for sphereType 0 to 3, or the
+    // disc's family and mask in the disc view.
+    void initGeometry();
+
+    // SphereViewHost
+    void drawSphereFrame(const SphereFrame& frame) override;
+    void drawHyperbolicFrame(bool screen, bool transparent) override { drawFrameMeshHyp(screen, transparent); }
+    void startDisplayLink(std::int64_t frameInterval) override;
+    void stopDisplayLink() override;
+    void setDidRotate() override;
+    void initGeometryHyp() override;
+    // HyperbolicHost
+    void hypMaskLoaded(const std::string& name) override;
+    void drawFrame() override;
+
+    // Hooks of the engine (display link, user default); may stay empty.
+    std::function<void(std::int64_t)> onStartDisplayLink;
+    std::function<void()> onStopDisplayLink;
+    std::function<void()> onDidRotate;
+
+    // The paper texture (backtexture); white when 0.
+    GLuint backtexture { 0 };
+    // hypTumb: set while a thumbnail is read back.
+    bool hypTumb { false };
+    // Placement written by every frame.
+    GlesPlacement placement;
+    // Mask texture of the current tiling (hypmask) and its copy for the frame (tex1).
+    GLuint hypmask { 0 };
+    GLuint tex1 { 0 };
+    GLuint mapShaderProg { 0 };
+    GLuint corShaderProg { 0 };
+    int framesDrawn { 0 };
+
+private:
+    bool ready();
+    GLuint paperTexture();
+    void applyPlacement(bool screen, bool disc);
+    void setViewport();
+    bool reportEgg();
+
+    GlesScreen& m_screen;
+    ShaderManager& m_shaders;
+    GlesViewState& m_state;
+    SphereView& m_sphere;
+    HyperbolicTiling& m_disc;
+    int m_coronaRetina { 0 };
+    bool m_eggReported { false };
+    std::string m_maskName;
+    GLuint m_white { 0 };
+};
+
+} // namespace rodozidi

@@ -1,0 +1,313 @@
+#include "gpu/gles/GlesScreenLayout.h"
+
+#include "platform/Log.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace rodozidi {
+
+namespace {
+
+const GLfloat kQuadTexCoords[] = { 0, 0, 1, 0, 0, 1, 1, 1 };
+
+float toClipX(double x)
+{
+    return static_cast<float>((static_cast<double>(static_cast<float>(x)) - 512.0) / 512.0);
+}
+
+float toClipY(double y)
+{
+    return static_cast<float>((static_cast<double>(static_cast<float>(y)) - 384.0) / 384.0);
+}
+
+void setFloat(GLuint program, const char* name, float value)
+{
+    const GLint loc = glGetUniformLocation(program, name);
+    if (loc >= 0)
+        glUniform1f(loc, value);
+}
+
+void setInt(GLuint program, const char* name, GLint value)
+{
+    const GLint loc = glGetUniformLocation(program, name);
+    if (loc >= 0)
+        glUniform1i(loc, value);
+}
+
+bool isEs2()
+{
+    // Mesa may hand out a later ES version for an ES 2 request; it runs ES 2
+    // programs all the same.
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::string(version).rfind("OpenGL ES", 0) == 0;
+}
+
+} // namespace
+
+float GlesScreenLayout::stretchFor(int group)
+{
+    return group >= 12 && group <= 19 ? static_cast<float>(1.0 / std::sqrt(0.75)) : 1.0f;
+}
+
+std::vector<GlesLayoutQuad> GlesScreenLayout::layoutQuads(const GlesViewState& state)
+{
+    std::vector<GlesLayoutQuad> quads;
+    const float ff = stretchFor(state.group);
+    const float s = static_cast<float>(512.0 / state.expand);
+    const size_t n = state.shiftpoints.size();
+    quads.reserve(n);
+    for (size_t k = 0; k < n; ++k) {
+        const Point p = state.shiftpoints[k];
+        const Point uv = k < state.shiftpointsindex.size() ? state.shiftpointsindex[k] : Point {};
+        GlesLayoutQuad q;
+        const Point corners[4] = { p, p + Point(s, 0), p + Point(0, s), p + Point(s, s) };
+        for (int c = 0; c < 4; ++c) {
+            const Point m = state.globalTrafo.apply(corners[c]);
+            q.quad[static_cast<size_t>(2 * c)] = toClipX(m.x);
+            q.quad[static_cast<size_t>(2 * c + 1)] = toClipY(m.y);
+        }
+        const long A = std::labs(std::lround(uv.x + 300));
+        const long B = std::labs(std::lround(uv.y + 300));
+        if (state.group >= 13 && state.group <= 19)
+            q.shift = static_cast<float>(0.5 * static_cast<double>(B));
+        else if (state.group == 12)
+            q.shift = static_cast<float>(-0.5 * static_cast<double>(B));
+        const bool aOdd = A % 2 == 1, bOdd = B % 2 == 1;
+        q.filter = !aOdd && !bOdd ? 2 : aOdd && !bOdd ? 3 : !aOdd ? 5 : 4;
+        q.ff = ff;
+        quads.push_back(q);
+    }
+    return quads;
+}
+
+GlesLayoutQuad GlesScreenLayout::exportTileQuad(const GlesViewState& state)
+{
+    GlesLayoutQuad q;
+    q.quad = { -1, -1, 1, -1, -1, 1, 1, 1 };
+    const bool hex = state.group >= 12 && state.group <= 19;
+    q.filter = hex ? 6 : 1;
+    q.ff = hex ? static_cast<float>(0.5 / std::sqrt(0.75)) : 1.0f;
+    q.shift = 1.0f;
+    return q;
+}
+
+GlesMarkerQuad GlesScreenLayout::markerQuad(const GlesViewState& state, Point point, int mirrorCode)
+{
+    GlesMarkerQuad m;
+    const Point q = state.globalTrafo.apply(Point(point.x / state.rodozidiScale, point.y / state.rodozidiScale));
+    const double cx = (q.x - 512) / 1024 * 2;
+    const double cy = (q.y - 384) / 768 * 2;
+    m.quad = { static_cast<float>(cx - 0.3), static_cast<float>(cy - 0.3), static_cast<float>(cx + 0.3),
+               static_cast<float>(cy - 0.3), static_cast<float>(cx - 0.3), static_cast<float>(cy + 0.3),
+               static_cast<float>(cx + 0.3), static_cast<float>(cy + 0.3) };
+    const float turn = static_cast<float>(std::atan2(state.globalTrafo.c, state.globalTrafo.a));
+    m.angle = static_cast<float>(state.localSymAng + static_cast<double>(turn));
+    m.radius = mirrorCode == 2 ? 0.5f : 1.0f;
+    return m;
+}
+
+GlesScreenLayout::GlesScreenLayout(GlesScreen& screen, ShaderManager& shaders, GlesViewState& state)
+    : m_screen(screen)
+    , m_shaders(shaders)
+    , m_state(state)
+{
+}
+
+GlesScreenLayout::~GlesScreenLayout()
+{
+    const auto& ctx = m_screen.context();
+    if (m_white != 0 && ctx && ctx->valid() && ctx->makeCurrent())
+        glDeleteTextures(1, &m_white);
+}
+
+bool GlesScreenLayout::ready()
+{
+    const auto& ctx = m_screen.context();
+    return ctx && ctx->makeCurrent();
+}
+
+GLuint GlesScreenLayout::paperTexture()
+{
+    if (backtexture != 0)
+        return backtexture;
+    if (m_white == 0) {
+        // Without a paper the grain is neutral.
+        const uint8_t white[4] = { 255, 255, 255, 255 };
+        glGenTextures(1, &m_white);
+        glBindTexture(GL_TEXTURE_2D, m_white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    return m_white;
+}
+
+void GlesScreenLayout::bindFilterTextures(GLuint program)
+{
+    GlesLayers& layers = m_screen.layers();
+    glActiveTexture(GL_TEXTURE5);
+    glBindTexture(GL_TEXTURE_2D, layers.spriteTextureLBuffer);
+    setInt(program, "my_texture", 5);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, paperTexture());
+    setInt(program, "my_filter", 3);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, layers.spriteTexture);
+}
+
+void GlesScreenLayout::setReliefUniforms(GLuint program, bool all)
+{
+    setFloat(program, "emboss", m_state.emboss ? 1.0f : 0.0f);
+    if (!all || !m_state.emboss)
+        return;
+    setFloat(program, "embossdepth", static_cast<float>(1.0 - m_state.embossDepth));
+    setFloat(program, "embosssensivity", static_cast<float>(m_state.embossSensivity));
+    setFloat(program, "embossphong", static_cast<float>(m_state.embossPhong));
+    setFloat(program, "embosssource", static_cast<float>(m_state.embossSource));
+    setFloat(program, "embossx", static_cast<float>(m_state.embossX));
+    setFloat(program, "embossy", static_cast<float>(m_state.embossY));
+}
+
+void GlesScreenLayout::drawFilterQuad(GLuint program, const GlesLayoutQuad& q)
+{
+    setFloat(program, "shift", q.shift);
+    setFloat(program, "seamless", static_cast<float>(q.filter));
+    const auto shader = m_shaders.shaderForName("FilterShader");
+    const GLint position = shader->attributeLocation("a_position");
+    const GLint texCoords = shader->attributeLocation("texCoords");
+    glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, q.quad.data());
+    glEnableVertexAttribArray(static_cast<GLuint>(position));
+    glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, kQuadTexCoords);
+    glEnableVertexAttribArray(static_cast<GLuint>(texCoords));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(static_cast<GLuint>(position));
+    glDisableVertexAttribArray(static_cast<GLuint>(texCoords));
+}
+
+void GlesScreenLayout::weakRelayout()
+{
+    if (lockRelayout)
+        return;
+    lockRelayout = true;
+    blockSphere = true;
+    if (ready()) {
+        m_screen.flushToBuffer();
+        const double f = m_screen.contentScaleFactor();
+        glViewport(0, 0, static_cast<GLsizei>(std::floor(1024 * f)), static_cast<GLsizei>(std::floor(768 * f)));
+        glBindFramebuffer(GL_FRAMEBUFFER, m_screen.viewFramebuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_screen.viewRenderbuffer);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        const auto shader = m_shaders.useShader("FilterShader");
+        glClearColor(0.8f * m_state.bred + 0.1f, 0.8f * m_state.bgreen + 0.1f, 0.8f * m_state.bblue + 0.1f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (isEs2() && shader && shader->programHandle() != 0) {
+            const GLuint program = shader->programHandle();
+            bindFilterTextures(program);
+            setReliefUniforms(program, true);
+            const std::vector<GlesLayoutQuad> quads = layoutQuads(m_state);
+            if (!quads.empty())
+                setFloat(program, "ff", quads.front().ff);
+            for (const GlesLayoutQuad& q : quads)
+                drawFilterQuad(program, q);
+        }
+    }
+    blockSphere = false;
+    lockRelayout = false;
+}
+
+void GlesScreenLayout::weakRelayoutTile()
+{
+    if (!ready())
+        return;
+    m_screen.flushToBuffer();
+    GlesLayers& layers = m_screen.layers();
+    const GLsizei side = static_cast<GLsizei>(std::floor(512 * layers.resolution()));
+    glViewport(0, 0, side, side);
+    glBindFramebuffer(GL_FRAMEBUFFER, layers.backFBRosette);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const auto shader = m_shaders.useShader("FilterShader");
+    glClearColor(m_state.bred, m_state.bgreen, m_state.bblue, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (isEs2() && shader && shader->programHandle() != 0) {
+        const GLuint program = shader->programHandle();
+        bindFilterTextures(program);
+        const GlesLayoutQuad q = exportTileQuad(m_state);
+        setFloat(program, "ff", q.ff);
+        setReliefUniforms(program, false);
+        drawFilterQuad(program, q);
+    }
+}
+
+void GlesScreenLayout::drawDotAt(Point point)
+{
+    drawDotAt(point, 0, 0, false);
+}
+
+void GlesScreenLayout::drawDotAt(Point point, int n, int mirrorCode, bool faint)
+{
+    if (!ready())
+        return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const auto shader = m_shaders.useShader("DotShader");
+    if (!isEs2() || !shader || shader->programHandle() == 0)
+        return;
+    const GLuint program = shader->programHandle();
+    const GlesMarkerQuad m = markerQuad(m_state, point, mirrorCode);
+    setFloat(program, "rad", m.radius);
+    setFloat(program, "nn", static_cast<float>(n));
+    setFloat(program, "mir", static_cast<float>(mirrorCode));
+    setFloat(program, "faint", faint ? 1.0f : 0.0f);
+    setFloat(program, "preang", m.angle);
+    const GLint position = shader->attributeLocation("a_position");
+    const GLint texCoords = shader->attributeLocation("texCoords");
+    glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, m.quad.data());
+    glEnableVertexAttribArray(static_cast<GLuint>(position));
+    glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, kQuadTexCoords);
+    glEnableVertexAttribArray(static_cast<GLuint>(texCoords));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(static_cast<GLuint>(position));
+    glDisableVertexAttribArray(static_cast<GLuint>(texCoords));
+}
+
+void GlesScreenLayout::drawLocalSymMarkers()
+{
+    if (m_state.fullBlock || !m_state.localSymMode || !(m_state.localSymEdit || m_state.localSymFaint))
+        return;
+    const bool faint = m_state.localSymFaint && !m_state.localSymEdit;
+    drawDotAt(m_state.nibble3, m_state.localSymN, m_state.localSymMir ? 1 : 0, faint);
+    const float R = static_cast<float>(m_state.localSymSubR);
+    const float dx = R * static_cast<float>(std::cos(m_state.localSymAng));
+    const float dy = R * static_cast<float>(std::sin(m_state.localSymAng));
+    m_state.nibble4 = { m_state.nibble3.x + static_cast<double>(dx), m_state.nibble3.y - static_cast<double>(dy) };
+    m_state.localSymPosSub = m_state.nibble4;
+    if (m_state.localSymSubN > 1)
+        drawDotAt(m_state.nibble4, m_state.localSymSubN, 2, faint);
+}
+
+void GlesScreenLayout::relayout(const std::function<bool()>& drawFrame)
+{
+    weakRelayout();
+    bool plane = !m_state.showSphere;
+    if (m_state.showSphere && !m_state.animating)
+        plane = !(drawFrame && drawFrame());
+    if (m_state.geomode) {
+        drawDotAt(m_state.nibble1);
+        drawDotAt(m_state.nibble2);
+    }
+    drawLocalSymMarkers();
+    if (plane && m_screen.context() && m_screen.context()->valid()) {
+        try {
+            m_screen.presentFramebuffer();
+        } catch (...) {
+            logLine("I SHOULD HAVE CRASHED!!!");
+        }
+    }
+}
+
+} // namespace rodozidi
