@@ -1,7 +1,6 @@
-// The backdrop around the ball: dark, with a soft light rim just outside the
-// ball of radius "scale" x "size" pixels centred at ("midx", "midy") in window
-// pixels. "retina" 1 doubles the rim's pixel width. Inside the ball it is black;
-// the mesh covers it.
+// The backdrop around the ball of radius "scale" x "size" pixels centred at
+// ("midx", "midy") in window pixels: grey, brightest (0.5) on the ball and
+// falling off outside it. The mesh covers the ball.
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -15,11 +14,7 @@ uniform float size;
 
 void main()
 {
-    float radius = max(scale * size, 1.0);
-    float r = length(gl_FragCoord.xy - vec2(midx, midy)) / radius;
-    float pixel = (retina == 1 ? 2.0 : 1.0) / radius;
-    vec3 back = mix(vec3(0.16, 0.17, 0.2), vec3(0.04, 0.04, 0.05), smoothstep(1.0, 2.5, r));
-    float halo = r > 1.0 ? 0.25 * exp(-(r - 1.0) * 10.0) : 0.0;
-    float outside = smoothstep(1.0 - pixel, 1.0 + pixel, r);
-    gl_FragColor = vec4((back + halo) * outside, 1.0);
+    float r = length(gl_FragCoord.xy - vec2(midx, midy)) / max(scale * size, 1.0e-6);
+    float g = 0.05 + 0.45 * exp(-8.0 * max(r - 1.0, 0.0));
+    gl_FragColor = vec4(g, g, g, 1.0);
 }

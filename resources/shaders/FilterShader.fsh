@@ -1,13 +1,11 @@
-// The layer composite holds a 2 x 2 block of lattice cells. A screen cell
-// ("seamless" 2 to 5, from the parities of its lattice coordinates) shows the
-// quarter of that block its parities name: 2 (even, even) the lower left,
-// 3 (odd, even) the lower right, 5 (even, odd) the upper left, 4 (odd, odd)
-// the upper right. "seamless" 1 and 6 are the export tile: the whole block.
-// Hexagonal cells move their row by the fraction of "shift" (half a cell on
-// odd rows) and stretch vertically by "ff". With "emboss" 1 the picture is lit
-// as a relief whose height is its luminance; flat areas keep their colour.
-// "my_filter" is the paper, whose grain multiplies the colour. The output
-// stays premultiplied.
+// One screen cell (or the export tile). The layer composite holds the pattern
+// over exactly the square of one cell, so every cell shows the whole
+// composite; the filter id ("seamless") and the row shift select nothing, and
+// "ff" only says whether the lattice is hexagonal (ff > 1.0001, or id 6).
+// With "emboss" 1 the picture is lit as a relief whose height is its
+// luminance (flat areas keep their colour); its neighbours are looked up
+// modulo the lattice. "my_filter" is the paper, whose colour multiplies the
+// picture. The output stays premultiplied.
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -27,45 +25,49 @@ uniform float embossx;
 uniform float embossy;
 varying vec2 v_texCoords;
 
-vec2 cellCoords(vec2 t)
+const float H = 0.8660254;
+const float DELTA = 0.0669873;
+
+// The lattice-equivalent coordinate inside the composite. The hexagonal band
+// [DELTA, DELTA + H) keeps bilinear lookups off the top and bottom rows.
+vec2 wrapLattice(vec2 t, bool hex)
 {
-    int id = int(seamless + 0.5);
-    if (shift != 0.0)
-        t.x = fract(t.x + shift);
-    if (ff != 1.0)
-        t.y = clamp(t.y * ff, 0.0, 1.0);
-    if (id == 1 || id == 6)
-        return t;
-    vec2 base = vec2((id == 3 || id == 4) ? 0.5 : 0.0, (id == 4 || id == 5) ? 0.5 : 0.0);
-    return base + 0.5 * t;
+    if (hex) {
+        float k = floor((t.y - DELTA) / H);
+        t.y -= k * H;
+        t.x -= 0.5 * k;
+        t.x -= floor(t.x);
+    } else {
+        t -= floor(t);
+    }
+    return t;
 }
 
-float height(vec2 tc)
+float lum(vec4 c)
 {
-    vec4 c = texture2D(my_texture, tc);
-    return dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
 }
 
 void main()
 {
-    vec2 tc = cellCoords(v_texCoords);
-    vec4 colour = texture2D(my_texture, tc);
+    bool hex = ff > 1.0001 || abs(seamless - 6.0) < 0.5;
+    vec2 t = v_texCoords;
+    vec4 c = texture2D(my_texture, t);
     if (emboss > 0.5) {
-        float d = 1.0 / 1024.0;
-        float hx = height(tc + vec2(d, 0.0)) - height(tc - vec2(d, 0.0));
-        float hy = height(tc + vec2(0.0, d)) - height(tc - vec2(0.0, d));
-        float k = 4.0 + 28.0 * embosssensivity;
-        vec3 n = normalize(vec3(-hx * k, -hy * k, max(embossdepth, 0.05)));
-        vec3 l = normalize(vec3(embossx - 0.5, embossy - 0.5, 0.35 + 0.65 * embosssource));
-        float diffuse = max(dot(n, l), 0.0) / max(l.z, 0.05);
-        // Highlights only where the relief slopes: flat areas keep their colour.
-        vec3 eye = vec3(0.0, 0.0, 1.0);
-        float shine = pow(max(dot(reflect(-l, n), eye), 0.0), 12.0);
-        float flatShine = pow(max(dot(reflect(-l, eye), eye), 0.0), 12.0);
-        float specular = embossphong * max(shine - flatShine, 0.0);
-        // Clamped to alpha so that the result stays premultiplied.
-        colour.rgb = min(colour.rgb * diffuse + specular * colour.a, vec3(colour.a));
+        float e = (1.0 + 2.0 * embosssensivity) / 2048.0;
+        float gx = lum(texture2D(my_texture, wrapLattice(t + vec2(e, 0.0), hex)))
+            - lum(texture2D(my_texture, wrapLattice(t - vec2(e, 0.0), hex)));
+        float gy = lum(texture2D(my_texture, wrapLattice(t + vec2(0.0, e), hex)))
+            - lum(texture2D(my_texture, wrapLattice(t - vec2(0.0, e), hex)));
+        float k = 2.0 + 14.0 * embossdepth;
+        vec3 n = normalize(vec3(-k * gx, -k * gy, 1.0));
+        vec3 l = normalize(vec3(embossx, -embossy, 0.25 + 0.75 * embosssource));
+        float nl = dot(n, l);
+        float diffuse = max(nl, 0.0) / l.z;
+        float spec = embossphong * max(pow(max(2.0 * nl * n.z - l.z, 0.0), 12.0) - pow(l.z, 12.0), 0.0);
+        c.rgb = min(c.rgb * diffuse + spec * c.a, vec3(c.a));
     }
-    vec3 paper = texture2D(my_filter, v_texCoords).rgb;
-    gl_FragColor = vec4(colour.rgb * paper, colour.a);
+    // Image textures hold the image's top row as row 0.
+    vec3 paper = texture2D(my_filter, vec2(t.x, 1.0 - t.y)).rgb;
+    gl_FragColor = vec4(c.rgb * paper, c.a);
 }

@@ -1,6 +1,5 @@
-// The layer composite on the ball, repeated with the tile, shaded by the
-// paper and lit from the front left. On high-density screens ("retina" 1)
-// the texture is sampled a little sharper.
+// The layer composite on the ball (repeated with the lattice), multiplied by
+// the paper and shaded by the facing: 0.55 + 0.45 n.z.
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -9,18 +8,27 @@ precision mediump float;
 uniform sampler2D my_texture;
 uniform sampler2D my_filter;
 uniform int retina;
+uniform float ff;
 varying vec2 v_texCoords;
-varying vec3 v_direction;
+varying float v_nz;
+varying float v_back;
+
+const float H = 0.8660254;
+const float DELTA = 0.0669873;
 
 void main()
 {
-    if (v_direction.z <= 0.0)
+    if (v_back > 0.0)
         discard;
-    float bias = retina == 1 ? -0.5 : 0.0;
-    vec2 tc = fract(v_texCoords);
-    vec4 colour = texture2D(my_texture, tc, bias);
-    vec3 paper = texture2D(my_filter, tc).rgb;
-    vec3 light = normalize(vec3(-0.3, 0.4, 1.0));
-    float shade = 0.55 + 0.45 * max(dot(v_direction, light), 0.0);
-    gl_FragColor = vec4(colour.rgb * paper * shade, colour.a);
+    vec2 t = v_texCoords;
+    if (ff > 1.0001) {
+        float k = floor((t.y - DELTA) / H);
+        t.y -= k * H;
+        t.x -= 0.5 * k;
+        t.x -= floor(t.x);
+    }
+    vec4 c = texture2D(my_texture, t);
+    vec3 paper = texture2D(my_filter, vec2(t.x, 1.0 - t.y)).rgb;
+    float shade = 0.55 + 0.45 * v_nz;
+    gl_FragColor = vec4(c.rgb * paper * shade, c.a);
 }

@@ -1,22 +1,21 @@
-// The solid's mesh: a model point q is shown where orientation . (q.x, -q.y,
-// q.z) meets the ball of radius "scale" (1 = half the 768-point square), x to
-// the right and y up; only the front half (z > 0) is kept. The framebuffer's
-// row 0 is the top of the window, so "up" is negative clip y.
-// "texmap" takes a mesh texture coordinate to its pattern point in tile units
-// (the solid's own placement of the pattern); the layer composite holds the
-// tile square 0 to 512.
+// The solid's mesh: a model point q is shown where P = orientation . (q.x,
+// -q.y, q.z) meets the ball of radius "scale" (1 = half the 768-point
+// square), x to the right and y up. The framebuffer's row 0 is the top of the
+// window, so "up" is negative clip y. Triangles reaching the far half are
+// left out (v_back).
 attribute vec3 a_position;
 attribute vec2 texCoords;
 uniform mat3 u_matrix;
-uniform mat3 texmap;
 uniform float scale;
 varying vec2 v_texCoords;
-varying vec3 v_direction;
+varying float v_nz;
+varying float v_back;
 
 void main()
 {
-    vec3 p = u_matrix * vec3(a_position.x, -a_position.y, a_position.z);
-    v_direction = normalize(p);
-    v_texCoords = (texmap * vec3(texCoords, 1.0)).xy / 512.0;
-    gl_Position = vec4(v_direction.x * scale, -v_direction.y * scale, 0.0, 1.0);
+    vec3 n = normalize(u_matrix * vec3(a_position.x, -a_position.y, a_position.z));
+    v_texCoords = vec2(texCoords.x, 1.0 - texCoords.y);
+    v_nz = n.z;
+    v_back = n.z <= 0.0 ? 1.0 : 0.0;
+    gl_Position = vec4(scale * n.x, -scale * n.y, 0.0, 1.0);
 }

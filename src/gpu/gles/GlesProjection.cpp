@@ -1,8 +1,10 @@
 #include "gpu/gles/GlesProjection.h"
 
 #include "gpu/gles/GlesLayers.h"
+#include "gpu/gles/GlesScreenLayout.h"
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rodozidi {
@@ -51,20 +53,31 @@ GlesPlacement GlesProjection::placementFor(const GlesViewState& state, bool scre
     return p;
 }
 
-void GlesProjection::textureMapFor(int sphereType, int /*group*/, float out[9])
+GlesHypFold GlesProjection::hypFoldFor(int p, int q, int r)
 {
-    // Rows of the affine map tc -> pattern point, from the solids' touch mapping.
-    float a = 256, b = 0, c = 0, d = 0, e = 256, f = 0;
-    switch (sphereType) {
-    case 0: a = 256; b = 0; c = 0; d = 0; e = -256; f = 256; break;
-    case 1: a = 0; b = 256; c = -128; d = 256; e = 0; f = -128; break;
-    case 2: a = -256; b = 0; c = 256; d = 0; e = 256; f = 0; break;
-    default: break;
-    }
-    // Column-major: column 0 (a, d, 0), column 1 (b, e, 0), column 2 (c, f, 1).
-    const float m[9] = { a, d, 0, b, e, 0, c, f, 1 };
-    for (int i = 0; i < 9; ++i)
-        out[i] = m[i];
+    GlesHypFold f;
+    if (p < 2 || q < 2 || r < 2)
+        return f;
+    const double pi = 3.14159265358979323846;
+    const double a = pi / p, b = pi / q, c = pi / r;
+    // tanh(d / 2) from cosh d.
+    auto halfTanh = [](double coshD) { return std::sqrt(std::max(coshD - 1, 0.0) / (coshD + 1)); };
+    const double rQ = halfTanh((std::cos(a) * std::cos(b) + std::cos(c)) / (std::sin(a) * std::sin(b)));
+    const double rR = halfTanh((std::cos(a) * std::cos(c) + std::cos(b)) / (std::sin(a) * std::sin(c)));
+    const double Qx = rQ, Rx = rR * std::cos(a), Ry = rR * std::sin(a);
+    // The circle through Q and R that meets the unit circle at right angles:
+    // 2 m.Q = |Q|^2 + 1, 2 m.R = |R|^2 + 1.
+    const double mx = (rQ * rQ + 1) / (2 * rQ);
+    const double my = ((rR * rR + 1) / 2 - mx * Rx) / Ry;
+    f.p = static_cast<float>(p);
+    f.q[0] = static_cast<float>(Qx);
+    f.r[0] = static_cast<float>(Rx);
+    f.r[1] = static_cast<float>(Ry);
+    f.k[0] = static_cast<float>(mx);
+    f.k[1] = static_cast<float>(my);
+    f.k[2] = static_cast<float>(mx * mx + my * my - 1);
+    f.valid = true;
+    return f;
 }
 
 GlesProjection::GlesProjection(GlesScreen& screen, ShaderManager& shaders, GlesViewState& state, SphereView& sphere,
@@ -203,9 +216,8 @@ void GlesProjection::drawSphereFrame(const SphereFrame& frame)
     const auto map = m_shaders.useShader("MapShader");
     mapShaderProg = map ? map->programHandle() : 0;
     if (mapShaderProg != 0 && mesh.vertexCount() > 0) {
-        // Blended over the backdrop, so transparent parts of the drawing show it.
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        // The mesh replaces what lies under it.
+        glDisable(GL_BLEND);
         const GLint position = map->attributeLocation("a_position");
         const GLint texCoords = map->attributeLocation("texCoords");
         glVertexAttribPointer(static_cast<GLuint>(position), 3, GL_FLOAT, GL_FALSE, 0, mesh.positions());
@@ -222,11 +234,7 @@ void GlesProjection::drawSphereFrame(const SphereFrame& frame)
         const GLint matrix = glGetUniformLocation(mapShaderProg, "u_matrix");
         if (matrix >= 0)
             glUniformMatrix3fv(matrix, 1, GL_FALSE, frame.rotation);
-        float texmap[9];
-        textureMapFor(m_state.sphereType, m_state.group, texmap);
-        const GLint texmapLoc = glGetUniformLocation(mapShaderProg, "texmap");
-        if (texmapLoc >= 0)
-            glUniformMatrix3fv(texmapLoc, 1, GL_FALSE, texmap);
+        setFloat(mapShaderProg, "ff", GlesScreenLayout::stretchFor(m_state.group));
         setFloat(mapShaderProg, "scale", scale);
         setInt(mapShaderProg, "retina", m_sphere.sphereScaleRetina != 1.0 ? 1 : 0);
         glDrawArrays(GL_TRIANGLES, 0, mesh.vertexCount());
@@ -277,6 +285,14 @@ void GlesProjection::drawFrameMeshHyp(bool screen, bool transparent)
             glUniform4f(trafo, static_cast<float>(m_disc.hyptrafoa), static_cast<float>(m_disc.hyptrafob),
                         static_cast<float>(m_disc.hyptrafoc), static_cast<float>(m_disc.hyptrafod));
         setInt(mapShaderProg, "thumbmode", hypTumb ? 1 : 0);
+        GlesHypFold fold;
+        for (const HypVariant& row : HypVariantTable)
+            if (row.hypType == m_disc.hypType && row.hypVar == m_disc.hypVar)
+                fold = hypFoldFor(row.orders[0], row.orders[1], row.orders[2]);
+        setFloat(mapShaderProg, "hypP", fold.p);
+        glUniform2f(glGetUniformLocation(mapShaderProg, "hypQ"), fold.q[0], fold.q[1]);
+        glUniform2f(glGetUniformLocation(mapShaderProg, "hypR"), fold.r[0], fold.r[1]);
+        glUniform3f(glGetUniformLocation(mapShaderProg, "hypK"), fold.k[0], fold.k[1], fold.k[2]);
         tex1 = hypmask;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_screen.spriteHandle());

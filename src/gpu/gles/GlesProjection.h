@@ -28,15 +28,23 @@ struct GlesPlacement {
     float sc { 1 };
 };
 
+// The fold of the disc pass: order p at the centre, the corners Q (on the
+// real axis) and R, and the circle of the side QR (centre, radius squared).
+struct GlesHypFold {
+    bool valid { false };
+    float p { 4 };
+    float q[2] { 0, 0 };
+    float r[2] { 0, 0 };
+    float k[3] { 0, 0, 0 };
+};
+
 class GlesProjection : public SphereViewHost, public HyperbolicHost {
 public:
     // Placement of the square for a device, the screen or a read-back, and
     // the sphere or the disc frame.
     static GlesPlacement placementFor(const GlesViewState& state, bool screen, bool disc);
-    // The pattern point (tile units) of a mesh texture coordinate is
-    // M * (u, v, 1); M's rows for a solid (the affine part of
-    // SolidMesh::texturePatternPoint), column-major as the program takes it.
-    static void textureMapFor(int sphereType, int group, float out[9]);
+    // The disc's fundamental triangle for the rotation orders p (centre), q, r.
+    static GlesHypFold hypFoldFor(int p, int q, int r);
 
     GlesProjection(GlesScreen& screen, ShaderManager& shaders, GlesViewState& state, SphereView& sphere,
                    HyperbolicTiling& disc);

@@ -157,6 +157,12 @@ void GlesScreen::flushToBuffer()
         // ES 2 has no mipmaps for other sizes; the texture would be incomplete.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
+    if (isPowerOfTwo(S)) {
+        // The composite repeats with the lattice: the solid and the disc look
+        // it up past its edges, as the Metal view's repeating sampler does.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 

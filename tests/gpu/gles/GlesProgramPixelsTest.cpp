@@ -1,5 +1,6 @@
 // What each engine program draws, on pixels: the results the passes rely on.
 #include "gpu/gles/GlesPrograms.h"
+#include "gpu/gles/GlesProjection.h"
 #include "platform/Bundle.h"
 #include "platform/Paths.h"
 
@@ -154,7 +155,7 @@ TEST_F(ProgramPixels, BrushShaderTintsByTheBrushAlpha)
         EXPECT_NEAR(p[i], expected[i], 1) << i;
 }
 
-TEST_F(ProgramPixels, FilterShaderShowsTheQuarterItsCellParitiesName)
+TEST_F(ProgramPixels, FilterShaderShowsTheWholeCompositeInEveryCell)
 {
     const GLuint composite = quadrantTexture();
     const GLuint paper = solidTexture(255, 255, 255, 255);
@@ -164,80 +165,117 @@ TEST_F(ProgramPixels, FilterShaderShowsTheQuarterItsCellParitiesName)
     glUniform1i(s->uniformLocation("my_texture"), 5);
     glUniform1i(s->uniformLocation("my_filter"), 3);
     glUniform1f(s->uniformLocation("ff"), 1);
-    glUniform1f(s->uniformLocation("shift"), 0);
     glUniform1f(s->uniformLocation("emboss"), 0);
-    struct Case {
-        float id;
-        Pixel centre;
-    };
-    const Case cases[] = {
-        { 2, { 255, 0, 0, 255 } },     // (even, even): lower left
-        { 3, { 0, 255, 0, 255 } },     // (odd, even): lower right
-        { 5, { 0, 0, 255, 255 } },     // (even, odd): upper left
-        { 4, { 255, 255, 255, 255 } }, // (odd, odd): upper right
-    };
-    for (const auto& c : cases) {
-        glClear(GL_COLOR_BUFFER_BIT);
-        glUniform1f(s->uniformLocation("seamless"), c.id);
-        drawQuad(*s);
-        EXPECT_EQ(pixel(N / 2, N / 2), c.centre) << "id " << c.id;
-        EXPECT_EQ(pixel(2, 2), c.centre) << "id " << c.id;
-        EXPECT_EQ(pixel(N - 3, N - 3), c.centre) << "id " << c.id;
+    // The filter id and the row shift select nothing: the quads are placed.
+    for (float id : { 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f }) {
+        for (float shift : { 0.0f, 150.5f }) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            glUniform1f(s->uniformLocation("seamless"), id);
+            glUniform1f(s->uniformLocation("shift"), shift);
+            drawQuad(*s);
+            EXPECT_EQ(pixel(2, 2), (Pixel { 255, 0, 0, 255 })) << id << " " << shift;
+            EXPECT_EQ(pixel(N - 3, 2), (Pixel { 0, 255, 0, 255 })) << id << " " << shift;
+            EXPECT_EQ(pixel(2, N - 3), (Pixel { 0, 0, 255, 255 })) << id << " " << shift;
+            EXPECT_EQ(pixel(N - 3, N - 3), (Pixel { 255, 255, 255, 255 })) << id << " " << shift;
+        }
     }
-    // The export tile shows the whole block.
-    glClear(GL_COLOR_BUFFER_BIT);
-    glUniform1f(s->uniformLocation("seamless"), 1);
-    drawQuad(*s);
-    EXPECT_EQ(pixel(4, 4), (Pixel { 255, 0, 0, 255 }));
-    EXPECT_EQ(pixel(N - 4, N - 4), (Pixel { 255, 255, 255, 255 }));
-    // Odd hexagonal rows move by half a cell.
-    glClear(GL_COLOR_BUFFER_BIT);
-    glUniform1f(s->uniformLocation("seamless"), 1);
-    glUniform1f(s->uniformLocation("shift"), 150.5f);
-    drawQuad(*s);
-    EXPECT_EQ(pixel(4, 4), (Pixel { 0, 255, 0, 255 }));
-    // Paper grain multiplies; relief keeps the result premultiplied.
-    glUniform1f(s->uniformLocation("shift"), 0);
-    const GLuint grey = solidTexture(128, 128, 128, 255);
-    bind(3, grey);
-    glUniform1f(s->uniformLocation("emboss"), 1);
-    glUniform1f(s->uniformLocation("embossdepth"), 0.5f);
-    glUniform1f(s->uniformLocation("embosssensivity"), 0.5f);
-    glUniform1f(s->uniformLocation("embossphong"), 0.5f);
-    glUniform1f(s->uniformLocation("embosssource"), 0.5f);
-    glUniform1f(s->uniformLocation("embossx"), 0.5f);
-    glUniform1f(s->uniformLocation("embossy"), 0.5f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    drawQuad(*s);
-    const Pixel lit = pixel(N / 4, N / 4); // flat red area, light from straight above
-    EXPECT_NEAR(lit[0], 128, 2);
-    EXPECT_EQ(lit[1], 0);
-    EXPECT_EQ(lit[3], 255);
 }
 
-TEST_F(ProgramPixels, DotShaderDrawsAGlyphInTheMiddleOnly)
+TEST_F(ProgramPixels, FilterShaderMultipliesThePaperImageRightSideUp)
+{
+    const GLuint composite = quadrantTexture();
+    // Image rows top first: the top row black, the bottom row white. Row 0
+    // of the picture (texture v = 0) shows the image's bottom row.
+    const GLuint paper = makeTexture(1, 2, { 0, 0, 0, 255, 255, 255, 255, 255 });
+    auto s = use("FilterShader");
+    bind(5, composite);
+    bind(3, paper);
+    glUniform1i(s->uniformLocation("my_texture"), 5);
+    glUniform1i(s->uniformLocation("my_filter"), 3);
+    glUniform1f(s->uniformLocation("ff"), 1);
+    glUniform1f(s->uniformLocation("seamless"), 2);
+    glUniform1f(s->uniformLocation("emboss"), 0);
+    drawQuad(*s);
+    EXPECT_EQ(pixel(2, 2), (Pixel { 255, 0, 0, 255 }));
+    EXPECT_EQ(pixel(2, N - 3), (Pixel { 0, 0, 0, 255 }));
+}
+
+TEST_F(ProgramPixels, FilterShaderReliefLightsSlopesAndKeepsFlatAreas)
+{
+    // Left half dark grey, right half light grey: one vertical edge.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            const uint8_t v = x < N / 2 ? 64 : 192;
+            px.insert(px.end(), { v, v, v, 255 });
+        }
+    const GLuint composite = makeTexture(N, N, px, GL_LINEAR);
+    const GLuint paper = solidTexture(255, 255, 255, 255);
+    auto s = use("FilterShader");
+    bind(5, composite);
+    bind(3, paper);
+    glUniform1i(s->uniformLocation("my_texture"), 5);
+    glUniform1i(s->uniformLocation("my_filter"), 3);
+    glUniform1f(s->uniformLocation("ff"), 1);
+    glUniform1f(s->uniformLocation("seamless"), 2);
+    glUniform1f(s->uniformLocation("emboss"), 1);
+    glUniform1f(s->uniformLocation("embossdepth"), 0.5f);
+    glUniform1f(s->uniformLocation("embosssensivity"), 1.0f);
+    glUniform1f(s->uniformLocation("embossphong"), 0.0f);
+    glUniform1f(s->uniformLocation("embosssource"), 0.5f);
+    // Light from the right: the edge rising to the right faces away from it
+    // and darkens.
+    glUniform1f(s->uniformLocation("embossx"), 1.0f);
+    glUniform1f(s->uniformLocation("embossy"), 0.0f);
+    drawQuad(*s);
+    const Pixel flatDark = pixel(N / 4, N / 2);
+    const Pixel flatLight = pixel(3 * N / 4, N / 2);
+    EXPECT_NEAR(flatDark[0], 64, 1);
+    EXPECT_NEAR(flatLight[0], 192, 1);
+    const Pixel edge = pixel(N / 2, N / 2);
+    EXPECT_LT(edge[0], 150);
+    EXPECT_EQ(edge[3], 255);
+}
+
+TEST_F(ProgramPixels, DotShaderDrawsTheGlyphOfItsOrder)
 {
     auto s = use("DotShader");
     glUniform1f(s->uniformLocation("rad"), 1);
-    glUniform1f(s->uniformLocation("nn"), 4);
-    glUniform1f(s->uniformLocation("mir"), 1);
     glUniform1f(s->uniformLocation("preang"), 0);
     glUniform1f(s->uniformLocation("faint"), 0);
+    // A plain handle: a white disc of 14 points (about 3 pixels here).
+    glUniform1f(s->uniformLocation("nn"), 0);
+    glUniform1f(s->uniformLocation("mir"), 0);
     drawQuad(*s);
-    // Ring radius 0.1 of the half quad: 3.2 pixels from the centre.
-    const Pixel onRing = pixel(N / 2 + 3, N / 2);
-    const Pixel corner = pixel(1, 1);
-    EXPECT_GT(onRing[3], 100);
-    EXPECT_EQ(corner, (Pixel { 0, 0, 0, 0 }));
+    EXPECT_EQ(pixel(N / 2, N / 2), (Pixel { 255, 255, 255, 255 }));
+    EXPECT_EQ(pixel(1, 1), (Pixel { 0, 0, 0, 0 }));
+    EXPECT_EQ(pixel(N / 2 + 8, N / 2), (Pixel { 0, 0, 0, 0 }));
+    // Order 4 with mirrors, the quad four times larger (1.2 points a pixel
+    // across): blue lines 2 points wide reach 60 points out, past the body.
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUniform1f(s->uniformLocation("nn"), 4);
+    glUniform1f(s->uniformLocation("mir"), 1);
+    GLfloat big[8];
+    for (int i = 0; i < 8; ++i)
+        big[i] = kQuad[i] * 4;
+    attribute(*s, "a_position", 2, big);
+    attribute(*s, "texCoords", 2, kQuadTex);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    const Pixel onLine = pixel(N / 2 + 24, N / 2 - 1);
+    EXPECT_GT(onLine[3], 200);
+    EXPECT_GT(onLine[2], onLine[0]);
+    EXPECT_EQ(pixel(N / 2 + 24, N / 2 + 5), (Pixel { 0, 0, 0, 0 }));
+    EXPECT_EQ(pixel(N / 2 + 5, N / 2 + 5), (Pixel { 255, 255, 255, 255 })); // inside the square
+    // Faint: 35 %, premultiplied.
     glClear(GL_COLOR_BUFFER_BIT);
     glUniform1f(s->uniformLocation("faint"), 1);
     drawQuad(*s);
-    const Pixel faint = pixel(N / 2 + 3, N / 2);
-    EXPECT_LT(faint[3], onRing[3] / 2);
-    EXPECT_LE(faint[0], faint[3]); // premultiplied
+    const Pixel faint = pixel(N / 2, N / 2);
+    EXPECT_NEAR(faint[3], 89, 1);
+    EXPECT_LE(faint[0], faint[3]);
 }
 
-TEST_F(ProgramPixels, CoronaShaderDarkensAroundTheBall)
+TEST_F(ProgramPixels, CoronaShaderIsBrightOnTheBallAndFadesOutside)
 {
     auto s = use("CoronaShader");
     glUniform1i(s->uniformLocation("retina"), 0);
@@ -246,12 +284,12 @@ TEST_F(ProgramPixels, CoronaShaderDarkensAroundTheBall)
     glUniform1f(s->uniformLocation("midx"), 32);
     glUniform1f(s->uniformLocation("midy"), 32);
     drawQuad(*s, "position", false);
-    EXPECT_EQ(pixel(32, 32), (Pixel { 0, 0, 0, 255 }));   // inside the ball (radius 16)
-    const Pixel rim = pixel(32 + 18, 32);                  // just outside
+    EXPECT_EQ(pixel(32, 32), (Pixel { 128, 128, 128, 255 })); // inside the ball (radius 16)
+    const Pixel rim = pixel(32 + 18, 32);                      // just outside
     const Pixel far = pixel(0, 0);
     EXPECT_GT(rim[0], far[0]);
+    EXPECT_NEAR(far[0], 13, 1);
     EXPECT_EQ(far[3], 255);
-    EXPECT_GT(far[2], 0);
 }
 
 TEST_F(ProgramPixels, MapShaderShowsTheFrontHalfOnly)
@@ -264,52 +302,73 @@ TEST_F(ProgramPixels, MapShaderShowsTheFrontHalfOnly)
     glUniform1i(s->uniformLocation("my_texture"), 5);
     glUniform1i(s->uniformLocation("my_filter"), 3);
     glUniform1i(s->uniformLocation("retina"), 0);
+    glUniform1f(s->uniformLocation("ff"), 1);
     glUniform1f(s->uniformLocation("scale"), 1);
     const GLfloat identity[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
     glUniformMatrix3fv(s->uniformLocation("u_matrix"), 1, GL_FALSE, identity);
-    // A face facing the viewer (z = +0.5) and its copy at the back (z = -0.5);
-    // model y points down the screen.
+    // A face facing the viewer (z = +0.5) and its copy at the back (z = -0.5).
     const GLfloat front[] = { -0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f };
     const GLfloat back[] = { -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, -0.5f, -0.5f, 0.5f, -0.5f, -0.5f };
-    const GLfloat uv[] = { 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f }; // lower-left red
+    // Mesh v counts up the picture: v = 0.9 is the composite's row 0.1 (red).
+    const GLfloat uv[] = { 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f };
     attribute(*s, "texCoords", 2, uv);
     attribute(*s, "a_position", 3, back);
+    glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     EXPECT_EQ(pixel(N / 2, N / 2), (Pixel { 0, 0, 0, 0 }));
     attribute(*s, "a_position", 3, front);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     const Pixel p = pixel(N / 2, N / 2);
-    EXPECT_GT(p[0], 100);
+    // Shade 0.55 + 0.45 n.z, n.z = 0.57735 at every corner of this face.
+    EXPECT_NEAR(p[0], 207, 1);
     EXPECT_EQ(p[1], 0);
     EXPECT_EQ(p[3], 255);
 }
 
-TEST_F(ProgramPixels, MapShaderHypLooksUpThePatternThroughTheMask)
+TEST_F(ProgramPixels, MapShaderHypFoldsTheDiscIntoItsTriangle)
 {
-    const GLuint composite = quadrantTexture();
-    // Every disc point shows the composite's upper-right quarter.
-    const GLuint mask = solidTexture(192, 192, 0, 255);
+    // Colours grow with the distance from the composite's edges (which meet
+    // at the triangle's corner O), so that equal colours mean equal lookups.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x)
+            px.insert(px.end(), { uint8_t(std::min(x, N - 1 - x) * 8), uint8_t(std::min(y, N - 1 - y) * 8), 100, 255 });
+    const GLuint composite = makeTexture(N, N, px, GL_NEAREST);
+    const GLuint mask = solidTexture(0, 0, 0, 255);
     auto s = use("MapShaderHyp");
     bind(0, composite);
     bind(1, mask);
     glUniform1i(s->uniformLocation("my_texture"), 0);
     glUniform1i(s->uniformLocation("my_texture2"), 1);
     glUniform1f(s->uniformLocation("sc"), 1);
-    glUniform1i(s->uniformLocation("quality"), 1);
     glUniform1i(s->uniformLocation("type"), 1);
-    glUniform1i(s->uniformLocation("thumbmode"), 0);
     glUniform4f(s->uniformLocation("trafo"), 1, 0, 0, 0);
-    struct Case {
-        int tr;
-        Pixel outside;
-    };
-    for (const Case& c : { Case { 0, { 13, 13, 15, 255 } }, Case { 1, { 0, 0, 0, 0 } } }) {
-        glClear(GL_COLOR_BUFFER_BIT);
-        glUniform1i(s->uniformLocation("tr"), c.tr);
-        drawQuad(*s, "position");
-        EXPECT_EQ(pixel(N / 2, N / 2), (Pixel { 255, 255, 255, 255 })) << c.tr;
-        const Pixel corner = pixel(0, 0);
+    // {4, 4, 3}: order 4 at the centre.
+    const GlesHypFold fold = GlesProjection::hypFoldFor(4, 4, 3);
+    ASSERT_TRUE(fold.valid);
+    glUniform1f(s->uniformLocation("hypP"), fold.p);
+    glUniform2f(s->uniformLocation("hypQ"), fold.q[0], fold.q[1]);
+    glUniform2f(s->uniformLocation("hypR"), fold.r[0], fold.r[1]);
+    glUniform3f(s->uniformLocation("hypK"), fold.k[0], fold.k[1], fold.k[2]);
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    drawQuad(*s, "position");
+    // The centre is the triangle's corner O, the composite's corner (the
+    // pixel centre lies half a pixel off it).
+    const Pixel centre = pixel(N / 2, N / 2);
+    EXPECT_LE(centre[0], 8);
+    EXPECT_LE(centre[1], 8);
+    EXPECT_EQ(centre[2], 100);
+    // Outside the disc the target keeps its colour.
+    EXPECT_EQ(pixel(0, 0), (Pixel { 51, 102, 153, 255 }));
+    // Fourfold about the centre: a quarter turn shows the same spot.
+    for (const auto& [dx, dy] : { std::pair { 9, 4 }, std::pair { 14, 3 }, std::pair { 5, 11 } }) {
+        const Pixel a = pixel(N / 2 + dx, N / 2 + dy);
+        const Pixel b = pixel(N / 2 - dy - 1, N / 2 + dx);
         for (size_t i = 0; i < 4; ++i)
-            EXPECT_NEAR(corner[i], c.outside[i], 1) << c.tr;
+            EXPECT_NEAR(a[i], b[i], 8) << dx << "," << dy;
     }
+    // The three-fold corner R reaches the composite's edge midpoint.
+    EXPECT_NE(pixel(N / 2 + 9, N / 2 + 4), pixel(N / 2, N / 2));
 }
