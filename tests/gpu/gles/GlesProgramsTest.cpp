@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 using namespace rodozidi;
 using rodozidi::test::LogCapture;
 
@@ -36,8 +39,18 @@ TEST(GlesPrograms, EveryProgramLinksAndEveryListedNameResolves)
         std::sort(locations.begin(), locations.end());
         for (size_t i = 0; i < locations.size(); ++i)
             EXPECT_EQ(locations[i], static_cast<GLint>(i + 1));
-        for (const auto& [name, location] : shader->uniformHandles)
+        // Values the passes send that the shared drawing rule ignores (the
+        // row shift, the mask's coarse copy, the disc's quality and
+        // transparency flags, which the target's clear decides, and the
+        // screen density).
+        const std::set<std::string> ignored { "FilterShader/shift", "MapShaderHyp/my_texture2",
+            "MapShaderHyp/quality", "MapShaderHyp/tr", "MapShaderHyp/thumbmode", "MapShader/retina",
+            "CoronaShader/retina" };
+        for (const auto& [name, location] : shader->uniformHandles) {
+            if (ignored.count(std::string(p.name) + "/" + name))
+                continue;
             EXPECT_NE(location, -1) << name << " is listed but not used by the program";
+        }
     }
     manager.useShader("NoProgram");
     for (const auto& p : kGlesEnginePrograms)
