@@ -194,6 +194,7 @@ void GlesScreenLayout::weakRelayout()
     lockRelayout = true;
     blockSphere = true;
     if (ready()) {
+        m_screen.showHyperbolic = m_state.showHyperbolic;
         m_screen.flushToBuffer();
         const double f = m_screen.contentScaleFactor();
         glViewport(0, 0, static_cast<GLsizei>(std::floor(1024 * f)), static_cast<GLsizei>(std::floor(768 * f)));
@@ -223,6 +224,7 @@ void GlesScreenLayout::weakRelayoutTile()
 {
     if (!ready())
         return;
+    m_screen.showHyperbolic = m_state.showHyperbolic;
     m_screen.flushToBuffer();
     GlesLayers& layers = m_screen.layers();
     const GLsizei side = static_cast<GLsizei>(std::floor(512 * layers.resolution()));
