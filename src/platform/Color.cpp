@@ -5,18 +5,18 @@
 
 namespace rodozidi {
 
-HSB toHSB(const Color& c)
+HSBA toHSBA(const RGBA& c)
 {
-    const float mx = std::max({ c.r, c.g, c.b });
-    const float mn = std::min({ c.r, c.g, c.b });
-    const float delta = mx - mn;
-    HSB out;
+    const double mx = std::max({ c.r, c.g, c.b });
+    const double mn = std::min({ c.r, c.g, c.b });
+    const double delta = mx - mn;
+    HSBA out;
     out.b = mx;
     out.a = c.a;
     out.s = mx > 0 ? delta / mx : 0;
-    if (delta <= 0)
+    if (!(delta > 0))
         return out;
-    float h;
+    double h;
     if (mx == c.r)
         h = (c.g - c.b) / delta;
     else if (mx == c.g)
@@ -32,16 +32,16 @@ HSB toHSB(const Color& c)
     return out;
 }
 
-Color fromHSB(const HSB& hsb)
+RGBA fromHSBA(const HSBA& hsb)
 {
-    float h = hsb.h - std::floor(hsb.h);
-    if (h >= 1)
-        h = 0;
-    const float s = hsb.s, v = hsb.b;
-    const float h6 = h * 6;
+    double h = hsb.h - std::floor(hsb.h);
+    if (!(h < 1) || !(h >= 0))
+        h = 0; // 1.0 after wrapping a tiny negative, or not a number
+    const double s = hsb.s, v = hsb.b;
+    const double h6 = h * 6;
     const int sector = std::min(5, static_cast<int>(h6));
-    const float f = h6 - static_cast<float>(sector);
-    const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    const double f = h6 - sector;
+    const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (sector) {
     case 0: return { v, t, p, hsb.a };
     case 1: return { q, v, p, hsb.a };
@@ -50,6 +50,17 @@ Color fromHSB(const HSB& hsb)
     case 4: return { t, p, v, hsb.a };
     default: return { v, p, q, hsb.a };
     }
+}
+
+HSB toHSB(const Color& c)
+{
+    const HSBA d = toHSBA(RGBA(c));
+    return { static_cast<float>(d.h), static_cast<float>(d.s), static_cast<float>(d.b), c.a };
+}
+
+Color fromHSB(const HSB& hsb)
+{
+    return fromHSBA(HSBA { hsb.h, hsb.s, hsb.b, hsb.a }).toColor();
 }
 
 Color Color::fromHSB(float hue, float saturation, float brightness, float alpha)

@@ -34,34 +34,33 @@ std::string executableFolder()
 }
 } // namespace
 
-std::string documentsFolder()
+namespace {
+// RODOZIDI_HOME/<homeSub> when set, else <standard location or fallback>/<suffix>.
+std::string userFolder(const char* homeSub, QStandardPaths::StandardLocation location, const char* fallback,
+                       const char* suffix)
 {
     if (auto h = homeOverride(); !h.empty())
-        return ensure(h + "/Documents");
-    auto base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
+        return ensure(h + "/" + homeSub);
+    auto base = QStandardPaths::writableLocation(location).toStdString();
     if (base.empty())
-        base = QDir::homePath().toStdString() + "/.local/share";
-    return ensure(base + "/rodozidi/Documents");
+        base = QDir::homePath().toStdString() + fallback;
+    return ensure(base + suffix);
+}
+} // namespace
+
+std::string documentsFolder()
+{
+    return userFolder("Documents", QStandardPaths::GenericDataLocation, "/.local/share", "/rodozidi/Documents");
 }
 
 std::string configFolder()
 {
-    if (auto h = homeOverride(); !h.empty())
-        return ensure(h + "/config");
-    auto base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
-    if (base.empty())
-        base = QDir::homePath().toStdString() + "/.config";
-    return ensure(base + "/rodozidi");
+    return userFolder("config", QStandardPaths::GenericConfigLocation, "/.config", "/rodozidi");
 }
 
 std::string picturesFolder()
 {
-    if (auto h = homeOverride(); !h.empty())
-        return ensure(h + "/Pictures");
-    auto base = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString();
-    if (base.empty())
-        base = QDir::homePath().toStdString() + "/Pictures";
-    return ensure(base);
+    return userFolder("Pictures", QStandardPaths::PicturesLocation, "/Pictures", "");
 }
 
 std::string bundleFolder()

@@ -1,0 +1,18 @@
+// The brush image's alpha shapes the stamp; "red", "green", "blue" arrive
+// premultiplied by "alpha", so the result is premultiplied too. The blending
+// set by the caller decides normal, glow or eraser.
+precision mediump float;
+uniform sampler2D my_texture;
+uniform int pointsprite;
+uniform float red;
+uniform float green;
+uniform float blue;
+uniform float alpha;
+varying vec2 v_texCoords;
+
+void main()
+{
+    vec2 tc = pointsprite == 1 ? gl_PointCoord : v_texCoords;
+    float shape = texture2D(my_texture, tc).a;
+    gl_FragColor = vec4(red, green, blue, alpha) * shape;
+}

@@ -1,0 +1,10 @@
+// A handle marker: its quad in clip space, (0, 0) to (1, 1) across it.
+attribute vec2 a_position;
+attribute vec2 texCoords;
+varying vec2 v_texCoords;
+
+void main()
+{
+    v_texCoords = texCoords;
+    gl_Position = vec4(a_position, 0.0, 1.0);
+}

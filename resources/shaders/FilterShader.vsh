@@ -1,0 +1,10 @@
+// One screen cell (or the export tile) of the tiled layout.
+attribute vec2 a_position;
+attribute vec2 texCoords;
+varying vec2 v_texCoords;
+
+void main()
+{
+    v_texCoords = texCoords;
+    gl_Position = vec4(a_position, 0.0, 1.0);
+}

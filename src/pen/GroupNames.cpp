@@ -1,0 +1,36 @@
+#include "pen/GroupNames.h"
+
+#include <array>
+
+namespace rodozidi {
+
+namespace {
+
+constexpr std::array<std::string_view, kPlaneGroupCount> kGroupNameTable {
+    "P1", "P2", "Pm", "Pg", "Cm", "Pmg", "Pmm", "Pgg", "Cmm",
+    "P4", "P4m", "P4g", "P3", "P3m1", "P31m", "P6", "P6m",
+};
+
+// The star is U+2731 HEAVY ASTERISK.
+constexpr std::array<std::string_view, kPlaneGroupCount> kOrbifoldSymbolTable {
+    "o", "2222", "\u2731\u2731", "xx", "\u2731x", "22\u2731", "\u27312222", "22x", "2\u273122",
+    "442", "\u2731442", "4\u27312", "333", "\u2731333", "3\u27313", "632", "\u2731632",
+};
+
+} // namespace
+
+std::string_view groupName(int groupNumber)
+{
+    if (groupNumber < 0 || groupNumber >= kPlaneGroupCount)
+        return "";
+    return kGroupNameTable[static_cast<std::size_t>(groupNumber)];
+}
+
+std::string_view orbifoldSymbol(int groupNumber)
+{
+    if (groupNumber < 0 || groupNumber >= kPlaneGroupCount)
+        return "";
+    return kOrbifoldSymbolTable[static_cast<std::size_t>(groupNumber)];
+}
+
+} // namespace rodozidi

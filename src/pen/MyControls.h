@@ -1,0 +1,108 @@
+// The current pen: palette slot, saturation, darkness, opacity, blur, size,
+// colour-symmetry state and the hue-spread factors. Both engines, the menus
+// and the stroke preview read it; the pen panels draw it.
+#pragma once
+
+#include "pen/ColorShiftTable.h"
+#include "pen/HueShift.h"
+#include "pen/PenMaster.h"
+#include "pen/PenPalette.h"
+#include "pen/PenRedrawTarget.h"
+#include "platform/Color.h"
+
+#include <array>
+#include <string_view>
+
+namespace rodozidi {
+
+class MyControls {
+public:
+    MyControls();
+    virtual ~MyControls() = default;
+    MyControls(const MyControls&) = delete;
+    MyControls& operator=(const MyControls&) = delete;
+
+    // Pen slider values. Darkness and saturation keep the slider value;
+    // opacity, blur and size take its square. Each asks for a redraw.
+    void changeDark(float v);
+    void changeSat(float v);
+    void changeAlpha(float v);
+    void changeBlur(float v);
+    void changeSize(float v);
+
+    // The pen colour of the selected slot with saturation and darkness
+    // applied; black for the black slot and while the eraser is selected.
+    // Writes nothing, so the redraw queue may call it beside the main thread.
+    Color penFColor() const;
+    // The same mix for any slot, as the panels colour their dots (no eraser).
+    virtual Color mixedColorAt(int slot) const;
+    // The mix itself: sat × P × dark (double) + (1 − sat) × dark (float),
+    // rounded to float.
+    static Color mixPenColor(const PaletteEntry& entry, float sat, float dark);
+
+    // Palette entries without saturation or darkness; alpha 1. Slots outside
+    // the layout's palette read black and ignore writes.
+    virtual RGBA getColAt(int slot) const;
+    virtual void setColAt(int slot, const RGBA& color);
+    void setColorAtIndex(int slot, double r, double g, double b); // and redraws the panel
+    void setColorR(double r, double g, double b); // the custom slot, selected
+    void setColorBlack();
+
+    int selectedCol() const { return m_selectedCol; }
+    // Kept inside the layout's palette: a slot past the end selects the last.
+    void setSelectedCol(int slot);
+    // Dots of the panel (the colour menu shows maxCol − 2 chromatic slots).
+    virtual int maxCol() const { return 12; }
+    // Slots of the layout's palette: 13 on tablets, the dot count on phones.
+    virtual int slotCount() const { return kPenPaletteSlots; }
+
+    // Factors of the selected slot's row; classes outside 0..3 read 1.0
+    // and ignore writes.
+    double getCurrentShiftAt(int colorClass) const;
+    void setCurrentShiftAt(int colorClass, double factor);
+    void initialize() { m_shifts.initialize(); }
+    void setSpread(double factor) { m_shifts.setSpread(factor); }
+    const ColorShiftTable& shifts() const { return m_shifts; }
+    // Class of the copy made by group transformation i, and the hue shift in
+    // turns of a class, both from numberSymColors and shiftindex.
+    int colorClassOf(int copyIndex) const;
+    double classHueShift(int colorClass) const;
+
+    // Names of selectedGroup; "" for a rosette.
+    std::string_view groupName() const;
+    std::string_view orbifoldSymbol() const;
+
+    // Redraw requests to the panel (and the colour menu while it is active).
+    void triggerRedraw();
+    void triggerRedrawNumb();
+    static constexpr Rect kNumbersRect { 260, 230, 60, 200 };
+
+    // Plain properties.
+    bool sphereMode { false }; // nothing reads it
+    bool showNames { false }; // group name and orbifold symbol on the panel
+    bool on { false }; // the tablet panel is slid in
+    float dark { 0 }; // 1 full brightness, 0 black
+    float sat { 0 }; // 1 full colour, 0 grey
+    float blur { 0 };
+    float alp { 0 };
+    float size { 0 };
+    int numberSymColors { 0 }; // colour classes, 1 to 4; 0 before the first group
+    int shiftindex { 0 }; // the class that receives the unshifted pen colour
+    int selectedGroup { 0 }; // GroupNumber, 20 for a rosette
+
+    // Links; none is owned and any may stay empty.
+    PenMaster* master { nullptr };
+    PenRedrawTarget* panel { nullptr };
+    PenRedrawTarget* colorController { nullptr };
+
+protected:
+    // Slot clamped into the layout's palette.
+    int validSlot(int slot) const;
+
+private:
+    std::array<PaletteEntry, kPenPaletteSlots> m_palette;
+    ColorShiftTable m_shifts;
+    int m_selectedCol { 0 };
+};
+
+} // namespace rodozidi
