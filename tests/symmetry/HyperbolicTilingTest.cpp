@@ -1,4 +1,5 @@
 #include "symmetry/HyperbolicTiling.h"
+#include "symmetry/HyperbolicTriangleGroup.h"
 
 #include "platform/Log.h"
 
@@ -145,6 +146,23 @@ TEST(HyperbolicTiling, ReferencePointsOfP4VariantZero)
     }
     EXPECT_TRUE(t.map().a == 1 && t.map().b == 0 && t.map().c == 0 && t.map().d == 0);
     EXPECT_EQ(quiet.lines.front(), "NOW TRYING TO SET HYPMODE 0 9\n");
+
+    // Every tiling: a ring of n points at the table radius, point k turned by
+    // -2 pi k / n from the first, which lies at pi / n (p4, p6) or on the x axis (p3).
+    const int groupOfFamily[4] = { 0, 9, 15, 12 };
+    for (const HypVariant& row : HypVariantTable) {
+        t.group = groupOfFamily[row.hypType];
+        t.setHypMode(row.hypVar);
+        ASSERT_EQ(t.hypPolyN, row.n);
+        EXPECT_EQ(t.hypPolyM, row.m);
+        const double radius = std::hypot(row.x, row.y);
+        const double first = row.hypType == 3 ? 0.0 : std::numbers::pi / row.n;
+        for (int k = 0; k < row.n; ++k) {
+            const Complex expected = std::polar(radius, first - 2 * std::numbers::pi * k / row.n);
+            EXPECT_NEAR(t.referencePoint(k).x, expected.real(), 1e-6) << row.mask << " " << k;
+            EXPECT_NEAR(t.referencePoint(k).y, expected.imag(), 1e-6) << row.mask << " " << k;
+        }
+    }
 }
 
 TEST(HyperbolicTiling, ChoosingATilingKeepsOrResetsTheMap)
