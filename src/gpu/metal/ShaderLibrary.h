@@ -100,7 +100,10 @@
 //   clip y = scale E.x - U.shifty
 // "fragment_sphere" (FilterUniforms F buffer 0, C texture 0, paper texture 1):
 //   discard where back > 0 (triangles reaching the far half are left out)
-//   t = (u, 1 - v); hexagonal (F.ff > 1.0001): t = W(t)
+//   t = (u, 1 - v), i.e. document point (256 u, 256 (1 - v)); hexagonal
+//   (F.ff > 1.0001): t = W(t). A solid whose texture coordinates stand for
+//   another pattern point (SolidMesh::texturePatternPoint) is sent with its
+//   coordinates converted to this form by the engine before drawSphere.
 //   c = sample(C, t) * paper (as in fragment_layout1) ; shade = 0.55 + 0.45 n.z
 //   result (c.rgb * shade, c.a). "fragment_sphere_flip": red and blue exchanged.
 // Backdrops on the square quad (corner (s, t)); ball coordinates
