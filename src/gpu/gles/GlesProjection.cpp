@@ -1,7 +1,7 @@
 #include "gpu/gles/GlesProjection.h"
 
 #include "gpu/gles/GlesLayers.h"
-#include "gpu/gles/GlesScreenLayout.h"
+#include "gpu/ScreenLayout.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -53,31 +53,23 @@ GlesPlacement GlesProjection::placementFor(const GlesViewState& state, bool scre
     return p;
 }
 
-GlesHypFold GlesProjection::hypFoldFor(int p, int q, int r)
+hyp::Triangle GlesProjection::foldFor(int hypType, int hypVar)
 {
-    GlesHypFold f;
-    if (p < 2 || q < 2 || r < 2)
-        return f;
-    const double pi = 3.14159265358979323846;
-    const double a = pi / p, b = pi / q, c = pi / r;
-    // tanh(d / 2) from cosh d.
-    auto halfTanh = [](double coshD) { return std::sqrt(std::max(coshD - 1, 0.0) / (coshD + 1)); };
-    const double rQ = halfTanh((std::cos(a) * std::cos(b) + std::cos(c)) / (std::sin(a) * std::sin(b)));
-    const double rR = halfTanh((std::cos(a) * std::cos(c) + std::cos(b)) / (std::sin(a) * std::sin(c)));
-    const double Qx = rQ, Rx = rR * std::cos(a), Ry = rR * std::sin(a);
-    // The circle through Q and R that meets the unit circle at right angles:
-    // 2 m.Q = |Q|^2 + 1, 2 m.R = |R|^2 + 1.
-    const double mx = (rQ * rQ + 1) / (2 * rQ);
-    const double my = ((rR * rR + 1) / 2 - mx * Rx) / Ry;
-    f.p = static_cast<float>(p);
-    f.q[0] = static_cast<float>(Qx);
-    f.r[0] = static_cast<float>(Rx);
-    f.r[1] = static_cast<float>(Ry);
-    f.k[0] = static_cast<float>(mx);
-    f.k[1] = static_cast<float>(my);
-    f.k[2] = static_cast<float>(mx * mx + my * my - 1);
-    f.valid = true;
-    return f;
+    for (const HypVariant& row : HypVariantTable)
+        if (row.hypType == hypType && row.hypVar == hypVar)
+            return hyp::Triangle::make(row.orders[0], row.orders[1], row.orders[2]);
+    return {};
+}
+
+std::vector<float> GlesProjection::patternTexCoords(const SolidMesh& mesh, int sphereType, int group)
+{
+    std::vector<float> out(static_cast<size_t>(2 * mesh.vertexCount()));
+    for (int i = 0; i < mesh.vertexCount(); ++i) {
+        const Point p = SolidMesh::texturePatternPoint(sphereType, group, 1, mesh.texCoord(i));
+        out[static_cast<size_t>(2 * i)] = static_cast<float>(p.x / 256.0);
+        out[static_cast<size_t>(2 * i + 1)] = static_cast<float>(1.0 - p.y / 256.0);
+    }
+    return out;
 }
 
 GlesProjection::GlesProjection(GlesScreen& screen, ShaderManager& shaders, GlesViewState& state, SphereView& sphere,
@@ -222,7 +214,14 @@ void GlesProjection::drawSphereFrame(const SphereFrame& frame)
         const GLint texCoords = map->attributeLocation("texCoords");
         glVertexAttribPointer(static_cast<GLuint>(position), 3, GL_FLOAT, GL_FALSE, 0, mesh.positions());
         glEnableVertexAttribArray(static_cast<GLuint>(position));
-        glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, mesh.texCoords());
+        if (m_meshDirty || m_texSphereType != m_state.sphereType || m_texGroup != m_state.group
+            || m_patternTexCoords.size() != static_cast<size_t>(2 * mesh.vertexCount())) {
+            m_patternTexCoords = patternTexCoords(mesh, m_state.sphereType, m_state.group);
+            m_texSphereType = m_state.sphereType;
+            m_texGroup = m_state.group;
+            m_meshDirty = false;
+        }
+        glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, m_patternTexCoords.data());
         glEnableVertexAttribArray(static_cast<GLuint>(texCoords));
         setInt(mapShaderProg, "my_texture", 5);
         setInt(mapShaderProg, "my_filter", 3);
@@ -234,7 +233,7 @@ void GlesProjection::drawSphereFrame(const SphereFrame& frame)
         const GLint matrix = glGetUniformLocation(mapShaderProg, "u_matrix");
         if (matrix >= 0)
             glUniformMatrix3fv(matrix, 1, GL_FALSE, frame.rotation);
-        setFloat(mapShaderProg, "ff", GlesScreenLayout::stretchFor(m_state.group));
+        setFloat(mapShaderProg, "ff", layout::screenStretch(m_state.group));
         setFloat(mapShaderProg, "scale", scale);
         setInt(mapShaderProg, "retina", m_sphere.sphereScaleRetina != 1.0 ? 1 : 0);
         glDrawArrays(GL_TRIANGLES, 0, mesh.vertexCount());
@@ -285,14 +284,11 @@ void GlesProjection::drawFrameMeshHyp(bool screen, bool transparent)
             glUniform4f(trafo, static_cast<float>(m_disc.hyptrafoa), static_cast<float>(m_disc.hyptrafob),
                         static_cast<float>(m_disc.hyptrafoc), static_cast<float>(m_disc.hyptrafod));
         setInt(mapShaderProg, "thumbmode", hypTumb ? 1 : 0);
-        GlesHypFold fold;
-        for (const HypVariant& row : HypVariantTable)
-            if (row.hypType == m_disc.hypType && row.hypVar == m_disc.hypVar)
-                fold = hypFoldFor(row.orders[0], row.orders[1], row.orders[2]);
-        setFloat(mapShaderProg, "hypP", fold.p);
-        glUniform2f(glGetUniformLocation(mapShaderProg, "hypQ"), fold.q[0], fold.q[1]);
-        glUniform2f(glGetUniformLocation(mapShaderProg, "hypR"), fold.r[0], fold.r[1]);
-        glUniform3f(glGetUniformLocation(mapShaderProg, "hypK"), fold.k[0], fold.k[1], fold.k[2]);
+        const hyp::Triangle fold = foldFor(m_disc.hypType, m_disc.hypVar);
+        setFloat(mapShaderProg, "hypP", static_cast<float>(fold.p));
+        glUniform2f(glGetUniformLocation(mapShaderProg, "hypQ"), fold.qx, 0.0f);
+        glUniform2f(glGetUniformLocation(mapShaderProg, "hypR"), fold.rx, fold.ry);
+        glUniform3f(glGetUniformLocation(mapShaderProg, "hypK"), fold.mx, fold.my, fold.rho2);
         tex1 = hypmask;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_screen.spriteHandle());

@@ -8,6 +8,7 @@
 // line when it starts to), and drawFrameMesh answers false.
 #pragma once
 
+#include "gpu/HyperbolicDisc.h"
 #include "gpu/gles/GlesScreen.h"
 #include "gpu/gles/GlesViewState.h"
 #include "gpu/gles/ShaderManager.h"
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace rodozidi {
 
@@ -28,23 +30,17 @@ struct GlesPlacement {
     float sc { 1 };
 };
 
-// The fold of the disc pass: order p at the centre, the corners Q (on the
-// real axis) and R, and the circle of the side QR (centre, radius squared).
-struct GlesHypFold {
-    bool valid { false };
-    float p { 4 };
-    float q[2] { 0, 0 };
-    float r[2] { 0, 0 };
-    float k[3] { 0, 0, 0 };
-};
-
 class GlesProjection : public SphereViewHost, public HyperbolicHost {
 public:
     // Placement of the square for a device, the screen or a read-back, and
     // the sphere or the disc frame.
     static GlesPlacement placementFor(const GlesViewState& state, bool screen, bool disc);
-    // The disc's fundamental triangle for the rotation orders p (centre), q, r.
-    static GlesHypFold hypFoldFor(int p, int q, int r);
+    // The disc's fundamental triangle of a tiling (family and variant).
+    static hyp::Triangle foldFor(int hypType, int hypVar);
+    // The mesh's texture coordinates in the form the solid pass samples:
+    // (u, v) for the pattern point (256 u, 256 (1 - v)) that each vertex
+    // stands for on its solid.
+    static std::vector<float> patternTexCoords(const SolidMesh& mesh, int sphereType, int group);
 
     GlesProjection(GlesScreen& screen, ShaderManager& shaders, GlesViewState& state, SphereView& sphere,
                    HyperbolicTiling& disc);
@@ -70,6 +66,7 @@ public:
     void stopDisplayLink() override;
     void setDidRotate() override;
     void initGeometryHyp() override;
+    void meshChanged(const SolidMesh&) override { m_meshDirty = true; }
     // HyperbolicHost
     void hypMaskLoaded(const std::string& name) override;
     void drawFrame() override;
@@ -108,6 +105,10 @@ private:
     bool m_eggReported { false };
     std::string m_maskName;
     GLuint m_white { 0 };
+    std::vector<float> m_patternTexCoords;
+    int m_texSphereType { -1 };
+    int m_texGroup { -1 };
+    bool m_meshDirty { true };
 };
 
 } // namespace rodozidi

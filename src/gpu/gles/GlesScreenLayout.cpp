@@ -12,16 +12,6 @@ namespace {
 
 const GLfloat kQuadTexCoords[] = { 0, 0, 1, 0, 0, 1, 1, 1 };
 
-float toClipX(double x)
-{
-    return static_cast<float>((static_cast<double>(static_cast<float>(x)) - 512.0) / 512.0);
-}
-
-float toClipY(double y)
-{
-    return static_cast<float>((static_cast<double>(static_cast<float>(y)) - 384.0) / 384.0);
-}
-
 void setFloat(GLuint program, const char* name, float value)
 {
     const GLint loc = glGetUniformLocation(program, name);
@@ -45,68 +35,6 @@ bool isEs2()
 }
 
 } // namespace
-
-float GlesScreenLayout::stretchFor(int group)
-{
-    return group >= 12 && group <= 19 ? static_cast<float>(1.0 / std::sqrt(0.75)) : 1.0f;
-}
-
-std::vector<GlesLayoutQuad> GlesScreenLayout::layoutQuads(const GlesViewState& state)
-{
-    std::vector<GlesLayoutQuad> quads;
-    const float ff = stretchFor(state.group);
-    const float s = static_cast<float>(512.0 / state.expand);
-    const size_t n = state.shiftpoints.size();
-    quads.reserve(n);
-    for (size_t k = 0; k < n; ++k) {
-        const Point p = state.shiftpoints[k];
-        const Point uv = k < state.shiftpointsindex.size() ? state.shiftpointsindex[k] : Point {};
-        GlesLayoutQuad q;
-        const Point corners[4] = { p, p + Point(s, 0), p + Point(0, s), p + Point(s, s) };
-        for (int c = 0; c < 4; ++c) {
-            const Point m = state.globalTrafo.apply(corners[c]);
-            q.quad[static_cast<size_t>(2 * c)] = toClipX(m.x);
-            q.quad[static_cast<size_t>(2 * c + 1)] = toClipY(m.y);
-        }
-        const long A = std::labs(std::lround(uv.x + 300));
-        const long B = std::labs(std::lround(uv.y + 300));
-        if (state.group >= 13 && state.group <= 19)
-            q.shift = static_cast<float>(0.5 * static_cast<double>(B));
-        else if (state.group == 12)
-            q.shift = static_cast<float>(-0.5 * static_cast<double>(B));
-        const bool aOdd = A % 2 == 1, bOdd = B % 2 == 1;
-        q.filter = !aOdd && !bOdd ? 2 : aOdd && !bOdd ? 3 : !aOdd ? 5 : 4;
-        q.ff = ff;
-        quads.push_back(q);
-    }
-    return quads;
-}
-
-GlesLayoutQuad GlesScreenLayout::exportTileQuad(const GlesViewState& state)
-{
-    GlesLayoutQuad q;
-    q.quad = { -1, -1, 1, -1, -1, 1, 1, 1 };
-    const bool hex = state.group >= 12 && state.group <= 19;
-    q.filter = hex ? 6 : 1;
-    q.ff = hex ? static_cast<float>(0.5 / std::sqrt(0.75)) : 1.0f;
-    q.shift = 1.0f;
-    return q;
-}
-
-GlesMarkerQuad GlesScreenLayout::markerQuad(const GlesViewState& state, Point point, int mirrorCode)
-{
-    GlesMarkerQuad m;
-    const Point q = state.globalTrafo.apply(Point(point.x / state.rodozidiScale, point.y / state.rodozidiScale));
-    const double cx = (q.x - 512) / 1024 * 2;
-    const double cy = (q.y - 384) / 768 * 2;
-    m.quad = { static_cast<float>(cx - 0.3), static_cast<float>(cy - 0.3), static_cast<float>(cx + 0.3),
-               static_cast<float>(cy - 0.3), static_cast<float>(cx - 0.3), static_cast<float>(cy + 0.3),
-               static_cast<float>(cx + 0.3), static_cast<float>(cy + 0.3) };
-    const float turn = static_cast<float>(std::atan2(state.globalTrafo.c, state.globalTrafo.a));
-    m.angle = static_cast<float>(state.localSymAng + static_cast<double>(turn));
-    m.radius = mirrorCode == 2 ? 0.5f : 1.0f;
-    return m;
-}
 
 GlesScreenLayout::GlesScreenLayout(GlesScreen& screen, ShaderManager& shaders, GlesViewState& state)
     : m_screen(screen)
@@ -171,14 +99,14 @@ void GlesScreenLayout::setReliefUniforms(GLuint program, bool all)
     setFloat(program, "embossy", static_cast<float>(m_state.embossY));
 }
 
-void GlesScreenLayout::drawFilterQuad(GLuint program, const GlesLayoutQuad& q)
+void GlesScreenLayout::drawFilterQuad(GLuint program, const layout::TileQuad& q)
 {
     setFloat(program, "shift", q.shift);
     setFloat(program, "seamless", static_cast<float>(q.filter));
     const auto shader = m_shaders.shaderForName("FilterShader");
     const GLint position = shader->attributeLocation("a_position");
     const GLint texCoords = shader->attributeLocation("texCoords");
-    glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, q.quad.data());
+    glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, q.corners.data());
     glEnableVertexAttribArray(static_cast<GLuint>(position));
     glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, kQuadTexCoords);
     glEnableVertexAttribArray(static_cast<GLuint>(texCoords));
@@ -209,10 +137,10 @@ void GlesScreenLayout::weakRelayout()
             const GLuint program = shader->programHandle();
             bindFilterTextures(program);
             setReliefUniforms(program, true);
-            const std::vector<GlesLayoutQuad> quads = layoutQuads(m_state);
-            if (!quads.empty())
-                setFloat(program, "ff", quads.front().ff);
-            for (const GlesLayoutQuad& q : quads)
+            const std::vector<layout::TileQuad> quads = layout::layoutQuads(
+                m_state.shiftpoints, m_state.shiftpointsindex, m_state.globalTrafo, m_state.expand, m_state.group);
+            setFloat(program, "ff", layout::screenStretch(m_state.group));
+            for (const layout::TileQuad& q : quads)
                 drawFilterQuad(program, q);
         }
     }
@@ -238,7 +166,7 @@ void GlesScreenLayout::weakRelayoutTile()
     if (isEs2() && shader && shader->programHandle() != 0) {
         const GLuint program = shader->programHandle();
         bindFilterTextures(program);
-        const GlesLayoutQuad q = exportTileQuad(m_state);
+        const layout::TileQuad q = layout::exportTile(m_state.group);
         setFloat(program, "ff", q.ff);
         setReliefUniforms(program, false);
         drawFilterQuad(program, q);
@@ -260,15 +188,15 @@ void GlesScreenLayout::drawDotAt(Point point, int n, int mirrorCode, bool faint)
     if (!isEs2() || !shader || shader->programHandle() == 0)
         return;
     const GLuint program = shader->programHandle();
-    const GlesMarkerQuad m = markerQuad(m_state, point, mirrorCode);
-    setFloat(program, "rad", m.radius);
+    const layout::Quad quad = layout::markerQuad(point, m_state.rodozidiScale, m_state.globalTrafo);
+    setFloat(program, "rad", layout::markerRadius(mirrorCode));
     setFloat(program, "nn", static_cast<float>(n));
     setFloat(program, "mir", static_cast<float>(mirrorCode));
     setFloat(program, "faint", faint ? 1.0f : 0.0f);
-    setFloat(program, "preang", m.angle);
+    setFloat(program, "preang", layout::markerAngle(m_state.localSymAng, m_state.globalTrafo));
     const GLint position = shader->attributeLocation("a_position");
     const GLint texCoords = shader->attributeLocation("texCoords");
-    glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, m.quad.data());
+    glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, quad.data());
     glEnableVertexAttribArray(static_cast<GLuint>(position));
     glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, kQuadTexCoords);
     glEnableVertexAttribArray(static_cast<GLuint>(texCoords));
@@ -283,10 +211,7 @@ void GlesScreenLayout::drawLocalSymMarkers()
         return;
     const bool faint = m_state.localSymFaint && !m_state.localSymEdit;
     drawDotAt(m_state.nibble3, m_state.localSymN, m_state.localSymMir ? 1 : 0, faint);
-    const float R = static_cast<float>(m_state.localSymSubR);
-    const float dx = R * static_cast<float>(std::cos(m_state.localSymAng));
-    const float dy = R * static_cast<float>(std::sin(m_state.localSymAng));
-    m_state.nibble4 = { m_state.nibble3.x + static_cast<double>(dx), m_state.nibble3.y - static_cast<double>(dy) };
+    m_state.nibble4 = layout::secondaryCentre(m_state.nibble3, m_state.localSymSubR, m_state.localSymAng);
     m_state.localSymPosSub = m_state.nibble4;
     if (m_state.localSymSubN > 1)
         drawDotAt(m_state.nibble4, m_state.localSymSubN, 2, faint);

@@ -5,46 +5,23 @@
 // ("DotShader") and relayout, the one way a plane frame reaches the screen.
 //
 // The quad arithmetic (corners, filter ids, shifts, stretch, marker quads and
-// angle) is the same for both engines; it is exposed here as plain functions
-// so that tests and the other engine can check it without a GL context.
+// angle) is the one both engines share (gpu/ScreenLayout.h).
 #pragma once
 
+#include "gpu/ScreenLayout.h"
 #include "gpu/gles/GlesScreen.h"
 #include "gpu/gles/GlesViewState.h"
 #include "gpu/gles/ShaderManager.h"
 
 #include <GLES2/gl2.h>
 
-#include <array>
 #include <functional>
 #include <vector>
 
 namespace rodozidi {
 
-struct GlesLayoutQuad {
-    std::array<float, 8> quad {}; // corners (x, y) in clip space, texture (0,0), (1,0), (0,1), (1,1)
-    int filter { 1 };
-    float ff { 1 };
-    float shift { 0 };
-};
-
-struct GlesMarkerQuad {
-    std::array<float, 8> quad {};
-    float angle { 0 };
-    float radius { 1 };
-};
-
 class GlesScreenLayout {
 public:
-    // The quads of a layout, in the order of the translate list.
-    static std::vector<GlesLayoutQuad> layoutQuads(const GlesViewState& state);
-    // The export tile's quad: the whole clip square.
-    static GlesLayoutQuad exportTileQuad(const GlesViewState& state);
-    // The marker of a handle at a canvas point.
-    static GlesMarkerQuad markerQuad(const GlesViewState& state, Point point, int mirrorCode);
-    // Stretch of every screen cell of the group.
-    static float stretchFor(int group);
-
     GlesScreenLayout(GlesScreen& screen, ShaderManager& shaders, GlesViewState& state);
     ~GlesScreenLayout();
     GlesScreenLayout(const GlesScreenLayout&) = delete;
@@ -77,7 +54,7 @@ private:
     GLuint paperTexture();
     void bindFilterTextures(GLuint program);
     void setReliefUniforms(GLuint program, bool all);
-    void drawFilterQuad(GLuint program, const GlesLayoutQuad& q);
+    void drawFilterQuad(GLuint program, const layout::TileQuad& q);
 
     GlesScreen& m_screen;
     ShaderManager& m_shaders;

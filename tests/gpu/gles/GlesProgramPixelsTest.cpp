@@ -344,12 +344,12 @@ TEST_F(ProgramPixels, MapShaderHypFoldsTheDiscIntoItsTriangle)
     glUniform1i(s->uniformLocation("type"), 1);
     glUniform4f(s->uniformLocation("trafo"), 1, 0, 0, 0);
     // {4, 4, 3}: order 4 at the centre.
-    const GlesHypFold fold = GlesProjection::hypFoldFor(4, 4, 3);
-    ASSERT_TRUE(fold.valid);
-    glUniform1f(s->uniformLocation("hypP"), fold.p);
-    glUniform2f(s->uniformLocation("hypQ"), fold.q[0], fold.q[1]);
-    glUniform2f(s->uniformLocation("hypR"), fold.r[0], fold.r[1]);
-    glUniform3f(s->uniformLocation("hypK"), fold.k[0], fold.k[1], fold.k[2]);
+    const hyp::Triangle fold = hyp::Triangle::make(4, 4, 3);
+    ASSERT_TRUE(fold.valid());
+    glUniform1f(s->uniformLocation("hypP"), float(fold.p));
+    glUniform2f(s->uniformLocation("hypQ"), fold.qx, 0.0f);
+    glUniform2f(s->uniformLocation("hypR"), fold.rx, fold.ry);
+    glUniform3f(s->uniformLocation("hypK"), fold.mx, fold.my, fold.rho2);
     glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_BLEND);
