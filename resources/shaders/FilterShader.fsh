@@ -23,6 +23,7 @@ uniform float embossphong;
 uniform float embosssource;
 uniform float embossx;
 uniform float embossy;
+uniform float side;
 varying vec2 v_texCoords;
 
 const float H = 0.8660254;
@@ -48,6 +49,30 @@ float lum(vec4 c)
     return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
 }
 
+// A relief neighbour: the composite at W(t) as a clamping sampler reads it.
+// "side" is the composite's side when its texture repeats (then the integer
+// part of t is kept, so that the coordinate never jumps by a whole layer
+// inside a pixel block and the level of detail stays that of the cell), and
+// minus the side when it cannot repeat.
+vec4 neighbour(vec2 t, bool hex)
+{
+    if (hex || side <= 0.0)
+        return texture2D(my_texture, wrapLattice(t, hex));
+    float h = 0.5 / side;
+    vec2 k = floor(t);
+    // Bilinear in full precision from four texel centres: the relief
+    // magnifies the rounding of a filtered 8-bit lookup.
+    vec2 p = (k + clamp(t - k, h, 1.0 - h)) * side - 0.5;
+    vec2 f = fract(p);
+    vec2 base = (floor(p) + 0.5) / side;
+    float d = 1.0 / side;
+    vec4 a = texture2D(my_texture, base);
+    vec4 b = texture2D(my_texture, base + vec2(d, 0.0));
+    vec4 c = texture2D(my_texture, base + vec2(0.0, d));
+    vec4 e = texture2D(my_texture, base + vec2(d, d));
+    return mix(mix(a, b, f.x), mix(c, e, f.x), f.y);
+}
+
 void main()
 {
     bool hex = ff > 1.0001 || abs(seamless - 6.0) < 0.5;
@@ -55,10 +80,8 @@ void main()
     vec4 c = texture2D(my_texture, t);
     if (emboss > 0.5) {
         float e = (1.0 + 2.0 * embosssensivity) / 2048.0;
-        float gx = lum(texture2D(my_texture, wrapLattice(t + vec2(e, 0.0), hex)))
-            - lum(texture2D(my_texture, wrapLattice(t - vec2(e, 0.0), hex)));
-        float gy = lum(texture2D(my_texture, wrapLattice(t + vec2(0.0, e), hex)))
-            - lum(texture2D(my_texture, wrapLattice(t - vec2(0.0, e), hex)));
+        float gx = lum(neighbour(t + vec2(e, 0.0), hex)) - lum(neighbour(t - vec2(e, 0.0), hex));
+        float gy = lum(neighbour(t + vec2(0.0, e), hex)) - lum(neighbour(t - vec2(0.0, e), hex));
         float k = 2.0 + 14.0 * embossdepth;
         vec3 n = normalize(vec3(-k * gx, -k * gy, 1.0));
         vec3 l = normalize(vec3(embossx, -embossy, 0.25 + 0.75 * embosssource));

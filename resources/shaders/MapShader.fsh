@@ -28,7 +28,9 @@ void main()
         t.x -= floor(t.x);
     }
     vec4 c = texture2D(my_texture, t);
-    vec3 paper = texture2D(my_filter, vec2(t.x, 1.0 - t.y)).rgb;
+    // The paper repeats (its texture is clamped for the plane cells).
+    vec2 pt = fract(t);
+    vec3 paper = texture2D(my_filter, vec2(pt.x, 1.0 - pt.y)).rgb;
     float shade = 0.55 + 0.45 * v_nz;
     gl_FragColor = vec4(c.rgb * paper * shade, c.a);
 }

@@ -135,7 +135,15 @@ GLuint GlesLayers::loadTextureWithName(const std::string& name)
                  image->pixels.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     m_ownedTextures.push_back(tex);
+    auto pot = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    if (pot(image->width) && pot(image->height))
+        m_powerOfTwoTextures.push_back(tex);
     return tex;
+}
+
+bool GlesLayers::isPowerOfTwoTexture(GLuint texture) const
+{
+    return texture != 0 && std::find(m_powerOfTwoTextures.begin(), m_powerOfTwoTextures.end(), texture) != m_powerOfTwoTextures.end();
 }
 
 void GlesLayers::clearBackAlp(GLuint framebuffer)

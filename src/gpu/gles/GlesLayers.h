@@ -60,6 +60,9 @@ public:
     // filters, default wrap). A missing image gives a 1 x 1 transparent
     // texture after one log line.
     GLuint loadTextureWithName(const std::string& name);
+    // Whether a texture made by loadTextureWithName has power-of-two sides
+    // (only those may repeat in ES 2); false for other names.
+    bool isPowerOfTwoTexture(GLuint texture) const;
 
     // clearBackAlp: the buffer becomes (0, 0, 0, 0).
     void clearBackAlp(GLuint framebuffer);
@@ -168,6 +171,7 @@ private:
     std::array<int, kRingSlots> m_ringLayer {};
     std::vector<float> m_brushTexCoords;
     std::vector<GLuint> m_ownedTextures;
+    std::vector<GLuint> m_powerOfTwoTextures;
 };
 
 } // namespace rodozidi

@@ -226,9 +226,14 @@ void GlesProjection::drawSphereFrame(const SphereFrame& frame)
         setInt(mapShaderProg, "my_texture", 5);
         setInt(mapShaderProg, "my_filter", 3);
         glActiveTexture(GL_TEXTURE5);
-        glBindTexture(GL_TEXTURE_2D, m_screen.spriteHandle());
+        m_screen.setCompositeWrap(true);
         glActiveTexture(GL_TEXTURE3);
         glBindTexture(GL_TEXTURE_2D, paperTexture());
+        // The paper repeats on the solid (the program wraps it itself where
+        // the texture cannot repeat: ES 2 repeats power-of-two sizes only).
+        const GLint paperWrap = m_screen.layers().isPowerOfTwoTexture(paperTexture()) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, paperWrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, paperWrap);
         glActiveTexture(GL_TEXTURE0);
         const GLint matrix = glGetUniformLocation(mapShaderProg, "u_matrix");
         if (matrix >= 0)
@@ -291,7 +296,7 @@ void GlesProjection::drawFrameMeshHyp(bool screen, bool transparent)
         glUniform3f(glGetUniformLocation(mapShaderProg, "hypK"), fold.mx, fold.my, fold.rho2);
         tex1 = hypmask;
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, m_screen.spriteHandle());
+        m_screen.setCompositeWrap(true);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, tex1);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

@@ -21,6 +21,15 @@ bool isPowerOfTwo(int n)
 
 } // namespace
 
+void GlesScreen::setCompositeWrap(bool repeat)
+{
+    // ES 2 repeats power-of-two textures only; the passes wrap others themselves.
+    const GLint mode = repeat && isPowerOfTwo(m_layers.side()) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glBindTexture(GL_TEXTURE_2D, m_layers.spriteTextureLBuffer);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+}
+
 GlesScreen::GlesScreen(std::shared_ptr<GlesContext> context, ShaderManager& shaders, GlesLayers& layers)
     : m_context(std::move(context))
     , m_shaders(shaders)
@@ -124,22 +133,31 @@ void GlesScreen::flushToBuffer()
     glDisable(GL_SCISSOR_TEST);
     const auto plain = m_shaders.useShader("PlainShader");
     if (plain && plain->programHandle() != 0) {
-        glActiveTexture(GL_TEXTURE0);
-        glUniform1i(plain->uniformLocation("my_texture"), 0);
         const GLint position = plain->attributeLocation("a_position");
         const GLint texCoords = plain->attributeLocation("texCoords");
         glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, kStraightPositions);
         glEnableVertexAttribArray(static_cast<GLuint>(position));
         glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, kQuadTexCoords);
         glEnableVertexAttribArray(static_cast<GLuint>(texCoords));
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        // Bottom to top: the back picture, then layers 3, 2, 1 and 0.
+        // Bottom to top: the back picture, then layers 3, 2, 1 and 0, in one
+        // draw that rounds once (five blended draws would round after each
+        // layer and drift from the other engine's composite).
+        glDisable(GL_BLEND);
         const GLuint stack[] = { m_layers.spriteTexture, m_layers.spriteTextureL3, m_layers.spriteTextureL2,
                                  m_layers.spriteTextureL1, m_layers.spriteTextureL0 };
-        for (GLuint tex : stack) {
-            glBindTexture(GL_TEXTURE_2D, tex);
-            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        const char* samplers[] = { "my_texture", "layer3", "layer2", "layer1", "layer0" };
+        for (int i = 0; i < 5; ++i) {
+            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+            glBindTexture(GL_TEXTURE_2D, stack[i]);
+            glUniform1i(plain->uniformLocation(samplers[i]), i);
+        }
+        glUniform1i(plain->uniformLocation("stack"), 1);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        // Copies use the same program.
+        glUniform1i(plain->uniformLocation("stack"), 0);
+        for (int i = 4; i >= 0; --i) {
+            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+            glBindTexture(GL_TEXTURE_2D, 0);
         }
         glDisableVertexAttribArray(static_cast<GLuint>(position));
         glDisableVertexAttribArray(static_cast<GLuint>(texCoords));
@@ -156,12 +174,6 @@ void GlesScreen::flushToBuffer()
     } else {
         // ES 2 has no mipmaps for other sizes; the texture would be incomplete.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    }
-    if (isPowerOfTwo(S)) {
-        // The composite repeats with the lattice: the solid and the disc look
-        // it up past its edges, as the Metal view's repeating sampler does.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
 }

@@ -45,6 +45,10 @@ public:
     // flushToBuffer: back picture, layers 3, 2, 1, 0 composed "over" into the
     // layer composite; mipmapped sampling outside the hyperbolic view.
     void flushToBuffer();
+    // The composite's wrap for the pass about to sample it: repeating for the
+    // solid and the disc (which look past its edges), clamped for the cells.
+    // Binds it to the active texture unit.
+    void setCompositeWrap(bool repeat);
 
     // The last presented frame and how many frames were presented.
     const GlesPicture& presentedFrame() const { return m_presented; }

@@ -77,11 +77,18 @@ void GlesScreenLayout::bindFilterTextures(GLuint program)
 {
     GlesLayers& layers = m_screen.layers();
     glActiveTexture(GL_TEXTURE5);
-    glBindTexture(GL_TEXTURE_2D, layers.spriteTextureLBuffer);
+    // Repeating where the texture can: the relief's neighbours then wrap
+    // without a jump in their coordinates (see FilterShader.fsh).
+    m_screen.setCompositeWrap(true);
     setInt(program, "my_texture", 5);
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, paperTexture());
+    // One paper per cell, clamped at its edges like the other engine's.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     setInt(program, "my_filter", 3);
+    const int S = layers.side();
+    setFloat(program, "side", static_cast<float>((S & (S - 1)) == 0 ? S : -S));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, layers.spriteTexture);
 }

@@ -372,3 +372,62 @@ TEST_F(ProgramPixels, MapShaderHypFoldsTheDiscIntoItsTriangle)
     // The three-fold corner R reaches the composite's edge midpoint.
     EXPECT_NE(pixel(N / 2 + 9, N / 2 + 4), pixel(N / 2, N / 2));
 }
+
+TEST_F(ProgramPixels, FilterShaderReliefFollowsTheSharedFormula)
+{
+    // A ramp in red and a ramp in green: known gradients everywhere.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x)
+            px.insert(px.end(), { uint8_t(x * 4), uint8_t(y * 2), 80, 255 });
+    const GLuint composite = makeTexture(N, N, px, GL_LINEAR);
+    const GLuint paper = solidTexture(255, 255, 255, 255);
+    auto s = use("FilterShader");
+    bind(5, composite);
+    bind(3, paper);
+    glUniform1i(s->uniformLocation("my_texture"), 5);
+    glUniform1i(s->uniformLocation("my_filter"), 3);
+    glUniform1f(s->uniformLocation("ff"), 1);
+    glUniform1f(s->uniformLocation("seamless"), 2);
+    const float sens = 1.0f, depth = 0.6f, phong = 0.4f, source = 0.6f, lx = 0.3f, ly = -0.5f;
+    glUniform1f(s->uniformLocation("emboss"), 1);
+    glUniform1f(s->uniformLocation("embossdepth"), depth);
+    glUniform1f(s->uniformLocation("embosssensivity"), sens);
+    glUniform1f(s->uniformLocation("embossphong"), phong);
+    glUniform1f(s->uniformLocation("embosssource"), source);
+    glUniform1f(s->uniformLocation("embossx"), lx);
+    glUniform1f(s->uniformLocation("embossy"), ly);
+    glDisable(GL_BLEND);
+    drawQuad(*s);
+    // The formula on the CPU at the pixel centre (10, 20).
+    auto texel = [&](int x, int y, int c) {
+        x = std::clamp(x, 0, N - 1);
+        y = std::clamp(y, 0, N - 1);
+        return px[size_t((y * N + x) * 4 + c)] / 255.0;
+    };
+    auto bil = [&](double u, double v, int c) {
+        const double fx = u * N - 0.5, fy = v * N - 0.5;
+        const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+        const double ax = fx - x0, ay = fy - y0;
+        return (texel(x0, y0, c) * (1 - ax) + texel(x0 + 1, y0, c) * ax) * (1 - ay)
+            + (texel(x0, y0 + 1, c) * (1 - ax) + texel(x0 + 1, y0 + 1, c) * ax) * ay;
+    };
+    auto lum = [&](double u, double v) { return 0.299 * bil(u, v, 0) + 0.587 * bil(u, v, 1) + 0.114 * bil(u, v, 2); };
+    const double u = 10.5 / N, v = 20.5 / N, e = (1 + 2 * sens) / 2048.0;
+    const double gx = lum(u + e, v) - lum(u - e, v), gy = lum(u, v + e) - lum(u, v - e);
+    const double k = 2 + 14 * depth;
+    double n[3] = { -k * gx, -k * gy, 1 };
+    double l[3] = { lx, -ly, 0.25 + 0.75 * source };
+    const double nn = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    const double ll = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+    for (int i = 0; i < 3; ++i) {
+        n[i] /= nn;
+        l[i] /= ll;
+    }
+    const double nl = n[0] * l[0] + n[1] * l[1] + n[2] * l[2];
+    const double diffuse = std::max(nl, 0.0) / l[2];
+    const double spec = phong * std::max(std::pow(std::max(2 * nl * n[2] - l[2], 0.0), 12) - std::pow(l[2], 12), 0.0);
+    const Pixel p = pixel(10, 20);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(p[size_t(c)], std::lround(255 * std::min(bil(u, v, c) * diffuse + spec, 1.0)), 1) << c;
+}

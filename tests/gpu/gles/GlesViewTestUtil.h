@@ -27,14 +27,14 @@ inline std::optional<GlesImage> viewTestImages(const std::string& name)
 }
 
 struct GlesViewRig {
-    GlesViewRig(double resolution, Size points, double scale)
+    GlesViewRig(double resolution, Size points, double scale, GlesImageReader images = viewTestImages)
     {
         Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
         context = makeCurrentContext();
         shaders = std::make_unique<ShaderManager>(
             GlFunctions::real(), [](const std::string& f) { return Bundle::contentsOfResource(f, ""); });
         registered = registerEnginePrograms(*shaders);
-        view = std::make_unique<GlesView>(context, *shaders, resolution, points, scale, viewTestImages);
+        view = std::make_unique<GlesView>(context, *shaders, resolution, points, scale, std::move(images));
         started = view->start();
     }
     ~GlesViewRig()
