@@ -30,6 +30,27 @@ int64_t floorDiv(int64_t a, int64_t b)
 
 int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
 
+// Smallest d >= 0 with e + step * d >= 0, for step > 0; the double quotient
+// is only a first guess, the integer checks make it exact.
+inline int64_t spanFirst(int64_t e, int64_t step)
+{
+    if (e >= 0) return 0;
+    int64_t d = static_cast<int64_t>(static_cast<double>(-e) / static_cast<double>(step));
+    while (e + step * d < 0) ++d;
+    while (d > 0 && e + step * (d - 1) >= 0) --d;
+    return d;
+}
+
+// Largest d with e - step * d >= 0, for step > 0; -1 when even d = 0 fails.
+inline int64_t spanLast(int64_t e, int64_t step)
+{
+    if (e < 0) return -1;
+    int64_t d = static_cast<int64_t>(static_cast<double>(e) / static_cast<double>(step));
+    while (e - step * (d + 1) >= 0) ++d;
+    while (d >= 0 && e - step * d < 0) --d;
+    return d;
+}
+
 // One shaded vertex, laid out as position (4), varyings (V), flats (F).
 struct VertexLayout {
     int varyings { 0 }, flats { 0 };
@@ -236,8 +257,8 @@ void shadeTriangleInTile(const Setup& s, const Tri& t, int tx0, int ty0, int tx1
         // E(x) = rowE + stepX * (x - x0) >= 0 for all three edges.
         int64_t lo = x0, hi = x1;
         for (int e = 0; e < 3 && lo <= hi; ++e) {
-            if (stepX[e] > 0) lo = std::max(lo, x0 + ceilDiv(-rowE[e], stepX[e]));
-            else if (stepX[e] < 0) hi = std::min(hi, x0 + floorDiv(rowE[e], -stepX[e]));
+            if (stepX[e] > 0) lo = std::max(lo, x0 + spanFirst(rowE[e], stepX[e]));
+            else if (stepX[e] < 0) hi = std::min(hi, x0 + spanLast(rowE[e], -stepX[e]));
             else if (rowE[e] < 0) hi = lo - 1;
         }
         const float fy = static_cast<float>(y) + 0.5f;
