@@ -127,6 +127,7 @@ BENCHMARK(BM_ComposeLayers)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark:
 void BM_CreateBackup(benchmark::State& state)
 {
     auto view = makeView(0);
+    view->clearAll(); // maps the undo slots' pages, as at start-up
     fillLayers(*view);
     for (auto _ : state) view->createBackup();
     const double pixels = 5.0 * view->layerSide() * view->layerSide();
