@@ -114,7 +114,7 @@ bool wholeInRange(float& v, float lo, float hi)
     return true;
 }
 
-constexpr float kMaxStrokeSize = 4.0f;
+constexpr float kMaxStrokeSize = 100.0f;
 constexpr float kMaxShiftFactor = 10.0f;
 constexpr float kMaxRosetteOrder = 64.0f;
 constexpr double kMaxCoordinate = 1e8; // document positions times 100
