@@ -2,10 +2,9 @@
 
 #include "paint/document/AtomicFile.h"
 #include "paint/document/DocumentWriter.h"
+#include "paint/document/ThumbnailCodec.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
-
-#include <QBuffer>
 
 namespace rodozidi {
 
@@ -143,12 +142,9 @@ void DocumentJournal::createThmb()
     writeGroup();
     const QImage picture = m_host.thumbnailPicture();
     if (!picture.isNull()) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
+        const std::string png = pngData(picture);
         std::lock_guard lock(m_mutex);
-        if (!picture.save(&buffer, "PNG")
-            || !AtomicFile::write(thumbnailPath(), std::string_view(png.constData(), static_cast<std::size_t>(png.size()))))
+        if (png.empty() || !AtomicFile::write(thumbnailPath(), png))
             logLine("Unable to write %s", thumbnailPath().c_str());
     }
     m_host.relayout();

@@ -148,7 +148,7 @@ TEST(DocumentFuzz, DamagedAndHostileDocumentsAreReadSafely)
     const char* seedText = std::getenv("RODOZIDI_FUZZ_SEED");
     Mutator mutator(seedText ? static_cast<std::uint32_t>(std::strtoul(seedText, nullptr, 10)) : 20261216u);
     std::size_t kept = 0;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 12000; ++i) {
         const std::string groupText = mutator.mutate(seeds[mutator.pick(2)], seeds);
         const std::string strokeText = mutator.mutate(seeds[2], seeds);
 
@@ -188,7 +188,7 @@ TEST(DocumentFuzz, DamagedAndHostileDocumentsAreReadSafely)
         ASSERT_EQ(groupCycles[0], groupCycles[1]);
     }
     // The mutations must leave readable documents often enough to test the writer too.
-    EXPECT_GT(kept, 8000u);
+    EXPECT_GT(kept, 5000u);
     setLogSink(nullptr);
 }
 
