@@ -6,6 +6,8 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 
+#include <filesystem>
+
 namespace rodozidi {
 
 DocumentJournal::DocumentJournal(DocumentJournalHost& host, std::string documentsFolder)
@@ -33,16 +35,35 @@ std::size_t DocumentJournal::characterCount(const std::string& text)
     return n;
 }
 
+void DocumentJournal::removeUnfinishedWrites() const
+{
+    // Temporary files of writes that a crash interrupted; the files they were
+    // to replace are still whole.
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.find(".txt.tmp-") != std::string::npos || name.find(".png.tmp-") != std::string::npos) {
+            std::error_code rm;
+            std::filesystem::remove(it->path(), rm);
+        }
+    }
+}
+
 bool DocumentJournal::initStorageFile()
 {
     logLine("create current data");
     bool offer = false;
     {
         std::lock_guard lock(m_mutex);
+        removeUnfinishedWrites();
         m_open = true;
         m_recoverData = AtomicFile::read(filePath());
         m_recoverDataGroup = AtomicFile::read(filePathGroup());
         offer = m_recoverData && characterCount(*m_recoverData) > kRecoveryThreshold;
+        if (m_logRecoveredTexts) {
+            logLine(">>>>>>>>>>>>>>>>>>   %s", m_recoverData.value_or(std::string {}).c_str());
+            logLine(">>>>>>>>>>>>>>>>>>   %s", m_recoverDataGroup.value_or(std::string {}).c_str());
+        }
     }
     if (offer) {
         m_host.requestForRecover();

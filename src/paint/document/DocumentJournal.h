@@ -47,6 +47,9 @@ public:
     const std::optional<std::string>& recoverData() const { return m_recoverData; }
     const std::optional<std::string>& recoverDataGroup() const { return m_recoverDataGroup; }
 
+    // The OpenGL ES engine logs both texts it finds at start.
+    void setLogRecoveredTexts(bool log) { m_logRecoveredTexts = log; }
+
     bool isOpen() const;
     std::string filePath() const;
     std::string filePathGroup() const;
@@ -58,11 +61,13 @@ public:
 private:
     std::string folder() const;
     void writeGroupLocked(const GroupSettings& settings);
+    void removeUnfinishedWrites() const;
 
     DocumentJournalHost& m_host;
     mutable std::recursive_mutex m_mutex;
     std::string m_folder;
     bool m_open { false };
+    bool m_logRecoveredTexts { false };
     std::optional<std::string> m_recoverData;
     std::optional<std::string> m_recoverDataGroup;
 };

@@ -11,6 +11,8 @@
 
 namespace rodozidi {
 
+// groupSettings, designDefault, whoAmI and strokes are also called from the
+// engine's work queue (the group file at the end of a redraw).
 class DocumentJournalHost {
 public:
     virtual ~DocumentJournalHost() = default;

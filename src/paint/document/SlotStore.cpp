@@ -1,6 +1,7 @@
 #include "paint/document/SlotStore.h"
 
 #include "paint/document/AtomicFile.h"
+#include "paint/document/DocumentJournal.h"
 #include "paint/document/ThumbnailCodec.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -83,9 +84,10 @@ std::optional<int> SlotStore::save(SlotStorePaint& paint)
 bool SlotStore::storeToSlot(int n, SlotStorePaint& paint)
 {
     paint.writeFullData();
-    const QImage thumbnail(QString::fromStdString(m_folder + "/Thmb.png"));
-    const std::string strokes = AtomicFile::read(m_folder + "/currentData.txt").value_or(std::string {});
-    const std::string group = AtomicFile::read(m_folder + "/currentGroupData.txt").value_or(std::string {});
+    const std::string current = m_folder + "/";
+    const QImage thumbnail(QString::fromStdString(current + DocumentJournal::kThumbnailFile));
+    const std::string strokes = AtomicFile::read(current + DocumentJournal::kStrokeFile).value_or(std::string {});
+    const std::string group = AtomicFile::read(current + DocumentJournal::kGroupFile).value_or(std::string {});
     return storeDataToSlot(n, group, strokes, thumbnail);
 }
 

@@ -76,7 +76,8 @@ struct StrokeRecord {
 
     // Fields 0 to 16 as single-precision numbers (flags 1 or 0).
     std::array<float, kScalarFields> header {};
-    // Field 17, the dynamic pen's numbers; a single number in the legacy layout.
+    // Field 17, the dynamic pen's numbers (a PenRecord's values, 15, 18 or 19
+    // of them); a single number in the legacy layout.
     std::vector<float> penRecord;
     // Field 18, the symmetry settings (14 numbers); a single number in the legacy layout.
     std::vector<float> symmetryRecord;

@@ -57,7 +57,10 @@ struct JournalFixture : ::testing::Test {
 TEST_F(JournalFixture, FirstStartCreatesTheHeaderAndTheSettings)
 {
     host.settings.group = 7;
+    put("currentData.txt.tmp-a1b2c3", "left by a crash");
+    put("GroupData4.txt.tmp-x", "left by a crash");
     EXPECT_TRUE(journal.initStorageFile());
+    EXPECT_EQ(leftovers(), 0u);
     EXPECT_EQ(strokeFile(), "WendeloData:\n");
     EXPECT_EQ(groupFile(), DocumentWriter::groupText(host.settings));
     const std::string g = groupFile();
@@ -65,6 +68,15 @@ TEST_F(JournalFixture, FirstStartCreatesTheHeaderAndTheSettings)
     EXPECT_FALSE(journal.recoverData().has_value());
     EXPECT_EQ(host.recoverRequests, 0);
     EXPECT_EQ(log.front(), "create current data");
+}
+
+TEST_F(JournalFixture, TheOpenGLEngineLogsTheTextsItFinds)
+{
+    put(DocumentJournal::kStrokeFile, "WendeloData:\n");
+    journal.setLogRecoveredTexts(true);
+    journal.initStorageFile();
+    EXPECT_EQ(log.at(1), ">>>>>>>>>>>>>>>>>>   WendeloData:\n");
+    EXPECT_EQ(log.at(2), ">>>>>>>>>>>>>>>>>>   ");
 }
 
 TEST_F(JournalFixture, RecoveryIsOfferedFrom61Characters)
