@@ -538,7 +538,7 @@ std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)
     clamped |= wholeInRange(h(StrokeField::Layer), 0.0f, kMaxLayer);
     {
         float& shift = h(StrokeField::ShiftIndex);
-        const long long whole = static_cast<long long>(std::fmod(std::trunc(shift), 1e6f));
+        const long long whole = static_cast<long long>(std::fmod(std::trunc(shift), 1.2e6f));
         const float reduced = static_cast<float>((whole % kShiftIndexModulus + kShiftIndexModulus) % kShiftIndexModulus);
         if (reduced != shift) {
             shift = reduced;
