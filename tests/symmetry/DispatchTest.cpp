@@ -166,6 +166,13 @@ TEST(Dispatch, P1WithVariantThreeDrawsItsOneEntry)
     EXPECT_EQ(engine.numberOfColors(), 1);
     // The renderer draws entries count·n + k for count below length / n.
     EXPECT_EQ(engine.transformations.size() / size_t(engine.numberOfColors()), 1u);
+
+    // A variant no button has, as a damaged document may carry it.
+    engine.group = 9;
+    engine.colorVar = 7;
+    engine.initGroupForColorVar(true);
+    EXPECT_EQ(engine.transformations.size(), 4u);
+    EXPECT_EQ(engine.numberOfColors(), 1);
 }
 
 TEST(Dispatch, NumberOfColorsIsOneForThePlainVariant)
