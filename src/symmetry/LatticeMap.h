@@ -17,7 +17,7 @@ struct Fraction {
     long long den { 1 };
 
     constexpr Fraction() = default;
-    constexpr Fraction(long long n) : num(n) {} // NOLINT: whole numbers read naturally in tables
+    constexpr Fraction(long long n) : num(n) {} // implicit: whole numbers read naturally in tables
     constexpr Fraction(long long n, long long d) : num(n), den(d) { reduce(); }
 
     constexpr bool operator==(const Fraction&) const = default;

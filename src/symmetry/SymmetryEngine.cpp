@@ -423,36 +423,58 @@ void SymmetryEngine::personalInitP6MV2() { buildList(ListBuilder::P6MV2); }
 
 void SymmetryEngine::runBuilder(ListBuilder builder)
 {
-    using Builder = void (SymmetryEngine::*)();
-    static constexpr Builder builders[] = {
-        &SymmetryEngine::personalInitP1,       &SymmetryEngine::personalInitP1V1,
-        &SymmetryEngine::personalInitP1V2,     &SymmetryEngine::personalInitP1Triang,
-        &SymmetryEngine::personalInitP1C,      &SymmetryEngine::personalInitP2,
-        &SymmetryEngine::personalInitP2V2,     &SymmetryEngine::personalInitP2V3,
-        &SymmetryEngine::personalInitP2Triang, &SymmetryEngine::personalInitP2C,
-        &SymmetryEngine::personalInitPM,       &SymmetryEngine::personalInitPMV2,
-        &SymmetryEngine::personalInitPMV3,     &SymmetryEngine::personalInitPMTriang,
-        &SymmetryEngine::personalInitPG,       &SymmetryEngine::personalInitPGV2,
-        &SymmetryEngine::personalInitCM,       &SymmetryEngine::personalInitCMTriang,
-        &SymmetryEngine::personalInitPMG,      &SymmetryEngine::personalInitPMGV2,
-        &SymmetryEngine::personalInitPMGV3,    &SymmetryEngine::personalInitPMM,
-        &SymmetryEngine::personalInitPMMV2,    &SymmetryEngine::personalInitPGG,
-        &SymmetryEngine::personalInitPGGV2,    &SymmetryEngine::personalInitCMM,
-        &SymmetryEngine::personalInitCMMV2,    &SymmetryEngine::personalInitPMMTriang,
-        &SymmetryEngine::personalInitP4,       &SymmetryEngine::personalInitP4Col,
-        &SymmetryEngine::personalInitP4M,      &SymmetryEngine::personalInitP4MV2,
-        &SymmetryEngine::personalInitP4MV3,    &SymmetryEngine::personalInitP4G,
-        &SymmetryEngine::personalInitP4GV2,    &SymmetryEngine::personalInitP3,
-        &SymmetryEngine::personalInitP3V2,     &SymmetryEngine::personalInitP3M1,
-        &SymmetryEngine::personalInitP3M1V1,   &SymmetryEngine::personalInitP3M1V2,
-        &SymmetryEngine::personalInitP31M,     &SymmetryEngine::personalInitP31MV2,
-        &SymmetryEngine::personalInitP6,       &SymmetryEngine::personalInitP6V3,
-        &SymmetryEngine::personalInitP6M,      &SymmetryEngine::personalInitP6MV1,
-        &SymmetryEngine::personalInitP6MV2,    &SymmetryEngine::personalInitRosette,
-        &SymmetryEngine::personalInitRosetteV2,
-    };
-    static_assert(std::size(builders) == size_t(ListBuilder::RosetteV2) + 1);
-    (this->*builders[size_t(builder)])();
+    using B = ListBuilder;
+    switch (builder) {
+    case B::P1: return personalInitP1();
+    case B::P1V1: return personalInitP1V1();
+    case B::P1V2: return personalInitP1V2();
+    case B::P1Triang: return personalInitP1Triang();
+    case B::P1C: return personalInitP1C();
+    case B::P2: return personalInitP2();
+    case B::P2V2: return personalInitP2V2();
+    case B::P2V3: return personalInitP2V3();
+    case B::P2Triang: return personalInitP2Triang();
+    case B::P2C: return personalInitP2C();
+    case B::PM: return personalInitPM();
+    case B::PMV2: return personalInitPMV2();
+    case B::PMV3: return personalInitPMV3();
+    case B::PMTriang: return personalInitPMTriang();
+    case B::PG: return personalInitPG();
+    case B::PGV2: return personalInitPGV2();
+    case B::CM: return personalInitCM();
+    case B::CMTriang: return personalInitCMTriang();
+    case B::PMG: return personalInitPMG();
+    case B::PMGV2: return personalInitPMGV2();
+    case B::PMGV3: return personalInitPMGV3();
+    case B::PMM: return personalInitPMM();
+    case B::PMMV2: return personalInitPMMV2();
+    case B::PGG: return personalInitPGG();
+    case B::PGGV2: return personalInitPGGV2();
+    case B::CMM: return personalInitCMM();
+    case B::CMMV2: return personalInitCMMV2();
+    case B::PMMTriang: return personalInitPMMTriang();
+    case B::P4: return personalInitP4();
+    case B::P4Col: return personalInitP4Col();
+    case B::P4M: return personalInitP4M();
+    case B::P4MV2: return personalInitP4MV2();
+    case B::P4MV3: return personalInitP4MV3();
+    case B::P4G: return personalInitP4G();
+    case B::P4GV2: return personalInitP4GV2();
+    case B::P3: return personalInitP3();
+    case B::P3V2: return personalInitP3V2();
+    case B::P3M1: return personalInitP3M1();
+    case B::P3M1V1: return personalInitP3M1V1();
+    case B::P3M1V2: return personalInitP3M1V2();
+    case B::P31M: return personalInitP31M();
+    case B::P31MV2: return personalInitP31MV2();
+    case B::P6: return personalInitP6();
+    case B::P6V3: return personalInitP6V3();
+    case B::P6M: return personalInitP6M();
+    case B::P6MV1: return personalInitP6MV1();
+    case B::P6MV2: return personalInitP6MV2();
+    case B::Rosette: return personalInitRosette();
+    case B::RosetteV2: return personalInitRosetteV2();
+    }
 }
 
 } // namespace rodozidi
