@@ -20,7 +20,7 @@ int clampToRange(double value, int low, int high)
 
 int clampGroupNumber(double group)
 {
-    const int g = clampToRange(group, 0, kGroupRosette);
+    const int g = clampToRange(group, 0, kGroupRosette + 1);
     return g == kGroupRosette ? g : (g > 16 ? 16 : g);
 }
 

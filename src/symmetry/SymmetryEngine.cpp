@@ -243,6 +243,11 @@ void SymmetryEngine::setColorMode(int variant)
 {
     if (variant == colorVar)
         return;
+    if (switchRefused()) {
+        // Keep variant, group and list; only the refused switch's notifications go out.
+        setGroup(group);
+        return;
+    }
     colorVar = variant;
     const int g = group;
     group = kGroupNone; // makes the switch rebuild

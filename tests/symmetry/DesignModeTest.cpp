@@ -1,6 +1,6 @@
 // Design mode: the lattice lock, the kept-group table and the naming of a
 // drawing's symmetry, the symmetry record and the return to the last stroke.
-#include "GroupAnalysis.h"
+#include "support/SymmetryGroupAnalysis.h"
 #include "SymmetryPrinters.h"
 #include "support/SymmetrySwitchFakes.h"
 #include "symmetry/DesignMode.h"
