@@ -122,4 +122,246 @@ TEST(KeptGroups, HexagonalRowsKeepOnlyTrueSubgroups)
     EXPECT_EQ(keptGroups(20), 0u);
 }
 
+
+using Records = std::vector<std::optional<SymmetryRecord>>;
+
+SymmetryRecord plane(int g) { return symmetryRecord(float(g)); }
+SymmetryRecord rosette(int order, bool mirrored) { return symmetryRecord(20, float(order), mirrored ? 1.0f : 0.0f); }
+
+TEST(WhoAmI, NamesTheSymmetryADrawingStillHas)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row {
+        const char* what;
+        Records records;
+        const char* name;
+        bool same;
+    };
+    const Row rows[] = {
+        { "no strokes", {}, "P6m", true },
+        { "strokes without record", { std::nullopt, std::nullopt }, "P6m", true },
+        { "P4m and P6m", { plane(10), plane(16) }, "Cmm", false },
+        { "P3 and P6", { plane(12), plane(15) }, "P3", false },
+        { "Pmg", { plane(5) }, "Pmg", true },
+        { "Pmg and Pmm", { plane(5), plane(6) }, "P1", false },
+        { "two P4", { plane(9), plane(9) }, "P4", true },
+        { "P4 and P4m", { plane(9), plane(10) }, "P4", false },
+        { "mirrored rosettes 6 and 4", { rosette(6, true), rosette(4, true) }, "D2", false },
+        { "rosette 7", { rosette(7, false) }, "C7", true },
+        { "rosettes 5 mirrored and not", { rosette(5, true), rosette(5, false) }, "C5", false },
+        { "rosette 12 twice", { rosette(12, true), std::nullopt, rosette(12, true) }, "D12", true },
+        { "rosette and a plane stroke", { rosette(4, true), plane(10) }, "P4m", false },
+        { "plane stroke, then rosette", { plane(6), rosette(6, true) }, "Pmm", false },
+        { "rosette 6 and P6m", { rosette(6, true), plane(16) }, "P2", false },
+        // Rows of the hexagonal groups keep only true subgroups.
+        { "P3m1 and P31m", { plane(13), plane(14) }, "P3", false },
+        { "P3m1 and Cm", { plane(13), plane(4) }, "P1", false },
+        { "P31m and Cm", { plane(14), plane(4) }, "Cm", false },
+        { "P6 and Cmm", { plane(15), plane(8) }, "P2", false },
+        { "P3 and P2", { plane(12), plane(1) }, "P1", false },
+        { "P6m and Cmm", { plane(16), plane(8) }, "Cmm", false },
+        // Records from documents are clamped before the table lookup.
+        { "group 18", { symmetryRecord(18) }, "P6m", true },
+        { "group -4", { symmetryRecord(-4) }, "P1", true },
+        { "group NaN", { symmetryRecord(nan) }, "P1", true },
+        { "rosette order 0", { rosette(0, true) }, "D1", true },
+        { "rosette order NaN", { symmetryRecord(20, nan, 1) }, "D1", true },
+        { "rosette order 7.9", { symmetryRecord(20, 7.9f, 0.5f) }, "C7", true },
+    };
+    for (const Row& row : rows) {
+        const DrawingSymmetry got = recognizeDrawingSymmetry(row.records);
+        EXPECT_EQ(got.name, row.name) << row.what;
+        EXPECT_EQ(got.sameSymmetry, row.same) << row.what;
+    }
+    EXPECT_EQ(nameForKeptGroups(0), "___");
+    EXPECT_EQ(nameForKeptGroups(groupBit(2) | groupBit(3)), "Pm") << "Pm comes after Pg";
+    EXPECT_EQ(nameForKeptGroups(groupBit(10) | groupBit(11)), "P4m") << "P4m comes after P4g";
+}
+
+TEST(WhoAmI, RosetteStrokesKeepStepByStep)
+{
+    const std::pair<std::pair<int, bool>, unsigned> rows[] = {
+        { { 4, true }, 0x647 },  { { 8, true }, 0x647 }, { { 4, false }, 0x203 },
+        { { 6, true }, 0x47 },   { { 6, false }, 0x3 },  { { 5, true }, 0x5 },
+        { { 7, false }, 0x1 },
+    };
+    for (const auto& [rosette, mask] : rows)
+        EXPECT_EQ(keptGroupsForRosette(rosette.first, rosette.second), mask)
+            << rosette.first << (rosette.second ? " mirrored" : "");
+}
+
+TEST(WhoAmI, EngineReadsTheStrokesAndReportsTheDesignSwitch)
+{
+    struct Row {
+        std::vector<FakeStroke> strokes;
+        bool report;
+        const char* who;
+        std::vector<std::string> calls;
+    };
+    const Row rows[] = {
+        { {}, true, "P6m", { "enableDesignMode" } },
+        { { makeStroke(plane(9)), makeStroke(plane(9)) }, true, "P4", { "enableDesignMode" } },
+        { { makeStroke(plane(9)), makeStroke(plane(10)) }, true, "P4", { "disableDesignMode" } },
+        { { makeStroke(rosette(8, true)), makeStroke(rosette(8, false)) }, true, "C8", { "disableDesignMode" } },
+        { { makeStroke(plane(9)), makeStroke(plane(10)) }, false, "P4", {} },
+    };
+    for (const Row& row : rows) {
+        SymmetrySwitchRecorder host;
+        SymmetryEngine engine;
+        host.attach(engine);
+        host.strokes = row.strokes;
+        engine.whoAmI(row.report);
+        EXPECT_EQ(engine.who, row.who);
+        EXPECT_EQ(host.calls, row.calls);
+    }
+}
+
+TEST(DesignLock, RulesApplyInOrder)
+{
+    struct Row {
+        double shear, squeeze;
+        int group;
+        std::int64_t lock;
+    };
+    const Row rows[] = {
+        { 0.3, 0.5, 0, 4 },  // shear wins over squeeze for P1
+        { 0.3, 0, 1, 4 },    { -0.2, 0, 2, 1 }, // shear counts only for P1 and P2
+        { 0.3, 0.5, 2, 3 },  { 0, 0.5, 4, 5 },  { 0.3, 0.5, 4, 5 }, { 0, -0.5, 8, 5 },
+        { 0, 0.5, 6, 3 },    { 0, 0.5, 0, 3 },  { 0, 0.5, 9, 1 },   { 0, 0, 0, 1 },
+        { 0, 0, 11, 1 },     { 0, 0.5, 12, 2 }, { 0.3, 0, 16, 2 },  { 0, 0, 20, 1 },
+        { 0.3, 0.5, 20, 1 }, { 0, 0, 17, 0 },
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(designGridFor(row.shear, row.squeeze, row.group), row.lock)
+            << row.shear << " " << row.squeeze << " " << row.group;
+}
+
+struct DesignHost {
+    SymmetrySwitchRecorder recorder;
+    SymmetryEngine engine;
+    DesignHost() { recorder.attach(engine); }
+};
+
+TEST(DesignLock, SetByTheFirstStrokeAndKeptWhileDesignModeIsOn)
+{
+    DesignHost host;
+    host.recorder.design = true;
+    host.engine.group = 15;
+    host.engine.setDesignMode();
+    EXPECT_EQ(host.engine.designGrid, 0) << "no strokes";
+    EXPECT_EQ(host.recorder.calls, (std::vector<std::string> { "showAllGroups", "enableDesignMode" }));
+
+    host.recorder.strokes = { makeStroke(plane(15)) };
+    host.recorder.calls.clear();
+    host.engine.setDesignMode();
+    EXPECT_EQ(host.engine.designGrid, 2);
+    EXPECT_EQ(host.recorder.calls,
+              (std::vector<std::string> { "writeGroup", "hideNonTriangleGroups", "enableDesignMode" }));
+    EXPECT_EQ(host.engine.who, "P6");
+
+    // The lock stays whatever group is current.
+    host.engine.group = 0;
+    host.engine.shear = 0.4;
+    host.recorder.strokes.push_back(makeStroke(plane(0)));
+    host.recorder.calls.clear();
+    host.engine.setDesignMode();
+    EXPECT_EQ(host.engine.designGrid, 2);
+    EXPECT_EQ(host.recorder.calls, (std::vector<std::string> { "hideNonTriangleGroups", "disableDesignMode" }));
+
+    // Design mode off: no lock, all groups, no report.
+    host.recorder.design = false;
+    host.recorder.calls.clear();
+    host.engine.setDesignMode();
+    EXPECT_EQ(host.engine.designGrid, 0);
+    EXPECT_EQ(host.recorder.calls, std::vector<std::string> { "showAllGroups" });
+    EXPECT_EQ(host.engine.who, "P1");
+}
+
+TEST(DesignLock, EachLockSelectsItsGroupFilter)
+{
+    struct Row {
+        double shear, squeeze;
+        int group;
+        const char* filter;
+    };
+    const Row rows[] = {
+        { 0.3, 0.5, 1, "hideNonShearableGroups" }, { 0, 0.5, 4, "hideNonSqueezableCGroups" },
+        { 0, 0.5, 7, "hideNonSqueezablePGroups" }, { 0, 0, 20, "hideNonSquareGroups" },
+        { 0, 0, 13, "hideNonTriangleGroups" },
+    };
+    for (const Row& row : rows) {
+        DesignHost host;
+        host.recorder.design = true;
+        host.recorder.strokes = { makeStroke(plane(row.group)) };
+        host.engine.shear = row.shear;
+        host.engine.squeeze = row.squeeze;
+        host.engine.group = row.group;
+        host.engine.setDesignMode();
+        EXPECT_EQ(host.recorder.count(row.filter), 1) << row.filter;
+    }
+}
+
+TEST(SymmetryRecordData, FourteenNumbersOfTheCurrentSettings)
+{
+    DesignHost host;
+    host.engine.group = kGroupRosette;
+    host.engine.colorVar = 2;
+    host.engine.rosetteN = 9;
+    host.engine.rosetteMir = false;
+    host.engine.squareRosettes = true;
+    host.recorder.local = { true, 5, true, { 12.5, -3.25 }, 0.7, 3, 40.5 };
+    const SymmetryRecord want { 20, 2, 9, 0, 1, 0, 1, 5, 1, 12.5f, -3.25f, float(0.7), 3, 40.5f };
+    EXPECT_EQ(host.engine.additionalData(), want);
+    SymmetryRecord geo = want;
+    geo[5] = 1;
+    EXPECT_EQ(host.engine.additionalDataGeo(), geo);
+    const std::array<float, 8> local { 1, 5, 1, 12.5f, -3.25f, float(0.7), 3, 40.5f };
+    EXPECT_EQ(host.engine.localSymData(), local);
+
+    DesignHost plain;
+    plain.engine.group = 4;
+    plain.engine.rosetteN = 7;
+    const SymmetryRecord mirrored { 4, 0, 7, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+    EXPECT_EQ(plain.engine.additionalData(), mirrored);
+}
+
+TEST(SymmetryRecordData, ReadjustRewritesEveryStroke)
+{
+    DesignHost host;
+    SymmetryRecord shape = plane(3);
+    shape[symrec::kShape] = 1;
+    host.recorder.strokes = { makeStroke(shape, { { 1, 1 } }), makeStroke(std::nullopt), makeStroke(rosette(5, true)) };
+    host.recorder.redostrokes = { makeStroke(plane(2)) };
+    host.engine.group = 11;
+    host.engine.colorVar = 1;
+    host.engine.readjustSymmetries();
+    for (const FakeStroke& s : host.recorder.strokes)
+        EXPECT_EQ(std::get<SymmetryRecord>(s[kStrokeSymmetryField]), host.engine.additionalData());
+    EXPECT_EQ(std::get<Point>(host.recorder.strokes[0][19]), Point(1, 1));
+    EXPECT_EQ(std::get<SymmetryRecord>(host.recorder.redostrokes[0][kStrokeSymmetryField]), plane(2));
+}
+
+TEST(PreviousGroup, ReturnsToTheLastStrokesSymmetry)
+{
+    using Settings = SymmetrySwitchRecorder::GroupSettings;
+    struct Row {
+        std::vector<FakeStroke> strokes;
+        std::optional<Settings> want;
+    };
+    const Row rows[] = {
+        { {}, std::nullopt },
+        { { makeStroke(plane(3)), makeStroke(std::nullopt) }, std::nullopt },
+        { { makeStroke(plane(3)), makeStroke(rosette(5, true)) }, Settings { 20, 0, -1, true, 5, true, 0 } },
+        { { makeStroke(symmetryRecord(13, 7, 0, 2)) }, Settings { 13, 0, -1, false, 7, true, 0 } },
+        { { makeStroke(symmetryRecord(99, 0, 1)) }, Settings { 16, 0, -1, true, 1, true, 0 } },
+    };
+    for (const Row& row : rows) {
+        DesignHost host;
+        host.engine.squareRosettes = true;
+        host.recorder.strokes = row.strokes;
+        host.engine.setToPreviousGroup();
+        EXPECT_EQ(host.recorder.lastSettings, row.want);
+    }
+}
+
 } // namespace
