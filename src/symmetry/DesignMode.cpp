@@ -13,9 +13,9 @@ namespace {
 
 enum : int { P1, P2, Pm, Pg, Cm, Pmg, Pmm, Pgg, Cmm, P4, P4m, P4g, P3, P3m1, P31m, P6, P6m };
 
-constexpr GroupMask bits(std::initializer_list<int> groups)
+constexpr GroupCompatibilityMask bits(std::initializer_list<int> groups)
 {
-    GroupMask m = 0;
+    GroupCompatibilityMask m = 0;
     for (int g : groups)
         m |= groupBit(g);
     return m;
@@ -25,7 +25,7 @@ constexpr GroupMask bits(std::initializer_list<int> groups)
 // that lock's lattice, consists of symmetries of g's list, lattice translations
 // included. On the triangle lattice the substitutes of Cm and Cmm mirror in
 // fixed directions, so P3m1 keeps no Cm, and P3 and P6 keep no mirror group.
-constexpr GroupMask kKept[17] = {
+constexpr GroupCompatibilityMask kKept[17] = {
     bits({ P1 }),
     bits({ P1, P2 }),
     bits({ P1, Pm }),
@@ -52,7 +52,7 @@ constexpr int kNamingOrder[17] = { P1, P2, Pg, Pm, Cm, Pmm, Pmg, Pgg, Cmm, P4, P
 
 } // namespace
 
-GroupMask groupsOfferedByLock(std::int64_t designGrid)
+GroupCompatibilityMask groupsOfferedByLock(std::int64_t designGrid)
 {
     switch (designGrid) {
     case 1: return bits({ P1, P2, Pm, Pg, Cm, Pmg, Pmm, Pgg, Cmm, P4, P4m, P4g });
@@ -64,14 +64,14 @@ GroupMask groupsOfferedByLock(std::int64_t designGrid)
     }
 }
 
-GroupMask keptGroups(int planeGroup)
+GroupCompatibilityMask keptGroups(int planeGroup)
 {
     return planeGroup >= 0 && planeGroup <= 16 ? kKept[planeGroup] : 0;
 }
 
-GroupMask keptGroupsForRosette(int order, bool mirrored)
+GroupCompatibilityMask keptGroupsForRosette(int order, bool mirrored)
 {
-    GroupMask keep = bits({ P1, P2, Pm, Pmm, P4, P4m });
+    GroupCompatibilityMask keep = bits({ P1, P2, Pm, Pmm, P4, P4m });
     if (!mirrored)
         keep &= ~bits({ Pm, Pmm, P4m, P4g });
     if (order % 4 != 0)
@@ -83,7 +83,7 @@ GroupMask keptGroupsForRosette(int order, bool mirrored)
 
 const char* planeGroupLabel(int group) { return group >= 0 && group <= 16 ? kLabels[group] : nullptr; }
 
-std::string nameForKeptGroups(GroupMask keep)
+std::string nameForKeptGroups(GroupCompatibilityMask keep)
 {
     std::string name = "___";
     for (int g : kNamingOrder)
@@ -116,7 +116,7 @@ RecordedSymmetry readRecordedSymmetry(const SymmetryRecord& record)
 DrawingSymmetry recognizeDrawingSymmetry(const std::vector<std::optional<SymmetryRecord>>& records)
 {
     DrawingSymmetry result;
-    GroupMask keep = kAllPlaneGroups;
+    GroupCompatibilityMask keep = kAllPlaneGroups;
     long first = -1;
     int order = 0; // running rosette order; -1 once a plane stroke is seen
     bool mirrored = true;
@@ -159,7 +159,7 @@ void SymmetryEngine::setDesignMode()
 {
     logLine("SET DESIGN MODE!!");
     const bool design = modeControls && modeControls->designModeOn();
-    const std::size_t strokeCount = strokeStore ? strokeStore->strokeCount(StrokeList::Strokes) : 0;
+    const std::size_t strokeCount = strokeStore ? strokeStore->strokeCount(SymmetryStrokeList::Strokes) : 0;
     if (strokeCount == 0 || !design) {
         designGrid = 0;
     } else if (designGrid == 0) {
@@ -189,10 +189,10 @@ void SymmetryEngine::whoAmI(bool report)
 {
     std::vector<std::optional<SymmetryRecord>> records;
     if (strokeStore) {
-        const std::size_t count = strokeStore->strokeCount(StrokeList::Strokes);
+        const std::size_t count = strokeStore->strokeCount(SymmetryStrokeList::Strokes);
         records.reserve(count);
         for (std::size_t s = 0; s < count; ++s)
-            records.push_back(strokeStore->symmetryRecord(StrokeList::Strokes, s));
+            records.push_back(strokeStore->symmetryRecord(SymmetryStrokeList::Strokes, s));
     }
     const DrawingSymmetry symmetry = recognizeDrawingSymmetry(records);
     who = symmetry.name;
@@ -206,7 +206,7 @@ void SymmetryEngine::whoAmI(bool report)
 
 std::array<float, symrec::kLocalCount> SymmetryEngine::localSymData() const
 {
-    const LocalSymmetrySettings local = strokeInput ? strokeInput->localSymmetry() : LocalSymmetrySettings {};
+    const SymmetryLocalSettings local = strokeInput ? strokeInput->localSymmetry() : SymmetryLocalSettings {};
     return { local.mode ? 1.0f : 0.0f,  float(local.order),    local.mirrors ? 1.0f : 0.0f, float(local.centre.x),
              float(local.centre.y),     float(local.angle),    float(local.subOrder),       float(local.subRadius) };
 }
@@ -237,19 +237,19 @@ void SymmetryEngine::readjustSymmetries()
 {
     if (!strokeStore)
         return;
-    const std::size_t count = strokeStore->strokeCount(StrokeList::Strokes);
+    const std::size_t count = strokeStore->strokeCount(SymmetryStrokeList::Strokes);
     for (std::size_t s = 0; s < count; ++s)
-        strokeStore->setSymmetryRecord(StrokeList::Strokes, s, additionalData());
+        strokeStore->setSymmetryRecord(SymmetryStrokeList::Strokes, s, additionalData());
 }
 
 void SymmetryEngine::setToPreviousGroup()
 {
     if (!strokeStore || !modeControls)
         return;
-    const std::size_t count = strokeStore->strokeCount(StrokeList::Strokes);
+    const std::size_t count = strokeStore->strokeCount(SymmetryStrokeList::Strokes);
     if (count == 0)
         return;
-    const auto record = strokeStore->symmetryRecord(StrokeList::Strokes, count - 1);
+    const auto record = strokeStore->symmetryRecord(SymmetryStrokeList::Strokes, count - 1);
     if (!record)
         return;
     const RecordedSymmetry s = readRecordedSymmetry(*record);

@@ -12,20 +12,20 @@
 namespace rodozidi {
 
 // Bit g stands for plane GroupNumber g.
-using GroupMask = std::uint32_t;
-inline constexpr GroupMask kAllPlaneGroups = 0x1FFFF;
-constexpr GroupMask groupBit(int g) { return GroupMask(1) << g; }
+using GroupCompatibilityMask = std::uint32_t;
+inline constexpr GroupCompatibilityMask kAllPlaneGroups = 0x1FFFF;
+constexpr GroupCompatibilityMask groupBit(int g) { return GroupCompatibilityMask(1) << g; }
 
 // The plane groups whose buttons a design lattice lock leaves enabled.
-GroupMask groupsOfferedByLock(std::int64_t designGrid);
+GroupCompatibilityMask groupsOfferedByLock(std::int64_t designGrid);
 
 // The plane groups that a drawing holding a stroke of plane group g can still
 // have: those that g's design lock offers and whose list, on that lattice, is
 // a subgroup of g's.
-GroupMask keptGroups(int planeGroup);
+GroupCompatibilityMask keptGroups(int planeGroup);
 
 // The kept set after a rosette stroke of this order and mirror setting.
-GroupMask keptGroupsForRosette(int order, bool mirrored);
+GroupCompatibilityMask keptGroupsForRosette(int order, bool mirrored);
 
 // "P1", "Pmg", "P4m", ...; nullptr outside 0..16.
 const char* planeGroupLabel(int group);
@@ -33,7 +33,7 @@ const char* planeGroupLabel(int group);
 // The name whoAmI: gives a kept set: the last kept group in the order
 // P1, P2, Pg, Pm, Cm, Pmm, Pmg, Pgg, Cmm, P4, P4g, P4m, P3, P3m1, P31m, P6, P6m;
 // "___" when nothing is kept.
-std::string nameForKeptGroups(GroupMask keep);
+std::string nameForKeptGroups(GroupCompatibilityMask keep);
 
 // The lattice lock (DesignGridKind) for the first stroke; 0 when no rule applies.
 std::int64_t designGridFor(double shear, double squeeze, int group);
@@ -50,7 +50,7 @@ RecordedSymmetry readRecordedSymmetry(const SymmetryRecord& record);
 struct DrawingSymmetry {
     std::string name;
     bool sameSymmetry { true }; // every stroke with a record has the same symmetry
-    GroupMask keep { kAllPlaneGroups };
+    GroupCompatibilityMask keep { kAllPlaneGroups };
 };
 
 // Strokes without a record (nullopt) are skipped.

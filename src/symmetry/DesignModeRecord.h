@@ -22,10 +22,13 @@ inline constexpr std::size_t kLocalSymmetry = 6;  // 6..13: the local-symmetry n
 inline constexpr std::size_t kLocalCount = 8;
 } // namespace symrec
 
-// Index of field 18 and of the first sample in a stroke record; a sample is
-// four entries: point (hundredths of document units), force, angle, manual value.
-inline constexpr std::size_t kStrokeSymmetryField = 18;
-inline constexpr std::size_t kStrokeFirstSample = 19;
-inline constexpr std::size_t kStrokeSampleEntries = 4;
+// Where the record sits in a stroke record, and where the samples start; a
+// sample is four entries: point (hundredths of document units), force, angle,
+// manual value.
+namespace symrec {
+inline constexpr std::size_t kField = 18;
+inline constexpr std::size_t kFirstSample = 19;
+inline constexpr std::size_t kSampleEntries = 4;
+} // namespace symrec
 
 } // namespace rodozidi

@@ -96,11 +96,11 @@ void SymmetryEngine::transformStrokes()
     if (!strokeStore)
         return;
     // Redo and undo-of-clear must draw in the new lattice what they drew in the old one.
-    for (StrokeList list : { StrokeList::Strokes, StrokeList::Redo, StrokeList::Previous }) {
+    for (SymmetryStrokeList list : { SymmetryStrokeList::Strokes, SymmetryStrokeList::Redo, SymmetryStrokeList::Previous }) {
         const std::size_t count = strokeStore->strokeCount(list);
         for (std::size_t s = 0; s < count; ++s) {
             const std::size_t length = strokeStore->entryCount(list, s);
-            for (std::size_t k = kStrokeFirstSample; k < length; k += kStrokeSampleEntries)
+            for (std::size_t k = symrec::kFirstSample; k < length; k += symrec::kSampleEntries)
                 if (const auto p = strokeStore->pointEntry(list, s, k))
                     strokeStore->setPointEntry(list, s, k, remapStrokePoint(*change, *p));
         }

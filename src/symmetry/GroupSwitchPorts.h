@@ -13,7 +13,7 @@
 namespace rodozidi {
 
 // The paint view's three stroke lists.
-enum class StrokeList { Strokes, Redo, Previous };
+enum class SymmetryStrokeList { Strokes, Redo, Previous };
 
 // The stored strokes, seen as flat records of entries: 19 header entries, then
 // four entries per sample. The engine reads and rewrites only sample points and
@@ -21,15 +21,15 @@ enum class StrokeList { Strokes, Redo, Previous };
 class SymmetryStrokeStore {
 public:
     virtual ~SymmetryStrokeStore() = default;
-    virtual std::size_t strokeCount(StrokeList list) const = 0;
-    virtual std::size_t entryCount(StrokeList list, std::size_t stroke) const = 0;
+    virtual std::size_t strokeCount(SymmetryStrokeList list) const = 0;
+    virtual std::size_t entryCount(SymmetryStrokeList list, std::size_t stroke) const = 0;
     // The point of a sample (entry 19, 23, ...) in hundredths of document units;
     // nullopt when that entry holds no point.
-    virtual std::optional<Point> pointEntry(StrokeList list, std::size_t stroke, std::size_t entry) const = 0;
-    virtual void setPointEntry(StrokeList list, std::size_t stroke, std::size_t entry, Point p) = 0;
+    virtual std::optional<Point> pointEntry(SymmetryStrokeList list, std::size_t stroke, std::size_t entry) const = 0;
+    virtual void setPointEntry(SymmetryStrokeList list, std::size_t stroke, std::size_t entry, Point p) = 0;
     // Field 18 when it holds a symmetry record.
-    virtual std::optional<SymmetryRecord> symmetryRecord(StrokeList list, std::size_t stroke) const = 0;
-    virtual void setSymmetryRecord(StrokeList list, std::size_t stroke, const SymmetryRecord& record) = 0;
+    virtual std::optional<SymmetryRecord> symmetryRecord(SymmetryStrokeList list, std::size_t stroke) const = 0;
+    virtual void setSymmetryRecord(SymmetryStrokeList list, std::size_t stroke, const SymmetryRecord& record) = 0;
     // A clear of the drawing: the previous list becomes the stroke list itself,
     // the stroke and redo lists start empty.
     virtual void moveStrokesToPrevious() = 0;
@@ -39,7 +39,7 @@ public:
 };
 
 // Local symmetry as the stroke input holds it.
-struct LocalSymmetrySettings {
+struct SymmetryLocalSettings {
     bool mode { false };
     double order { 0 };
     bool mirrors { false };
@@ -53,7 +53,7 @@ class SymmetryStrokeInput {
 public:
     virtual ~SymmetryStrokeInput() = default;
     virtual bool inStroke() const = 0;
-    virtual LocalSymmetrySettings localSymmetry() const = 0;
+    virtual SymmetryLocalSettings localSymmetry() const = 0;
 };
 
 // The main view controller's mode commands that the engine calls back.

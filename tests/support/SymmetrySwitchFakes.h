@@ -59,7 +59,7 @@ public:
     // Answers.
     bool stroking { false };
     bool design { false };
-    LocalSymmetrySettings local;
+    SymmetryLocalSettings local;
     // Whether selGroupNr switches the engine as the main view controller does.
     bool acceptSelection { true };
     SymmetryEngine* engine { nullptr };
@@ -84,44 +84,44 @@ public:
         engine = &e;
     }
 
-    std::vector<FakeStroke>& listOf(StrokeList list)
+    std::vector<FakeStroke>& listOf(SymmetryStrokeList list)
     {
-        return list == StrokeList::Strokes ? strokes : list == StrokeList::Redo ? redostrokes : prevstrokes;
+        return list == SymmetryStrokeList::Strokes ? strokes : list == SymmetryStrokeList::Redo ? redostrokes : prevstrokes;
     }
-    const std::vector<FakeStroke>& listOf(StrokeList list) const
+    const std::vector<FakeStroke>& listOf(SymmetryStrokeList list) const
     {
         return const_cast<SymmetrySwitchRecorder*>(this)->listOf(list);
     }
 
     // SymmetryStrokeStore
-    std::size_t strokeCount(StrokeList list) const override { return listOf(list).size(); }
-    std::size_t entryCount(StrokeList list, std::size_t stroke) const override { return listOf(list)[stroke].size(); }
-    std::optional<Point> pointEntry(StrokeList list, std::size_t stroke, std::size_t entry) const override
+    std::size_t strokeCount(SymmetryStrokeList list) const override { return listOf(list).size(); }
+    std::size_t entryCount(SymmetryStrokeList list, std::size_t stroke) const override { return listOf(list)[stroke].size(); }
+    std::optional<Point> pointEntry(SymmetryStrokeList list, std::size_t stroke, std::size_t entry) const override
     {
         const FakeStrokeEntry& e = listOf(list)[stroke][entry];
         if (const Point* p = std::get_if<Point>(&e))
             return *p;
         return std::nullopt;
     }
-    void setPointEntry(StrokeList list, std::size_t stroke, std::size_t entry, Point p) override
+    void setPointEntry(SymmetryStrokeList list, std::size_t stroke, std::size_t entry, Point p) override
     {
         listOf(list)[stroke][entry] = p;
     }
-    std::optional<SymmetryRecord> symmetryRecord(StrokeList list, std::size_t stroke) const override
+    std::optional<SymmetryRecord> symmetryRecord(SymmetryStrokeList list, std::size_t stroke) const override
     {
         const FakeStroke& s = listOf(list)[stroke];
-        if (s.size() <= kStrokeSymmetryField)
+        if (s.size() <= symrec::kField)
             return std::nullopt;
-        if (const SymmetryRecord* r = std::get_if<SymmetryRecord>(&s[kStrokeSymmetryField]))
+        if (const SymmetryRecord* r = std::get_if<SymmetryRecord>(&s[symrec::kField]))
             return *r;
         return std::nullopt;
     }
-    void setSymmetryRecord(StrokeList list, std::size_t stroke, const SymmetryRecord& record) override
+    void setSymmetryRecord(SymmetryStrokeList list, std::size_t stroke, const SymmetryRecord& record) override
     {
         FakeStroke& s = listOf(list)[stroke];
-        if (s.size() <= kStrokeSymmetryField)
-            s.resize(kStrokeSymmetryField + 1, 0.0);
-        s[kStrokeSymmetryField] = record;
+        if (s.size() <= symrec::kField)
+            s.resize(symrec::kField + 1, 0.0);
+        s[symrec::kField] = record;
     }
     void moveStrokesToPrevious() override
     {
@@ -139,7 +139,7 @@ public:
 
     // SymmetryStrokeInput
     bool inStroke() const override { return stroking; }
-    LocalSymmetrySettings localSymmetry() const override { return local; }
+    SymmetryLocalSettings localSymmetry() const override { return local; }
 
     // SymmetryModeControls
     bool designModeOn() const override { return design; }

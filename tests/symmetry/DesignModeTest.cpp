@@ -45,7 +45,7 @@ BuiltList buildPlain(int group, const LockLattice& lattice)
 
 // The groups h offered by the lock whose list entries and lattice translations
 // are all symmetries of g's list, everything built on the lock's lattice.
-GroupMask derivedKeptGroups(int g, const LockLattice& lattice)
+GroupCompatibilityMask derivedKeptGroups(int g, const LockLattice& lattice)
 {
     const BuiltList own = buildPlain(g, lattice);
     const auto entries = exactEntries(own.list, own.bas1, own.bas2);
@@ -58,7 +58,7 @@ GroupMask derivedKeptGroups(int g, const LockLattice& lattice)
         const auto m = LatticeMap::fromDocument(map, own.bas1, own.bas2);
         return m && members.count(testing::PrintToString(m->modLattice())) == 1;
     };
-    GroupMask keep = 0;
+    GroupCompatibilityMask keep = 0;
     for (int h = 0; h <= 16; ++h) {
         if (!(groupsOfferedByLock(lattice.lock) & groupBit(h)))
             continue;
@@ -73,7 +73,7 @@ GroupMask derivedKeptGroups(int g, const LockLattice& lattice)
     return keep;
 }
 
-std::string maskNames(GroupMask m)
+std::string maskNames(GroupCompatibilityMask m)
 {
     std::string out;
     for (int g = 0; g <= 16; ++g)
@@ -87,7 +87,7 @@ TEST(KeptGroups, EveryRowFollowsTheEngineListsOnItsLockedLattice)
     for (int g = 0; g <= 16; ++g) {
         const std::int64_t lock = designGridFor(0, 0, g);
         const LockLattice& lattice = kLockLattices[lock - 1];
-        const GroupMask derived = derivedKeptGroups(g, lattice);
+        const GroupCompatibilityMask derived = derivedKeptGroups(g, lattice);
         EXPECT_EQ(keptGroups(g), derived) << planeGroupLabel(g) << ": table " << maskNames(keptGroups(g))
                                           << " / lists " << maskNames(derived);
         EXPECT_TRUE(keptGroups(g) & groupBit(g)) << planeGroupLabel(g);
@@ -97,7 +97,7 @@ TEST(KeptGroups, EveryRowFollowsTheEngineListsOnItsLockedLattice)
 TEST(KeptGroups, HoldOnTheSqueezedAndShearedLockedLattices)
 {
     for (const LockLattice& lattice : kLockLattices) {
-        const GroupMask offered = groupsOfferedByLock(lattice.lock);
+        const GroupCompatibilityMask offered = groupsOfferedByLock(lattice.lock);
         for (int g = 0; g <= 16; ++g) {
             if (!(offered & groupBit(g)))
                 continue;
@@ -336,9 +336,9 @@ TEST(SymmetryRecordData, ReadjustRewritesEveryStroke)
     host.engine.colorVar = 1;
     host.engine.readjustSymmetries();
     for (const FakeStroke& s : host.recorder.strokes)
-        EXPECT_EQ(std::get<SymmetryRecord>(s[kStrokeSymmetryField]), host.engine.additionalData());
+        EXPECT_EQ(std::get<SymmetryRecord>(s[symrec::kField]), host.engine.additionalData());
     EXPECT_EQ(std::get<Point>(host.recorder.strokes[0][19]), Point(1, 1));
-    EXPECT_EQ(std::get<SymmetryRecord>(host.recorder.redostrokes[0][kStrokeSymmetryField]), plane(2));
+    EXPECT_EQ(std::get<SymmetryRecord>(host.recorder.redostrokes[0][symrec::kField]), plane(2));
 }
 
 TEST(PreviousGroup, ReturnsToTheLastStrokesSymmetry)
