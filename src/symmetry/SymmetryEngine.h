@@ -181,7 +181,7 @@ public:
     // The name of the drawing's symmetry (whoAmI:).
     std::string who { "___" };
 
-    // The set-up switch refuses while the view is blocked or touched.
+    // The group switch refuses while the view is blocked or touched.
     bool switchRefused() const;
     // Unguarded switch for loaded documents and replayed strokes.
     void innerSetGroup(int g, bool rescale);
