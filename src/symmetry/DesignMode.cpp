@@ -76,8 +76,9 @@ GroupCompatibilityMask keptGroupsForRosette(int order, bool mirrored)
         keep &= ~bits({ Pm, Pmm, P4m, P4g });
     if (order % 4 != 0)
         keep &= ~bits({ P4, P4m, P4g });
+    // Odd orders have no half turn, and no mirror across the horizontal one.
     if (order % 2 != 0)
-        keep &= ~bits({ P2, Pmm });
+        keep &= ~bits({ P2, Pm, Pmm });
     return keep;
 }
 

@@ -5,6 +5,7 @@
 #include "support/SymmetrySwitchFakes.h"
 #include "symmetry/DesignMode.h"
 #include "symmetry/GroupSwitch.h"
+#include "symmetry/Rosette.h"
 #include "symmetry/SymmetryEngine.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,8 @@ TEST(WhoAmI, NamesTheSymmetryADrawingStillHas)
         { "rosette and a plane stroke", { rosette(4, true), plane(10) }, "P4m", false },
         { "plane stroke, then rosette", { plane(6), rosette(6, true) }, "Pmm", false },
         { "rosette 6 and P6m", { rosette(6, true), plane(16) }, "P2", false },
+        { "mirrored rosette 5 and Pm", { rosette(5, true), plane(2) }, "P1", false },
+        { "mirrored rosette 6 and Pm", { rosette(6, true), plane(2) }, "Pm", false },
         // Rows of the hexagonal groups keep only true subgroups.
         { "P3m1 and P31m", { plane(13), plane(14) }, "P3", false },
         { "P3m1 and Cm", { plane(13), plane(4) }, "P1", false },
@@ -182,12 +185,40 @@ TEST(WhoAmI, RosetteStrokesKeepStepByStep)
 {
     const std::pair<std::pair<int, bool>, unsigned> rows[] = {
         { { 4, true }, 0x647 },  { { 8, true }, 0x647 }, { { 4, false }, 0x203 },
-        { { 6, true }, 0x47 },   { { 6, false }, 0x3 },  { { 5, true }, 0x5 },
+        { { 6, true }, 0x47 },   { { 6, false }, 0x3 },  { { 5, true }, 0x1 },
         { { 7, false }, 0x1 },
     };
     for (const auto& [rosette, mask] : rows)
         EXPECT_EQ(keptGroupsForRosette(rosette.first, rosette.second), mask)
             << rosette.first << (rosette.second ? " mirrored" : "");
+}
+
+// A plane group stays in a rosette stroke's kept set when every entry of its
+// list (on the square lattice of the rosette's lock) is one of the rosette's maps.
+TEST(WhoAmI, RosetteKeptSetsFollowTheEngineLists)
+{
+    const int candidates[] = { 0, 1, 2, 6, 9, 10 }; // the groups a rosette can keep at all
+    for (int order = 1; order <= 64; ++order) {
+        for (bool mirrored : { false, true }) {
+            const auto maps = rosetteTransformations(order, mirrored, RosetteLayout::Interleaved);
+            auto inRosette = [&](const AffineTransform& t) {
+                for (const AffineTransform& r : maps)
+                    if (std::abs(r.a - t.a) < 1e-9 && std::abs(r.b - t.b) < 1e-9 && std::abs(r.c - t.c) < 1e-9
+                        && std::abs(r.d - t.d) < 1e-9 && std::abs(t.tx) < 1e-9 && std::abs(t.ty) < 1e-9)
+                        return true;
+                return false;
+            };
+            GroupCompatibilityMask derived = 0;
+            for (int h : candidates) {
+                bool inside = true;
+                for (const AffineTransform& t : buildPlain(h, kLockLattices[0]).list)
+                    inside = inside && inRosette(t);
+                if (inside)
+                    derived |= groupBit(h);
+            }
+            EXPECT_EQ(keptGroupsForRosette(order, mirrored), derived) << order << (mirrored ? " mirrored" : "");
+        }
+    }
 }
 
 TEST(WhoAmI, EngineReadsTheStrokesAndReportsTheDesignSwitch)
