@@ -8,6 +8,8 @@
 #include "symmetry/Rosette.h"
 #include "symmetry/SymmetryEngine.h"
 
+#include "platform/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -275,6 +277,8 @@ struct DesignHost {
 
 TEST(DesignLock, SetByTheFirstStrokeAndKeptWhileDesignModeIsOn)
 {
+    std::vector<std::string> lines;
+    setLogSink([&lines](const std::string& line) { lines.push_back(line); });
     DesignHost host;
     host.recorder.design = true;
     host.engine.group = 15;
@@ -288,6 +292,8 @@ TEST(DesignLock, SetByTheFirstStrokeAndKeptWhileDesignModeIsOn)
     EXPECT_EQ(host.engine.designGrid, 2);
     EXPECT_EQ(host.recorder.calls,
               (std::vector<std::string> { "writeGroup", "hideNonTriangleGroups", "enableDesignMode" }));
+    EXPECT_EQ(lines, (std::vector<std::string> { "SET DESIGN MODE!!", "SET DESIGN MODE!!",
+                                                 "!!!!!!!!!!!!!MEMORIZE DESIGN DATA!!" }));
     EXPECT_EQ(host.engine.who, "P6");
 
     // The lock stays whatever group is current.
@@ -306,6 +312,7 @@ TEST(DesignLock, SetByTheFirstStrokeAndKeptWhileDesignModeIsOn)
     EXPECT_EQ(host.engine.designGrid, 0);
     EXPECT_EQ(host.recorder.calls, std::vector<std::string> { "showAllGroups" });
     EXPECT_EQ(host.engine.who, "P1");
+    setLogSink(nullptr);
 }
 
 TEST(DesignLock, EachLockSelectsItsGroupFilter)

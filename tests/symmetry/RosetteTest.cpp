@@ -5,6 +5,8 @@
 #include "symmetry/Rosette.h"
 #include "symmetry/SymmetryEngine.h"
 
+#include "platform/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -355,7 +357,12 @@ TEST(RosetteEngine, LeavingReturnsToTheRememberedPlaneGroup)
     engine.setGroup(kGroupRosette);
     ASSERT_EQ(engine.lastPlaneGroup, 10);
     host.calls.clear();
+    std::vector<std::string> lines;
+    setLogSink([&lines](const std::string& line) { lines.push_back(line); });
     engine.restoreFromRosette();
+    setLogSink(nullptr);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "CALL RESOTER FROm ROSETTE");
     EXPECT_EQ(host.calls.front(), "selGroupNr 10");
     EXPECT_EQ(engine.group, 10);
     EXPECT_EQ(engine.lastPlaneGroup, 10);
