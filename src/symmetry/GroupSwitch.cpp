@@ -6,6 +6,7 @@
 #include "symmetry/SymmetryEngine.h"
 
 #include <cmath>
+#include <optional>
 
 namespace rodozidi {
 
