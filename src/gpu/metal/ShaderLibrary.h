@@ -22,7 +22,8 @@
 // A layer texel is document point * resolution * expand, so C holds the
 // pattern over the document square [0, 512 / expand]^2: exactly the square of
 // one screen quad (side s = 512 / expand). Every tile quad therefore shows the
-// whole of C, t taken as interpolated (corner (0,0) to (1,1)); neighbouring
+// whole of C (not a quarter of a 2 x 2 block of cells), t taken as
+// interpolated (corner (0,0) to (1,1)); neighbouring
 // quads of a non-square lattice overlap and the overlap holds equal content.
 // - Filter ids 2, 3, 4, 5 (screen cells; parities of the lattice coordinates)
 //   name the cell only: all four sample alike. Ids 1 and 6 (export tiles) too;
@@ -143,7 +144,13 @@
 //   pixel (1, 0) = (family, 0, 0); every other pixel (i, j) with disc point
 //   x = ((2i + 1)/512 - 1, (2j + 1)/512 - 1) inside the unit disc holds
 //   (round(255 e.u), round(255 e.v), count odd ? 255 : 0) for w = x (the
-//   coarse lookup of the rule above), outside (0, 0, 0).
+//   coarse lookup of the rule above), outside (0, 0, 0). The Metal pass always
+//   folds; a coarse mode (OpenGL ES "quality" 0) may instead read e from the
+//   mask pixel nearest to w.
+// Sampling: sample() uses the bound sampler as the passes bind it (Metal: the
+//   composite has a mip chain, trilinear; the screen tiles clamp to the edge,
+//   the exports repeat). Flat areas and magnified views agree across engines
+//   without mips.
 //
 // ---------------------------------------------------------------------------
 // Layer functions
