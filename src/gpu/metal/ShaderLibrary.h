@@ -94,11 +94,13 @@
 //   n = P / |P|
 //   clip x = 0.75 (scale n.x + U.shiftx) - 0.25; clip y = -scale n.y - U.shifty
 //   varyings: (u, v) of the vertex, n.z, and back = (n.z <= 0 ? 1 : 0)
-// "vertex_sphere_egg": E = (0.95 n.x, 2 - (3 + n.y)^2 / 5);
-//   clip x = 0.75 (scale E.x + U.shiftx) - 0.25; clip y = -scale E.y - U.shifty
-//   (the touch mapping's egg stretch: a ball point (X, Y) at (0.95 X, s(2 - (3 - Y/s)^2/5)))
-// "vertex_sphere_egg_rot" (portrait): clip x = 0.75 (scale E.y + U.shiftx) - 0.25;
-//   clip y = scale E.x - U.shifty
+// "vertex_sphere_egg": E = (0.95 n.x, 2 - (3 + n.y)^2 / 5) (x right, y down);
+//   clip x = 0.75 (scale E.x + U.shiftx) - 0.25; clip y = scale E.y - U.shifty
+//   (the touch mapping's egg stretch: the ball point (X, Y), Y down, is shown
+//   at (0.95 X, s (2 - (3 - Y/s)^2 / 5)))
+// "vertex_sphere_egg_rot" (portrait; the touch mapping first takes (X, Y) to
+//   (-Y, X)): clip x = 0.75 (scale E.y + U.shiftx) - 0.25;
+//   clip y = -scale E.x - U.shifty
 // "fragment_sphere" (FilterUniforms F buffer 0, C texture 0, paper texture 1):
 //   discard where back > 0 (triangles reaching the far half are left out)
 //   t = (u, 1 - v), i.e. document point (256 u, 256 (1 - v)); hexagonal

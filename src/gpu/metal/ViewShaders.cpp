@@ -204,6 +204,7 @@ void vertexSphere(uint32_t vid, const StageBindings& b, VertexOut& out)
     out.position = { 0.75f * (p.scale * p.nx + p.shiftx) - 0.25f, -p.scale * p.ny - p.shifty, 0, 1 };
 }
 
+// Where the egg shows a ball point, in ball radii, x right and y down.
 void eggPoint(const Ball& p, float& ex, float& ey)
 {
     ex = 0.95f * p.nx;
@@ -216,7 +217,7 @@ void vertexSphereEgg(uint32_t vid, const StageBindings& b, VertexOut& out)
     const Ball p = ballPoint(vid, b, out);
     float ex, ey;
     eggPoint(p, ex, ey);
-    out.position = { 0.75f * (p.scale * ex + p.shiftx) - 0.25f, -p.scale * ey - p.shifty, 0, 1 };
+    out.position = { 0.75f * (p.scale * ex + p.shiftx) - 0.25f, p.scale * ey - p.shifty, 0, 1 };
 }
 
 void vertexSphereEggRot(uint32_t vid, const StageBindings& b, VertexOut& out)
@@ -224,7 +225,7 @@ void vertexSphereEggRot(uint32_t vid, const StageBindings& b, VertexOut& out)
     const Ball p = ballPoint(vid, b, out);
     float ex, ey;
     eggPoint(p, ex, ey);
-    out.position = { 0.75f * (p.scale * ey + p.shiftx) - 0.25f, p.scale * ex - p.shifty, 0, 1 };
+    out.position = { 0.75f * (p.scale * ey + p.shiftx) - 0.25f, -p.scale * ex - p.shifty, 0, 1 };
 }
 
 bool sphereColour(const FragmentIn& in, const StageBindings& b, float4& out)
