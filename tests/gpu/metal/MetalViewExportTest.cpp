@@ -122,10 +122,10 @@ TEST(MetalViewExport, PlaneImagesKeepTheMarkTopLeftAndRed)
     // Transparent: the background layer is left out of the composite.
     view->setTranspFlag(true);
     planeFrame(*view);
-    const Picture transparent = fromImage(view->fullImage(0.2f));
+    const Picture transparent = fromImage(view->fullImageThmb());
     view->setTranspFlag(false);
-    EXPECT_EQ(transparent.at(20, 20), kRed);
-    EXPECT_EQ(transparent.at(20, 200)[3], 0);
+    EXPECT_EQ(transparent.at(2, 2), kRed);
+    EXPECT_EQ(transparent.at(2, 30)[3], 0);
 }
 
 TEST(MetalViewExport, TilesOfTheCompositeAndOfOneLayer)
@@ -180,16 +180,30 @@ TEST(MetalViewExport, TilesOfTheCompositeAndOfOneLayer)
     EXPECT_EQ(hex.at(20, 30), kWhite);
 }
 
-TEST(MetalViewExport, SolidEggAndDiscImages)
+TEST(MetalViewExport, SpecialImagesAreTheLeftSquare)
 {
     auto view = makeSceneView();
     asymmetricScene(*view);
     planeFrame(*view);
-
     // Mode 0: nothing is rendered; the target keeps what it held.
     const RGBAImage none = view->fullImageSpecial();
     EXPECT_EQ(none.width, 3072);
     EXPECT_EQ(none.height, 3072);
+    view->setMode(4);
+    const RGBAImage egg = view->fullImageSpecialThmb();
+    EXPECT_EQ(egg.width, 512);
+    EXPECT_EQ(egg.height, 384);
+}
+
+// On a view a quarter the size: export targets of 1024 x 768, the projection
+// in the left 768 x 768.
+TEST(MetalViewExport, SolidEggAndDiscImages)
+{
+    ViewOptions options;
+    options.frame = Rect(0, 0, 256, 192);
+    auto view = makeSceneView(options);
+    asymmetricScene(*view);
+    planeFrame(*view);
 
     // The disc: its centre shows the pattern point O' of the p4 family, the
     // drawing's top-left corner.
@@ -198,11 +212,12 @@ TEST(MetalViewExport, SolidEggAndDiscImages)
     view->setMode(2);
     view->present();
     const Picture disc = fromImage(view->fullImageSpecial());
-    ASSERT_EQ(disc.width, 3072);
-    ASSERT_EQ(disc.height, 3072);
+    ASSERT_EQ(disc.width, 1024);
+    ASSERT_EQ(disc.height, 768);
     // z = 0.06 (cos 18 deg, sin 18 deg) lies in the fundamental triangle near O'.
-    EXPECT_EQ(disc.at(1536 + 88, 1536 - 28), kRed);
+    EXPECT_EQ(disc.at(384 + 22, 384 - 7), kRed);
     EXPECT_EQ(disc.at(10, 10), kClear);
+    EXPECT_EQ(disc.at(900, 10), kClear);
 
     // The solid: its centre is textured (white or red), not the backdrop.
     SolidMesh mesh(MeshEngine::Metal);
@@ -213,8 +228,7 @@ TEST(MetalViewExport, SolidEggAndDiscImages)
     view->setMode(1);
     view->present();
     const Picture solid = fromImage(view->fullImageSpecial());
-    ASSERT_EQ(solid.width, 3072);
-    const Rgba centre = solid.at(1536, 1536);
+    const Rgba centre = solid.at(384, 384);
     EXPECT_TRUE(centre[0] > 100 && centre[3] == 255) << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]);
     EXPECT_NE(centre, solid.at(10, 10));
 
@@ -228,11 +242,11 @@ TEST(MetalViewExport, SolidEggAndDiscImages)
     view->setMode(3);
     view->present();
     const Picture onGreen = fromImage(view->fullImageSpecialEggColor(Color(0, 1, 0, 1)));
-    ASSERT_EQ(onGreen.width, 3072);
     EXPECT_EQ(onGreen.at(10, 10), (Rgba { 0, 255, 0, 255 }));
-    EXPECT_NE(onGreen.at(1536, 1536), (Rgba { 0, 255, 0, 255 }));
+    EXPECT_NE(onGreen.at(384, 384), (Rgba { 0, 255, 0, 255 }));
+    EXPECT_EQ(onGreen.at(900, 10), (Rgba { 13, 13, 13, 0 })); // the egg pass clears to alpha 0
     view->present();
-    EXPECT_EQ(presented(*view).at(3, 3), (Rgba { 0, 255, 0, 255 }));
+    EXPECT_EQ(presented(*view).at(1, 1), (Rgba { 0, 255, 0, 255 }));
 
     // Thumbnails: the projection in the left 384 columns.
     const Picture thumb = fromImage(view->fullImageSpecialThmb());

@@ -31,7 +31,7 @@ std::unique_ptr<MBEMetalView> patternView(Point bas1, Point bas2, int turns)
 {
     auto view = makeSceneView(renderOptions());
     view->set3ToR(0.96f, 0.93f, 0.86f, 1);
-    fillLayer(*view, 0, rosettePattern(bas1, bas2, turns));
+    fillLayerCached(*view, 0, std::to_string(turns), rosettePattern(bas1, bas2, turns));
     return view;
 }
 

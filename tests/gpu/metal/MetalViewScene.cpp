@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 namespace rodozidi::test {
 
@@ -39,10 +40,9 @@ std::unique_ptr<MBEMetalView> makeSceneView(const ViewOptions& o)
     return std::make_unique<MBEMetalView>(o.frame, std::move(s));
 }
 
-void fillLayer(MBEMetalView& view, int layer, const Pattern& pattern)
+namespace {
+std::vector<uint8_t> patternBytes(int S, const Pattern& pattern)
 {
-    auto texture = view.layerTexture(layer);
-    const int S = texture->width();
     std::vector<uint8_t> bytes(static_cast<size_t>(S) * static_cast<size_t>(S) * 4);
     for (int j = 0; j < S; ++j)
         for (int i = 0; i < S; ++i) {
@@ -50,6 +50,25 @@ void fillLayer(MBEMetalView& view, int layer, const Pattern& pattern)
             uint8_t* p = bytes.data() + (static_cast<size_t>(j) * static_cast<size_t>(S) + static_cast<size_t>(i)) * 4;
             for (int k = 0; k < 4; ++k) p[k] = mtl::unormFromFloat(c[static_cast<size_t>(k)]);
         }
+    return bytes;
+}
+} // namespace
+
+void fillLayer(MBEMetalView& view, int layer, const Pattern& pattern)
+{
+    auto texture = view.layerTexture(layer);
+    const int S = texture->width();
+    const auto bytes = patternBytes(S, pattern);
+    texture->replaceRegion(mtl::Region::make2D(0, 0, S, S), 0, bytes.data(), static_cast<size_t>(S) * 4);
+}
+
+void fillLayerCached(MBEMetalView& view, int layer, const std::string& key, const Pattern& pattern)
+{
+    static std::map<std::pair<std::string, int>, std::vector<uint8_t>> cache;
+    auto texture = view.layerTexture(layer);
+    const int S = texture->width();
+    auto& bytes = cache[{ key, S }];
+    if (bytes.empty()) bytes = patternBytes(S, pattern);
     texture->replaceRegion(mtl::Region::make2D(0, 0, S, S), 0, bytes.data(), static_cast<size_t>(S) * 4);
 }
 

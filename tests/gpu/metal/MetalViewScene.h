@@ -31,6 +31,8 @@ using Pattern = std::function<std::array<float, 4>(double x, double y)>;
 // Fills a layer texel by texel: texel (i, j) shows document point
 // ((i + 0.5), (j + 0.5)) * 256 / side (expand 2).
 void fillLayer(MBEMetalView& view, int layer, const Pattern& pattern);
+// The same, computing the texels once per key and layer side.
+void fillLayerCached(MBEMetalView& view, int layer, const std::string& key, const Pattern& pattern);
 
 // The lattice cells whose centres lie near the canvas, laid out as the
 // engine does (setFilter and pushQuad per cell, then exitDraw).
