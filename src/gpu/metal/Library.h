@@ -1,0 +1,172 @@
+// Shader functions of the Metal-like API: plain C++ functions registered in a
+// Library by name. A vertex function turns one vertex into a clip-space
+// position plus interpolated and flat values; a fragment function gets the
+// interpolated values, their per-pixel gradients and the attachment's current
+// colour, and returns the colour to store (no fixed-function blending: a
+// fragment function that blends does it itself) or false to discard.
+#pragma once
+
+#include "gpu/metal/MetalTypes.h"
+#include "gpu/metal/SamplerState.h"
+
+#include <array>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rodozidi::mtl {
+
+class Buffer;
+class Texture;
+
+constexpr int kMaxBufferBindings = 8;
+constexpr int kMaxTextureBindings = 8;
+constexpr int kMaxSamplerBindings = 4;
+constexpr int kMaxVaryings = 16;
+constexpr int kMaxFlats = 8;
+
+struct BufferBinding {
+    const Buffer* buffer { nullptr };
+    size_t offset { 0 };
+};
+
+// What one shader stage sees of the encoder's bindings.
+struct StageBindings {
+    std::array<BufferBinding, kMaxBufferBindings> buffers {};
+    std::array<const Texture*, kMaxTextureBindings> textures {};
+    std::array<const SamplerState*, kMaxSamplerBindings> samplers {};
+
+    // Bytes of buffer `index` from its binding offset on; null when unbound.
+    const uint8_t* bufferBytes(int index) const;
+    size_t bufferLength(int index) const; // bytes after the offset
+    // Element i of an array of T in buffer `index`, copied out; a zeroed T when
+    // it lies outside the buffer, so a shader can never read past the end.
+    template <class T>
+    T fetch(int index, size_t i = 0) const
+    {
+        T value {};
+        const uint8_t* p = bufferBytes(index);
+        if (p && (i + 1) * sizeof(T) <= bufferLength(index)) std::memcpy(&value, p + i * sizeof(T), sizeof(T));
+        return value;
+    }
+    const Texture* texture(int index) const { return index >= 0 && index < kMaxTextureBindings ? textures[static_cast<size_t>(index)] : nullptr; }
+    const SamplerState* sampler(int index) const { return index >= 0 && index < kMaxSamplerBindings ? samplers[static_cast<size_t>(index)] : nullptr; }
+};
+
+struct VertexOut {
+    float4 position { 0, 0, 0, 1 };
+    float varyings[kMaxVaryings] {};
+    float flat[kMaxFlats] {}; // taken from the first vertex of each triangle
+};
+
+struct FragmentIn {
+    FragmentIn(float2 p, const float* v, const float* dx, const float* dy, const float* f, float4 d, bool front)
+        : position(p), varyings(v), ddx(dx), ddy(dy), flat(f), destination(d), frontFacing(front) {}
+
+    float2 position;          // pixel centre in target pixels: (column + 0.5, row + 0.5)
+    const float* varyings;    // interpolated (perspective-correct when w differs from 1)
+    const float* ddx;         // d varying / d x per target pixel, constant per triangle
+    const float* ddy;
+    const float* flat;
+    float4 destination;       // the attachment's current colour
+    bool frontFacing { true };
+
+    float2 varying2(int i) const { return { varyings[i], varyings[i + 1] }; }
+    // Samples texture t with sampler s at varyings (i, i + 1); the level of
+    // detail comes from their gradients and is worked out once per triangle.
+    float4 sample(const StageBindings& b, int t, int s, int i) const
+    {
+        const Texture* texture = b.texture(t);
+        const SamplerState* sampler = b.sampler(s);
+        if (!texture || !sampler) return {};
+        const float lod = samplerNeedsLod(*texture, *sampler) ? levelOfDetailFor(*texture, i) : 0.0f;
+        return sampleTextureLod(texture, sampler, { varyings[i], varyings[i + 1] }, lod);
+    }
+    float levelOfDetailFor(const Texture& texture, int i) const;
+
+private:
+    struct LodEntry {
+        const Texture* texture;
+        int varying;
+        float lod;
+    };
+    mutable LodEntry m_lods[4] {};
+    mutable int m_lodCount { 0 };
+};
+
+using VertexFunction = void (*)(uint32_t vertexId, const StageBindings& bindings, VertexOut& out);
+using FragmentFunction = bool (*)(const FragmentIn& in, const StageBindings& bindings, float4& out);
+// The colour a fragment function returns everywhere, when that depends on the
+// bindings alone; lets a full-target pass become a plain fill.
+using ConstantColorFunction = bool (*)(const StageBindings& bindings, float4& out);
+
+// A run of pixels of one row for a full-target draw whose texture
+// coordinates land exactly on the texel centres of same-sized textures.
+struct AlignedRow {
+    int y { 0 }, x0 { 0 }, count { 0 };
+    const uint8_t* textures[kMaxTextureBindings] {}; // each at (x0, y); null when not needed
+    bool texturesBGRA[kMaxTextureBindings] {};
+    uint8_t* destination { nullptr };                 // the target at (x0, y)
+    bool destinationBGRA { false };
+    const StageBindings* bindings { nullptr };
+};
+using AlignedRowFunction = void (*)(const AlignedRow& row);
+
+struct VertexFunctionInfo {
+    VertexFunction function { nullptr };
+    int varyingCount { 0 };
+    int flatCount { 0 };
+};
+
+struct FragmentFunctionInfo {
+    FragmentFunction function { nullptr };
+    // Optional fast paths, both exact equivalents of `function`:
+    ConstantColorFunction constantColor { nullptr };
+    // >= 0: the result is the texel of this texture at varyings (copyVarying,
+    // copyVarying + 1) and nothing else; a full-target quad that maps pixel
+    // centres onto texel centres of a texture of the target's size is a copy.
+    int copiesTexture { -1 };
+    int copyVarying { 0 };
+    // The function over a whole row when every texture in alignedTextures (a
+    // bit mask of indices) has the target's size and varyings (alignedVarying,
+    // + 1) put each pixel centre on its texel centre; same arithmetic, so the
+    // same bytes.
+    AlignedRowFunction alignedRow { nullptr };
+    uint32_t alignedTextures { 0 };
+    int alignedVarying { 0 };
+};
+
+enum class FunctionType { Vertex, Fragment };
+
+class Function {
+public:
+    Function(std::string name, VertexFunctionInfo v) : m_name(std::move(name)), m_type(FunctionType::Vertex), m_vertex(v) {}
+    Function(std::string name, FragmentFunctionInfo f) : m_name(std::move(name)), m_type(FunctionType::Fragment), m_fragment(f) {}
+
+    const std::string& name() const { return m_name; }
+    FunctionType functionType() const { return m_type; }
+    const VertexFunctionInfo& vertex() const { return m_vertex; }
+    const FragmentFunctionInfo& fragment() const { return m_fragment; }
+
+private:
+    std::string m_name;
+    FunctionType m_type;
+    VertexFunctionInfo m_vertex {};
+    FragmentFunctionInfo m_fragment {};
+};
+
+class Library {
+public:
+    void addVertexFunction(const std::string& name, VertexFunctionInfo info);
+    void addFragmentFunction(const std::string& name, FragmentFunctionInfo info);
+    // Null for an unknown name.
+    std::shared_ptr<Function> newFunction(const std::string& name) const;
+    std::vector<std::string> functionNames() const;
+
+private:
+    std::map<std::string, std::shared_ptr<Function>> m_functions;
+};
+
+} // namespace rodozidi::mtl
