@@ -1,0 +1,94 @@
+#include "platform/ViewRenderer.h"
+
+#include "platform/QtConvert.h"
+#include "platform/View.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rodozidi {
+
+namespace {
+
+QPainterPath boundsPath(const Rect& b, double radius)
+{
+    QPainterPath path;
+    const double r = std::min({ radius, b.width() / 2, b.height() / 2 });
+    if (r > 0)
+        path.addRoundedRect(toQRectF(b), r, r);
+    else
+        path.addRect(toQRectF(b));
+    return path;
+}
+
+void drawContent(QPainter& painter, View& view, double opacity)
+{
+    const Rect b = view.presentedBounds();
+    painter.setOpacity(opacity);
+    const QPainterPath shape = boundsPath(b, view.cornerRadius());
+    if (auto background = view.presentedBackgroundColor(); background && background->a > 0)
+        painter.fillPath(shape, toQColor(*background));
+    if (view.clipsToBounds())
+        painter.setClipPath(shape, Qt::IntersectClip);
+    if (!view.contents().isNull())
+        painter.drawImage(toQRectF(b), view.contents());
+    painter.save();
+    view.drawRect(painter, b);
+    painter.restore();
+    view.clearNeedsDisplay();
+    const auto subviews = view.subviews();
+    for (const auto& sub : subviews)
+        renderView(painter, *sub, opacity);
+    painter.setOpacity(opacity);
+    if (view.borderWidth() > 0) {
+        const double w = view.borderWidth();
+        QPen pen(toQColor(view.borderColor()), w);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const Rect inner = b.insetBy(w / 2, w / 2);
+        painter.drawPath(boundsPath(inner, std::max(0.0, view.cornerRadius() - w / 2)));
+    }
+}
+
+} // namespace
+
+void renderView(QPainter& painter, View& view, double opacity)
+{
+    if (view.isHidden())
+        return;
+    const double alpha = opacity * view.presentedAlpha();
+    if (alpha <= 0)
+        return;
+    const AffineTransform place = view.presentedTransformToSuperview();
+    if (place.determinant() == 0)
+        return;
+    painter.save();
+    painter.setTransform(toQTransform(place), true);
+    drawContent(painter, view, alpha);
+    painter.restore();
+}
+
+QImage renderToImage(View& view, double scale)
+{
+    view.layoutIfNeeded();
+    const Rect b = view.presentedBounds();
+    const int w = std::max(1, static_cast<int>(std::ceil(b.width() * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(b.height() * scale)));
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
+    painter.translate(-b.minX(), -b.minY());
+    drawContent(painter, view, 1);
+    painter.end();
+    return image;
+}
+
+} // namespace rodozidi
