@@ -91,13 +91,13 @@ std::vector<TouchInput> TouchTranslator::translate(const QEvent& event)
             for (auto& t : out)
                 for (const QEventPoint& p : e.points())
                     if (kTouchBase + static_cast<std::uint64_t>(p.id()) == t.id)
-                        t.position = { p.position().x(), p.position().y() };
+                        t.position = { p.scenePosition().x(), p.scenePosition().y() };
             return out;
         }
         for (const QEventPoint& p : e.points()) {
             TouchInput t;
             t.id = kTouchBase + static_cast<std::uint64_t>(std::max(0, p.id()));
-            t.position = { p.position().x(), p.position().y() };
+            t.position = { p.scenePosition().x(), p.scenePosition().y() };
             t.timestamp = now;
             t.force = hasPressure ? std::clamp(p.pressure(), 0.0, 1.0) : 1.0;
             switch (p.state()) {
