@@ -46,7 +46,15 @@ void DisplayLink::setPaused(bool paused)
     }
 }
 
-void DisplayLink::setFrameInterval(int n) { m_frameInterval = std::max(1, n); }
+void DisplayLink::setFrameInterval(int n)
+{
+    m_frameInterval = std::max(1, n);
+    if (m_task) {
+        // Move the pending frame onto the new grid.
+        RunLoop::main().cancel(m_task);
+        armNext();
+    }
+}
 
 void DisplayLink::setPreferredFramesPerSecond(int fps)
 {

@@ -52,10 +52,11 @@ void Timer::fire()
     if (!m_valid)
         return;
     auto keep = shared_from_this();
+    Callback callback = m_callback;
     if (!m_repeats)
         invalidate();
-    if (m_callback)
-        m_callback(*this);
+    if (callback)
+        callback(*this);
 }
 
 void Timer::invalidate()
