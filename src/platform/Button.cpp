@@ -121,8 +121,10 @@ void Button::drawRect(QPainter& painter, const Rect& rect)
         Color color = titleColor(s);
         if (m_type == ButtonType::System && isHighlighted() && !m_titleColors.count(s))
             color.a *= 0.3f;
-        drawText(painter, { x, rect.minY(), rect.maxX() - x, rect.height() }, text, m_titleFont, color,
-                 picture ? TextAlignment::Left : TextAlignment::Center, 1, VerticalPlacement::Center);
+        // Alone, the title is centred in the button; after an image it follows it.
+        const Rect place = picture ? Rect { x, rect.minY(), rect.maxX() - x, rect.height() } : rect;
+        drawText(painter, place, text, m_titleFont, color, picture ? TextAlignment::Left : TextAlignment::Center, 1,
+                 VerticalPlacement::Center);
     }
     if (showsTouchWhenHighlighted && isHighlighted()) {
         const double radius = 20;
