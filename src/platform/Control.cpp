@@ -116,8 +116,10 @@ void Control::touchesBegan(const TouchSet& touches, const Event& event)
         View::touchesBegan(touches, event);
         return;
     }
-    if (m_trackedTouch.lock())
-        return; // one touch at a time
+    if (m_trackedTouch.lock()) {
+        View::touchesBegan(touches, event); // one touch at a time
+        return;
+    }
     auto keep = weak_from_this().lock();
     const auto& touch = touches.front();
     m_trackedTouch = touch;
@@ -133,8 +135,11 @@ void Control::touchesBegan(const TouchSet& touches, const Event& event)
 void Control::touchesMoved(const TouchSet& touches, const Event& event)
 {
     auto touch = m_trackedTouch.lock();
-    if (!touch || std::find(touches.begin(), touches.end(), touch) == touches.end())
+    if (!touch || std::find(touches.begin(), touches.end(), touch) == touches.end()) {
+        // Not ours (a disabled control passed it on at touch-down).
+        View::touchesMoved(touches, event);
         return;
+    }
     auto keep = weak_from_this().lock();
     const bool wasInside = m_touchInside;
     m_touchInside = isInside(touch->locationInView(this));
@@ -150,8 +155,11 @@ void Control::touchesMoved(const TouchSet& touches, const Event& event)
 void Control::touchesEnded(const TouchSet& touches, const Event& event)
 {
     auto touch = m_trackedTouch.lock();
-    if (!touch || std::find(touches.begin(), touches.end(), touch) == touches.end())
+    if (!touch || std::find(touches.begin(), touches.end(), touch) == touches.end()) {
+        // Not ours (a disabled control passed it on at touch-down).
+        View::touchesEnded(touches, event);
         return;
+    }
     auto keep = weak_from_this().lock();
     m_touchInside = isInside(touch->locationInView(this));
     if (m_tracking)
@@ -166,8 +174,11 @@ void Control::touchesEnded(const TouchSet& touches, const Event& event)
 void Control::touchesCancelled(const TouchSet& touches, const Event& event)
 {
     auto touch = m_trackedTouch.lock();
-    if (!touch || std::find(touches.begin(), touches.end(), touch) == touches.end())
+    if (!touch || std::find(touches.begin(), touches.end(), touch) == touches.end()) {
+        // Not ours (a disabled control passed it on at touch-down).
+        View::touchesCancelled(touches, event);
         return;
+    }
     auto keep = weak_from_this().lock();
     if (m_tracking)
         cancelTracking(event);

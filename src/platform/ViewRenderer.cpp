@@ -60,15 +60,45 @@ void renderView(QPainter& painter, View& view, double opacity)
 {
     if (view.isHidden())
         return;
-    const double alpha = opacity * view.presentedAlpha();
-    if (alpha <= 0)
+    const double alpha = view.presentedAlpha();
+    if (alpha <= 0 || opacity <= 0)
         return;
     const AffineTransform place = view.presentedTransformToSuperview();
     if (place.determinant() == 0)
         return;
     painter.save();
     painter.setTransform(toQTransform(place), true);
-    drawContent(painter, view, alpha);
+    if (alpha >= 1 || view.subviews().empty()) {
+        drawContent(painter, view, opacity * alpha);
+        painter.restore();
+        return;
+    }
+    // A translucent view with subviews fades as one picture, so its
+    // overlapping children do not show through each other.
+    QPaintDevice* device = painter.device();
+    const double ratio = device ? device->devicePixelRatioF() : 1;
+    // The layer covers the view on the device, no more (images count in pixels).
+    const double toLogical = device && device->devType() == QInternal::Image ? 1 / ratio : 1;
+    const QRect visible = device ? QRectF(0, 0, device->width() * toLogical, device->height() * toLogical).toAlignedRect()
+                                 : QRect();
+    const QRect area
+        = painter.worldTransform().mapRect(toQRectF(view.presentedBounds())).toAlignedRect().intersected(visible);
+    if (area.isEmpty()) {
+        painter.restore();
+        return;
+    }
+    QImage layer(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter inner(&layer);
+        inner.setRenderHints(painter.renderHints());
+        inner.setTransform(painter.worldTransform() * QTransform::fromTranslate(-area.x(), -area.y()));
+        drawContent(inner, view, 1);
+    }
+    painter.resetTransform();
+    painter.setOpacity(opacity * alpha);
+    painter.drawImage(area.topLeft(), layer);
     painter.restore();
 }
 

@@ -117,8 +117,55 @@ bool Window::handleEvent(const QEvent& event)
     const auto inputs = m_translator.translate(event);
     if (inputs.empty())
         return false;
+    const bool onlyMoves = std::all_of(inputs.begin(), inputs.end(),
+                                       [](const TouchInput& in) { return in.phase == TouchPhase::Moved; });
+    if (m_coalesce && onlyMoves) {
+        for (const TouchInput& in : inputs) {
+            auto it = std::find_if(m_pending.begin(), m_pending.end(),
+                                   [&](const auto& samples) { return samples.front().id == in.id; });
+            if (it == m_pending.end())
+                m_pending.push_back({ in });
+            else
+                it->push_back(in);
+        }
+        return true;
+    }
+    flushPendingMoves();
     m_dispatcher.dispatch(inputs, m_rootTransform.inverted());
     return true;
+}
+
+void Window::setCoalescesMoves(bool coalesce)
+{
+    if (!coalesce)
+        flushPendingMoves();
+    m_coalesce = coalesce;
+    if (coalesce)
+        startFrames();
+}
+
+void Window::startFrames()
+{
+    if (m_frames)
+        return;
+    // Every frame: deliver waiting moves, then draw when something changed.
+    m_frames = DisplayLink::create([this](DisplayLink&) { frameTick(); });
+    m_frames->addToRunLoop();
+}
+
+void Window::flushPendingMoves()
+{
+    if (m_pending.empty())
+        return;
+    std::vector<TouchInput> inputs;
+    for (auto& samples : m_pending) {
+        TouchInput last = samples.back();
+        samples.pop_back();
+        last.coalesced = std::move(samples);
+        inputs.push_back(std::move(last));
+    }
+    m_pending.clear();
+    m_dispatcher.dispatch(inputs, m_rootTransform.inverted());
 }
 
 void Window::paint(QPainter& painter)
@@ -152,15 +199,15 @@ void Window::show()
     if (!m_surface) {
         m_surface = std::make_unique<WindowSurface>(*this);
         m_surface->resize(static_cast<int>(m_size.width), static_cast<int>(m_size.height));
-        // Draw when something changed or an animation runs; the run loop must be driven.
-        m_frames = DisplayLink::create([this](DisplayLink&) { frameTick(); });
-        m_frames->addToRunLoop();
+        // The run loop must be driven (RunLoopDriver) for frames to come.
+        setCoalescesMoves(true);
     }
     m_surface->show();
 }
 
 void Window::frameTick()
 {
+    flushPendingMoves();
     if (m_surface && (View::treeChanged() || animationsRunning()))
         m_surface->update();
 }

@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <memory>
+#include <vector>
 
 class QEvent;
 class QWindow;
@@ -48,6 +49,10 @@ public:
 
     // Mouse, touch and tablet events: translated and delivered. True when used.
     bool handleEvent(const QEvent& event);
+    // With coalescing, moves wait for the next frame and arrive in one event,
+    // the earlier samples as coalesced touches. On for a shown window.
+    void setCoalescesMoves(bool coalesce);
+    void flushPendingMoves();
     TouchDispatcher& dispatcher() { return m_dispatcher; }
 
     // What the window shows, drawn headless at its size.
@@ -62,6 +67,7 @@ private:
     void layoutRoot();
     void paint(QPainter& painter);
     void frameTick();
+    void startFrames();
 
     Size m_canvas;
     bool m_followsOrientation;
@@ -74,6 +80,8 @@ private:
     std::unique_ptr<WindowSurface> m_surface;
     std::shared_ptr<class DisplayLink> m_frames;
     bool m_wasPortrait { false };
+    bool m_coalesce { false };
+    std::vector<std::vector<TouchInput>> m_pending;
 };
 
 } // namespace rodozidi

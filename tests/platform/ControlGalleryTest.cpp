@@ -239,3 +239,24 @@ TEST_F(ControlGallery, ContentFromElsewhereAndOwnDrawing)
     root->setContentOffset({ 0, 50 });
     EXPECT_TRUE(colorNear(renderToImage(*root), 100, 50, { 255, 0, 0, 255 }));
 }
+
+TEST_F(ControlGallery, ATranslucentViewFadesAsOnePicture)
+{
+    auto root = View::make(Rect { 0, 0, 100, 100 });
+    root->setBackgroundColor(Color::white());
+    auto panel = View::make(Rect { 0, 0, 100, 100 });
+    auto red = View::make(Rect { 10, 10, 60, 60 });
+    red->setBackgroundColor(Color { 1, 0, 0, 1 });
+    auto blue = View::make(Rect { 30, 30, 60, 60 });
+    blue->setBackgroundColor(Color { 0, 0, 1, 1 });
+    panel->addSubview(red);
+    panel->addSubview(blue);
+    panel->setAlpha(0.5);
+    root->addSubview(panel);
+    const QImage image = renderToImage(*root);
+    // Where they overlap only the blue one shows, at half strength over white.
+    EXPECT_TRUE(colorNear(image, 50, 50, { 127, 127, 255, 255 }, 3));
+    EXPECT_TRUE(colorNear(image, 20, 20, { 255, 127, 127, 255 }, 3));
+    // At twice the scale as well (the layer follows the device's pixels).
+    EXPECT_TRUE(colorNear(renderToImage(*root, 2), 100, 100, { 127, 127, 255, 255 }, 3));
+}

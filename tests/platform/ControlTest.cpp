@@ -169,6 +169,24 @@ TEST_F(Controls, DisabledControlsSendNothing)
     EXPECT_EQ(button->state(), ControlState::Disabled);
 }
 
+TEST_F(Controls, ADisabledControlPassesTheWholeTouchOn)
+{
+    struct Parent : View {
+        using View::View;
+        std::string phases;
+        void touchesBegan(const TouchSet&, const Event&) override { phases += 'b'; }
+        void touchesMoved(const TouchSet&, const Event&) override { phases += 'm'; }
+        void touchesEnded(const TouchSet&, const Event&) override { phases += 'e'; }
+    };
+    auto parent = std::make_shared<Parent>(Rect { 0, 0, 400, 400 });
+    auto button = std::make_shared<Button>(Rect { 100, 100, 100, 40 });
+    parent->addSubview(button);
+    root()->addSubview(parent);
+    button->setEnabled(false);
+    script->drag({ 150, 120 }, { 160, 120 }, 1);
+    EXPECT_EQ(parent->phases, "bme");
+}
+
 TEST_F(Controls, ButtonStateLookupFallsBack)
 {
     Button button;

@@ -4,12 +4,17 @@
 #include "platform/DispatchQueue.h"
 #include "platform/DisplayLink.h"
 #include "platform/RunLoop.h"
+#include "platform/RunLoopDriver.h"
 #include "platform/Timer.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using namespace rodozidi;
@@ -199,4 +204,25 @@ TEST_F(RunLoopTiming, GlobalQueueRunsEverything)
     global.waitUntilIdle();
     EXPECT_EQ(count.load(), 100);
     EXPECT_EQ(&DispatchQueue::global(DispatchQueue::Priority::Default), &global);
+}
+
+TEST_F(RunLoopTiming, TheQtEventLoopDrivesTheRunLoop)
+{
+    RunLoopDriver driver;
+    std::atomic<bool> ran { false };
+    std::thread::id ranOn;
+    std::thread worker([&] {
+        DispatchQueue::main().async([&] {
+            ranOn = std::this_thread::get_id();
+            ran = true;
+        });
+    });
+    worker.join();
+    // Spin Qt's loop (not ours) until the work came through; bounded.
+    QElapsedTimer guard;
+    guard.start();
+    while (!ran && guard.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(ran.load());
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
 }

@@ -243,3 +243,46 @@ TEST_F(Touches, UnhandledTouchesGoUpTheChainAndCancelReachesTheView)
     EXPECT_EQ(parent->phases(), "bc");
     EXPECT_TRUE(window->dispatcher().activeTouches().empty());
 }
+
+TEST_F(Touches, MovesBetweenFramesArriveAsCoalescedSamples)
+{
+    auto view = std::make_shared<Recorder>(Rect { 0, 0, 500, 500 });
+    window->rootView()->addSubview(view);
+    window->setCoalescesMoves(true);
+    script->pencilDown({ 10, 10 }, 0.1);
+    script->pencilMove({ 20, 10 }, 0.2);
+    script->pencilMove({ 30, 10 }, 0.3);
+    script->pencilMove({ 40, 10 }, 0.4);
+    EXPECT_EQ(view->phases(), "b"); // the moves wait for the frame
+    advance(1.0 / 60);
+    ASSERT_EQ(view->phases(), "bm");
+    EXPECT_EQ(view->entries[1].location, (Point { 40, 10 }));
+    EXPECT_EQ(view->entries[1].previous, (Point { 10, 10 }));
+    EXPECT_EQ(view->entries[1].coalesced, 3u);
+    script->pencilMove({ 50, 10 }, 0.5);
+    script->pencilUp({ 50, 10 }); // a lift-off delivers what waits first
+    EXPECT_EQ(view->phases(), "bmme");
+    window->setCoalescesMoves(false);
+}
+
+TEST_F(Touches, CoalescedSamplesKeepTheirOwnValues)
+{
+    struct Samples : View {
+        using View::View;
+        std::vector<std::pair<double, double>> seen; // x, pressure
+        void touchesMoved(const TouchSet& touches, const Event& event) override
+        {
+            for (const auto& t : event.coalescedTouchesForTouch(touches.front()))
+                seen.push_back({ t->locationInView(this).x, t->force / t->maximumPossibleForce });
+        }
+    };
+    auto view = std::make_shared<Samples>(Rect { 0, 0, 500, 500 });
+    window->rootView()->addSubview(view);
+    window->setCoalescesMoves(true);
+    script->pencilDown({ 10, 10 }, 0.1);
+    script->pencilMove({ 20, 10 }, 0.2);
+    script->pencilMove({ 30, 10 }, 0.3);
+    window->flushPendingMoves();
+    EXPECT_EQ(view->seen, (std::vector<std::pair<double, double>> { { 20, 0.2 }, { 30, 0.3 } }));
+    window->setCoalescesMoves(false);
+}
