@@ -106,14 +106,16 @@ void Button::drawRect(QPainter& painter, const Rect& rect)
     double x = rect.midX() - total / 2;
     if (picture) {
         const Rect place { x, rect.midY() - imageSize.height / 2, imageSize.width, imageSize.height };
-        painter.drawImage(toQRectF(place), picture.qimage());
-        const bool ownImage = m_images.count(s) != 0;
-        if (isHighlighted() && adjustsImageWhenHighlighted && !ownImage) {
-            painter.save();
-            painter.setOpacity(painter.opacity() * 0.3);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-            painter.fillRect(toQRectF(place), Qt::black);
-            painter.restore();
+        if (isHighlighted() && adjustsImageWhenHighlighted && m_images.count(s) == 0) {
+            // Darken the image's own pixels, not what lies beneath it.
+            QImage dark = picture.qimage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QPainter shade(&dark);
+            shade.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+            shade.fillRect(dark.rect(), QColor(0, 0, 0, 77));
+            shade.end();
+            painter.drawImage(toQRectF(place), dark);
+        } else {
+            painter.drawImage(toQRectF(place), picture.qimage());
         }
         x += imageSize.width;
     }

@@ -52,22 +52,20 @@ void drawText(QPainter& painter, const Rect& rect, const std::string& text, cons
     painter.setFont(font.qfont());
     painter.setPen(toQColor(color));
     const int flags = qtFlags(alignment, maxLines);
-    QRectF target = toQRectF(rect);
     if (vertical == VerticalPlacement::Center) {
+        // Centred on the rectangle's middle; a single line that does not fit
+        // is cut with an ellipsis, as labels do.
         const Size size = measureText(text, font, rect.width(), maxLines);
-        const double h = std::min(size.height, rect.height() > 0 ? std::max(size.height, rect.height()) : size.height);
-        target = QRectF(rect.minX(), rect.midY() - size.height / 2, rect.width(), h);
-        if (maxLines == 1 && size.width > rect.width()) {
-            // One line that does not fit is cut with an ellipsis, as labels do.
-            const QFontMetricsF metrics(font.qfont());
-            const QString elided = metrics.elidedText(toQString(text), Qt::ElideRight, rect.width());
-            painter.drawText(target, flags | Qt::AlignTop, elided);
-            painter.restore();
-            return;
-        }
+        const QRectF target(rect.minX(), rect.midY() - size.height / 2, rect.width(), size.height);
+        QString shown = toQString(text);
+        if (maxLines == 1 && size.width > rect.width())
+            shown = QFontMetricsF(font.qfont()).elidedText(shown, Qt::ElideRight, rect.width());
+        painter.drawText(target, flags | Qt::AlignTop, shown);
+    } else {
+        // From the top, cut at the bottom edge (a text view scrolls the rest).
+        painter.setClipRect(toQRectF(rect), Qt::IntersectClip);
+        painter.drawText(toQRectF(rect), flags | Qt::AlignTop, toQString(text));
     }
-    painter.setClipRect(toQRectF(rect), Qt::IntersectClip);
-    painter.drawText(target, flags | Qt::AlignTop, toQString(text));
     painter.restore();
 }
 

@@ -325,8 +325,12 @@ void View::attach(const std::shared_ptr<View>& view, int index)
             --index;
     } else {
         view->willMoveToSuperview(this);
-        if (view->m_superview)
-            view->removeFromSuperview();
+        if (View* old = view->m_superview) {
+            // Straight from the old parent to the new one: one pair of hooks.
+            auto& list = old->m_subviews;
+            std::erase_if(list, [&](const auto& v) { return v == view; });
+            old->setNeedsLayout();
+        }
         view->m_superview = this;
     }
     index = std::clamp(index, 0, static_cast<int>(m_subviews.size()));
