@@ -91,7 +91,7 @@ void Button::drawRect(QPainter& painter, const Rect& rect)
 {
     const ControlStates s = state();
     if (const Image background = backgroundImage(s))
-        painter.drawImage(toQRectF(rect), background.qimage());
+        painter.drawImage(toQRectF(rect), background.displayed());
 
     const Image picture = image(s);
     const std::string text = title(s);
@@ -108,14 +108,14 @@ void Button::drawRect(QPainter& painter, const Rect& rect)
         const Rect place { x, rect.midY() - imageSize.height / 2, imageSize.width, imageSize.height };
         if (isHighlighted() && adjustsImageWhenHighlighted && m_images.count(s) == 0) {
             // Darken the image's own pixels, not what lies beneath it.
-            QImage dark = picture.qimage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QImage dark = picture.displayed().convertToFormat(QImage::Format_ARGB32_Premultiplied);
             QPainter shade(&dark);
             shade.setCompositionMode(QPainter::CompositionMode_SourceAtop);
             shade.fillRect(dark.rect(), QColor(0, 0, 0, 77));
             shade.end();
             painter.drawImage(toQRectF(place), dark);
         } else {
-            painter.drawImage(toQRectF(place), picture.qimage());
+            painter.drawImage(toQRectF(place), picture.displayed());
         }
         x += imageSize.width;
     }

@@ -26,10 +26,60 @@ std::unordered_map<std::string, Image>& cache()
 
 } // namespace
 
-Image::Image(QImage image, double scale)
+Image::Image(QImage image, double scale, ImageOrientation orientation)
     : m_image(std::move(image))
     , m_scale(scale > 0 ? scale : 1)
+    , m_orientation(orientation)
 {
+}
+
+Image Image::fromRGBA(const unsigned char* bytes, int width, int height, int bytesPerRow, double scale,
+                      bool premultiplied)
+{
+    if (!bytes || width <= 0 || height <= 0 || bytesPerRow < 4 * width)
+        return {};
+    const QImage view(bytes, width, height, bytesPerRow,
+                      premultiplied ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBA8888);
+    return Image(view.copy(), scale); // own the pixels
+}
+
+QImage Image::displayed() const
+{
+    if (m_image.isNull())
+        return {};
+    // Up is the stored picture; the others turn and/or mirror it for display.
+    QTransform turn;
+    bool mirror = false;
+    switch (m_orientation) {
+    case ImageOrientation::Up:
+        return m_image;
+    case ImageOrientation::Down:
+        turn.rotate(180);
+        break;
+    case ImageOrientation::Left:
+        turn.rotate(-90);
+        break;
+    case ImageOrientation::Right:
+        turn.rotate(90);
+        break;
+    case ImageOrientation::UpMirrored:
+        mirror = true;
+        break;
+    case ImageOrientation::DownMirrored:
+        turn.rotate(180);
+        mirror = true;
+        break;
+    case ImageOrientation::LeftMirrored:
+        turn.rotate(-90);
+        mirror = true;
+        break;
+    case ImageOrientation::RightMirrored:
+        turn.rotate(90);
+        mirror = true;
+        break;
+    }
+    QImage out = mirror ? m_image.mirrored(true, false) : m_image;
+    return out.transformed(turn);
 }
 
 Image Image::named(const std::string& name)
@@ -96,14 +146,17 @@ Size Image::size() const
 {
     if (m_image.isNull())
         return {};
-    return { m_image.width() / m_scale, m_image.height() / m_scale };
+    const bool turned = m_orientation == ImageOrientation::Left || m_orientation == ImageOrientation::Right
+        || m_orientation == ImageOrientation::LeftMirrored || m_orientation == ImageOrientation::RightMirrored;
+    const double w = m_image.width() / m_scale, h = m_image.height() / m_scale;
+    return turned ? Size { h, w } : Size { w, h };
 }
 
 std::optional<std::string> Image::pngData(const std::map<std::string, std::string>& text) const
 {
     if (m_image.isNull())
         return std::nullopt;
-    QImage image = m_image;
+    QImage image = displayed();
     for (const auto& [key, value] : text)
         image.setText(QString::fromStdString(key), QString::fromStdString(value));
     QByteArray bytes;
@@ -127,11 +180,11 @@ std::optional<std::string> Image::jpegData(double quality) const
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)));
     // JPEG has no alpha: flatten onto white as the platform does for opaque output.
-    QImage flat(m_image.size(), QImage::Format_RGB32);
+    QImage flat(displayed().size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     {
         QPainter painter(&flat);
-        painter.drawImage(0, 0, m_image);
+        painter.drawImage(0, 0, displayed());
     }
     if (!writer.write(flat)) {
         logLine("JPEG encoding failed: %s\n", writer.errorString().toStdString().c_str());
@@ -163,7 +216,7 @@ Image Image::cropped(const Rect& pixels) const
     const QRect r = wanted.intersected(m_image.rect());
     if (r.isEmpty())
         return {};
-    return Image(m_image.copy(r), m_scale);
+    return Image(m_image.copy(r), m_scale, m_orientation);
 }
 
 Image Image::scaledTo(Size points, double scale) const
@@ -172,7 +225,7 @@ Image Image::scaledTo(Size points, double scale) const
         return {};
     const int w = std::max(1, static_cast<int>(std::lround(points.width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(points.height * scale)));
-    return Image(m_image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), scale);
+    return Image(displayed().scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), scale);
 }
 
 } // namespace rodozidi

@@ -14,10 +14,18 @@
 
 namespace rodozidi {
 
+// How stored pixels are turned for display, numbered as the platform does.
+enum class ImageOrientation { Up, Down, Left, Right, UpMirrored, DownMirrored, LeftMirrored, RightMirrored };
+
 class Image {
 public:
     Image() = default;
-    explicit Image(QImage image, double scale = 1);
+    explicit Image(QImage image, double scale = 1, ImageOrientation orientation = ImageOrientation::Up);
+
+    // Pixels given as bytes R, G, B, A per pixel (`bytesPerRow` apart, first
+    // row on top). Alpha premultiplied unless said otherwise.
+    static Image fromRGBA(const unsigned char* bytes, int width, int height, int bytesPerRow, double scale = 1,
+                          bool premultiplied = true);
 
     // A bundle image: "Sli.png", "Sli" (PNG assumed), with "name@2x" preferred
     // at scale 2. Cached; a missing name logs once and gives a null image.
@@ -30,9 +38,16 @@ public:
 
     bool isNull() const { return m_image.isNull(); }
     explicit operator bool() const { return !isNull(); }
+    // In points, as displayed (a quarter-turned image swaps its sides).
     Size size() const;
     double scale() const { return m_scale; }
+    ImageOrientation orientation() const { return m_orientation; }
+    // The same pixels with another orientation tag.
+    Image withOrientation(ImageOrientation orientation) const { return Image(m_image, m_scale, orientation); }
+    // The stored pixels, and the pixels as displayed (what views draw and
+    // what the encoders write).
     const QImage& qimage() const { return m_image; }
+    QImage displayed() const;
 
     // Encoded bytes, or nullopt when encoding failed.
     std::optional<std::string> pngData(const std::map<std::string, std::string>& text = {}) const;
@@ -40,7 +55,7 @@ public:
     // The text chunks of PNG bytes (empty for other data).
     static std::map<std::string, std::string> pngText(const std::string& bytes);
 
-    // A region in pixels, clipped to the picture (the platform's crop).
+    // A region of the stored pixels, clipped to the picture (the platform's crop).
     Image cropped(const Rect& pixels) const;
     // Redrawn at a new point size and scale, smoothly.
     Image scaledTo(Size points, double scale = 1) const;
@@ -48,6 +63,7 @@ public:
 private:
     QImage m_image;
     double m_scale { 1 };
+    ImageOrientation m_orientation { ImageOrientation::Up };
 };
 
 } // namespace rodozidi

@@ -73,7 +73,7 @@ void ImageView::drawRect(QPainter& painter, const Rect& rect)
     if (!image)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(toQRectF(placement(rect, image.size(), m_mode)), image.qimage());
+    painter.drawImage(toQRectF(placement(rect, image.size(), m_mode)), image.displayed());
 }
 
 Size ImageView::sizeThatFits(Size) const { return m_image.size(); }

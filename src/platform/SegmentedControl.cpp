@@ -135,7 +135,7 @@ void SegmentedControl::drawRect(QPainter& painter, const Rect& rect)
             if (m_segments[i].image) {
                 const Size s = m_segments[i].image.size();
                 painter.drawImage(QRectF(cell.midX() - s.width / 2, cell.midY() - s.height / 2, s.width, s.height),
-                                  m_segments[i].image.qimage());
+                                  m_segments[i].image.displayed());
             } else {
                 drawText(painter, cell, m_segments[i].title, m_font, textColor, TextAlignment::Center, 1,
                          VerticalPlacement::Center);

@@ -148,7 +148,7 @@ void Slider::drawRect(QPainter& painter, const Rect& rect)
     painter.drawRoundedRect(QRectF(track.minX(), track.minY(), split - track.minX(), track.height()), r, r);
 
     if (const Image image = currentThumbImage()) {
-        painter.drawImage(toQRectF(thumb), image.qimage());
+        painter.drawImage(toQRectF(thumb), image.displayed());
         return;
     }
     // The plain thumb: a disc with a faint shadow and rim.

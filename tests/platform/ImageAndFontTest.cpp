@@ -181,3 +181,36 @@ TEST_F(WindowOrientation, TallerThanWideIsPortraitAndAChangeIsPosted)
     phone.resize(667, 320);
     EXPECT_EQ(phone.rootView()->bounds().size, (Size { 320, 667 }));
 }
+
+TEST_F(Images, OrientationTagTurnsWhatIsShownAndWritten)
+{
+    // Stored: red left half, blue right half, 8 x 4.
+    const Image stored = checker(8, 4);
+    const Image mirrored = stored.withOrientation(ImageOrientation::UpMirrored);
+    EXPECT_EQ(mirrored.size(), (Size { 8, 4 }));
+    EXPECT_TRUE(colorNear(mirrored.displayed(), 0, 0, { 0, 0, 255, 255 }));
+    const Image turned = stored.withOrientation(ImageOrientation::Right);
+    EXPECT_EQ(turned.size(), (Size { 4, 8 }));
+    // A quarter turn clockwise puts the left (red) half on top.
+    EXPECT_TRUE(colorNear(turned.displayed(), 2, 1, { 255, 0, 0, 255 }));
+    EXPECT_TRUE(colorNear(turned.displayed(), 2, 6, { 0, 0, 255, 255 }));
+    // Encoded as shown: PNG has no orientation tag.
+    const Image back = Image::fromData(*mirrored.pngData());
+    EXPECT_TRUE(colorNear(back.qimage(), 0, 0, { 0, 0, 255, 255 }));
+    // A crop keeps the tag and works on the stored pixels.
+    EXPECT_EQ(mirrored.cropped({ 0, 0, 4, 4 }).orientation(), ImageOrientation::UpMirrored);
+}
+
+TEST_F(Images, FromRawBytes)
+{
+    const unsigned char rgba[] = { 255, 0, 0, 255, 0, 0, 0, 0, /* pad */ 9, 9,
+                                   0, 128, 0, 128, 0, 0, 255, 255, 9, 9 };
+    const Image image = Image::fromRGBA(rgba, 2, 2, 10);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(colorNear(image.qimage(), 0, 0, { 255, 0, 0, 255 }));
+    EXPECT_TRUE(colorNear(image.qimage(), 1, 1, { 0, 0, 255, 255 }));
+    EXPECT_EQ(image.qimage().pixelColor(0, 1).alpha(), 128);
+    EXPECT_EQ(image.qimage().pixelColor(0, 1).green(), 255); // premultiplied 128 at alpha 128
+    EXPECT_TRUE(Image::fromRGBA(rgba, 2, 2, 4).isNull()); // rows too short for the width
+    EXPECT_TRUE(Image::fromRGBA(nullptr, 2, 2, 8).isNull());
+}
