@@ -91,7 +91,7 @@ void Button::drawRect(QPainter& painter, const Rect& rect)
 {
     const ControlStates s = state();
     if (const Image background = backgroundImage(s))
-        painter.drawImage(toQRectF(rect), background.displayed());
+        background.drawInRect(painter, rect);
 
     const Image picture = image(s);
     const std::string text = title(s);
@@ -115,7 +115,7 @@ void Button::drawRect(QPainter& painter, const Rect& rect)
             shade.end();
             painter.drawImage(toQRectF(place), dark);
         } else {
-            painter.drawImage(toQRectF(place), picture.displayed());
+            picture.drawInRect(painter, place);
         }
         x += imageSize.width;
     }

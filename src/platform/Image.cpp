@@ -142,6 +142,17 @@ Image Image::fromColor(const Color& color)
     return Image(std::move(image), 1);
 }
 
+void Image::drawInRect(QPainter& painter, const Rect& rect) const
+{
+    if (m_image.isNull() || rect.isEmpty())
+        return;
+    if (m_image.width() == 1 && m_image.height() == 1) {
+        painter.fillRect(toQRectF(rect), m_image.pixelColor(0, 0));
+        return;
+    }
+    painter.drawImage(toQRectF(rect), displayed());
+}
+
 Size Image::size() const
 {
     if (m_image.isNull())

@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+class QPainter;
+
 #include <map>
 #include <optional>
 #include <string>
@@ -48,6 +50,9 @@ public:
     // what the encoders write).
     const QImage& qimage() const { return m_image; }
     QImage displayed() const;
+    // Draws the displayed pixels over `rect` of the painter; a one-pixel
+    // image (the colour images of buttons) is a plain fill.
+    void drawInRect(QPainter& painter, const Rect& rect) const;
 
     // Encoded bytes, or nullopt when encoding failed.
     std::optional<std::string> pngData(const std::map<std::string, std::string>& text = {}) const;

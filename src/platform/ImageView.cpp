@@ -73,7 +73,7 @@ void ImageView::drawRect(QPainter& painter, const Rect& rect)
     if (!image)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(toQRectF(placement(rect, image.size(), m_mode)), image.displayed());
+    image.drawInRect(painter, placement(rect, image.size(), m_mode));
 }
 
 Size ImageView::sizeThatFits(Size) const { return m_image.size(); }

@@ -1,6 +1,7 @@
 #include "platform/Slider.h"
 
 #include "platform/QtConvert.h"
+#include "platform/ThumbImage.h"
 #include "platform/Touch.h"
 
 #include <QPainter>
@@ -148,15 +149,10 @@ void Slider::drawRect(QPainter& painter, const Rect& rect)
     painter.drawRoundedRect(QRectF(track.minX(), track.minY(), split - track.minX(), track.height()), r, r);
 
     if (const Image image = currentThumbImage()) {
-        painter.drawImage(toQRectF(thumb), image.displayed());
+        image.drawInRect(painter, thumb);
         return;
     }
-    // The plain thumb: a disc with a faint shadow and rim.
-    painter.setBrush(QColor(0, 0, 0, 40));
-    painter.drawEllipse(toQRectF(thumb.offsetBy(0, 1)));
-    painter.setBrush(toQColor(m_thumbTint.value_or(Color::white())));
-    painter.setPen(QPen(QColor(0, 0, 0, 50), 0.5));
-    painter.drawEllipse(toQRectF(thumb.insetBy(0.5, 0.5)));
+    drawThumb(painter, thumb, m_thumbTint.value_or(Color::white()));
 }
 
 } // namespace rodozidi

@@ -1,9 +1,11 @@
 #include "platform/Switch.h"
 
 #include "platform/QtConvert.h"
+#include "platform/ThumbImage.h"
 #include "platform/Touch.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace rodozidi {
 
@@ -49,18 +51,15 @@ void Switch::drawRect(QPainter& painter, const Rect& rect)
         painter.setBrush(toQColor(m_onTint.value_or(Color { 0.3f, 0.85f, 0.39f, 1 })));
         painter.drawRoundedRect(toQRectF(track), r, r);
     } else {
-        painter.setBrush(QColor(0, 0, 0, 0));
-        painter.setPen(QPen(QColor(220, 220, 220), 1.5));
-        painter.drawRoundedRect(toQRectF(track.insetBy(0.75, 0.75)), r - 0.75, r - 0.75);
-        painter.setPen(Qt::NoPen);
+        // The off track: a light ring, filled rather than stroked.
+        QPainterPath ring;
+        ring.addRoundedRect(toQRectF(track), r, r);
+        ring.addRoundedRect(toQRectF(track.insetBy(1.5, 1.5)), r - 1.5, r - 1.5);
+        painter.fillPath(ring, QColor(220, 220, 220));
     }
     const double d = kHeight - 4;
     const double x = m_on ? track.maxX() - 2 - d : track.minX() + 2;
-    const Rect thumb { x, track.minY() + 2, d, d };
-    painter.setBrush(QColor(0, 0, 0, 40));
-    painter.drawEllipse(toQRectF(thumb.offsetBy(0, 1)));
-    painter.setBrush(toQColor(m_thumbTint.value_or(Color::white())));
-    painter.drawEllipse(toQRectF(thumb));
+    drawThumb(painter, { x, track.minY() + 2, d, d }, m_thumbTint.value_or(Color::white()));
 }
 
 } // namespace rodozidi

@@ -44,13 +44,13 @@ void drawContent(QPainter& painter, View& view, double opacity)
         renderView(painter, *sub, opacity);
     painter.setOpacity(opacity);
     if (view.borderWidth() > 0) {
-        const double w = view.borderWidth();
-        QPen pen(toQColor(view.borderColor()), w);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const Rect inner = b.insetBy(w / 2, w / 2);
-        painter.drawPath(boundsPath(inner, std::max(0.0, view.cornerRadius() - w / 2)));
+        // The border is a ring inside the bounds; filled, which is much
+        // cheaper for the raster engine than stroking.
+        const double w = std::min({ view.borderWidth(), b.width() / 2, b.height() / 2 });
+        QPainterPath ring = shape;
+        ring.addPath(boundsPath(b.insetBy(w, w), std::max(0.0, view.cornerRadius() - w)));
+        ring.setFillRule(Qt::OddEvenFill);
+        painter.fillPath(ring, toQColor(view.borderColor()));
     }
 }
 

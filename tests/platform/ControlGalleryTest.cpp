@@ -20,6 +20,7 @@
 #include <QPainter>
 
 #include <filesystem>
+#include <numbers>
 
 using namespace rodozidi;
 using test::colorNear;
@@ -193,6 +194,14 @@ TEST_F(ControlGallery, TheWindowShowsTheSameTreeScaled)
     ASSERT_EQ(frame.size(), QSize(512, 384));
     EXPECT_TRUE(colorNear(frame, 55, 54, { grey(0.3), grey(0.3), grey(0.3), 255 }));
     EXPECT_TRUE(colorNear(frame, 132, 107, { 255, 255, 255, 255 }, 20)); // slider thumb at half scale
+    // At a scale that is not a whole number the thumb still stands at its value.
+    window.resize(768, 576);
+    EXPECT_TRUE(colorNear(window.renderFrame(), 198, 161, { 255, 255, 255, 255 }, 20));
+    // Turned a quarter about its centre (214, 215), the thumb moves from x = 264 to y = 265.
+    g.slider->setTransform(AffineTransform::makeRotation(std::numbers::pi / 2));
+    window.resize(1024, 768);
+    EXPECT_TRUE(colorNear(window.renderFrame(), 214, 265, { 255, 255, 255, 255 }, 20));
+    g.slider->setTransform({});
     // A wider window letterboxes the canvas in the middle.
     window.resize(1024, 384);
     const QImage wide = window.renderFrame();
