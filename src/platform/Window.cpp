@@ -71,6 +71,13 @@ Window::~Window()
 
 void Window::setRootViewController(const std::shared_ptr<ViewController>& controller)
 {
+    if (controller == m_controller)
+        return;
+    m_dispatcher.cancelAll(); // touches on the old tree end here
+    if (auto old = m_controller) {
+        old->viewWillDisappear(false);
+        old->viewDidDisappear(false);
+    }
     m_controller = controller;
     if (!controller)
         return;

@@ -1,6 +1,7 @@
 #include "support/PlatformTestSupport.h"
 
 #include "platform/Bundle.h"
+#include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/Image.h"
 #include "platform/ImageContext.h"
@@ -8,11 +9,15 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "platform/View.h"
+#include "platform/ViewController.h"
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QWindow>
+#include <QMouseEvent>
 #include <QFontInfo>
 #include <QPainter>
 
@@ -213,4 +218,39 @@ TEST_F(Images, FromRawBytes)
     EXPECT_EQ(image.qimage().pixelColor(0, 1).green(), 255); // premultiplied 128 at alpha 128
     EXPECT_TRUE(Image::fromRGBA(rgba, 2, 2, 4).isNull()); // rows too short for the width
     EXPECT_TRUE(Image::fromRGBA(nullptr, 2, 2, 8).isNull());
+}
+
+TEST_F(WindowOrientation, RootControllerAppearsAndTheShownWindowTakesQtInput)
+{
+    struct Controller : ViewController {
+        std::string log;
+        void viewDidLoad() override { log += "load "; }
+        void viewWillAppear(bool) override { log += "willAppear "; }
+        void viewDidAppear(bool) override { log += "didAppear "; }
+        void viewWillDisappear(bool) override { log += "willDisappear "; }
+        void viewDidDisappear(bool) override { log += "didDisappear "; }
+    };
+    Window window({ 1024, 768 });
+    auto first = std::make_shared<Controller>();
+    auto second = std::make_shared<Controller>();
+    window.setRootViewController(first);
+    window.setRootViewController(second);
+    EXPECT_EQ(first->log, "load willAppear didAppear willDisappear didDisappear ");
+    EXPECT_EQ(second->log, "load willAppear didAppear ");
+    EXPECT_EQ(window.rootView(), second->view());
+    EXPECT_EQ(second->view()->bounds().size, (Size { 1024, 768 }));
+
+    // A real (offscreen) window: Qt's own event delivery reaches our views.
+    auto button = std::make_shared<Button>(Rect { 100, 100, 200, 100 });
+    int taps = 0;
+    button->addAction([&](Control&) { ++taps; }, ControlEvent::TouchUpInside);
+    second->view()->addSubview(button);
+    window.show();
+    ASSERT_NE(window.qwindow(), nullptr);
+    for (auto type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        QMouseEvent e(type, QPointF(150, 150), QPointF(150, 150), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.qwindow(), &e);
+    }
+    EXPECT_EQ(taps, 1);
 }
