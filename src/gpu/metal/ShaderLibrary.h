@@ -22,7 +22,8 @@
 // A layer texel is document point * resolution * expand, so C holds the
 // pattern over the document square [0, 512 / expand]^2: exactly the square of
 // one screen quad (side s = 512 / expand). Every tile quad therefore shows the
-// whole of C, t taken as interpolated (corner (0,0) to (1,1)); neighbouring
+// whole of C (not a quarter of a 2 x 2 block of cells), t taken as
+// interpolated (corner (0,0) to (1,1)); neighbouring
 // quads of a non-square lattice overlap and the overlap holds equal content.
 // - Filter ids 2, 3, 4, 5 (screen cells; parities of the lattice coordinates)
 //   name the cell only: all four sample alike. Ids 1 and 6 (export tiles) too;
@@ -93,11 +94,13 @@
 //   n = P / |P|
 //   clip x = 0.75 (scale n.x + U.shiftx) - 0.25; clip y = -scale n.y - U.shifty
 //   varyings: (u, v) of the vertex, n.z, and back = (n.z <= 0 ? 1 : 0)
-// "vertex_sphere_egg": E = (0.95 n.x, 2 - (3 + n.y)^2 / 5);
-//   clip x = 0.75 (scale E.x + U.shiftx) - 0.25; clip y = -scale E.y - U.shifty
-//   (the touch mapping's egg stretch: a ball point (X, Y) at (0.95 X, s(2 - (3 - Y/s)^2/5)))
-// "vertex_sphere_egg_rot" (portrait): clip x = 0.75 (scale E.y + U.shiftx) - 0.25;
-//   clip y = scale E.x - U.shifty
+// "vertex_sphere_egg": E = (0.95 n.x, 2 - (3 + n.y)^2 / 5) (x right, y down);
+//   clip x = 0.75 (scale E.x + U.shiftx) - 0.25; clip y = scale E.y - U.shifty
+//   (the touch mapping's egg stretch: the ball point (X, Y), Y down, is shown
+//   at (0.95 X, s (2 - (3 - Y/s)^2 / 5)))
+// "vertex_sphere_egg_rot" (portrait; the touch mapping first takes (X, Y) to
+//   (-Y, X)): clip x = 0.75 (scale E.y + U.shiftx) - 0.25;
+//   clip y = -scale E.x - U.shifty
 // "fragment_sphere" (FilterUniforms F buffer 0, C texture 0, paper texture 1):
 //   discard where back > 0 (triangles reaching the far half are left out)
 //   t = (u, 1 - v), i.e. document point (256 u, 256 (1 - v)); hexagonal
@@ -143,7 +146,13 @@
 //   pixel (1, 0) = (family, 0, 0); every other pixel (i, j) with disc point
 //   x = ((2i + 1)/512 - 1, (2j + 1)/512 - 1) inside the unit disc holds
 //   (round(255 e.u), round(255 e.v), count odd ? 255 : 0) for w = x (the
-//   coarse lookup of the rule above), outside (0, 0, 0).
+//   coarse lookup of the rule above), outside (0, 0, 0). The Metal pass always
+//   folds; a coarse mode (OpenGL ES "quality" 0) may instead read e from the
+//   mask pixel nearest to w.
+// Sampling: sample() uses the bound sampler as the passes bind it (Metal: the
+//   composite has a mip chain, trilinear; the screen tiles clamp to the edge,
+//   the exports repeat). Flat areas and magnified views agree across engines
+//   without mips.
 //
 // ---------------------------------------------------------------------------
 // Layer functions

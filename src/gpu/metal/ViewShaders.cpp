@@ -44,11 +44,22 @@ inline Vec3 normalized(Vec3 v)
     return l > 0 ? Vec3 { v.x / l, v.y / l, v.z / l } : v;
 }
 
+inline float pow12(float x)
+{
+    const float x2 = x * x, x4 = x2 * x2;
+    return x4 * x4 * x4;
+}
+
 // Relief lighting of c at t (fragment_layout1).
 float4 relief(const FragmentIn& in, const StageBindings& b, const FilterUniforms& f, bool hex, float2 t, float4 c)
 {
+    const Texture* composite = b.texture(0);
+    const SamplerState* sampler = b.sampler(0);
+    if (!composite || !sampler) return c;
+    // One level of detail for the four neighbours: their gradients are t's.
+    const float lod = levelOfDetail(*composite, { in.ddx[0], in.ddx[1] }, { in.ddy[0], in.ddy[1] });
     const float e = (1.0f + 2.0f * f.embosssensivity) / 2048.0f;
-    auto h = [&](float du, float dv) { return lum(sampleAt(in, b, 0, 0, wrapped(hex, t.x + du, t.y + dv), 0)); };
+    auto h = [&](float du, float dv) { return lum(sampleTextureLod(composite, sampler, wrapped(hex, t.x + du, t.y + dv), lod)); };
     const float gx = h(e, 0) - h(-e, 0);
     const float gy = h(0, e) - h(0, -e);
     const float k = 2.0f + 14.0f * f.embossdepth;
@@ -56,8 +67,8 @@ float4 relief(const FragmentIn& in, const StageBindings& b, const FilterUniforms
     const Vec3 L = normalized({ f.embossx, -f.embossy, 0.25f + 0.75f * f.embosssource });
     const float nl = N.x * L.x + N.y * L.y + N.z * L.z;
     const float diffuse = std::max(nl, 0.0f) / L.z;
-    const float shine = std::pow(std::max(2.0f * nl * N.z - L.z, 0.0f), 12.0f);
-    const float spec = f.embossphong * std::max(shine - std::pow(L.z, 12.0f), 0.0f);
+    const float shine = pow12(std::max(2.0f * nl * N.z - L.z, 0.0f));
+    const float spec = f.embossphong * std::max(shine - pow12(L.z), 0.0f);
     for (float* ch : { &c.x, &c.y, &c.z })
         *ch = std::min(*ch * diffuse + spec * c.w, c.w);
     return c;
@@ -193,6 +204,7 @@ void vertexSphere(uint32_t vid, const StageBindings& b, VertexOut& out)
     out.position = { 0.75f * (p.scale * p.nx + p.shiftx) - 0.25f, -p.scale * p.ny - p.shifty, 0, 1 };
 }
 
+// Where the egg shows a ball point, in ball radii, x right and y down.
 void eggPoint(const Ball& p, float& ex, float& ey)
 {
     ex = 0.95f * p.nx;
@@ -205,7 +217,7 @@ void vertexSphereEgg(uint32_t vid, const StageBindings& b, VertexOut& out)
     const Ball p = ballPoint(vid, b, out);
     float ex, ey;
     eggPoint(p, ex, ey);
-    out.position = { 0.75f * (p.scale * ex + p.shiftx) - 0.25f, -p.scale * ey - p.shifty, 0, 1 };
+    out.position = { 0.75f * (p.scale * ex + p.shiftx) - 0.25f, p.scale * ey - p.shifty, 0, 1 };
 }
 
 void vertexSphereEggRot(uint32_t vid, const StageBindings& b, VertexOut& out)
@@ -213,7 +225,7 @@ void vertexSphereEggRot(uint32_t vid, const StageBindings& b, VertexOut& out)
     const Ball p = ballPoint(vid, b, out);
     float ex, ey;
     eggPoint(p, ex, ey);
-    out.position = { 0.75f * (p.scale * ey + p.shiftx) - 0.25f, p.scale * ex - p.shifty, 0, 1 };
+    out.position = { 0.75f * (p.scale * ey + p.shiftx) - 0.25f, -p.scale * ex - p.shifty, 0, 1 };
 }
 
 bool sphereColour(const FragmentIn& in, const StageBindings& b, float4& out)

@@ -1,0 +1,26 @@
+// File writes that cannot leave a half-written document behind: whole files
+// go to a temporary file that is renamed over the old one; journal lines are
+// appended and flushed to storage.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rodozidi::AtomicFile {
+
+// Writes the bytes to a temporary file beside the path, syncs it and renames
+// it over the path. On failure the old file is untouched and false returned.
+bool write(const std::string& path, std::string_view bytes);
+
+// Appends to an existing file (a missing file is not created) and syncs it.
+// When the file does not end with a line break (a torn earlier write), a line
+// break is written first so the torn part stays a line of its own.
+bool appendLine(const std::string& path, std::string_view bytes);
+
+// The whole file, or nothing when it is missing or unreadable.
+std::optional<std::string> read(const std::string& path);
+
+bool exists(const std::string& path);
+
+} // namespace rodozidi::AtomicFile

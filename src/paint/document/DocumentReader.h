@@ -1,0 +1,75 @@
+// The reader of both document texts (reconstructFromString:stroke:): applies
+// a group text to the engine's settings and a stroke text to its stroke lists.
+// Every value from a document is checked before use: a bad value is clamped,
+// or its line or record skipped, with a log line; a read never fails.
+#pragma once
+
+#include "paint/document/DocumentReaderPort.h"
+#include "paint/document/DocumentSettings.h"
+#include "paint/document/StrokeRecord.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace rodozidi {
+
+// The engine's stroke lists that a stroke text replaces.
+struct DocumentStrokes {
+    std::vector<StrokeRecord> strokes;
+    std::vector<StrokeRecord> prevstrokes;
+    std::vector<StrokeRecord> redostrokes;
+};
+
+struct DocumentReaderOptions {
+    // The engine reads "RodureN" and "EggDD" (the OpenGL ES engine has no egg view).
+    bool eggView { true };
+    // The device has pressure-sensitive touch: strokes of older versions become pen strokes.
+    bool touch3D { false };
+};
+
+class DocumentReader {
+public:
+    // Bounds of what a document may ask for.
+    static constexpr std::size_t kMaxSamples = 100000;
+    static constexpr std::size_t kMaxPenRecordLength = 32;
+    static constexpr std::size_t kMaxLogLines = 20;
+
+    DocumentReader(DocumentSettings& settings, DocumentStrokes& strokes, DocumentReaderPort& port,
+                   DocumentReaderOptions options = {});
+
+    // Reads a group text (stroke false) or a stroke text (stroke true). Always true.
+    bool reconstructFromString(std::string_view text, bool stroke);
+
+    // Loads both texts in the loader's order: document defaults, group text,
+    // compatibility factor, stroke text. A missing group text, or one without
+    // any setting in it (unreadable, empty or torn), counts as the current
+    // storage version; only a group text with settings but no
+    // "StorageVersion" line is a legacy document.
+    void reconstructFromBothFiles(std::optional<std::string_view> groupText, std::string_view strokeText);
+
+    // Decodes one strokeData value; nothing when the record is unusable.
+    std::optional<StrokeRecord> decodeStroke(std::string_view value);
+
+    // Cuts the text into its complete lines: the part after the last line
+    // break is a torn write and is left out.
+    static std::vector<std::string_view> completeLines(std::string_view text, bool* tornTail = nullptr);
+
+private:
+    void applyLine(std::string_view key, std::string_view value);
+    void problem(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void finishLog();
+
+    DocumentSettings& m_settings;
+    DocumentStrokes& m_strokes;
+    DocumentReaderPort& m_port;
+    DocumentReaderOptions m_options;
+
+    // Per read.
+    GroupHandOff m_handOff;
+    bool m_sawSetting { false };
+    std::size_t m_problems { 0 };
+};
+
+} // namespace rodozidi
