@@ -7,7 +7,9 @@
 // barycentric coordinates place it in the pattern's own triangle of the
 // family "type" (1 p4, 2 p6, 3 p3) inside the layer composite; an odd count
 // mirrors it in the line O'Q'. Outside the disc the target keeps its colour.
-// "my_texture2" is the tiling's mask (a coarse copy of this rule).
+// "my_texture2" is the tiling's mask, a coarse copy of this rule: while the
+// disc is dragged ("quality" 0) the pattern point is read from its pixel
+// nearest to w instead of folding (mask rows: top row first, y up the disc).
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -35,15 +37,8 @@ vec2 cmul(vec2 a, vec2 b) { return vec2(a.x * b.x - a.y * b.y, a.x * b.y + a.y *
 vec2 cdiv(vec2 a, vec2 b) { return vec2(a.x * b.x + a.y * b.y, a.y * b.x - a.x * b.y) / dot(b, b); }
 vec2 klein(vec2 x) { return 2.0 * x / (1.0 + dot(x, x)); }
 
-void main()
+vec2 foldToPattern(vec2 w)
 {
-    vec2 z = vec2(2.0 * v_texCoords.x - 1.0, 1.0 - 2.0 * v_texCoords.y) / sc;
-    if (dot(z, z) >= 1.0)
-        discard;
-    vec2 A = trafo.xy;
-    vec2 B = trafo.zw;
-    vec2 w = cdiv(cmul(vec2(A.x, -A.y), z) - B, A - cmul(vec2(B.x, -B.y), z));
-
     float count = 0.0;
     float sector = 2.0 * PI / hypP;
     vec2 m = hypK.xy;
@@ -82,6 +77,24 @@ void main()
         vec2 dir = normalize(q - o);
         vec2 v = e - o;
         e = o + 2.0 * dot(v, dir) * dir - v;
+    }
+    return e;
+}
+
+void main()
+{
+    vec2 z = vec2(2.0 * v_texCoords.x - 1.0, 1.0 - 2.0 * v_texCoords.y) / sc;
+    if (dot(z, z) >= 1.0)
+        discard;
+    vec2 A = trafo.xy;
+    vec2 B = trafo.zw;
+    vec2 w = cdiv(cmul(vec2(A.x, -A.y), z) - B, A - cmul(vec2(B.x, -B.y), z));
+
+    vec2 e;
+    if (quality == 0) {
+        e = texture2D(my_texture2, vec2(0.5 * (w.x + 1.0), 1.0 - 0.5 * (w.y + 1.0))).rg;
+    } else {
+        e = foldToPattern(w);
     }
     if (type == 2 || type == 3) {
         float k = floor((e.y - DELTA) / H);

@@ -342,6 +342,7 @@ TEST_F(ProgramPixels, MapShaderHypFoldsTheDiscIntoItsTriangle)
     glUniform1i(s->uniformLocation("my_texture2"), 1);
     glUniform1f(s->uniformLocation("sc"), 1);
     glUniform1i(s->uniformLocation("type"), 1);
+    glUniform1i(s->uniformLocation("quality"), 1);
     glUniform4f(s->uniformLocation("trafo"), 1, 0, 0, 0);
     // {4, 4, 3}: order 4 at the centre.
     const hyp::Triangle fold = hyp::Triangle::make(4, 4, 3);
@@ -369,8 +370,17 @@ TEST_F(ProgramPixels, MapShaderHypFoldsTheDiscIntoItsTriangle)
         for (size_t i = 0; i < 4; ++i)
             EXPECT_NEAR(a[i], b[i], 8) << dx << "," << dy;
     }
-    // The three-fold corner R reaches the composite's edge midpoint.
     EXPECT_NE(pixel(N / 2 + 9, N / 2 + 4), pixel(N / 2, N / 2));
+
+    // While dragging ("quality" 0) the pattern point comes from the mask.
+    const GLuint coarse = solidTexture(64, 128, 0, 255);
+    bind(0, composite); // making the texture bound it to unit 0
+    bind(1, coarse);
+    glUniform1i(s->uniformLocation("quality"), 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawQuad(*s, "position");
+    // e = (64 / 255, 128 / 255): texel (16, 32) of the composite.
+    EXPECT_EQ(pixel(N / 2 + 7, N / 2 - 3), (Pixel { 128, 248, 100, 255 }));
 }
 
 TEST_F(ProgramPixels, FilterShaderReliefFollowsTheSharedFormula)

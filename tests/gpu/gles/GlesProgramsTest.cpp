@@ -40,12 +40,10 @@ TEST(GlesPrograms, EveryProgramLinksAndEveryListedNameResolves)
         for (size_t i = 0; i < locations.size(); ++i)
             EXPECT_EQ(locations[i], static_cast<GLint>(i + 1));
         // Values the passes send that the shared drawing rule ignores (the
-        // row shift, the mask's coarse copy, the disc's quality and
-        // transparency flags, which the target's clear decides, and the
-        // screen density).
-        const std::set<std::string> ignored { "FilterShader/shift", "MapShaderHyp/my_texture2",
-            "MapShaderHyp/quality", "MapShaderHyp/tr", "MapShaderHyp/thumbmode", "MapShader/retina",
-            "CoronaShader/retina" };
+        // row shift, the disc's transparency flags, which the target's clear
+        // decides, and the screen density).
+        const std::set<std::string> ignored { "FilterShader/shift", "MapShaderHyp/tr", "MapShaderHyp/thumbmode",
+            "MapShader/retina", "CoronaShader/retina" };
         for (const auto& [name, location] : shader->uniformHandles) {
             if (ignored.count(std::string(p.name) + "/" + name))
                 continue;
