@@ -133,12 +133,7 @@ TEST(MetalViewExport, TilesOfTheCompositeAndOfOneLayer)
     auto view = makeSceneView();
     asymmetricScene(*view);
     planeFrame(*view);
-    auto stageTile = [&](int group) {
-        const auto q = layout::exportTile(group);
-        view->setFilter(q.filter, q.ff, q.shift, false, 0.5f, 1, 1, 0.2f, 0, 0);
-        view->pushQuad(q.corners.data());
-        view->exitDraw();
-    };
+    auto stageTile = [&](int group) { view->stageExportTile(group, {}); };
     stageTile(9);
     const Picture tile = fromImage(view->fullTile(1, 64, 64));
     ASSERT_EQ(tile.width, 64);
@@ -315,6 +310,29 @@ TEST(MetalViewExport, EmptyLayoutShowsTheClearColourAndTheMarkers)
     view->clearMark4();
     view->present();
     EXPECT_EQ(presented(*view).at(512, 384), kClear);
+}
+
+TEST(MetalViewExport, EngineMarkersGoToTheirSlots)
+{
+    auto view = makeSceneView();
+    const AffineTransform g = AffineTransform::makeRotation(0.25);
+    view->drawDotAt({ 100, 50 }, 0, 0, false, 1, 1.0, g, 0.0);
+    view->drawDotAt({ 300, 200 }, 5, 2, true, 4, 2.0, g, 0.5);
+    view->drawDotAt({ 300, 200 }, 5, 1, false, 7, 1.0, g, 0.5);
+    view->drawDotAt({ 300, 200 }, 5, 1, false, 0, 1.0, g, 0.5);
+    EXPECT_TRUE(view->showmark1);
+    EXPECT_FALSE(view->showmark2);
+    EXPECT_FALSE(view->showmark3);
+    EXPECT_TRUE(view->showmark4);
+    EXPECT_EQ(view->marker1, layout::markerQuad({ 100, 50 }, 1.0, g));
+    EXPECT_EQ(view->markerParams[0].n, 0u);
+    EXPECT_EQ(view->markerParams[0].rad, 1.0f);
+    EXPECT_EQ(view->markerParams[3].n, 5u);
+    EXPECT_EQ(view->markerParams[3].rad, 0.5f);
+    EXPECT_EQ(view->markerParams[3].mir, 2u);
+    EXPECT_EQ(view->markerParams[3].faint, 1);
+    EXPECT_EQ(view->markerParams[3].ang, layout::markerAngle(0.5, g));
+    EXPECT_EQ(view->marker4, layout::markerQuad({ 300, 200 }, 2.0, g));
 }
 
 TEST(MetalViewExport, WeakPresentShowsTheOldComposite)
