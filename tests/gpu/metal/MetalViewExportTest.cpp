@@ -306,10 +306,43 @@ TEST(MetalViewExport, EmptyLayoutShowsTheClearColourAndTheMarkers)
     EXPECT_EQ(m3.n, 6u);
     EXPECT_EQ(m4.n, 3u);
     EXPECT_EQ(m4.faint, 1);
+    // Separate vertex ranges: slot 3 from vertex 12, slot 4 from vertex 18.
+    QuadVertex v3 {}, v4 {};
+    std::memcpy(&v3, view->vertexBufferMarker->bytes() + 12 * sizeof(QuadVertex), sizeof v3);
+    std::memcpy(&v4, view->vertexBufferMarker->bytes() + 18 * sizeof(QuadVertex), sizeof v4);
+    EXPECT_EQ(v3.position[0], q3[0]);
+    EXPECT_EQ(v4.position[0], q4[0]);
     view->clearMark3();
     view->clearMark4();
     view->present();
     EXPECT_EQ(presented(*view).at(512, 384), kClear);
+}
+
+TEST(MetalViewExport, ExportsShowTheLastFrameNotLaterUniforms)
+{
+    ViewOptions options;
+    options.frame = Rect(0, 0, 256, 192);
+    auto view = makeSceneView(options);
+    asymmetricScene(*view);
+    SolidMesh mesh(MeshEngine::Metal);
+    mesh.build(0, {});
+    view->drawSphere(mesh.positions(), mesh.texCoords(), mesh.vertexCount());
+    const float identity[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
+    const float turned[9] = { 0, 0, 1, 0, 1, 0, -1, 0, 0 };
+    planeFrame(*view);
+    view->setSphereDataRot(identity, 0.8f, -0.1f, 0);
+    view->setMode(1);
+    view->present();
+    const RGBAImage before = view->fullImageSpecial();
+    view->setSphereDataRot(turned, 0.5f, 0, 0);
+    EXPECT_EQ(view->fullImageSpecial().pixels, before.pixels);
+
+    view->sethypData(1, 1, 0, 0, 0, "hypmask_p4_443.png", 1, 0, 0);
+    view->setMode(2);
+    view->present();
+    const RGBAImage disc = view->fullImageSpecial();
+    view->sethypData(1, 0.8f, 0, 0.6f, 0, "hypmask_p4_443.png", 1, 0, 0);
+    EXPECT_EQ(view->fullImageSpecial().pixels, disc.pixels);
 }
 
 TEST(MetalViewExport, EngineMarkersGoToTheirSlots)
