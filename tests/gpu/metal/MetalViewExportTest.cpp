@@ -253,19 +253,21 @@ TEST(MetalViewExport, SolidEggAndDiscImages)
 
 TEST(MetalViewExport, PhoneCropsKeepTheBottomLeft)
 {
+    // A quarter-size view: a 1024 x 768 export target, one pixel per canvas
+    // point (the 4096 x 3072 crop is in ScreenLayoutTest).
     ViewOptions options;
     options.iPhone = true;
+    options.frame = Rect(0, 0, 256, 192);
     auto view = makeSceneView(options);
     asymmetricScene(*view);
-    // A second mark at the bottom left of the canvas: texels of the cell at
-    // canvas y 512..768 (the third row of cells).
     planeFrame(*view);
     const Picture full = fromImage(view->fullImage(0.2f));
-    EXPECT_EQ(full.width, 1469);
-    EXPECT_EQ(full.height, 2612);
-    // The kept part ends at the picture's bottom: its last row is row 3071,
-    // the first column of the cell at canvas y 512 starts red.
-    EXPECT_EQ(full.at(20, full.height - 1024 + 20), kRed);
+    EXPECT_EQ(full.width, 368);  // 768 * 9/16 * 0.85 = 367.2, widened
+    EXPECT_EQ(full.height, 653); // 768 * 0.85 = 652.8, widened
+    // The kept part ends at the picture's bottom: the mark of the cell at
+    // canvas y 512 is 256 rows above it.
+    EXPECT_EQ(full.at(5, full.height - 256 + 5), kRed);
+    EXPECT_EQ(full.at(5, full.height - 256 - 5), kWhite);
     const Picture thumb = fromImage(view->fullImageThmb());
     EXPECT_EQ(thumb.width, 216);
     EXPECT_EQ(thumb.height, 216);
