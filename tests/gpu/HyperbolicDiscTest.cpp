@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <complex>
+#include <filesystem>
+#include <fstream>
 
 namespace rodozidi::hyp {
 namespace {
@@ -127,6 +129,18 @@ TEST(HyperbolicDisc, MaskCarriesOrdersFamilyAndTheDisc)
     }
     EXPECT_EQ(masks().size(), 12u);
     EXPECT_EQ(maskNamed("nothing"), nullptr);
+}
+
+TEST(HyperbolicDisc, EveryMaskIsAPngInTheBundle)
+{
+    for (const MaskInfo& m : masks()) {
+        const std::filesystem::path path = std::filesystem::path(RODOZIDI_TEST_BUNDLE) / m.name;
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path;
+        char magic[8] {};
+        in.read(magic, 8);
+        EXPECT_EQ(std::string(magic + 1, 3), "PNG") << path;
+    }
 }
 
 } // namespace

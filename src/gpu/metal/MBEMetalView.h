@@ -9,6 +9,7 @@
 // what its metalLayer presents.
 #pragma once
 
+#include "gpu/ScreenLayout.h"
 #include "gpu/metal/CommandBuffer.h"
 #include "gpu/metal/Device.h"
 #include "gpu/metal/MBETextureLoader.h"
@@ -21,6 +22,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rodozidi {
 
@@ -101,6 +103,17 @@ public:
     // Corners A, B, C, D as clip-space (x, y) pairs. A layout larger than a
     // ring slot grows that slot.
     void pushQuad(const float* quad);
+
+    // The Metal side of the engine's layouts: every quad with its filter
+    // values and the relief, then exitDraw; and the single export tile,
+    // added to the layout as it stands.
+    void layoutTiles(const std::vector<layout::TileQuad>& quads, const layout::Relief& relief);
+    void stageExportTile(int group, const layout::Relief& relief);
+    // The engine's marker: the quad and angle from the point, into slot ind
+    // (1 and 2 plain handles, 3 and 4 local-symmetry centres); any other ind
+    // does nothing.
+    void drawDotAt(Point point, int n, int mir, bool faint, int ind, double rodozidiScale,
+        const AffineTransform& globalTrafo, double localSymAng);
 
     // --- presentation
     void present();

@@ -98,6 +98,41 @@ void MBEMetalView::pushQuad(const float* quad)
     layoutvertexcount += 6;
 }
 
+void MBEMetalView::layoutTiles(const std::vector<layout::TileQuad>& quads, const layout::Relief& relief)
+{
+    resetLayout();
+    for (const auto& q : quads) {
+        setFilter(q.filter, q.ff, q.shift, relief.emboss, relief.sensitivity, relief.depth, relief.source, relief.phong,
+            relief.x, relief.y);
+        pushQuad(q.corners.data());
+    }
+    exitDraw();
+}
+
+void MBEMetalView::stageExportTile(int group, const layout::Relief& relief)
+{
+    const layout::TileQuad q = layout::exportTile(group);
+    setFilter(q.filter, q.ff, q.shift, relief.emboss, relief.sensitivity, relief.depth, relief.source, relief.phong,
+        relief.x, relief.y);
+    pushQuad(q.corners.data());
+    exitDraw();
+}
+
+void MBEMetalView::drawDotAt(Point point, int n, int mir, bool faint, int ind, double rodozidiScale,
+    const AffineTransform& globalTrafo, double localSymAng)
+{
+    if (ind < 1 || ind > 4) return;
+    const layout::Quad q = layout::markerQuad(point, rodozidiScale, globalTrafo);
+    const float angle = layout::markerAngle(localSymAng, globalTrafo);
+    const float rad = layout::markerRadius(mir);
+    switch (ind) {
+    case 1: setMark1(q.data()); break;
+    case 2: setMark2(q.data()); break;
+    case 3: setMark3(q.data(), n, rad, angle, mir, faint); break;
+    default: setMark4(q.data(), n, rad, angle, mir, faint); break;
+    }
+}
+
 // --- presentation
 
 void MBEMetalView::present()

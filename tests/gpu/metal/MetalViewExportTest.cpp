@@ -133,12 +133,7 @@ TEST(MetalViewExport, TilesOfTheCompositeAndOfOneLayer)
     auto view = makeSceneView();
     asymmetricScene(*view);
     planeFrame(*view);
-    auto stageTile = [&](int group) {
-        const auto q = layout::exportTile(group);
-        view->setFilter(q.filter, q.ff, q.shift, false, 0.5f, 1, 1, 0.2f, 0, 0);
-        view->pushQuad(q.corners.data());
-        view->exitDraw();
-    };
+    auto stageTile = [&](int group) { view->stageExportTile(group, {}); };
     stageTile(9);
     const Picture tile = fromImage(view->fullTile(1, 64, 64));
     ASSERT_EQ(tile.width, 64);
@@ -258,19 +253,21 @@ TEST(MetalViewExport, SolidEggAndDiscImages)
 
 TEST(MetalViewExport, PhoneCropsKeepTheBottomLeft)
 {
+    // A quarter-size view: a 1024 x 768 export target, one pixel per canvas
+    // point (the 4096 x 3072 crop is in ScreenLayoutTest).
     ViewOptions options;
     options.iPhone = true;
+    options.frame = Rect(0, 0, 256, 192);
     auto view = makeSceneView(options);
     asymmetricScene(*view);
-    // A second mark at the bottom left of the canvas: texels of the cell at
-    // canvas y 512..768 (the third row of cells).
     planeFrame(*view);
     const Picture full = fromImage(view->fullImage(0.2f));
-    EXPECT_EQ(full.width, 1469);
-    EXPECT_EQ(full.height, 2612);
-    // The kept part ends at the picture's bottom: its last row is row 3071,
-    // the first column of the cell at canvas y 512 starts red.
-    EXPECT_EQ(full.at(20, full.height - 1024 + 20), kRed);
+    EXPECT_EQ(full.width, 368);  // 768 * 9/16 * 0.85 = 367.2, widened
+    EXPECT_EQ(full.height, 653); // 768 * 0.85 = 652.8, widened
+    // The kept part ends at the picture's bottom: the mark of the cell at
+    // canvas y 512 is 256 rows above it.
+    EXPECT_EQ(full.at(5, full.height - 256 + 5), kRed);
+    EXPECT_EQ(full.at(5, full.height - 256 - 5), kWhite);
     const Picture thumb = fromImage(view->fullImageThmb());
     EXPECT_EQ(thumb.width, 216);
     EXPECT_EQ(thumb.height, 216);
@@ -311,10 +308,66 @@ TEST(MetalViewExport, EmptyLayoutShowsTheClearColourAndTheMarkers)
     EXPECT_EQ(m3.n, 6u);
     EXPECT_EQ(m4.n, 3u);
     EXPECT_EQ(m4.faint, 1);
+    // Separate vertex ranges: slot 3 from vertex 12, slot 4 from vertex 18.
+    QuadVertex v3 {}, v4 {};
+    std::memcpy(&v3, view->vertexBufferMarker->bytes() + 12 * sizeof(QuadVertex), sizeof v3);
+    std::memcpy(&v4, view->vertexBufferMarker->bytes() + 18 * sizeof(QuadVertex), sizeof v4);
+    EXPECT_EQ(v3.position[0], q3[0]);
+    EXPECT_EQ(v4.position[0], q4[0]);
     view->clearMark3();
     view->clearMark4();
     view->present();
     EXPECT_EQ(presented(*view).at(512, 384), kClear);
+}
+
+TEST(MetalViewExport, ExportsShowTheLastFrameNotLaterUniforms)
+{
+    ViewOptions options;
+    options.frame = Rect(0, 0, 256, 192);
+    auto view = makeSceneView(options);
+    asymmetricScene(*view);
+    SolidMesh mesh(MeshEngine::Metal);
+    mesh.build(0, {});
+    view->drawSphere(mesh.positions(), mesh.texCoords(), mesh.vertexCount());
+    const float identity[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
+    const float turned[9] = { 0, 0, 1, 0, 1, 0, -1, 0, 0 };
+    planeFrame(*view);
+    view->setSphereDataRot(identity, 0.8f, -0.1f, 0);
+    view->setMode(1);
+    view->present();
+    const RGBAImage before = view->fullImageSpecial();
+    view->setSphereDataRot(turned, 0.5f, 0, 0);
+    EXPECT_EQ(view->fullImageSpecial().pixels, before.pixels);
+
+    view->sethypData(1, 1, 0, 0, 0, "hypmask_p4_443.png", 1, 0, 0);
+    view->setMode(2);
+    view->present();
+    const RGBAImage disc = view->fullImageSpecial();
+    view->sethypData(1, 0.8f, 0, 0.6f, 0, "hypmask_p4_443.png", 1, 0, 0);
+    EXPECT_EQ(view->fullImageSpecial().pixels, disc.pixels);
+}
+
+TEST(MetalViewExport, EngineMarkersGoToTheirSlots)
+{
+    auto view = makeSceneView();
+    const AffineTransform g = AffineTransform::makeRotation(0.25);
+    view->drawDotAt({ 100, 50 }, 0, 0, false, 1, 1.0, g, 0.0);
+    view->drawDotAt({ 300, 200 }, 5, 2, true, 4, 2.0, g, 0.5);
+    view->drawDotAt({ 300, 200 }, 5, 1, false, 7, 1.0, g, 0.5);
+    view->drawDotAt({ 300, 200 }, 5, 1, false, 0, 1.0, g, 0.5);
+    EXPECT_TRUE(view->showmark1);
+    EXPECT_FALSE(view->showmark2);
+    EXPECT_FALSE(view->showmark3);
+    EXPECT_TRUE(view->showmark4);
+    EXPECT_EQ(view->marker1, layout::markerQuad({ 100, 50 }, 1.0, g));
+    EXPECT_EQ(view->markerParams[0].n, 0u);
+    EXPECT_EQ(view->markerParams[0].rad, 1.0f);
+    EXPECT_EQ(view->markerParams[3].n, 5u);
+    EXPECT_EQ(view->markerParams[3].rad, 0.5f);
+    EXPECT_EQ(view->markerParams[3].mir, 2u);
+    EXPECT_EQ(view->markerParams[3].faint, 1);
+    EXPECT_EQ(view->markerParams[3].ang, layout::markerAngle(0.5, g));
+    EXPECT_EQ(view->marker4, layout::markerQuad({ 300, 200 }, 2.0, g));
 }
 
 TEST(MetalViewExport, WeakPresentShowsTheOldComposite)

@@ -167,9 +167,9 @@ TEST(MetalViewRender, DiscOfEveryTilingTurnsIntoItself)
         auto view = patternView(square ? kSquare1 : kHex1, square ? kSquare2 : kHex2, turns);
         layoutLattice(*view, square ? kSquare1 : kHex1, square ? kSquare2 : kHex2, AffineTransform::identity(),
             square ? 9 : 15);
-        // A slightly moved disc, so that the centre is not a vertex of the fold.
-        const float a = 1.0f, b = 0.0f;
+        const float a = 1.0f, b = 0.0f; // the identity map
         view->sethypData(m.family, a, b, 0, 0, m.name, 1, 0, 0);
+        ASSERT_TRUE(view->hypMapTexture) << m.name;
         view->setMode(2);
         view->present();
         const Picture p = presented(*view);

@@ -86,13 +86,7 @@ void layoutLattice(MBEMetalView& view, Point bas1, Point bas2, const AffineTrans
                 index.push_back({ double(j), double(i) });
             }
         }
-    view.resetLayout();
-    for (const auto& q : layout::layoutQuads(cells, index, g, 2.0, group)) {
-        view.setFilter(q.filter, q.ff, q.shift, relief.emboss, relief.sensitivity, relief.depth, relief.source,
-            relief.phong, relief.x, relief.y);
-        view.pushQuad(q.corners.data());
-    }
-    view.exitDraw();
+    view.layoutTiles(layout::layoutQuads(cells, index, g, 2.0, group), relief);
 }
 
 Rgba Picture::at(int x, int y) const
