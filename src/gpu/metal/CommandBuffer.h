@@ -1,0 +1,156 @@
+// Command buffers and their encoders. Encoding records commands; commit runs
+// them, in commit order per queue, on the device's rasterizer; a completed
+// command buffer has written every texture it targets. Buffer contents are
+// read when the commands run, as on a GPU.
+#pragma once
+
+#include "gpu/metal/Library.h"
+#include "gpu/metal/RenderPassDescriptor.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace rodozidi::mtl {
+
+class Buffer;
+class CommandQueue;
+class Drawable;
+class RenderPipelineState;
+class SamplerState;
+class Texture;
+
+// Bindings of one stage that keep their objects alive until execution.
+struct RetainedBindings {
+    std::array<std::shared_ptr<Buffer>, kMaxBufferBindings> buffers {};
+    std::array<size_t, kMaxBufferBindings> offsets {};
+    std::array<std::shared_ptr<Texture>, kMaxTextureBindings> textures {};
+    std::array<std::shared_ptr<SamplerState>, kMaxSamplerBindings> samplers {};
+    StageBindings view() const;
+};
+
+struct DrawCommand {
+    std::shared_ptr<RenderPipelineState> pipeline;
+    RetainedBindings vertex, fragment;
+    CullMode cullMode { CullMode::None };
+    Winding winding { Winding::Clockwise };
+    uint32_t vertexStart { 0 }, vertexCount { 0 };
+};
+
+struct RenderPassCommand {
+    RenderPassDescriptor descriptor;
+    std::vector<DrawCommand> draws;
+};
+
+struct GenerateMipmapsCommand {
+    std::shared_ptr<Texture> texture;
+};
+
+struct CopyTextureCommand {
+    std::shared_ptr<Texture> source, destination;
+    int sourceLevel { 0 }, destinationLevel { 0 };
+    Origin sourceOrigin, destinationOrigin;
+    Size size;
+};
+
+struct PresentCommand {
+    std::shared_ptr<Drawable> drawable;
+};
+
+using Command = std::variant<RenderPassCommand, GenerateMipmapsCommand, CopyTextureCommand, PresentCommand>;
+
+class CommandBuffer;
+
+class RenderCommandEncoder {
+public:
+    void setRenderPipelineState(std::shared_ptr<RenderPipelineState> pipeline);
+    void setVertexBuffer(std::shared_ptr<Buffer> buffer, size_t offset, int index);
+    void setFragmentBuffer(std::shared_ptr<Buffer> buffer, size_t offset, int index);
+    // Copies the bytes now, like a small constant buffer.
+    void setVertexBytes(const void* bytes, size_t length, int index);
+    void setFragmentBytes(const void* bytes, size_t length, int index);
+    void setVertexTexture(std::shared_ptr<Texture> texture, int index);
+    void setFragmentTexture(std::shared_ptr<Texture> texture, int index);
+    void setFragmentSamplerState(std::shared_ptr<SamplerState> sampler, int index);
+    void setCullMode(CullMode mode) { m_state.cullMode = mode; }
+    void setFrontFacingWinding(Winding winding) { m_state.winding = winding; }
+    // Triangles from vertexStart; a trailing incomplete triangle is ignored.
+    void drawPrimitives(PrimitiveType type, uint32_t vertexStart, uint32_t vertexCount);
+    void endEncoding();
+
+private:
+    friend class CommandBuffer;
+    RenderCommandEncoder(CommandBuffer* owner, RenderPassDescriptor descriptor);
+    bool usable(const char* what) const;
+
+    CommandBuffer* m_owner;
+    RenderPassCommand m_pass;
+    DrawCommand m_state;
+    bool m_ended { false };
+};
+
+class BlitCommandEncoder {
+public:
+    void generateMipmapsForTexture(std::shared_ptr<Texture> texture);
+    void copyFromTexture(std::shared_ptr<Texture> source, int sourceLevel, Origin sourceOrigin, Size size,
+        std::shared_ptr<Texture> destination, int destinationLevel, Origin destinationOrigin);
+    void endEncoding();
+
+private:
+    friend class CommandBuffer;
+    explicit BlitCommandEncoder(CommandBuffer* owner) : m_owner(owner) {}
+
+    CommandBuffer* m_owner;
+    std::vector<Command> m_commands;
+    bool m_ended { false };
+};
+
+enum class CommandBufferStatus { NotEnqueued, Committed, Completed };
+
+class CommandBuffer {
+public:
+    explicit CommandBuffer(std::shared_ptr<CommandQueue> queue) : m_queue(std::move(queue)) {}
+
+    std::shared_ptr<RenderCommandEncoder> renderCommandEncoder(const RenderPassDescriptor& descriptor);
+    std::shared_ptr<BlitCommandEncoder> blitCommandEncoder();
+    void presentDrawable(std::shared_ptr<Drawable> drawable);
+    void addCompletedHandler(std::function<void(CommandBuffer&)> handler);
+    void commit();
+    void waitUntilCompleted() const {}
+    CommandBufferStatus status() const { return m_status; }
+
+    std::string label;
+
+private:
+    friend class RenderCommandEncoder;
+    friend class BlitCommandEncoder;
+    friend class CommandQueue;
+    void append(Command command);
+
+    std::shared_ptr<CommandQueue> m_queue;
+    std::vector<Command> m_commands;
+    std::vector<std::function<void(CommandBuffer&)>> m_completed;
+    CommandBufferStatus m_status { CommandBufferStatus::NotEnqueued };
+    bool m_encoderOpen { false };
+};
+
+class Device;
+
+class CommandQueue : public std::enable_shared_from_this<CommandQueue> {
+public:
+    explicit CommandQueue(std::shared_ptr<Device> device) : m_device(std::move(device)) {}
+    std::shared_ptr<CommandBuffer> commandBuffer();
+    const std::shared_ptr<Device>& device() const { return m_device; }
+
+private:
+    friend class CommandBuffer;
+    void execute(CommandBuffer& buffer);
+
+    std::shared_ptr<Device> m_device;
+    std::mutex m_mutex;
+};
+
+} // namespace rodozidi::mtl

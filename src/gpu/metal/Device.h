@@ -1,0 +1,51 @@
+// The device of the Metal-like API: makes buffers, textures, samplers,
+// pipelines, libraries and command queues, and owns the rasterizer's worker
+// threads.
+#pragma once
+
+#include "gpu/metal/CommandBuffer.h"
+#include "gpu/metal/RenderPipelineState.h"
+#include "gpu/metal/SamplerState.h"
+#include "gpu/metal/Texture.h"
+#include "gpu/metal/WorkerPool.h"
+
+#include <memory>
+#include <string>
+
+namespace rodozidi::mtl {
+
+struct DeviceOptions {
+    int threads { 0 };     // 0: the machine's cores, at most 8
+    bool fastPaths { true }; // full-target fills and copies without shading (same bytes either way)
+};
+
+class Device : public std::enable_shared_from_this<Device> {
+public:
+    static std::shared_ptr<Device> create(DeviceOptions options = {});
+    // One per process; RODOZIDI_RASTER_THREADS sets its thread count.
+    static std::shared_ptr<Device> systemDefaultDevice();
+
+    explicit Device(DeviceOptions options);
+
+    std::shared_ptr<Buffer> newBuffer(size_t length);
+    std::shared_ptr<Buffer> newBuffer(const void* bytes, size_t length);
+    // Null (and one log line) for a size outside 1..16384 or an invalid format.
+    std::shared_ptr<Texture> newTexture(const TextureDescriptor& descriptor);
+    std::shared_ptr<SamplerState> newSamplerState(const SamplerDescriptor& descriptor);
+    // The shader functions of the application (ShaderLibrary.h).
+    std::shared_ptr<Library> newDefaultLibrary();
+    std::shared_ptr<Library> newLibrary();
+    // Null with the reason in *error when the functions or the format do not fit.
+    std::shared_ptr<RenderPipelineState> newRenderPipelineState(const RenderPipelineDescriptor& descriptor, std::string* error);
+    std::shared_ptr<CommandQueue> newCommandQueue();
+
+    WorkerPool& workers() { return m_pool; }
+    int threadCount() const { return m_pool.threadCount(); }
+    bool fastPaths() const { return m_fastPaths; }
+
+private:
+    WorkerPool m_pool;
+    bool m_fastPaths;
+};
+
+} // namespace rodozidi::mtl

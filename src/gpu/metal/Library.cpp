@@ -1,0 +1,49 @@
+#include "gpu/metal/Library.h"
+
+#include "gpu/metal/Buffer.h"
+
+#include <algorithm>
+
+namespace rodozidi::mtl {
+
+const uint8_t* StageBindings::bufferBytes(int index) const
+{
+    if (index < 0 || index >= kMaxBufferBindings) return nullptr;
+    const BufferBinding& b = buffers[static_cast<size_t>(index)];
+    if (!b.buffer || b.offset > b.buffer->length()) return nullptr;
+    return b.buffer->bytes() + b.offset;
+}
+
+size_t StageBindings::bufferLength(int index) const
+{
+    if (!bufferBytes(index)) return 0;
+    const BufferBinding& b = buffers[static_cast<size_t>(index)];
+    return b.buffer->length() - b.offset;
+}
+
+void Library::addVertexFunction(const std::string& name, VertexFunctionInfo info)
+{
+    info.varyingCount = std::clamp(info.varyingCount, 0, kMaxVaryings);
+    info.flatCount = std::clamp(info.flatCount, 0, kMaxFlats);
+    m_functions[name] = std::make_shared<Function>(name, info);
+}
+
+void Library::addFragmentFunction(const std::string& name, FragmentFunctionInfo info)
+{
+    m_functions[name] = std::make_shared<Function>(name, info);
+}
+
+std::shared_ptr<Function> Library::newFunction(const std::string& name) const
+{
+    auto it = m_functions.find(name);
+    return it == m_functions.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> Library::functionNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, f] : m_functions) names.push_back(name);
+    return names;
+}
+
+} // namespace rodozidi::mtl

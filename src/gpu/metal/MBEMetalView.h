@@ -1,0 +1,166 @@
+// The Metal back end of the Metal paint engine: owns the device, the queue,
+// the shader library, the pipelines, samplers, the four layers, the undo ring,
+// the composite, brush and export textures and the vertex and uniform rings,
+// and paints brush batches, fills and copies into the layers.
+//
+// It is not itself a view of the view tree: the engine places it and shows
+// what its metalLayer presents.
+#pragma once
+
+#include "gpu/metal/Device.h"
+#include "gpu/metal/MBETextureLoader.h"
+#include "gpu/metal/MetalLayer.h"
+#include "gpu/metal/MetalRecords.h"
+#include "gpu/metal/RGBAImage.h"
+#include "platform/Color.h"
+#include "platform/Geometry.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace rodozidi {
+
+// What the view reads from the user defaults and the platform at creation.
+struct MBEMetalViewSettings {
+    bool iPhone { false };    // user default "iPhone"
+    bool ultraHigh { false }; // user default "ultraHigh": texture scale 4 instead of 2
+    int layerSide { 0 };      // 0: 1024 * texture scale; tests use small layers
+    float screenScale { 1 };
+    std::shared_ptr<mtl::Device> device; // null: the system default device
+    ImageProvider images;     // bundle images by name ("White.png", papers, masks)
+};
+
+class MBEMetalView {
+public:
+    static constexpr int kBrushRingSlots = 10;
+    static constexpr int kBrushRingVertices = 100000;
+    static constexpr int kLayoutRingSlots = 3;
+    static constexpr int kLayoutRingVertices = 5000;
+    static constexpr int kUniformRingSlots = 3;
+    static constexpr int kSphereVertices = 22500;
+    // The largest whole number of stamps (six vertices each) in one slot.
+    static constexpr int kBrushBatchChunk = kBrushRingVertices / 6 * 6;
+
+    explicit MBEMetalView(Rect frame, MBEMetalViewSettings settings = {});
+
+    // --- set-up
+    void setFrame(Rect frame, float screenScale);
+    Rect frame() const { return m_frame; }
+    mtl::MetalLayer& metalLayer() { return m_layer; }
+    void makeDevice();
+    void makeBuffers();
+    void makePipeline();
+    void makeRessources();
+    std::shared_ptr<mtl::RenderPipelineState> createAPipeleineVertex(const std::string& vertex, const std::string& fragment,
+        mtl::PixelFormat format);
+
+    // --- brush state
+    void setR(double r, double g, double b, double a);
+    void setGlow(bool on);
+    void setEraser(bool on);
+    // Layers 0 to 3; any other value is refused with a log line.
+    void setLayer(int layer);
+    void changeBrushTexture(const RGBAImage& image);
+
+    // --- brush batches
+    void initDraw() {}
+    // n clip-space (x, y) pairs; whole stamps of six corners A, B, C, C, B, D.
+    void drawArr(const float* vertices, int n);
+    void exitDraw();
+
+    // --- fills
+    void clearTile();
+    void set0ToClear();
+    void set1ToClear();
+    void set2ToClear();
+    void set3ToR(float r, float g, float b, float a);
+    void setBackToR(float r, float g, float b, float a);
+    void clearAll();
+    void setR(float r, float g, float b, float a, const std::shared_ptr<mtl::Texture>& target);
+
+    // --- copies and undo
+    void copyFrom(const std::shared_ptr<mtl::Texture>& from, const std::shared_ptr<mtl::Texture>& to);
+    // Layer 0 to 3, undo slot 0 to 4; other values are refused with a log line.
+    void copyLayer(int layer, int toBack);
+    void copyBack(int slot, int toLayer);
+    void createBackup();
+    void undo();
+
+    // --- state shared with composition and presentation
+    void setSphere();
+    void setMode(int m) { mode = m; }
+    void setTranspFlag(bool flag) { transpFlag = flag; }
+    void setBackColor(Color c) { backColor = c; }
+
+    std::shared_ptr<mtl::Texture> layerTexture(int layer) const;
+    std::shared_ptr<mtl::Texture> undoTexture(int slot) const;
+    int textureScale() const { return m_textureScale; }
+    int layerSide() const { return m_layerSide; }
+    int brushRingIndex() const { return m_brushRingIndex; }
+    int layoutRingIndex() const { return m_layoutRingIndex; }
+    int uniformRingIndex() const { return m_uniformRingIndex; }
+
+    // Scalars of the view.
+    float width { 0 }, height { 0 };
+    bool iPhone { false };
+    int activeLayer { 0 };
+    int mode { 0 };
+    bool transpFlag { false };
+    Color backColor { Color::black() };
+    float r { 0 }, g { 0 }, b { 0 }, a { 0 };
+    int modif { 0 };
+    int cashedvertexcount { 0 };
+    int layoutvertexcount { 0 };
+    std::array<float, 8> marker1 {}, marker2 {}, marker3 {}, marker4 {};
+    bool showmark1 { false }, showmark2 { false }, showmark3 { false }, showmark4 { false };
+    std::string hypTexture;
+    int act0 { 0 }, act1 { 0 }, act2 { 0 }, act3 { 0 }, act4 { 0 };
+    int lastBufferCnt { 0 };
+    int sphereVertexCount { 0 };
+    FilterUniforms stagedFilterUniforms {};
+    std::array<MarkerParams, 4> markerParams {};
+
+    // Metal objects.
+    std::shared_ptr<mtl::Device> device;
+    std::shared_ptr<mtl::CommandQueue> commandQueue;
+    std::shared_ptr<mtl::Library> library;
+    std::unique_ptr<MBETextureLoader> textureLoader;
+
+    std::shared_ptr<mtl::RenderPipelineState> pipeline, pipelineSet, pipelineCopy, pipelineCompose, pipelineComposeTransp,
+        pipelineFull, pipelineFullFlip, pipelineMarker, pipelineSphere, pipelineSphereEgg, pipelineSphereEggRot,
+        pipelineSphereFlip, pipelineSphereFlipEgg, pipelineCorona, pipelineCoronaEgg, pipelineCoronaEggRot,
+        pipelineHyperbolic, pipelineHyperbolicFlip;
+
+    std::shared_ptr<mtl::SamplerState> samplerState, samplerStaten, samplerStateNoMipMap, samplerStateClampEdge;
+
+    std::shared_ptr<mtl::Texture> layer0Texture, layer1Texture, layer2Texture, layer3Texture;
+    std::shared_ptr<mtl::Texture> undo0Texture, undo1Texture, undo2Texture, undo3Texture, undo4Texture;
+    std::shared_ptr<mtl::Texture> renderTexture, brushTexture, backgroundTexture, hypMapTexture;
+    std::shared_ptr<mtl::Texture> exportImageTexture, exportImageTextureThmb;
+
+    std::shared_ptr<mtl::Buffer> vertexBufferFull, vertexBufferSquare;
+    std::shared_ptr<mtl::Buffer> vertexBufferFullLayout, vertexBufferFullLayout31, vertexBufferFullLayout32,
+        vertexBufferFullLayout33;
+    std::shared_ptr<mtl::Buffer> vertexBufferMarker, uniformDotBuffer;
+    std::array<std::shared_ptr<mtl::Buffer>, kBrushRingSlots> brushRing, colorRing;
+    std::array<std::shared_ptr<mtl::Buffer>, kLayoutRingSlots> layoutRing, filterRing;
+    std::shared_ptr<mtl::Buffer> sphereVertexBuffer;
+    std::array<std::shared_ptr<mtl::Buffer>, kUniformRingSlots> sphereUniformRing, discUniformRing;
+    std::shared_ptr<mtl::Buffer> eggBackdropBuffer;
+
+private:
+    void appendVertices(const float* vertices, int count, int cornerBase);
+    void advanceBrushRing() { m_brushRingIndex = (m_brushRingIndex + 1) % kBrushRingSlots; }
+
+    MBEMetalViewSettings m_settings;
+    Rect m_frame;
+    mtl::MetalLayer m_layer;
+    int m_textureScale { 2 };
+    int m_layerSide { 2048 };
+    int m_brushRingIndex { 0 };
+    int m_layoutRingIndex { 0 };
+    int m_uniformRingIndex { 0 };
+};
+
+} // namespace rodozidi

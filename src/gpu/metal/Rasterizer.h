@@ -1,0 +1,39 @@
+// The CPU rasterizer behind the Metal-like API. The target is cut into 64x64
+// tiles; triangles are binned by their bounding boxes and every tile draws its
+// triangles in submission order on one thread, so the bytes written do not
+// depend on the number of threads. Pixel centres are sampled with a top-left
+// style tie rule on 1/256-pixel fixed-point edges: a pixel on an edge shared by
+// two triangles belongs to exactly one of them.
+#pragma once
+
+#include "gpu/metal/Library.h"
+
+namespace rodozidi::mtl {
+
+class RenderPipelineState;
+class Texture;
+class WorkerPool;
+
+struct DrawRequest {
+    Texture* target { nullptr };
+    int level { 0 };
+    const RenderPipelineState* pipeline { nullptr };
+    StageBindings vertex, fragment;
+    CullMode cullMode { CullMode::None };
+    Winding winding { Winding::Clockwise };
+    uint32_t vertexStart { 0 }, vertexCount { 0 };
+};
+
+struct DrawStats {
+    bool fastFill { false };
+    bool fastCopy { false };
+    int triangles { 0 };
+};
+
+// pendingClear: a clear colour still owed to the target by the pass; it is
+// written first unless the draw overwrites the whole target anyway.
+DrawStats rasterize(WorkerPool& pool, bool fastPaths, const DrawRequest& request, const ClearColor* pendingClear);
+
+void fillLevel(WorkerPool& pool, Texture& texture, int level, float4 colour);
+
+} // namespace rodozidi::mtl

@@ -1,0 +1,44 @@
+// Render pipeline states: a named vertex and fragment function and the pixel
+// format of colour attachment 0. There is no fixed-function blending.
+#pragma once
+
+#include "gpu/metal/Library.h"
+
+#include <memory>
+#include <string>
+
+namespace rodozidi::mtl {
+
+struct RenderPipelineColorAttachmentDescriptor {
+    PixelFormat pixelFormat { PixelFormat::Invalid };
+};
+
+struct RenderPipelineDescriptor {
+    std::shared_ptr<Function> vertexFunction;
+    std::shared_ptr<Function> fragmentFunction;
+    std::array<RenderPipelineColorAttachmentDescriptor, 1> colorAttachments {};
+    std::string label;
+};
+
+class RenderPipelineState {
+public:
+    RenderPipelineState(const VertexFunctionInfo& v, const FragmentFunctionInfo& f, PixelFormat format,
+        std::string vertexName, std::string fragmentName, std::string label)
+        : m_vertex(v), m_fragment(f), m_format(format), m_vertexName(std::move(vertexName))
+        , m_fragmentName(std::move(fragmentName)), m_label(std::move(label)) {}
+
+    const VertexFunctionInfo& vertex() const { return m_vertex; }
+    const FragmentFunctionInfo& fragment() const { return m_fragment; }
+    PixelFormat colorPixelFormat() const { return m_format; }
+    const std::string& vertexFunctionName() const { return m_vertexName; }
+    const std::string& fragmentFunctionName() const { return m_fragmentName; }
+    const std::string& label() const { return m_label; }
+
+private:
+    VertexFunctionInfo m_vertex;
+    FragmentFunctionInfo m_fragment;
+    PixelFormat m_format;
+    std::string m_vertexName, m_fragmentName, m_label;
+};
+
+} // namespace rodozidi::mtl

@@ -1,0 +1,181 @@
+#include "gpu/metal/Texture.h"
+
+#include "gpu/metal/WorkerPool.h"
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace rodozidi::mtl {
+
+
+const float kUnormToFloat[256] = {
+#define R(i) static_cast<float>(i) / 255.0f
+#define R4(i) R(i), R(i + 1), R(i + 2), R(i + 3)
+#define R16(i) R4(i), R4(i + 4), R4(i + 8), R4(i + 12)
+#define R64(i) R16(i), R16(i + 16), R16(i + 32), R16(i + 48)
+    R64(0), R64(64), R64(128), R64(192)
+#undef R64
+#undef R16
+#undef R4
+#undef R
+};
+
+const char* pixelFormatName(PixelFormat f)
+{
+    switch (f) {
+    case PixelFormat::RGBA8Unorm: return "RGBA8Unorm";
+    case PixelFormat::BGRA8Unorm: return "BGRA8Unorm";
+    case PixelFormat::Invalid: break;
+    }
+    return "Invalid";
+}
+
+int TextureDescriptor::mipmapLevelCount() const
+{
+    if (!mipmapped) return 1;
+    int side = std::max(width, height);
+    int levels = 1;
+    while (side > 1) {
+        side >>= 1;
+        ++levels;
+    }
+    return levels;
+}
+
+Texture::Texture(const TextureDescriptor& d)
+    : m_width(std::max(1, d.width))
+    , m_height(std::max(1, d.height))
+    , m_format(d.pixelFormat == PixelFormat::Invalid ? PixelFormat::RGBA8Unorm : d.pixelFormat)
+    , m_usage(d.usage)
+{
+    TextureDescriptor sized = d;
+    sized.width = m_width;
+    sized.height = m_height;
+    const int count = sized.mipmapLevelCount();
+    int w = m_width, h = m_height;
+    for (int i = 0; i < count; ++i) {
+        Level level { w, h, nullptr };
+        // calloc: untouched levels stay on the kernel's zero pages.
+        level.data = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(w) * static_cast<size_t>(h), 4));
+        if (!level.data) {
+            for (auto& l : m_levels) std::free(l.data);
+            throw std::bad_alloc();
+        }
+        m_levels.push_back(level);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+}
+
+Texture::~Texture()
+{
+    for (auto& l : m_levels) std::free(l.data);
+}
+
+int Texture::levelWidth(int level) const
+{
+    return level >= 0 && level < mipmapLevelCount() ? m_levels[static_cast<size_t>(level)].width : 0;
+}
+
+int Texture::levelHeight(int level) const
+{
+    return level >= 0 && level < mipmapLevelCount() ? m_levels[static_cast<size_t>(level)].height : 0;
+}
+
+bool Texture::regionValid(const Region& r, int level) const
+{
+    if (level < 0 || level >= mipmapLevelCount()) return false;
+    const int lw = levelWidth(level), lh = levelHeight(level);
+    return r.origin.x >= 0 && r.origin.y >= 0 && r.size.width >= 0 && r.size.height >= 0
+        && r.size.width <= lw - r.origin.x && r.size.height <= lh - r.origin.y;
+}
+
+bool Texture::replaceRegion(const Region& r, int level, const void* bytes, size_t bytesPerRow)
+{
+    const size_t rowBytes = static_cast<size_t>(r.size.width) * 4;
+    if (!bytes || !regionValid(r, level) || bytesPerRow < rowBytes) {
+        logLine("replaceRegion refused: region %d,%d %dx%d level %d outside texture %dx%d",
+            r.origin.x, r.origin.y, r.size.width, r.size.height, level, m_width, m_height);
+        return false;
+    }
+    const auto* src = static_cast<const uint8_t*>(bytes);
+    uint8_t* dst = levelData(level);
+    const size_t stride = levelBytesPerRow(level);
+    for (int y = 0; y < r.size.height; ++y)
+        std::memcpy(dst + static_cast<size_t>(r.origin.y + y) * stride + static_cast<size_t>(r.origin.x) * 4,
+            src + static_cast<size_t>(y) * bytesPerRow, rowBytes);
+    return true;
+}
+
+bool Texture::getBytes(void* out, size_t bytesPerRow, const Region& r, int level) const
+{
+    const size_t rowBytes = static_cast<size_t>(r.size.width) * 4;
+    if (!out || !regionValid(r, level) || bytesPerRow < rowBytes) {
+        logLine("getBytes refused: region %d,%d %dx%d level %d outside texture %dx%d",
+            r.origin.x, r.origin.y, r.size.width, r.size.height, level, m_width, m_height);
+        return false;
+    }
+    auto* dst = static_cast<uint8_t*>(out);
+    const uint8_t* src = levelData(level);
+    const size_t stride = levelBytesPerRow(level);
+    for (int y = 0; y < r.size.height; ++y)
+        std::memcpy(dst + static_cast<size_t>(y) * bytesPerRow,
+            src + static_cast<size_t>(r.origin.y + y) * stride + static_cast<size_t>(r.origin.x) * 4, rowBytes);
+    return true;
+}
+
+void Texture::generateMipmaps(WorkerPool* pool)
+{
+    for (int level = 1; level < mipmapLevelCount(); ++level) {
+        const int sw = levelWidth(level - 1), sh = levelHeight(level - 1);
+        const int dw = levelWidth(level), dh = levelHeight(level);
+        const uint8_t* src = levelData(level - 1);
+        uint8_t* dst = levelData(level);
+        const size_t sstride = levelBytesPerRow(level - 1), dstride = levelBytesPerRow(level);
+        auto rows = [&](int band) {
+            const int y0 = band * 16, y1 = std::min(dh, y0 + 16);
+            for (int y = y0; y < y1; ++y) {
+                const int ya = std::min(2 * y, sh - 1), yb = std::min(2 * y + 1, sh - 1);
+                const uint8_t* ra = src + static_cast<size_t>(ya) * sstride;
+                const uint8_t* rb = src + static_cast<size_t>(yb) * sstride;
+                uint8_t* out = dst + static_cast<size_t>(y) * dstride;
+                for (int x = 0; x < dw; ++x) {
+                    const size_t xa = static_cast<size_t>(std::min(2 * x, sw - 1)) * 4;
+                    const size_t xb = static_cast<size_t>(std::min(2 * x + 1, sw - 1)) * 4;
+                    for (size_t c = 0; c < 4; ++c)
+                        out[static_cast<size_t>(x) * 4 + c] = static_cast<uint8_t>(
+                            (ra[xa + c] + ra[xb + c] + rb[xa + c] + rb[xb + c] + 2) >> 2);
+                }
+            }
+        };
+        const int bands = (dh + 15) / 16;
+        if (pool && static_cast<long>(dw) * dh >= 65536)
+            pool->parallelFor(bands, rows);
+        else
+            for (int b = 0; b < bands; ++b) rows(b);
+    }
+}
+
+float4 Texture::readTexel(int level, int x, int y) const
+{
+    const uint8_t* p = levelData(level) + static_cast<size_t>(y) * levelBytesPerRow(level) + static_cast<size_t>(x) * 4;
+    if (m_format == PixelFormat::BGRA8Unorm)
+        return { kUnormToFloat[p[2]], kUnormToFloat[p[1]], kUnormToFloat[p[0]], kUnormToFloat[p[3]] };
+    return { kUnormToFloat[p[0]], kUnormToFloat[p[1]], kUnormToFloat[p[2]], kUnormToFloat[p[3]] };
+}
+
+void Texture::writeTexel(int level, int x, int y, float4 c)
+{
+    uint8_t* p = levelData(level) + static_cast<size_t>(y) * levelBytesPerRow(level) + static_cast<size_t>(x) * 4;
+    const bool bgra = m_format == PixelFormat::BGRA8Unorm;
+    p[bgra ? 2 : 0] = unormFromFloat(c.x);
+    p[1] = unormFromFloat(c.y);
+    p[bgra ? 0 : 2] = unormFromFloat(c.z);
+    p[3] = unormFromFloat(c.w);
+}
+
+} // namespace rodozidi::mtl

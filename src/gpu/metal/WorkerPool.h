@@ -1,0 +1,44 @@
+// The rasterizer's worker threads. parallelFor hands out job indices to the
+// workers and the calling thread; results must not depend on which thread ran
+// which index (each index owns disjoint pixels), so output is the same for any
+// thread count.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace rodozidi::mtl {
+
+class WorkerPool {
+public:
+    // threads counts the caller: 1 means no worker threads at all.
+    explicit WorkerPool(int threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    int threadCount() const { return m_threads; }
+    void parallelFor(int count, const std::function<void(int)>& job);
+
+private:
+    void workerLoop();
+    void runJobs();
+
+    int m_threads { 1 };
+    std::vector<std::thread> m_workers;
+    std::mutex m_submit; // one parallelFor at a time
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    const std::function<void(int)>* m_job { nullptr };
+    int m_count { 0 };
+    std::atomic<int> m_next { 0 };
+    int m_busy { 0 };
+    unsigned m_generation { 0 };
+    bool m_stop { false };
+};
+
+} // namespace rodozidi::mtl

@@ -1,0 +1,46 @@
+// Small helpers for driving the Metal-like API in tests: test shader
+// functions, one-call passes and byte read-back.
+#pragma once
+
+#include "gpu/metal/Buffer.h"
+#include "gpu/metal/Device.h"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace rodozidi::test {
+
+// A vertex of the test functions: clip position (x, y, z, w) and (u, v).
+struct TestVertex {
+    float x, y, z, w, u, v;
+};
+
+struct MetalKit {
+    explicit MetalKit(mtl::DeviceOptions options = {});
+
+    std::shared_ptr<mtl::Device> device;
+    std::shared_ptr<mtl::CommandQueue> queue;
+    std::shared_ptr<mtl::Library> library;
+
+    std::shared_ptr<mtl::RenderPipelineState> pipeline(const std::string& vertex, const std::string& fragment,
+        mtl::PixelFormat format = mtl::PixelFormat::RGBA8Unorm);
+    std::shared_ptr<mtl::Texture> texture(int w, int h, mtl::PixelFormat format = mtl::PixelFormat::RGBA8Unorm,
+        bool mipmapped = false);
+    std::shared_ptr<mtl::SamplerState> sampler(mtl::SamplerAddressMode address, mtl::SamplerMinMagFilter filter,
+        mtl::SamplerMipFilter mip);
+
+    // One pass on target: Load, the vertices drawn as triangles.
+    void draw(const std::shared_ptr<mtl::Texture>& target, const std::shared_ptr<mtl::RenderPipelineState>& pipeline,
+        const std::vector<TestVertex>& vertices, const std::shared_ptr<mtl::Texture>& texture0 = nullptr,
+        const std::shared_ptr<mtl::SamplerState>& sampler0 = nullptr, mtl::CullMode cull = mtl::CullMode::None);
+};
+
+std::vector<uint8_t> bytesOf(const mtl::Texture& t, int level = 0);
+void fillRandom(mtl::Texture& t, std::mt19937& rng, bool premultiplied = true);
+// Two triangles over the whole target with (u, v) = ((x + 1) / 2, (y + 1) / 2).
+std::vector<TestVertex> fullQuad();
+
+} // namespace rodozidi::test
