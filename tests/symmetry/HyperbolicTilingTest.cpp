@@ -3,6 +3,8 @@
 
 #include "platform/Log.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,15 +18,6 @@ using namespace rodozidi;
 using Complex = std::complex<double>;
 
 namespace {
-
-struct QuietLog {
-    std::vector<std::string> lines;
-    QuietLog()
-    {
-        setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~QuietLog() { setLogSink(nullptr); }
-};
 
 class CountingHost : public HyperbolicHost {
 public:
@@ -122,7 +115,7 @@ TEST(HyperbolicTiling, TableRadiiAreTheTilingsCentreDistances)
     EXPECT_EQ(off, knownOffRows);
 
     // The table value is used as it stands.
-    QuietLog quiet;
+    test::LogCapture quiet;
     HyperbolicTiling t = freshTiling();
     t.group = 15;
     t.setHypMode(3);
@@ -132,7 +125,7 @@ TEST(HyperbolicTiling, TableRadiiAreTheTilingsCentreDistances)
 
 TEST(HyperbolicTiling, ReferencePointsOfP4VariantZero)
 {
-    QuietLog quiet;
+    test::LogCapture quiet;
     HyperbolicTiling t = freshTiling();
     t.group = 9;
     t.setHypMode(0, 9);
@@ -145,7 +138,7 @@ TEST(HyperbolicTiling, ReferencePointsOfP4VariantZero)
         EXPECT_NEAR(t.referencePoint(i).y, expected[i].y, 2e-6) << i;
     }
     EXPECT_TRUE(t.map().a == 1 && t.map().b == 0 && t.map().c == 0 && t.map().d == 0);
-    EXPECT_EQ(quiet.lines.front(), "NOW TRYING TO SET HYPMODE 0 9\n");
+    EXPECT_EQ(quiet.lines().front(), "NOW TRYING TO SET HYPMODE 0 9\n");
 
     // Every tiling: a ring of n points at the table radius, point k turned by
     // -2 pi k / n from the first, which lies at pi / n (p4, p6) or on the x axis (p3).
@@ -167,7 +160,7 @@ TEST(HyperbolicTiling, ReferencePointsOfP4VariantZero)
 
 TEST(HyperbolicTiling, ChoosingATilingKeepsOrResetsTheMap)
 {
-    QuietLog quiet;
+    test::LogCapture quiet;
     CountingHost host;
     HyperbolicTiling t = freshTiling(&host);
     t.group = 9;
@@ -251,7 +244,7 @@ TEST(HyperbolicTiling, ReferenceTilingModelIsInvariantUnderItsRotations)
 
 TEST(HyperbolicTiling, RecentringLeavesTheDrawnTilingUnchanged)
 {
-    QuietLog quiet;
+    test::LogCapture quiet;
     const std::vector<Complex> samples = discSamples();
     int oddRows = 0;
     for (const HypVariant& row : HypVariantTable) {
@@ -306,7 +299,7 @@ TEST(HyperbolicTiling, RecentringLeavesTheDrawnTilingUnchanged)
 
 TEST(HyperbolicTiling, IdentityAndStillDragsKeepTheMap)
 {
-    QuietLog quiet;
+    test::LogCapture quiet;
     CountingHost host;
     HyperbolicTiling t = freshTiling(&host);
     t.group = 12;
@@ -325,7 +318,7 @@ TEST(HyperbolicTiling, IdentityAndStillDragsKeepTheMap)
 
 TEST(HyperbolicTiling, DragStepsStayOnTheUnitSphereAndInTheDiscGroup)
 {
-    QuietLog quiet;
+    test::LogCapture quiet;
     CountingHost host;
     HyperbolicTiling t = freshTiling(&host);
     t.group = 15;
@@ -374,7 +367,7 @@ TEST(HyperbolicTiling, DragStepsStayOnTheUnitSphereAndInTheDiscGroup)
 
 TEST(HyperbolicTiling, MetalDiscFramePlacement)
 {
-    QuietLog quiet;
+    test::LogCapture quiet;
     CountingHost host;
     HyperbolicTiling t = freshTiling(&host);
     t.group = 13;

@@ -2,6 +2,8 @@
 
 #include "platform/Log.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,16 +14,6 @@
 using namespace rodozidi;
 
 namespace {
-
-// Keeps the builders' console lines out of the test output.
-struct QuietLog {
-    std::vector<std::string> lines;
-    QuietLog()
-    {
-        setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~QuietLog() { setLogSink(nullptr); }
-};
 
 MeshSettings egg(int n, int group, bool doubleDense = false)
 {
@@ -57,7 +49,7 @@ double area(const SolidMesh& mesh, int tri)
 
 TEST(SolidMesh, SolidsHaveTheirTriangleCountsOnBothEngines)
 {
-    QuietLog quiet;
+    test::LogCapture quiet;
     struct Case {
         int type;
         int triangles;
@@ -94,7 +86,7 @@ TEST(SolidMesh, FirstCubeTriangle)
 
 TEST(SolidMesh, EggTableForEveryOfferedDensity)
 {
-    QuietLog quiet;
+    test::LogCapture quiet;
     const int square[9] = { 3528, 6370, 4500, 3808, 4864, 3402, 4140, 4950, 2592 };
     const int triangular[9] = { 4700, 5875, 4704, 5712, 3672, 4293, 2120, 2420, 2640 };
     for (int n = 4; n <= 12; ++n) {
@@ -115,7 +107,7 @@ TEST(SolidMesh, EggTableForEveryOfferedDensity)
 
 TEST(SolidMesh, EveryTriangleWindsOutward)
 {
-    QuietLog quiet;
+    test::LogCapture quiet;
     std::vector<std::pair<int, MeshSettings>> builds;
     for (int type = 0; type <= 3; ++type) {
         builds.push_back({ type, {} });
@@ -142,7 +134,7 @@ TEST(SolidMesh, EveryTriangleWindsOutward)
 
 TEST(SolidMesh, DoubleDensity)
 {
-    QuietLog quiet;
+    test::LogCapture quiet;
     auto texRange = [](const SolidMesh& m) {
         float lo = 1e9f, hi = -1e9f;
         for (int i = 0; i < m.tvcount; ++i) {
@@ -205,7 +197,7 @@ TEST(SolidMesh, EggRingHeights)
 
 TEST(SolidMesh, EggDensityFromADocumentIsClamped)
 {
-    QuietLog quiet;
+    test::LogCapture quiet;
     struct Case {
         int stored;
         int used;
@@ -225,7 +217,7 @@ TEST(SolidMesh, EggDensityFromADocumentIsClamped)
 
 TEST(SolidMesh, AppendsStopAtTheCapacity)
 {
-    QuietLog quiet;
+    test::LogCapture quiet;
     const MeshPoint3 p[3] = { { 0, 0, 1 }, { 1, 0, 1 }, { 0, 1, 1 } };
     const MeshPoint2 t[3] = { { 0, 0 }, { 1, 0 }, { 0, 1 } };
     for (MeshEngine engine : { MeshEngine::Metal, MeshEngine::Legacy }) {
@@ -243,12 +235,12 @@ TEST(SolidMesh, AppendsStopAtTheCapacity)
         EXPECT_FALSE(mesh.overflowed());
         EXPECT_EQ(mesh.triangleCount(), 800);
     }
-    EXPECT_FALSE(quiet.lines.empty());
+    EXPECT_FALSE(quiet.lines().empty());
 }
 
 TEST(SolidMesh, UnknownTypesBuildNothing)
 {
-    QuietLog quiet;
+    test::LogCapture quiet;
     SolidMesh metal(MeshEngine::Metal), legacy(MeshEngine::Legacy);
     metal.build(3, {});
     legacy.build(3, {});

@@ -3,6 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,15 +16,6 @@
 using namespace rodozidi;
 
 namespace {
-
-struct QuietLog {
-    std::vector<std::string> lines;
-    QuietLog()
-    {
-        setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~QuietLog() { setLogSink(nullptr); }
-};
 
 class RecordingHost : public SphereViewHost {
 public:
@@ -106,7 +99,7 @@ double distanceModuloGroup(Point a, Point b, const PlaneGroup& g)
 
 TEST(SphereView, ProjectedMeshPointsMapBackToTheirTexturePointModuloTheGroup)
 {
-    QuietLog quiet;
+    test::LogCapture quiet;
     struct Case {
         MeshEngine engine;
         int type;
@@ -375,7 +368,7 @@ TEST(SphereView, FindNextPosPicksTheNearestCopy)
 
 TEST(SphereView, FrameDriver)
 {
-    QuietLog quiet;
+    test::LogCapture quiet;
     RecordingHost host;
     SphereView view(MeshEngine::Metal, &host);
     view.orientation() = SphereOrientation {};
@@ -399,8 +392,8 @@ TEST(SphereView, FrameDriver)
     host.throwOnDraw = true;
     view.drawFrame();
     EXPECT_FALSE(view.rendering);
-    ASSERT_FALSE(quiet.lines.empty());
-    EXPECT_EQ(quiet.lines.back(), "Something went wrong in sphere drawing\n");
+    ASSERT_FALSE(quiet.lines().empty());
+    EXPECT_EQ(quiet.lines().back(), "Something went wrong in sphere drawing\n");
     host.throwOnDraw = false;
     view.drawFrame();
     EXPECT_EQ(host.frames.size(), 2u);
@@ -448,7 +441,7 @@ TEST(SphereView, OrientationStaysARotation)
 
 TEST(SphereView, SetUpAndMeshBuild)
 {
-    QuietLog quiet;
+    test::LogCapture quiet;
     struct MeshHost : RecordingHost {
         int built { 0 };
         int hyp { 0 };
@@ -468,9 +461,9 @@ TEST(SphereView, SetUpAndMeshBuild)
     EXPECT_DOUBLE_EQ(view.sphereScaleRetina, 2.0);
     EXPECT_FLOAT_EQ(view.damp, 0.95f);
     // The class-wide first set-up picks the icosahedron, once.
-    const bool firstTime = !quiet.lines.empty();
+    const bool firstTime = !quiet.lines().empty();
     if (firstTime) {
-        EXPECT_EQ(quiet.lines.back(), "INITING MESHES\n");
+        EXPECT_EQ(quiet.lines().back(), "INITING MESHES\n");
         EXPECT_EQ(view.sphereType, 2);
     }
     view.sphereType = 3;

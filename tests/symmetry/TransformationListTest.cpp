@@ -1,12 +1,13 @@
 // The transformation lists of the plane groups, checked exactly in lattice
 // coordinates: each list with its colour count must be a colour group.
-#include "GroupAnalysis.h"
+#include "support/SymmetryGroupAnalysis.h"
 #include "SymmetryPrinters.h"
 #include "support/SymmetryFakes.h"
 #include "symmetry/SymmetryEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <set>
 #include <string>
 
@@ -283,6 +284,24 @@ TEST(HexagonalLists, ZoomedBuildersLeaveTheirWrapCell)
     engine.personalInitP3V2();
     EXPECT_NEAR(engine.bas2.x, -128, 1e-12);
     EXPECT_NEAR(engine.bas2.y, 73.9008, 1e-4);
+}
+
+TEST(HexagonalLists, RotationsAreThoseOfThePlatform)
+{
+    SymmetryRecorder host;
+    SymmetryEngine engine;
+    host.attach(engine);
+    engine.personalInitP6();
+    for (int k = 0; k < 6; ++k) {
+        const AffineTransform expected = AffineTransform::makeRotation(k * std::numbers::pi / 3);
+        const AffineTransform& got = engine.transformations[size_t(k)];
+        EXPECT_NEAR(got.a, expected.a, 1e-12) << k;
+        EXPECT_NEAR(got.b, expected.b, 1e-12) << k;
+        EXPECT_NEAR(got.c, expected.c, 1e-12) << k;
+        EXPECT_NEAR(got.d, expected.d, 1e-12) << k;
+        EXPECT_NEAR(got.tx, 0, 1e-12) << k;
+        EXPECT_NEAR(got.ty, 0, 1e-12) << k;
+    }
 }
 
 TEST(HexagonalLists, MirrorsAreTheTabulatedLatticeMatrices)
