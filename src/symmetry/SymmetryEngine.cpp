@@ -243,6 +243,11 @@ void SymmetryEngine::setColorMode(int variant)
 {
     if (variant == colorVar)
         return;
+    if (switchRefused()) {
+        // Keep variant, group and list; only the refused switch's notifications go out.
+        setGroup(group);
+        return;
+    }
     colorVar = variant;
     const int g = group;
     group = kGroupNone; // makes the switch rebuild
@@ -419,11 +424,7 @@ void SymmetryEngine::personalInitP6M() { buildList(ListBuilder::P6M); }
 void SymmetryEngine::personalInitP6MV1() { buildList(ListBuilder::P6MV1); }
 void SymmetryEngine::personalInitP6MV2() { buildList(ListBuilder::P6MV2); }
 
-// Rosettes are built by their own code; until it is present the rosette
-// dispatch leaves the list and the view transform as they are.
-void SymmetryEngine::rosetteTrafo() {}
-void SymmetryEngine::personalInitRosette() {}
-void SymmetryEngine::personalInitRosetteV2() {}
+// The rosette builders and rosetteTrafo are in Rosette.cpp.
 
 void SymmetryEngine::runBuilder(ListBuilder builder)
 {

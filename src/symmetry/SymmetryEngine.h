@@ -5,10 +5,14 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "symmetry/GroupSwitchPorts.h"
 #include "symmetry/PlaneGroupLists.h"
+#include "symmetry/Rosette.h"
 #include "symmetry/SymmetryPorts.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace rodozidi {
@@ -160,7 +164,48 @@ public:
     // Sends the builder's operation, with its design-lock hand-over where it has one.
     void runBuilder(ListBuilder builder);
 
+    // ------------------------------------------------ switching, rosettes, design mode
+    // (GroupSwitch.cpp, Rosette.cpp, DesignMode.cpp)
+
+    // Neighbours; not owned.
+    SymmetryStrokeStore* strokeStore { nullptr };
+    SymmetryStrokeInput* strokeInput { nullptr };
+    SymmetryModeControls* modeControls { nullptr };
+
+    // Device and mode flags of the paint view.
+    bool iPad { false };
+    bool iPhone { false };
+    bool geomode { false };
+    bool squareRosettes { false };
+
+    // The name of the drawing's symmetry (whoAmI:).
+    std::string who { "___" };
+
+    // The group switch refuses while the view is blocked or touched.
+    bool switchRefused() const;
+    // Unguarded switch for loaded documents and replayed strokes.
+    void innerSetGroup(int g, bool rescale);
+    void transformStrokes();
+    void geometryChanged();
+    void emptyBuffer();
+    int transformationCount() const { return int(transformations.size()); }
+
+    void setRosetteValues(bool mirrors, int order);
+    void restoreFromRosette();
+
+    // The group file's "DesignGrid", clamped to 0..5.
+    void setDesignGrid(double kind);
+    void setDesignMode();
+    void whoAmI(bool report);
+    SymmetryRecord additionalData() const;
+    SymmetryRecord additionalDataGeo() const;
+    std::array<float, symrec::kLocalCount> localSymData() const;
+    void readjustSymmetries();
+    void setToPreviousGroup();
+    void memorizeDesignData() const;
+
 private:
+    void buildRosette(RosetteLayout layout);
     void dispatch(int variant, bool rescale);
     void buildList(ListBuilder builder);
 

@@ -1,0 +1,118 @@
+#include "symmetry/Rosette.h"
+
+#include "platform/Log.h"
+#include "symmetry/GroupSwitch.h"
+#include "symmetry/SymmetryEngine.h"
+
+#include <numbers>
+
+namespace rodozidi {
+
+std::vector<AffineTransform> rosetteTransformations(int order, bool mirrors, RosetteLayout layout)
+{
+    // The reflection that keeps the centre and exchanges the two basis vectors:
+    // y -> -y for the rosette basis.
+    const Point origin;
+    const AffineTransform mirror
+        = SymmetryEngine::transFrom(origin, kRosetteBas1, kRosetteBas2, origin, kRosetteBas2, kRosetteBas1);
+
+    std::vector<AffineTransform> rotations, reflections;
+    for (int k = 0; k < order; ++k) {
+        const double theta = (double(k) * 2.0) * std::numbers::pi / double(order);
+        const AffineTransform r = k == 0 ? AffineTransform {} : AffineTransform::makeRotation(theta);
+        rotations.push_back(r);
+        reflections.push_back(mirror.concat(r));
+    }
+    if (!mirrors)
+        return rotations;
+    std::vector<AffineTransform> list;
+    list.reserve(2 * size_t(order));
+    if (layout == RosetteLayout::Interleaved) {
+        for (int k = 0; k < order; ++k) {
+            list.push_back(rotations[size_t(k)]);
+            list.push_back(reflections[size_t(k)]);
+        }
+    } else {
+        list = rotations;
+        list.insert(list.end(), reflections.begin(), reflections.end());
+    }
+    return list;
+}
+
+int rosetteColorCount(int order, bool mirrors, RosetteLayout layout)
+{
+    const bool even = order % 2 == 0;
+    const bool byThree = order % 3 == 0;
+    if (layout == RosetteLayout::Interleaved) {
+        // Rotations against reflections, or the rotations by parity or by thirds.
+        if (mirrors || even)
+            return 2;
+        return byThree ? 3 : 1;
+    }
+    // Grouped: entry i is R_i or M_(i-N), so classes run by the index of the
+    // rotation; two or three classes fit only when they divide the order.
+    if (mirrors && even)
+        return 2;
+    return byThree ? 3 : 1;
+}
+
+void SymmetryEngine::rosetteTrafo()
+{
+    if (geomode)
+        return;
+    if (iPad)
+        globalTrafo = AffineTransform::makeScale(2, 2).concat(AffineTransform::makeTranslation(367, 384));
+    if (iPhone)
+        globalTrafo = AffineTransform::makeScale(0.6, 0.6).concat(AffineTransform::makeTranslation(140, 320));
+    iglobalTrafo = globalTrafo.inverted();
+    oldglobalTrafo = globalTrafo;
+    oldiglobalTrafo = iglobalTrafo;
+}
+
+void SymmetryEngine::buildRosette(RosetteLayout layout)
+{
+    bas1 = kRosetteBas1;
+    bas2 = kRosetteBas2;
+    calculateGridDataRosette();
+    const int order = clampRosetteOrder(rosetteN);
+    transformations = {};
+    for (const AffineTransform& t : rosetteTransformations(order, rosetteMir, layout))
+        addTrafo(t);
+    nColors = rosetteColorCount(order, rosetteMir, layout);
+}
+
+void SymmetryEngine::personalInitRosette() { buildRosette(RosetteLayout::Interleaved); }
+void SymmetryEngine::personalInitRosetteV2() { buildRosette(RosetteLayout::Grouped); }
+
+void SymmetryEngine::setRosetteValues(bool mirrors, int order)
+{
+    order = clampRosetteOrder(order);
+    if (mirrors == rosetteMir && order == rosetteN)
+        return;
+    rosetteMir = mirrors;
+    rosetteN = order;
+    personalInitRosette();
+    extractRotations();
+    if (master)
+        master->updateInfoForLocalSym();
+    if (documentStore)
+        documentStore->redrawIfNotDesignMode();
+}
+
+void SymmetryEngine::restoreFromRosette()
+{
+    logLine("CALL RESOTER FROm ROSETTE");
+    // The main view controller refuses the selection while the view is blocked or
+    // touched; the rosette then stays as it is instead of a group without list.
+    const bool refused = switchRefused() || (strokeInput && strokeInput->inStroke());
+    if (refused || !modeControls)
+        return;
+    const int previous = group;
+    setzoom(1.0);
+    group = kGroupNone; // the coming switch rebuilds and keeps lastPlaneGroup
+    modeControls->selGroupNr(lastPlaneGroup);
+    if (group == kGroupNone)
+        group = previous;
+}
+
+} // namespace rodozidi
