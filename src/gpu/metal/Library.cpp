@@ -21,6 +21,15 @@ size_t StageBindings::bufferLength(int index) const
     return b.buffer->length() - b.offset;
 }
 
+float FragmentIn::levelOfDetailFor(const Texture& texture, int i) const
+{
+    for (int k = 0; k < m_lodCount; ++k)
+        if (m_lods[k].texture == &texture && m_lods[k].varying == i) return m_lods[k].lod;
+    const float lod = levelOfDetail(texture, { ddx[i], ddx[i + 1] }, { ddy[i], ddy[i + 1] });
+    if (m_lodCount < 4) m_lods[m_lodCount++] = { &texture, i, lod };
+    return lod;
+}
+
 void Library::addVertexFunction(const std::string& name, VertexFunctionInfo info)
 {
     info.varyingCount = std::clamp(info.varyingCount, 0, kMaxVaryings);

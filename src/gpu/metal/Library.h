@@ -62,6 +62,9 @@ struct VertexOut {
 };
 
 struct FragmentIn {
+    FragmentIn(float2 p, const float* v, const float* dx, const float* dy, const float* f, float4 d, bool front)
+        : position(p), varyings(v), ddx(dx), ddy(dy), flat(f), destination(d), frontFacing(front) {}
+
     float2 position;          // pixel centre in target pixels: (column + 0.5, row + 0.5)
     const float* varyings;    // interpolated (perspective-correct when w differs from 1)
     const float* ddx;         // d varying / d x per target pixel, constant per triangle
@@ -71,12 +74,26 @@ struct FragmentIn {
     bool frontFacing { true };
 
     float2 varying2(int i) const { return { varyings[i], varyings[i + 1] }; }
-    // Samples texture t with sampler s at varyings (i, i + 1), with their gradients.
+    // Samples texture t with sampler s at varyings (i, i + 1); the level of
+    // detail comes from their gradients and is worked out once per triangle.
     float4 sample(const StageBindings& b, int t, int s, int i) const
     {
-        return sampleTexture(b.texture(t), b.sampler(s), { varyings[i], varyings[i + 1] },
-            { ddx[i], ddx[i + 1] }, { ddy[i], ddy[i + 1] });
+        const Texture* texture = b.texture(t);
+        const SamplerState* sampler = b.sampler(s);
+        if (!texture || !sampler) return {};
+        const float lod = samplerNeedsLod(*texture, *sampler) ? levelOfDetailFor(*texture, i) : 0.0f;
+        return sampleTextureLod(texture, sampler, { varyings[i], varyings[i + 1] }, lod);
     }
+    float levelOfDetailFor(const Texture& texture, int i) const;
+
+private:
+    struct LodEntry {
+        const Texture* texture;
+        int varying;
+        float lod;
+    };
+    mutable LodEntry m_lods[4] {};
+    mutable int m_lodCount { 0 };
 };
 
 using VertexFunction = void (*)(uint32_t vertexId, const StageBindings& bindings, VertexOut& out);
@@ -84,6 +101,18 @@ using FragmentFunction = bool (*)(const FragmentIn& in, const StageBindings& bin
 // The colour a fragment function returns everywhere, when that depends on the
 // bindings alone; lets a full-target pass become a plain fill.
 using ConstantColorFunction = bool (*)(const StageBindings& bindings, float4& out);
+
+// A run of pixels of one row for a full-target draw whose texture
+// coordinates land exactly on the texel centres of same-sized textures.
+struct AlignedRow {
+    int y { 0 }, x0 { 0 }, count { 0 };
+    const uint8_t* textures[kMaxTextureBindings] {}; // each at (x0, y); null when not needed
+    bool texturesBGRA[kMaxTextureBindings] {};
+    uint8_t* destination { nullptr };                 // the target at (x0, y)
+    bool destinationBGRA { false };
+    const StageBindings* bindings { nullptr };
+};
+using AlignedRowFunction = void (*)(const AlignedRow& row);
 
 struct VertexFunctionInfo {
     VertexFunction function { nullptr };
@@ -100,6 +129,13 @@ struct FragmentFunctionInfo {
     // centres onto texel centres of a texture of the target's size is a copy.
     int copiesTexture { -1 };
     int copyVarying { 0 };
+    // The function over a whole row when every texture in alignedTextures (a
+    // bit mask of indices) has the target's size and varyings (alignedVarying,
+    // + 1) put each pixel centre on its texel centre; same arithmetic, so the
+    // same bytes.
+    AlignedRowFunction alignedRow { nullptr };
+    uint32_t alignedTextures { 0 };
+    int alignedVarying { 0 };
 };
 
 enum class FunctionType { Vertex, Fragment };

@@ -43,6 +43,9 @@ public:
     static constexpr int kBrushBatchChunk = kBrushRingVertices / 6 * 6;
 
     explicit MBEMetalView(Rect frame, MBEMetalViewSettings settings = {});
+    // Drawables point back at the layer this view holds, so it stays put.
+    MBEMetalView(const MBEMetalView&) = delete;
+    MBEMetalView& operator=(const MBEMetalView&) = delete;
 
     // --- set-up
     void setFrame(Rect frame, float screenScale);

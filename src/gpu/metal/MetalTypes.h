@@ -97,4 +97,19 @@ inline uint8_t unormFromFloat(float c)
 
 extern const float kUnormToFloat[256];
 
+// One texel of either format, as shader colours.
+inline float4 loadUnormPixel(const uint8_t* p, bool bgra)
+{
+    if (bgra) return { kUnormToFloat[p[2]], kUnormToFloat[p[1]], kUnormToFloat[p[0]], kUnormToFloat[p[3]] };
+    return { kUnormToFloat[p[0]], kUnormToFloat[p[1]], kUnormToFloat[p[2]], kUnormToFloat[p[3]] };
+}
+
+inline void storeUnormPixel(uint8_t* p, float4 c, bool bgra)
+{
+    p[bgra ? 2 : 0] = unormFromFloat(c.x);
+    p[1] = unormFromFloat(c.y);
+    p[bgra ? 0 : 2] = unormFromFloat(c.z);
+    p[3] = unormFromFloat(c.w);
+}
+
 } // namespace rodozidi::mtl

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace rodozidi::mtl {
@@ -58,19 +59,8 @@ struct Setup {
     std::vector<double> planeDoubles; // exact planes of the first two triangles (fast path checks)
 };
 
-inline void storePixel(uint8_t* p, float4 c, bool bgra)
-{
-    p[bgra ? 2 : 0] = unormFromFloat(c.x);
-    p[1] = unormFromFloat(c.y);
-    p[bgra ? 0 : 2] = unormFromFloat(c.z);
-    p[3] = unormFromFloat(c.w);
-}
-
-inline float4 loadPixel(const uint8_t* p, bool bgra)
-{
-    if (bgra) return { kUnormToFloat[p[2]], kUnormToFloat[p[1]], kUnormToFloat[p[0]], kUnormToFloat[p[3]] };
-    return { kUnormToFloat[p[0]], kUnormToFloat[p[1]], kUnormToFloat[p[2]], kUnormToFloat[p[3]] };
-}
+inline void storePixel(uint8_t* p, float4 c, bool bgra) { storeUnormPixel(p, c, bgra); }
+inline float4 loadPixel(const uint8_t* p, bool bgra) { return loadUnormPixel(p, bgra); }
 
 int cornerCode(const float* v)
 {
@@ -167,7 +157,7 @@ void setupTriangle(Setup& s, const float* v0, const float* v1, const float* v2, 
     t.planes = static_cast<uint32_t>(s.planes.size());
     t.gradients = static_cast<uint32_t>(s.gradients.size());
     double qA = 0, qB = 0, qC = 0;
-    std::vector<double> A(static_cast<size_t>(planeCount)), B(A), C(A);
+    double A[kMaxVaryings + 1], B[kMaxVaryings + 1], C[kMaxVaryings + 1];
     for (int k = 0; k < planeCount; ++k) {
         double f[3];
         for (int i = 0; i < 3; ++i) {
@@ -178,9 +168,9 @@ void setupTriangle(Setup& s, const float* v0, const float* v1, const float* v2, 
         const double a = ((f[1] - f[0]) * (sy[2] - sy[0]) - (f[2] - f[0]) * (sy[1] - sy[0])) / det;
         const double b = ((sx[1] - sx[0]) * (f[2] - f[0]) - (sx[2] - sx[0]) * (f[1] - f[0])) / det;
         const double c = f[0] - a * sx[0] - b * sy[0];
-        A[static_cast<size_t>(k)] = a;
-        B[static_cast<size_t>(k)] = b;
-        C[static_cast<size_t>(k)] = c;
+        A[k] = a;
+        B[k] = b;
+        C[k] = c;
         s.planes.push_back(static_cast<float>(a));
         s.planes.push_back(static_cast<float>(b));
         s.planes.push_back(static_cast<float>(c));
@@ -192,9 +182,9 @@ void setupTriangle(Setup& s, const float* v0, const float* v1, const float* v2, 
     }
     if (s.tris.size() < 2 && !perspective) {
         for (int k = 0; k < nv; ++k) {
-            s.planeDoubles.push_back(A[static_cast<size_t>(k)]);
-            s.planeDoubles.push_back(B[static_cast<size_t>(k)]);
-            s.planeDoubles.push_back(C[static_cast<size_t>(k)]);
+            s.planeDoubles.push_back(A[k]);
+            s.planeDoubles.push_back(B[k]);
+            s.planeDoubles.push_back(C[k]);
         }
     }
     // Gradients: exact for affine triangles, taken at the centroid otherwise.
@@ -202,10 +192,10 @@ void setupTriangle(Setup& s, const float* v0, const float* v1, const float* v2, 
     const double q = perspective ? qA * cx + qB * cy + qC : 1.0;
     for (int pass = 0; pass < 2; ++pass) {
         for (int k = 0; k < nv; ++k) {
-            const double a = A[static_cast<size_t>(k)], b = B[static_cast<size_t>(k)];
+            const double a = A[k], b = B[k];
             double g = pass == 0 ? a : b;
             if (perspective && q != 0.0) {
-                const double f = (a * cx + b * cy + C[static_cast<size_t>(k)]) / q;
+                const double f = (a * cx + b * cy + C[k]) / q;
                 g = (g - f * (pass == 0 ? qA : qB)) / q;
             }
             s.gradients.push_back(static_cast<float>(g));
@@ -301,6 +291,60 @@ bool coversTarget(const Setup& s)
     return true;
 }
 
+// Varyings (k, k + 1) are ((x + 0.5) / W, (y + 0.5) / H) at pixel centres.
+bool alignedVaryings(const Setup& s, int k)
+{
+    if (k < 0 || k + 1 >= s.layout.varyings) return false;
+    const double* u = s.planeDoubles.data() + 3 * k;
+    const double* v = u + 3;
+    const double W = s.width, H = s.height;
+    auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9; };
+    return near(u[0] * W, 1) && near(u[1] * H, 0) && near(u[2] * W, 0) && near(v[0] * W, 0) && near(v[1] * H, 1)
+        && near(v[2] * H, 0);
+}
+
+void forBands(WorkerPool& pool, int width, int height, const std::function<void(int y0, int y1)>& rows)
+{
+    const int bands = (height + 15) / 16;
+    auto band = [&](int b) { rows(b * 16, std::min(height, b * 16 + 16)); };
+    if (static_cast<int64_t>(width) * height >= kParallelPixels)
+        pool.parallelFor(bands, band);
+    else
+        for (int b = 0; b < bands; ++b) band(b);
+}
+
+bool tryAlignedRows(WorkerPool& pool, const Setup& s)
+{
+    const DrawRequest& req = *s.req;
+    const FragmentFunctionInfo& info = req.pipeline->fragment();
+    if (!alignedVaryings(s, info.alignedVarying)) return false;
+    AlignedRow proto;
+    const uint8_t* base[kMaxTextureBindings] {};
+    for (int i = 0; i < kMaxTextureBindings; ++i) {
+        if (!(info.alignedTextures & (1u << i))) continue;
+        const Texture* t = req.fragment.texture(i);
+        if (!t || t == req.target || t->width() != s.width || t->height() != s.height) return false;
+        base[i] = t->levelData(0);
+        proto.texturesBGRA[i] = t->pixelFormat() == PixelFormat::BGRA8Unorm;
+    }
+    proto.destinationBGRA = req.target->pixelFormat() == PixelFormat::BGRA8Unorm;
+    proto.bindings = &req.fragment;
+    uint8_t* target = req.target->levelData(req.level);
+    const size_t stride = static_cast<size_t>(s.width) * 4;
+    forBands(pool, s.width, s.height, [&](int y0, int y1) {
+        AlignedRow row = proto;
+        row.x0 = 0;
+        row.count = s.width;
+        for (int y = y0; y < y1; ++y) {
+            row.y = y;
+            for (int i = 0; i < kMaxTextureBindings; ++i) row.textures[i] = base[i] ? base[i] + static_cast<size_t>(y) * stride : nullptr;
+            row.destination = target + static_cast<size_t>(y) * stride;
+            info.alignedRow(row);
+        }
+    });
+    return true;
+}
+
 bool tryFastPath(WorkerPool& pool, const Setup& s, DrawStats& stats)
 {
     const DrawRequest& req = *s.req;
@@ -315,16 +359,8 @@ bool tryFastPath(WorkerPool& pool, const Setup& s, DrawStats& stats)
         return true;
     }
     const Texture* src = req.fragment.texture(info.copiesTexture);
-    const int k = info.copyVarying;
-    if (!src || src == req.target || k < 0 || k + 1 >= s.layout.varyings) return false;
-    if (src->width() != s.width || src->height() != s.height) return false;
-    const double* p = s.planeDoubles.data();
-    const double* u = p + 3 * k;
-    const double* v = p + 3 * (k + 1);
-    const double W = s.width, H = s.height;
-    auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9; };
-    if (!near(u[0] * W, 1) || !near(u[1] * H, 0) || !near(u[2] * W, 0)) return false;
-    if (!near(v[0] * W, 0) || !near(v[1] * H, 1) || !near(v[2] * H, 0)) return false;
+    if (!src || src == req.target || src->width() != s.width || src->height() != s.height) return false;
+    if (!alignedVaryings(s, info.copyVarying)) return false;
 
     const bool swap = src->pixelFormat() != req.target->pixelFormat();
     const uint8_t* from = src->levelData(0);
@@ -396,7 +432,18 @@ DrawStats rasterize(WorkerPool& pool, bool fastPaths, const DrawRequest& req, co
     };
 
     const RenderPipelineState& pipe = *req.pipeline;
-    Setup s;
+    // Scratch space lives on per calling thread, so big draws do not map and
+    // unmap memory every time.
+    // Lambdas below run on worker threads: they must see the caller's
+    // scratch, so only plain references to it are named there.
+    static thread_local Setup tlSetup;
+    Setup& s = tlSetup;
+    s.tris.clear();
+    s.planes.clear();
+    s.gradients.clear();
+    s.planeDoubles.clear();
+    s.clipped = false;
+    for (auto& c : s.corners) c[0] = c[1] = c[2] = -1;
     s.req = &req;
     s.layout = { pipe.vertex().varyingCount, pipe.vertex().flatCount };
     s.width = target.levelWidth(req.level);
@@ -410,7 +457,9 @@ DrawStats rasterize(WorkerPool& pool, bool fastPaths, const DrawRequest& req, co
 
     // Vertex stage.
     const int stride = s.layout.stride();
-    std::vector<float> vertices(static_cast<size_t>(count) * static_cast<size_t>(stride));
+    static thread_local std::vector<float> tlVertices;
+    std::vector<float>& vertices = tlVertices;
+    vertices.resize(static_cast<size_t>(count) * static_cast<size_t>(stride));
     const VertexFunction vfn = pipe.vertex().function;
     auto shadeVertices = [&](int chunk) {
         const uint32_t i0 = static_cast<uint32_t>(chunk) * kVertexChunk;
@@ -472,14 +521,23 @@ DrawStats rasterize(WorkerPool& pool, bool fastPaths, const DrawRequest& req, co
     if (triangles != 2) s.clipped = true; // the full-target test only looks at two-triangle draws
     stats.triangles = static_cast<int>(s.tris.size());
 
+    // Fills and copies overwrite the whole target, so a pending clear is moot;
+    // aligned rows may read the target and get it cleared first.
     if (fastPaths && tryFastPath(pool, s, stats)) return stats;
     flushClear();
+    if (fastPaths && pipe.fragment().alignedRow && coversTarget(s) && tryAlignedRows(pool, s)) {
+        stats.alignedRows = true;
+        return stats;
+    }
     if (s.tris.empty()) return stats;
 
     // Binning by bounding box.
     const int tilesX = (s.width + kTile - 1) >> kTileShift;
     const int tilesY = (s.height + kTile - 1) >> kTileShift;
-    std::vector<std::vector<uint32_t>> bins(static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY));
+    static thread_local std::vector<std::vector<uint32_t>> tlBins; // all empty between draws
+    std::vector<std::vector<uint32_t>>& bins = tlBins;
+    if (bins.size() < static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY))
+        bins.resize(static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY));
     int64_t work = 0;
     for (uint32_t i = 0; i < s.tris.size(); ++i) {
         const Tri& t = s.tris[i];
@@ -488,8 +546,10 @@ DrawStats rasterize(WorkerPool& pool, bool fastPaths, const DrawRequest& req, co
             for (int tx = t.xmin >> kTileShift; tx <= t.xmax >> kTileShift; ++tx)
                 bins[static_cast<size_t>(ty) * static_cast<size_t>(tilesX) + static_cast<size_t>(tx)].push_back(i);
     }
-    std::vector<int> busy;
-    for (size_t i = 0; i < bins.size(); ++i)
+    static thread_local std::vector<int> tlBusy;
+    std::vector<int>& busy = tlBusy;
+    busy.clear();
+    for (size_t i = 0; i < static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY); ++i)
         if (!bins[i].empty()) busy.push_back(static_cast<int>(i));
 
     uint8_t* data = target.levelData(req.level);
@@ -507,6 +567,7 @@ DrawStats rasterize(WorkerPool& pool, bool fastPaths, const DrawRequest& req, co
         pool.parallelFor(static_cast<int>(busy.size()), drawTile);
     else
         for (size_t j = 0; j < busy.size(); ++j) drawTile(static_cast<int>(j));
+    for (int tile : busy) bins[static_cast<size_t>(tile)].clear();
     return stats;
 }
 

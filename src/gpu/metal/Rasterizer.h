@@ -27,6 +27,7 @@ struct DrawRequest {
 struct DrawStats {
     bool fastFill { false };
     bool fastCopy { false };
+    bool alignedRows { false };
     int triangles { 0 };
 };
 

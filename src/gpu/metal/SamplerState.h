@@ -35,5 +35,9 @@ float4 sampleTexture(const Texture* texture, const SamplerState* sampler, float2
 
 // The level of detail log2(rho) that sampleTexture uses, before clamping.
 float levelOfDetail(const Texture& texture, float2 ddx, float2 ddy);
+// Whether the level of detail matters for this texture and sampler at all.
+bool samplerNeedsLod(const Texture& texture, const SamplerState& sampler);
+// sampleTexture with the level of detail already known.
+float4 sampleTextureLod(const Texture* texture, const SamplerState* sampler, float2 uv, float lod);
 
 } // namespace rodozidi::mtl

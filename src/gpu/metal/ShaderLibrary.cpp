@@ -77,6 +77,28 @@ bool fragmentComposeTransp(const FragmentIn& in, const StageBindings& b, float4&
     return true;
 }
 
+// Row forms of the two compositions: the same operations on the texels.
+void composeRow(const AlignedRow& r)
+{
+    for (int i = 0; i < r.count; ++i) {
+        const size_t o = static_cast<size_t>(i) * 4;
+        float4 c = loadUnormPixel(r.textures[3] + o, r.texturesBGRA[3]);
+        c = over(loadUnormPixel(r.textures[2] + o, r.texturesBGRA[2]), c);
+        c = over(loadUnormPixel(r.textures[1] + o, r.texturesBGRA[1]), c);
+        storeUnormPixel(r.destination + o, over(loadUnormPixel(r.textures[0] + o, r.texturesBGRA[0]), c), r.destinationBGRA);
+    }
+}
+
+void composeTranspRow(const AlignedRow& r)
+{
+    for (int i = 0; i < r.count; ++i) {
+        const size_t o = static_cast<size_t>(i) * 4;
+        float4 c = loadUnormPixel(r.textures[2] + o, r.texturesBGRA[2]);
+        c = over(loadUnormPixel(r.textures[1] + o, r.texturesBGRA[1]), c);
+        storeUnormPixel(r.destination + o, over(loadUnormPixel(r.textures[0] + o, r.texturesBGRA[0]), c), r.destinationBGRA);
+    }
+}
+
 } // namespace
 
 void addLayerShaderFunctions(Library& library)
@@ -89,8 +111,14 @@ void addLayerShaderFunctions(Library& library)
     tile.copiesTexture = 0;
     tile.copyVarying = 0;
     library.addFragmentFunction("fragment_tile", tile);
-    library.addFragmentFunction("fragment_compose", { fragmentCompose });
-    library.addFragmentFunction("fragment_compose_transp", { fragmentComposeTransp });
+    FragmentFunctionInfo compose { fragmentCompose };
+    compose.alignedRow = composeRow;
+    compose.alignedTextures = 0b1111;
+    library.addFragmentFunction("fragment_compose", compose);
+    FragmentFunctionInfo composeTransp { fragmentComposeTransp };
+    composeTransp.alignedRow = composeTranspRow;
+    composeTransp.alignedTextures = 0b0111;
+    library.addFragmentFunction("fragment_compose_transp", composeTransp);
 }
 
 void addDefaultShaderFunctions(Library& library)

@@ -41,8 +41,16 @@ public:
     int mipmapLevelCount() const { return static_cast<int>(m_levels.size()); }
     uint32_t usage() const { return m_usage; }
 
+    // 0 for a level the texture does not have.
     int levelWidth(int level) const;
     int levelHeight(int level) const;
+
+    struct Level {
+        int width { 0 }, height { 0 };
+        uint8_t* data { nullptr };
+    };
+    // Unchecked: level must exist.
+    const Level& level(int index) const { return m_levels[static_cast<size_t>(index)]; }
     size_t levelBytesPerRow(int level) const { return static_cast<size_t>(levelWidth(level)) * 4; }
     uint8_t* levelData(int level) { return m_levels[static_cast<size_t>(level)].data; }
     const uint8_t* levelData(int level) const { return m_levels[static_cast<size_t>(level)].data; }
@@ -61,10 +69,6 @@ public:
     std::string label;
 
 private:
-    struct Level {
-        int width { 0 }, height { 0 };
-        uint8_t* data { nullptr };
-    };
     bool regionValid(const Region& region, int level) const;
 
     int m_width { 0 }, m_height { 0 };

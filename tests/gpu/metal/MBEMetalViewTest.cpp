@@ -451,5 +451,42 @@ TEST(MBEMetalViewUndo, OutOfRangeLayersAndSlotsAreRefused)
     EXPECT_TRUE(uniform(*view->layer3Texture, { 255, 255, 255, 255 }));
 }
 
+// The composition functions the next passes build on: layer 3 at the bottom,
+// then 2, 1, 0 by premultiplied source-over; the transparent form drops layer 3.
+TEST(MBEMetalViewShaders, CompositionStacksTheLayers)
+{
+    auto view = makeView(smallLayers(16));
+    const std::array<std::array<float, 4>, 4> layers = { {
+        { 0.2f, 0.0f, 0.0f, 0.4f }, { 0.0f, 0.3f, 0.0f, 0.5f }, { 0.0f, 0.0f, 0.1f, 0.2f }, { 0.5f, 0.5f, 0.5f, 1.0f } } };
+    for (int i = 0; i < 4; ++i) {
+        const auto& c = layers[static_cast<size_t>(i)];
+        // setR premultiplies; hand it straight colours.
+        view->setR(c[0] / c[3], c[1] / c[3], c[2] / c[3], c[3], view->layerTexture(i));
+    }
+    auto readLayer = [&](int i) { return view->layerTexture(i)->readTexel(0, 5, 5); };
+    auto over = [](float4 top, float4 below) { return top + below * (1.0f - top.w); };
+    for (bool transparent : { false, true }) {
+        SCOPED_TRACE(transparent ? "transparent" : "opaque");
+        auto commands = view->commandQueue->commandBuffer();
+        RenderPassDescriptor pass;
+        pass.colorAttachments[0].texture = view->renderTexture;
+        auto encoder = commands->renderCommandEncoder(pass);
+        encoder->setRenderPipelineState(transparent ? view->pipelineComposeTransp : view->pipelineCompose);
+        encoder->setVertexBuffer(view->vertexBufferFull, 0, 0);
+        for (int i = 0; i < 4; ++i) encoder->setFragmentTexture(view->layerTexture(i), i);
+        encoder->setFragmentSamplerState(view->samplerState, 0);
+        encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+        encoder->endEncoding();
+        commands->commit();
+        float4 expected = transparent ? float4 {} : readLayer(3);
+        for (int i = 2; i >= 0; --i) expected = over(readLayer(i), expected);
+        const float4 got = view->renderTexture->readTexel(0, 9, 3);
+        EXPECT_NEAR(got.x, expected.x, 0.5 / 255);
+        EXPECT_NEAR(got.y, expected.y, 0.5 / 255);
+        EXPECT_NEAR(got.z, expected.z, 0.5 / 255);
+        EXPECT_NEAR(got.w, expected.w, 0.5 / 255);
+    }
+}
+
 } // namespace
 } // namespace rodozidi::test

@@ -1,0 +1,133 @@
+// Throughput of the CPU rasterizer behind the Metal view: brush stamps of
+// 16, 64 and 256 pixels onto a 2048 x 2048 layer, full-layer composition and
+// the undo backup's copies, in pixels per second.
+#include "gpu/metal/MBEMetalView.h"
+#include "platform/Log.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+namespace {
+
+using namespace rodozidi;
+using namespace rodozidi::mtl;
+
+std::unique_ptr<MBEMetalView> makeView(int threads)
+{
+    setLogSink([](const std::string&) {}); // pipelines of later passes are missing here
+    MBEMetalViewSettings s;
+    s.device = Device::create({ threads, true });
+    auto view = std::make_unique<MBEMetalView>(Rect(0, 0, 1024, 768), s);
+    setLogSink(nullptr);
+    return view;
+}
+
+// A soft round particle, premultiplied white.
+RGBAImage particle(int side)
+{
+    RGBAImage img { side, side, std::vector<uint8_t>(static_cast<size_t>(side * side * 4)) };
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double dx = (x + 0.5) / side * 2 - 1, dy = (y + 0.5) / side * 2 - 1;
+            const double r = std::sqrt(dx * dx + dy * dy);
+            const auto a = static_cast<uint8_t>(std::lround(255 * std::clamp(1 - r, 0.0, 1.0)));
+            for (int c = 0; c < 4; ++c) img.pixels[static_cast<size_t>((y * side + x) * 4 + c)] = a;
+        }
+    return img;
+}
+
+void fillLayers(MBEMetalView& view)
+{
+    std::mt19937 rng(3);
+    const int S = view.layerSide();
+    std::vector<uint8_t> data(static_cast<size_t>(S) * static_cast<size_t>(S) * 4);
+    for (int layer = 0; layer < 4; ++layer) {
+        for (size_t i = 0; i < data.size(); i += 4) {
+            const uint8_t a = static_cast<uint8_t>(layer == 3 ? 255 : rng() % 256);
+            for (size_t c = 0; c < 3; ++c) data[i + c] = static_cast<uint8_t>(rng() % (a + 1u));
+            data[i + 3] = a;
+        }
+        view.layerTexture(layer)->replaceRegion(Region::make2D(0, 0, S, S), 0, data.data(), static_cast<size_t>(S) * 4);
+    }
+}
+
+void BM_BrushStamps(benchmark::State& state)
+{
+    const int size = static_cast<int>(state.range(0));
+    auto view = makeView(static_cast<int>(state.range(1)));
+    view->changeBrushTexture(particle(128));
+    const int S = view->layerSide();
+    // About four million stamp pixels per batch, at most one ring slot.
+    const int stamps = std::min(MBEMetalView::kBrushBatchChunk / 6, std::max(16, 4 * 1024 * 1024 / (size * size)));
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> pos(0, static_cast<float>(S)), angle(0, 6.2831853f);
+    std::vector<float> vertices;
+    for (int i = 0; i < stamps; ++i) {
+        const float cx = pos(rng), cy = pos(rng), t = angle(rng), h = size / 2.0f;
+        const float ex = h * std::cos(t), ey = h * std::sin(t);
+        const float corners[4][2] = { { cx - ex + ey, cy - ey - ex }, { cx + ex + ey, cy + ey - ex },
+            { cx - ex - ey, cy - ey + ex }, { cx + ex - ey, cy + ey + ex } };
+        for (int k : { 0, 1, 2, 2, 1, 3 }) {
+            vertices.push_back(2 * corners[k][0] / S - 1);
+            vertices.push_back(2 * corners[k][1] / S - 1);
+        }
+    }
+    view->setR(0.3 * 0.6, 0.5 * 0.6, 0.8 * 0.6, 0.6);
+    for (auto _ : state) {
+        view->initDraw();
+        view->drawArr(vertices.data(), static_cast<int>(vertices.size() / 2));
+        view->exitDraw();
+    }
+    const double pixels = static_cast<double>(stamps) * size * size;
+    state.counters["pixels/s"] = benchmark::Counter(pixels * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["stamps/s"] = benchmark::Counter(static_cast<double>(stamps) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
+    state.counters["threads"] = view->device->threadCount();
+}
+BENCHMARK(BM_BrushStamps)->ArgNames({ "px", "threads" })->ArgsProduct({ { 16, 64, 256 }, { 1, 8 } })
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The composition pass of a screen frame: four layers into the composite.
+void BM_ComposeLayers(benchmark::State& state)
+{
+    auto view = makeView(static_cast<int>(state.range(0)));
+    fillLayers(*view);
+    for (auto _ : state) {
+        auto commands = view->commandQueue->commandBuffer();
+        RenderPassDescriptor pass;
+        pass.colorAttachments[0].texture = view->renderTexture;
+        pass.colorAttachments[0].loadAction = LoadAction::DontCare;
+        auto encoder = commands->renderCommandEncoder(pass);
+        encoder->setRenderPipelineState(view->pipelineCompose);
+        encoder->setVertexBuffer(view->vertexBufferFull, 0, 0);
+        encoder->setFragmentTexture(view->layer0Texture, 0);
+        encoder->setFragmentTexture(view->layer1Texture, 1);
+        encoder->setFragmentTexture(view->layer2Texture, 2);
+        encoder->setFragmentTexture(view->layer3Texture, 3);
+        encoder->setFragmentSamplerState(view->samplerState, 0);
+        encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+        encoder->endEncoding();
+        commands->commit();
+        commands->waitUntilCompleted();
+    }
+    const double pixels = static_cast<double>(view->layerSide()) * view->layerSide();
+    state.counters["pixels/s"] = benchmark::Counter(pixels * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["threads"] = view->device->threadCount();
+}
+BENCHMARK(BM_ComposeLayers)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The undo backup: five full-layer copies.
+void BM_CreateBackup(benchmark::State& state)
+{
+    auto view = makeView(0);
+    fillLayers(*view);
+    for (auto _ : state) view->createBackup();
+    const double pixels = 5.0 * view->layerSide() * view->layerSide();
+    state.counters["pixels/s"] = benchmark::Counter(pixels * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CreateBackup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
