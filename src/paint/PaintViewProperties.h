@@ -14,9 +14,6 @@
 namespace rodozidi {
 
 struct PaintViewProperties {
-    // Rosette copies are drawn over the whole square, not only its disc.
-    bool squareRosettes { false };
-
     // 3-D and hyperbolic views.
     int sphereType { 0 };
     bool showSphere { false };

@@ -107,7 +107,7 @@ bool PaintViewEngine::explicitInit()
     m_props.touch3D = defaults.boolForKey("touch3D");
     lowperf = !defaults.boolForKey("highperformance");
     m_props.geomode = false;
-    m_props.squareRosettes = false;
+    m_sym.squareRosettes = false;
     defaults.setBool("squareRosettes", false);
     compatibilityFactor = 1.0f;
     m_props.brushType = 0;
@@ -141,6 +141,7 @@ bool PaintViewEngine::explicitInit()
     m_sym.personalInit();
     m_sym.rosetteMir = true;
     m_sym.rosetteN = 7;
+    m_sym.iPhone = m_props.iPhone;
     m_layerNumber = 1;
     if (m_metal)
         m_backend->setLayer(1);

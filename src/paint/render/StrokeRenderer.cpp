@@ -534,7 +534,7 @@ void StrokeRenderer::symRenderBrush(float px, float py, std::uint64_t& count, do
     double dense, double size)
 {
     if (sym.rosetteMode) {
-        if (px * px + py * py > 50000.0f && !p.squareRosettes)
+        if (px * px + py * py > 50000.0f && !sym.squareRosettes)
             return;
     } else if (sym.gitterdet != 0 && std::isfinite(sym.gitterdet)) {
         // A degenerate lattice has no cell to wrap into; the point stays.
