@@ -6,6 +6,7 @@
 
 #include "paint/render/MyPaintView.h"
 #include "paint/render/MyPaintViewLegacy.h"
+#include "paint/render/PaintViewFactory.h"
 #include "pen/MyControls.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -194,6 +195,8 @@ Invariance invariance(const Picture& smooth, double unitsPerPixel, Point b1, Poi
 // An engine of the given kind on 256 x 256 layers (resolution 0.5, so one
 // layer pixel is one drawing unit of a plane group), with a red pen.
 class EngineRig {
+    RenderLog m_quiet; // the engines' console lines stay out of the test output
+
 public:
     explicit EngineRig(EngineKind kind, double resolution = 0.5)
     {
@@ -265,6 +268,8 @@ public:
 
 // A Metal-like engine (or the OpenGL ES one) whose back end records.
 class Recorded {
+    RenderLog m_quiet;
+
 public:
     explicit Recorded(bool metal = true)
     {
