@@ -28,6 +28,13 @@ std::unique_ptr<RenderBackend> MyPaintViewLegacy::makeBackend(double resolution)
     return backend;
 }
 
+void MyPaintViewLegacy::recoverFromSleep()
+{
+    PaintViewEngine::recoverFromSleep();
+    auto* backend = dynamic_cast<GlesRenderBackend*>(m_backend.get());
+    logLine("BR %i", backend && backend->layers ? static_cast<int>(backend->layers->brushTexture) : 0);
+}
+
 void MyPaintViewLegacy::layerSelected(int layer) { logLine("LAYER %d", layer); }
 
 } // namespace rodozidi

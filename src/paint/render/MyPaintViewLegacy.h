@@ -15,6 +15,7 @@ public:
     ~MyPaintViewLegacy() override;
 
     std::uint32_t spriteHandle() const override;
+    void recoverFromSleep() override;
     // Why the set-up could not make the OpenGL ES back end; empty otherwise.
     const std::string& failureReason() const { return m_failure; }
 

@@ -357,3 +357,26 @@ TEST(RendererCounts, HostileStoredNumbersDrawNothingWrong)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RendererCounts, EveryImageTheEnginesAskForIsInTheBundle)
+{
+    Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
+    const auto images = bundleBrushImages();
+    for (int brush = 0; brush <= 11; ++brush)
+        for (double blur : { 0.0, 0.5 }) {
+            const BrushRow row = brushRow(brush, blur);
+            for (const char* name : { row.sharp, row.blurred }) {
+                const auto image = images(name);
+                ASSERT_TRUE(image) << name;
+                EXPECT_EQ(image->width & (image->width - 1), 0) << name << " is a power of two wide";
+                EXPECT_EQ(image->width, image->height) << name;
+            }
+        }
+    for (int code = 0; code <= 8; ++code)
+        EXPECT_TRUE(images(PaintViewEngine::paperImage(code))) << code;
+    EXPECT_EQ(PaintViewEngine::paperImage(9), nullptr);
+}
+
+} // namespace
