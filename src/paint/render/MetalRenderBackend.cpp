@@ -87,8 +87,7 @@ void MetalRenderBackend::createBackup()
 
 void MetalRenderBackend::setPaperTexture(const std::string& name)
 {
-    if (auto texture = view->textureLoader->texture2DWithImageNamed(name, false, view->commandQueue))
-        view->backgroundTexture = texture;
+    view->setBackTextureByName(name);
 }
 
 RGBAImage MetalRenderBackend::readLayer(int layer)
