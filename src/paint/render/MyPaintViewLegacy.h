@@ -1,0 +1,30 @@
+// The OpenGL ES 2.0 paint engine: draws into its own layer framebuffers on
+// the thread that owns its context.
+#pragma once
+
+#include "paint/render/PaintViewEngine.h"
+
+#include <memory>
+#include <string>
+
+namespace rodozidi {
+
+class MyPaintViewLegacy final : public PaintViewEngine {
+public:
+    explicit MyPaintViewLegacy(PaintViewOptions options = {});
+    ~MyPaintViewLegacy() override;
+
+    std::uint32_t spriteHandle() const override;
+    void recoverFromSleep() override;
+    // Why the set-up could not make the OpenGL ES back end; empty otherwise.
+    const std::string& failureReason() const { return m_failure; }
+
+protected:
+    std::unique_ptr<RenderBackend> makeBackend(double resolution) override;
+    void layerSelected(int layer) override;
+
+private:
+    std::string m_failure;
+};
+
+} // namespace rodozidi

@@ -1,0 +1,594 @@
+#include "paint/render/PaintViewEngine.h"
+
+#include "paint/document/StrokeRecord.h"
+#include "pen/MyControls.h"
+#include "platform/Log.h"
+#include "platform/UserDefaults.h"
+#include "symmetry/PlaneGroupLists.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace rodozidi {
+
+// The symmetry engine's neighbours, forwarded to the paint view's.
+class PaintViewEngine::Links final : public SymmetryPenState, public SymmetryDocumentStore, public SymmetryMaster {
+public:
+    explicit Links(PaintViewEngine& view) : m_view(view) {}
+
+    void setNeedsDisplay() override
+    {
+        if (m_view.m_ctrs)
+            m_view.m_ctrs->triggerRedraw();
+    }
+    void setNumberSymColors(int n) override
+    {
+        if (m_view.m_ctrs)
+            m_view.m_ctrs->numberSymColors = n;
+    }
+    SymmetryDisplay* colorController() override { return nullptr; }
+
+    void writeGroup() override
+    {
+        if (m_view.m_store)
+            m_view.m_store->writeGroup();
+    }
+    void redrawIfNotDesignMode() override
+    {
+        if (m_view.m_store)
+            m_view.m_store->redrawIfNotDesignMode();
+    }
+    void annotationsIfDesignMode() override
+    {
+        if (m_view.m_store)
+            m_view.m_store->annotationsIfDesignMode();
+    }
+
+    bool reallyEgg() const override { return m_view.m_master && m_view.m_master->reallyEgg(); }
+    void updateInfoForLocalSym() override
+    {
+        if (m_view.m_master)
+            m_view.m_master->updateInfoForLocalSym();
+    }
+
+private:
+    PaintViewEngine& m_view;
+};
+
+namespace {
+
+void relayoutThunk(void* target) { static_cast<PaintViewEngine*>(target)->relayout(); }
+
+} // namespace
+
+PaintViewEngine::PaintViewEngine(bool metal, PaintViewOptions options)
+    : View(options.frame)
+    , m_metal(metal)
+    , m_options(std::move(options))
+    , m_sym(metal ? SymmetryEngine::Kind::Metal : SymmetryEngine::Kind::Legacy)
+    , m_renderer(m_props, m_sym, metal)
+    , m_links(std::make_unique<Links>(*this))
+{
+    if (!m_options.images)
+        m_options.images = bundleBrushImages();
+    m_sym.paintView = this;
+    m_sym.ctrs = m_links.get();
+    m_sym.documentStore = m_links.get();
+    m_sym.master = m_links.get();
+    m_renderer.relayoutHook = relayoutThunk;
+    m_renderer.relayoutTarget = this;
+    multipleTouchEnabled = true;
+}
+
+PaintViewEngine::~PaintViewEngine() = default;
+
+const char* PaintViewEngine::paperImage(int code)
+{
+    static const char* const names[] = { "White.png", "Linnen.png", "Linnen2.png", "Silver1.png", "Linnen3.png",
+        "Gold1.png", "Gold2.png", "Gold3.png", "Gold4.png" };
+    return code >= 0 && code <= 8 ? names[code] : nullptr;
+}
+
+// ---------------------------------------------------------------- life cycle
+
+bool PaintViewEngine::explicitInit()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    m_sym.hypType = 1;
+    m_renderer.black = false;
+    iPhoneRes = 1.0;
+    m_resolution = 1.0;
+    m_sym.nColors = 1;
+    m_sym.expand = 2.0;
+    if (m_metal) {
+        m_props.iPhone = defaults.boolForKey("iPhone");
+        m_props.iPhoneX = defaults.boolForKey("iPhoneX");
+    }
+    logLine("*********** EXPLICIT INIT ************");
+    m_props.touch3D = defaults.boolForKey("touch3D");
+    lowperf = !defaults.boolForKey("highperformance");
+    m_props.geomode = false;
+    m_sym.squareRosettes = false;
+    defaults.setBool("squareRosettes", false);
+    compatibilityFactor = 1.0f;
+    m_props.brushType = 0;
+    m_props.internalBrushType = 0;
+    m_sym.rodozidiScale = 1.0;
+    m_props.kalialpha = 2.3561945f;
+    if (!m_props.noWakeup)
+        recoverFromSleep();
+    m_props.noWakeup = false;
+    m_sym.backsize = 512;
+    minscale = 0.3;
+    maxscale = 30.0;
+    maxscale_rosette = 20.0;
+    undocount = 0;
+    inPinch = false;
+    m_props.glow = false;
+    resolutionRule();
+    createBack();
+    if (!m_backend || !m_backend->usable())
+        return false;
+    logLine("********************");
+    m_renderer.allocateBuffers();
+    m_props.fullBlock = false;
+    needsErase = true;
+    if (m_props.iPhone) {
+        m_sym.globalTrafo = m_sym.oldglobalTrafo = AffineTransform::makeScale(0.7, 0.7);
+    } else {
+        m_sym.globalTrafo = m_sym.oldglobalTrafo = AffineTransform::makeTranslation(367, 384);
+    }
+    m_sym.iglobalTrafo = m_sym.oldiglobalTrafo = m_sym.globalTrafo.inverted();
+    m_sym.personalInit();
+    m_sym.rosetteMir = true;
+    m_sym.rosetteN = 7;
+    m_sym.iPhone = m_props.iPhone;
+    m_layerNumber = 1;
+    if (m_metal)
+        m_backend->setLayer(1);
+    m_props.eraseMode = false;
+    backtexturenumb = 0;
+    setTexture(0);
+    // The overlay pass ends on the stored active layer, empty at set-up: layer 0.
+    setLayer(m_renderer.activelayer);
+    m_props.nibble3 = { 0, 0 };
+    m_props.nibble4 = { 0, 50 };
+    m_props.localSymPos = { 0, 0 };
+    m_props.localSymPosSub = { 0, 0 };
+    m_props.localSymAng = std::numbers::pi / 2;
+    m_props.localSymN = 7;
+    m_props.localSymSubN = 1;
+    m_props.localSymSubR = 50;
+    if (m_props.iPhone)
+        m_sym.rosetteTrafo();
+    return true;
+}
+
+void PaintViewEngine::resolutionRule()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    m_resolution = 4;
+    if (defaults.boolForKey("ultraHigh"))
+        m_resolution = 8;
+    if (!defaults.boolForKey("highres"))
+        m_resolution = 2;
+    logLine("USING RESOLUTION: %f", m_resolution);
+    m_props.iPhone5 = defaults.boolForKey("iPhone5");
+    m_props.iPad1 = defaults.boolForKey("iPad1");
+    if (m_metal)
+        m_props.iPad1 = false;
+    if ((m_props.iPhone && !m_props.iPhone5) || m_props.iPad1) {
+        logLine("USE SMALL RES");
+        m_resolution = iPhoneRes;
+        logLine("iPhone Size %f %f", 2 * m_options.frame.width(), 2 * m_options.frame.height());
+    }
+    if (m_options.resolution > 0)
+        m_resolution = m_options.resolution;
+    logLine(">>>>>>>>>> INTERNAL RESOLUTION: %f", m_resolution);
+}
+
+void PaintViewEngine::recoverFromSleep()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    logLine("Recover From sleep");
+    m_props.inStroke = false;
+    const double before = m_resolution;
+    m_resolution = 4;
+    if (defaults.boolForKey("ultraHigh"))
+        m_resolution = 8;
+    if (!defaults.boolForKey("highres"))
+        m_resolution = 2;
+    logLine("USING RESOLUTION: %f", m_resolution);
+    m_props.iPhone5 = defaults.boolForKey("iPhone5");
+    m_props.iPhoneX = defaults.boolForKey("iPhoneX");
+    m_props.iPad1 = defaults.boolForKey("iPad1");
+    if (m_metal)
+        m_props.iPad1 = false;
+    logLine(">>>>>>>>>> %f", iPhoneRes);
+    if ((m_props.iPhone && !m_props.iPhone5) || m_props.iPad1)
+        m_resolution = iPhoneRes;
+    if (m_options.resolution > 0)
+        m_resolution = m_options.resolution;
+    // The layers keep the size they were made with.
+    if (m_backend && m_backendResolution > 0)
+        m_resolution = m_backendResolution;
+    (void)before;
+    logLine(">>>>>>>>>> INTERNAL RESOLUTION: %f", m_resolution);
+    m_renderer.resolution = m_resolution;
+}
+
+void PaintViewEngine::setResolution(float value)
+{
+    m_resolution = value;
+    m_renderer.resolution = value;
+}
+
+void PaintViewEngine::createBack()
+{
+    undocount = 0;
+    if (!m_backend || m_backendResolution != m_resolution) {
+        m_backend = m_options.backendFactory ? m_options.backendFactory(m_resolution) : makeBackend(m_resolution);
+        m_backendResolution = m_backend ? m_resolution : 0;
+    }
+    m_renderer.backend = m_backend.get();
+    m_renderer.resolution = m_resolution;
+}
+
+void PaintViewEngine::setControls(MyControls* controls)
+{
+    m_ctrs = controls;
+    m_renderer.ctrs = controls;
+}
+
+void PaintViewEngine::setMaster(RenderMaster* master)
+{
+    m_master = master;
+    m_renderer.master = master;
+}
+
+void PaintViewEngine::setDocumentStore(RenderDocumentStore* store) { m_store = store; }
+
+void PaintViewEngine::layoutSubviews()
+{
+    if (needsErase) {
+        erase();
+        needsErase = false;
+    }
+}
+
+void PaintViewEngine::relayout()
+{
+    if (!m_backend)
+        return;
+    m_backend->flushBrush();
+    m_backend->present();
+}
+
+void PaintViewEngine::weakRelayout()
+{
+    if (m_backend)
+        m_backend->flushBrush();
+}
+
+// ---------------------------------------------------------------- brushes
+
+void PaintViewEngine::createBrush()
+{
+    const double size = std::max(m_ctrs ? static_cast<double>(m_ctrs->size) : 0.0, 0.01);
+    createBrushSize(size, m_ctrs ? m_ctrs->blur : 0.0);
+}
+
+void PaintViewEngine::createBrushSize(double size, double blur)
+{
+    const int type = m_props.internalBrushType;
+    if (m_metal) {
+        if (static_cast<double>(oldsize) == size && static_cast<double>(oldblur) == blur && oldtype == type)
+            return;
+        oldsize = static_cast<float>(size);
+        oldblur = static_cast<float>(blur);
+        oldtype = type;
+    }
+    const BrushRow row = brushRow(type, blur);
+    m_renderer.mysize = static_cast<float>(row.s);
+    m_renderer.myblur = static_cast<float>(blur);
+    m_props.brushRotateMix = row.rotateMix;
+    m_props.brushTwist = row.twist;
+    m_props.brushDensity = row.density;
+    m_props.brushAlphaCorrect = row.alphaCorrect;
+    m_renderer.mystrokescal = 1;
+    const std::optional<ComposedBrush> brush = composeBrush(row, blur, m_options.images);
+    if (!brush)
+        return;
+    ++compositions;
+    if (m_backend)
+        m_backend->setBrushTexture(brush->image);
+    m_renderer.mypointsize = brush->pointSize;
+}
+
+// ---------------------------------------------------------------- strokes
+
+void PaintViewEngine::beginStroke(bool isPen)
+{
+    m_renderer.resetStroke();
+    m_renderer.isPen = isPen || m_props.touch3D;
+    DynamicPen* pen = m_master ? m_master->dynamicPen() : nullptr;
+    m_renderer.pen = pen;
+    if (pen)
+        pen->setIsPen(m_renderer.isPen);
+    m_props.internalBrushType = m_props.brushType;
+    createBrush();
+    if (m_master)
+        m_master->communicateLayer();
+    if (pen)
+        pen->resetForStroke();
+}
+
+void PaintViewEngine::renderLineFromPointCoalExp(Point p1, Point p2, Point p3, Point p4, bool first, bool singleton)
+{
+    if (singleton) {
+        m_renderer.isPen = false;
+        m_renderer.penalpha = 1;
+    }
+    renderLineFromPointPlainExp(p1, p2, p3, p4, false, nullptr, first, singleton, false, false);
+}
+
+void PaintViewEngine::renderLineFromPointPlainExp(Point p1, Point p2, Point p3, Point p4, bool remote,
+    const StrokeRecord* stroke, bool first, bool singleton, bool layout, bool geo)
+{
+    if (!m_backend)
+        return;
+    if (!remote)
+        m_renderer.pen = m_master ? m_master->dynamicPen() : nullptr;
+    m_backend->perform([&] {
+        m_renderer.renderLineFromPointPlainExp(p1, p2, p3, p4, remote, stroke, first, singleton, layout, geo);
+    });
+}
+
+void PaintViewEngine::renderLineFromPointNR(Point a, Point b, const StrokeRecord& stroke, bool first)
+{
+    if (!m_backend)
+        return;
+    m_backend->perform([&] { m_renderer.renderLineFromPointNR(a, b, stroke, first); });
+}
+
+void PaintViewEngine::renderStoredStroke(const StrokeRecord& stroke, bool film)
+{
+    if (!m_backend)
+        return;
+    const float brush = stroke[StrokeField::Brush];
+    m_props.internalBrushType = std::isfinite(brush) && std::abs(brush) < 1e6f ? static_cast<int>(brush) : 0;
+    createBrushSize(stroke[StrokeField::Size], stroke[StrokeField::Blur]);
+    m_renderer.doglow = stroke[StrokeField::Glow] != 0;
+    m_renderer.eraserActive = stroke[StrokeField::Eraser] == 1;
+    const float layerField = stroke[StrokeField::Layer];
+    const int layer = layerField >= 0 && layerField <= 3 ? static_cast<int>(layerField) : 0;
+    m_renderer.activelayer = layer;
+    setLayer(layer);
+    m_renderer.resetStroke();
+    const bool stylus = stroke[StrokeField::PenFlag] == 1;
+    m_renderer.isPen = stylus;
+    const int version = static_cast<int>(stroke.formatVersion());
+    // A pen of the stroke's own: replaying never touches the user's settings.
+    if (stroke.fieldCount() > StrokeRecord::kHeaderFields && version > 0)
+        m_replayPen = DynamicPen::forReplay(PenRecord(stroke.penRecord), version, stylus);
+    else {
+        m_replayPen = DynamicPen();
+        m_replayPen.setIsPen(stylus);
+    }
+    m_replayPen.resetForStroke();
+    DynamicPen* const livePen = m_renderer.pen;
+    m_renderer.pen = &m_replayPen;
+    m_backend->perform([&] {
+        setBrushColorWithRed(stroke[StrokeField::Red], stroke[StrokeField::Green], stroke[StrokeField::Blue],
+            stroke[StrokeField::Opacity], m_renderer.doglow);
+        if (stroke.isLegacy()) {
+            const auto& pts = stroke.legacyPoints;
+            for (size_t i = 0; i + 1 < pts.size(); i += 2)
+                m_renderer.renderLineFromPointNR(pts[i], pts[i + 1], stroke, i == 0);
+            return;
+        }
+        const auto& s = stroke.samples;
+        auto point = [&](size_t i) { return Point { s[i].x / 100, s[i].y / 100 }; };
+        auto feed = [&](size_t i, bool first) {
+            m_replayPen.setManualFromValue(s[i].manual / 100);
+            if (first) {
+                m_replayPen.resetForce(s[i].force / 100);
+                m_replayPen.resetAngle(s[i].angle / 100);
+            } else {
+                m_replayPen.setForce(s[i].force / 100);
+                m_replayPen.setAngle(s[i].angle / 100);
+            }
+        };
+        const bool geo = stroke.symmetryRecord.size() > static_cast<size_t>(StrokeSymmetryField::ShapeFlag)
+            && stroke.symmetryRecord[static_cast<size_t>(StrokeSymmetryField::ShapeFlag)] != 0;
+        if (s.size() == 4) {
+            feed(0, true);
+            m_renderer.renderLineFromPointPlainExp(point(0), point(1), point(2), point(3), true, &stroke, true, true,
+                false, geo);
+            return;
+        }
+        for (size_t i = 1; i < s.size(); ++i) {
+            feed(i, i == 1);
+            const size_t a = i >= 3 ? i - 3 : 0, b = i >= 2 ? i - 2 : 0;
+            m_renderer.renderLineFromPointPlainExp(point(a), point(b), point(i - 1), point(i), true, &stroke, i == 1,
+                false, false, geo);
+        }
+    });
+    m_renderer.pen = livePen;
+    if (film)
+        relayout();
+    else
+        weakRelayout();
+}
+
+void PaintViewEngine::setBrushColorWith(const Color& colour, double dense, bool glow, float alpha)
+{
+    m_renderer.setBrushColorWith(colour, dense, glow, alpha);
+}
+
+void PaintViewEngine::setBrushColorWithAlpha(const Color& colour, double alpha, bool glow)
+{
+    m_renderer.setBrushColorWithAlpha(colour, alpha, glow);
+}
+
+void PaintViewEngine::setBrushColorWithRed(double red, double green, double blue, double alpha, bool glow)
+{
+    m_renderer.setBrushColorWithRed(red, green, blue, alpha, glow);
+}
+
+// ---------------------------------------------------------------- canvas, background and layers
+
+void PaintViewEngine::setLayer(int layer)
+{
+    if (layer < 0 || layer > 3)
+        return;
+    m_layerNumber = layer;
+    layerSelected(layer);
+    if (m_backend)
+        m_backend->setLayer(layer);
+}
+
+Color PaintViewEngine::pageColour() const
+{
+    if (m_master)
+        if (auto c = m_master->backPageColor())
+            return { c->r, c->g, c->b, 1 };
+    // Before the background page exists its colour is the stored one.
+    return { bred, bgreen, bblue, 1 };
+}
+
+void PaintViewEngine::forceDrawAnnotations()
+{
+    if (m_backend)
+        m_backend->fillLayer(3, bred, bgreen, bblue, 1);
+    setLayer(m_renderer.activelayer);
+}
+
+void PaintViewEngine::setBackColor(const Color& colour)
+{
+    bred = colour.r;
+    bgreen = colour.g;
+    bblue = colour.b;
+    if (m_backend)
+        m_backend->fillLayer(3, bred, bgreen, bblue, 1);
+    forceDrawAnnotations();
+    relayout();
+}
+
+void PaintViewEngine::restoreBackColor()
+{
+    if (!m_master)
+        return;
+    m_master->setBackPageColor(bred, bgreen, bblue);
+    m_master->setBackPagePattern(backtexturenumb);
+}
+
+void PaintViewEngine::resetBackground()
+{
+    const Color c = pageColour();
+    if (m_backend)
+        m_backend->fillLayer(3, c.r, c.g, c.b, 1);
+}
+
+void PaintViewEngine::clearBack()
+{
+    logLine("clear");
+    if (!m_backend)
+        return;
+    const Color c = pageColour();
+    m_backend->fillLayer(3, c.r, c.g, c.b, 1);
+    for (int layer = 2; layer >= 0; --layer)
+        m_backend->fillLayer(layer, 0, 0, 0, 0);
+}
+
+void PaintViewEngine::clearBackFull()
+{
+    logLine("clear full");
+    lastAnnotatedSym = -1;
+    const Color c = pageColour();
+    if (m_backend) {
+        m_backend->clearAll();
+        m_backend->fillLayer(3, c.r, c.g, c.b, 1);
+    }
+    undocount = 0;
+}
+
+void PaintViewEngine::erase()
+{
+    if (m_metal) {
+        if (m_backend)
+            for (int layer = 0; layer < 3; ++layer)
+                m_backend->fillLayer(layer, 0, 0, 0, 0);
+    } else {
+        clearBackFull();
+    }
+    const int g = m_sym.group;
+    m_sym.group = kGroupNone;
+    m_sym.designGrid = 0;
+    m_sym.setGroup(g, false);
+    m_sym.group = g;
+    if (m_store)
+        m_store->resetFile();
+    forceDrawAnnotations();
+    relayout();
+    logLine("----------------------------------");
+}
+
+void PaintViewEngine::externalClear()
+{
+    if (m_props.geomode)
+        return;
+    lastAnnotatedSym = -1;
+    if (activeTouches != 0)
+        return;
+    createBackup();
+    erase();
+    if (m_store) {
+        m_store->emptyBuffer();
+        m_store->setDesignMode();
+    }
+}
+
+void PaintViewEngine::conditionalClear()
+{
+    if (m_store && m_store->strokeCount() > 0)
+        return;
+    if (redrawInProcess)
+        return;
+    redrawInProcess = true;
+    createBackup();
+    erase();
+    relayout();
+    redrawInProcess = false;
+}
+
+void PaintViewEngine::setTexture(int code)
+{
+    if (const char* name = paperImage(code); name && m_backend)
+        m_backend->setPaperTexture(name);
+    backtexturenumb = code;
+    if (m_backend)
+        m_backend->fillLayer(3, bred, bgreen, bblue, 1);
+    forceDrawAnnotations();
+    relayout();
+}
+
+void PaintViewEngine::createBackup()
+{
+    if (m_store)
+        m_store->backupTaken();
+    undocount = std::min(undocount + 1, 5);
+    if (m_backend)
+        m_backend->createBackup();
+}
+
+RGBAImage PaintViewEngine::layerImage(int layer)
+{
+    if (!m_backend || layer < 0 || layer > 3)
+        return {};
+    m_backend->flushBrush();
+    return m_backend->readLayer(layer);
+}
+
+} // namespace rodozidi

@@ -1,0 +1,146 @@
+// What both paint engines share: the set-up and its start values, the
+// resolution rule, brush composition, the stroke entry points, canvas,
+// background and layers. Each engine supplies its back end and its few
+// differences (MyPaintView, MyPaintViewLegacy).
+#pragma once
+
+#include "paint/MyPaintViewProt.h"
+#include "paint/render/BrushTextures.h"
+#include "paint/render/RenderBackend.h"
+#include "paint/render/RenderPorts.h"
+#include "paint/render/StrokeRenderer.h"
+#include "pen/DynamicPen.h"
+#include "platform/View.h"
+#include "symmetry/SymmetryEngine.h"
+#include "symmetry/SymmetryPorts.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace rodozidi {
+
+struct PaintViewOptions {
+    // 0: the resolution rule from the user defaults; otherwise this one.
+    double resolution { 0 };
+    // Empty: the bundle's images.
+    BrushImageLoader images;
+    Rect frame { 0, 0, 1024, 768 };
+    // Replaces the engine's own back end (null: the engine cannot draw).
+    std::function<std::unique_ptr<RenderBackend>(double resolution)> backendFactory;
+};
+
+// The paint view is a view of the tree: it covers the canvas and takes the
+// drawing touches (stroke input); its frames come from the back end.
+class PaintViewEngine : public View, public MyPaintViewProt, public SymmetryPaintView {
+public:
+    ~PaintViewEngine() override;
+
+    bool isMetal() const { return m_metal; }
+    StrokeRenderer& renderer() { return m_renderer; }
+    RenderBackend* backend() { return m_backend.get(); }
+
+    // --- MyPaintViewProt
+    PaintViewProperties& properties() override { return m_props; }
+    SymmetryEngine& symmetry() override { return m_sym; }
+    bool explicitInit() override;
+    void setControls(MyControls* controls) override;
+    void setMaster(RenderMaster* master) override;
+    void setDocumentStore(RenderDocumentStore* store) override;
+    void recoverFromSleep() override;
+    void layoutSubviews() override;
+    int transformationCount() const override { return static_cast<int>(m_sym.transformations.size()); }
+    float resolution() const override { return static_cast<float>(m_resolution); }
+    void setResolution(float value) override;
+    std::uint32_t spriteHandle() const override { return 0; }
+    void createBack() override;
+    void relayout() override;
+    void weakRelayout() override;
+    void createBrush() override;
+    void createBrushSize(double size, double blur) override;
+    void beginStroke(bool isPen) override;
+    void renderLineFromPointCoalExp(Point p1, Point p2, Point p3, Point p4, bool first, bool singleton) override;
+    void renderLineFromPointPlainExp(Point p1, Point p2, Point p3, Point p4, bool remote, const StrokeRecord* stroke,
+        bool first, bool singleton, bool layout, bool geo) override;
+    void renderLineFromPointNR(Point a, Point b, const StrokeRecord& stroke, bool first) override;
+    void renderStoredStroke(const StrokeRecord& stroke, bool film) override;
+    void setBrushColorWith(const Color& colour, double dense, bool glow, float alpha) override;
+    void setBrushColorWithAlpha(const Color& colour, double alpha, bool glow) override;
+    void setBrushColorWithRed(double red, double green, double blue, double alpha, bool glow) override;
+    void setLayer0() override { setLayer(0); }
+    void setLayer1() override { setLayer(1); }
+    void setLayer2() override { setLayer(2); }
+    void setLayer3() { setLayer(3); }
+    int layerNumber() const override { return m_layerNumber; }
+    void setBackColor(const Color& colour) override;
+    void restoreBackColor();
+    void resetBackground() override;
+    void clearBack() override;
+    void clearBackFull() override;
+    void erase() override;
+    void externalClear() override;
+    void conditionalClear() override;
+    void setTexture(int code) override;
+    int getTexture() const override { return backtexturenumb; }
+    void createBackup() override;
+    RGBAImage layerImage(int layer) override;
+
+    // --- SymmetryPaintView
+    Size frameSize() const override { return bounds().size; }
+    bool fullBlock() const override { return m_props.fullBlock; }
+    int activeTouchCount() const override { return activeTouches; }
+    void initGeometry() override {}
+    void setHypMode(int, int) override {}
+
+    // The overlay redraw; until the overlays exist it refills layer 3.
+    virtual void forceDrawAnnotations();
+
+    // --- engine fields
+    double iPhoneRes { 1.0 };
+    float compatibilityFactor { 1.0f };
+    bool lowperf { false };
+    int undocount { 0 };
+    bool needsErase { true };
+    bool redrawInProcess { false };
+    int lastAnnotatedSym { -1 };
+    float bred { 0 }, bgreen { 0 }, bblue { 0 };
+    int backtexturenumb { 0 };
+    int activeTouches { 0 };
+    double minscale { 0.3 }, maxscale { 30.0 }, maxscale_rosette { 20.0 };
+    bool inPinch { false };
+    float oldsize { -1 }, oldblur { -1 };
+    int oldtype { -1 };
+    int compositions { 0 }; // brush compositions made (the cache's effect)
+
+    static const char* paperImage(int code);
+
+protected:
+    PaintViewEngine(bool metal, PaintViewOptions options);
+    // The engine's own back end for the resolution; null when it cannot draw.
+    virtual std::unique_ptr<RenderBackend> makeBackend(double resolution) = 0;
+    virtual void layerSelected(int /*layer*/) {}
+
+    void setLayer(int layer);
+    void resolutionRule();
+    Color pageColour() const;
+
+    bool m_metal;
+    PaintViewOptions m_options;
+    PaintViewProperties m_props;
+    SymmetryEngine m_sym;
+    StrokeRenderer m_renderer;
+    std::unique_ptr<RenderBackend> m_backend;
+    double m_resolution { 1 };
+    double m_backendResolution { 0 };
+    int m_layerNumber { 0 };
+    MyControls* m_ctrs { nullptr };
+    RenderMaster* m_master { nullptr };
+    RenderDocumentStore* m_store { nullptr };
+    DynamicPen m_replayPen;
+
+private:
+    class Links;
+    std::unique_ptr<Links> m_links;
+};
+
+} // namespace rodozidi

@@ -1,0 +1,56 @@
+// The narrow surface the shared stroke renderer draws through, one per engine
+// (the Metal view, the OpenGL ES layers): batches of textured brush triangles
+// with one colour and blend mode onto the target layer, the brush image,
+// fills, backups and read-back. Layers are premultiplied RGBA8 squares; pixel
+// row 0 lies at clip y = -1.
+#pragma once
+
+#include "gpu/metal/RGBAImage.h"
+
+#include <functional>
+#include <string>
+
+namespace rodozidi {
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    virtual bool usable() const = 0;
+    // Side of a layer in pixels.
+    virtual int layerSide() const = 0;
+    // Runs a piece of drawing with the back end ready on the calling thread
+    // (the OpenGL ES engine hands it to the thread that owns its context).
+    virtual void perform(const std::function<void()>& job) { job(); }
+
+    // Target of the brush batches and of the next backup: layer 0 to 3.
+    virtual void setLayer(int layer) = 0;
+    virtual int layer() const = 0;
+    // Brush image: premultiplied RGBA, top row first.
+    virtual void setBrushTexture(const RGBAImage& image) = 0;
+    // Premultiplied brush colour of the triangles that follow.
+    virtual void setBrushColor(float r, float g, float b, float a) = 0;
+    // Blend modes: normal, glow (additive), eraser; the eraser wins.
+    virtual void setGlow(bool on) = 0;
+    virtual void setEraser(bool on) = 0;
+    // Start of a segment: brush program, texture and coordinates bound.
+    virtual void beginSegment() {}
+    // count clip-space (x, y) pairs, six per stamp.
+    virtual void drawBrush(const float* clipVertices, int count) = 0;
+    // Draws what is still batched.
+    virtual void flushBrush() = 0;
+
+    virtual void fillLayer(int layer, float r, float g, float b, float a) = 0;
+    // Layer 3 opaque black, layers 0 to 2 and the undo ring transparent.
+    virtual void clearAll() = 0;
+    // Copies the target layer into the undo ring.
+    virtual void createBackup() = 0;
+    // The paper texture, by bundle image name.
+    virtual void setPaperTexture(const std::string& name) = 0;
+    // The whole layer, row 0 first (clip y = -1); empty when unusable.
+    virtual RGBAImage readLayer(int layer) = 0;
+    // Composes and shows a frame (the composition belongs to the back end).
+    virtual void present() {}
+};
+
+} // namespace rodozidi
