@@ -251,3 +251,18 @@ TEST(AnnotationPens, RosetteOrdersOfAHundredAndMoreDoNotCollide)
     EXPECT_EQ(rig.layer3Fills(), 1) << "a different rosette must be drawn";
     EXPECT_EQ(rig.pens->drawnKey()->rosetteN, 200);
 }
+
+TEST(AnnotationPens, RedrawAnnotationsAlwaysRedrawsAndPresents)
+{
+    Rig rig;
+    rig.view->properties().showSymmetries = true;
+    rig.pens->drawAnnotations();
+    // The tools page refills the background; the overlays must come back on it.
+    rig.view->resetBackground();
+    rig.reset();
+    const int flushes = rig.backend->flushes;
+    rig.pens->redrawAnnotations();
+    EXPECT_EQ(rig.layer3Fills(), 1);
+    EXPECT_FALSE(rig.backend->draws.empty());
+    EXPECT_GT(rig.backend->flushes, flushes);
+}

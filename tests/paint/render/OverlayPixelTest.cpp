@@ -151,6 +151,25 @@ TEST_P(OverlayPixels, P1FundamentalRegionRunsAlongTheCellEdges)
     EXPECT_EQ(edgeHits, edgeSamples);
 }
 
+TEST_P(OverlayPixels, ForcedRedrawsStartFromAFreshBackground)
+{
+    EngineRig rig(GetParam(), 0.5);
+    ASSERT_TRUE(rig.ok);
+    selectGroup(rig, 15);
+    showOnly(rig, true, true);
+    AnnotationPens pens(*rig.view);
+    rig.view->setBackColor(Color { 0.2f, 0.3f, 0.4f, 1 });
+    pens.forceDrawAnnotations();
+    const RGBAImage once = rig.view->layerImage(3);
+    rig.view->setBackColor(Color { 0.2f, 0.3f, 0.4f, 1 });
+    pens.forceDrawAnnotations();
+    pens.forceDrawAnnotations();
+    EXPECT_EQ(rig.view->layerImage(3).pixels, once.pixels) << "overlays drawn over overlays would grow brighter";
+    // The background colour shows between the overlays.
+    const Picture pic = Picture::of(once);
+    EXPECT_NEAR(pic.at(60, 200, 2), 0.4f * 255, 2);
+}
+
 TEST_P(OverlayPixels, DimmedOverlayIsFaintGrey)
 {
     EngineRig rig(GetParam(), kResolution);
