@@ -309,8 +309,8 @@ RGBAImage LayerReadbackGrabPort::tileFrom(const RGBAImage& layer, float width, f
     RGBAImage out { W, H, std::vector<uint8_t>(static_cast<size_t>(W) * H * 4, 0) };
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
-            // Tile rows run top down, layer rows bottom up.
-            double px = x + 0.5, py = H - y - 0.5;
+            // Layer row 0 is the top of the drawing, as in the tile.
+            double px = x + 0.5, py = y + 0.5;
             if (lattice) {
                 // Into the layer's window by whole lattice steps.
                 const double u = (B2.y * px - B2.x * py) / det, v = (-B1.y * px + B1.x * py) / det;
