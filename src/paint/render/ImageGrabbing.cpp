@@ -1,5 +1,8 @@
 #include "paint/render/ImageGrabbing.h"
 
+#include "gpu/ScreenLayout.h"
+#include "gpu/metal/MBEMetalView.h"
+#include "paint/render/MyPaintView.h"
 #include "paint/render/PaintViewEngine.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/Log.h"
@@ -372,6 +375,77 @@ RGBAImage LayerReadbackGrabPort::fullTileLayer(int /*exportType*/, float width, 
     if (layer < 0 || layer > 3)
         return {};
     return tileFrom(m_engine.layerImage(layer), width, height);
+}
+
+// ---------------------------------------------------------------- Metal view port
+
+MetalViewGrabPort::MetalViewGrabPort(MyPaintView& engine) : m_engine(engine) {}
+
+void MetalViewGrabPort::relayout() { m_engine.relayout(); }
+
+void MetalViewGrabPort::present()
+{
+    if (MBEMetalView* view = m_engine.mview())
+        view->present();
+}
+
+void MetalViewGrabPort::weakRelayoutTile()
+{
+    MBEMetalView* view = m_engine.mview();
+    if (!view)
+        return;
+    // Strokes still batched belong in the tile.
+    m_engine.weakRelayout();
+    const PaintViewProperties& p = m_engine.properties();
+    view->resetLayout();
+    view->stageExportTile(m_engine.symmetry().group,
+        layout::reliefFromEngine(p.emboss, p.embossSensivity, p.embossDepth, p.embossSource, p.embossPhong, p.embossX,
+            p.embossY));
+}
+
+void MetalViewGrabPort::setTranspFlag(bool flag)
+{
+    if (MBEMetalView* view = m_engine.mview())
+        view->setTranspFlag(flag);
+}
+
+RGBAImage MetalViewGrabPort::fullImage()
+{
+    MBEMetalView* view = m_engine.mview();
+    return view ? view->fullImage(0.2f) : RGBAImage {};
+}
+
+RGBAImage MetalViewGrabPort::fullImageThmb()
+{
+    MBEMetalView* view = m_engine.mview();
+    return view ? view->fullImageThmb() : RGBAImage {};
+}
+
+RGBAImage MetalViewGrabPort::fullImageSpecial()
+{
+    MBEMetalView* view = m_engine.mview();
+    return view ? view->fullImageSpecial() : RGBAImage {};
+}
+
+RGBAImage MetalViewGrabPort::fullImageSpecialThmb()
+{
+    MBEMetalView* view = m_engine.mview();
+    return view ? view->fullImageSpecialThmb() : RGBAImage {};
+}
+
+RGBAImage MetalViewGrabPort::fullTile(int exportType, float width, float height)
+{
+    MBEMetalView* view = m_engine.mview();
+    return view ? view->fullTile(exportType, width, height) : RGBAImage {};
+}
+
+RGBAImage MetalViewGrabPort::fullTileLayer(int exportType, float width, float height, int layer)
+{
+    MBEMetalView* view = m_engine.mview();
+    if (!view)
+        return {};
+    m_engine.weakRelayout();
+    return view->fullTile(exportType, width, height, layer);
 }
 
 } // namespace rodozidi

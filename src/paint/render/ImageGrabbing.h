@@ -14,6 +14,7 @@
 
 namespace rodozidi {
 
+class MyPaintView;
 class PaintViewEngine;
 class SymmetryEngine;
 
@@ -161,6 +162,27 @@ private:
 
     PaintViewEngine& m_engine;
     bool m_transparent { false };
+};
+
+// The grab port of the Metal engine: the Metal view renders every image at
+// its export sizes.
+class MetalViewGrabPort final : public ImageGrabPort {
+public:
+    explicit MetalViewGrabPort(MyPaintView& engine);
+
+    void relayout() override;
+    void present() override;
+    void weakRelayoutTile() override;
+    void setTranspFlag(bool flag) override;
+    RGBAImage fullImage() override;
+    RGBAImage fullImageThmb() override;
+    RGBAImage fullImageSpecial() override;
+    RGBAImage fullImageSpecialThmb() override;
+    RGBAImage fullTile(int exportType, float width, float height) override;
+    RGBAImage fullTileLayer(int exportType, float width, float height, int layer) override;
+
+private:
+    MyPaintView& m_engine;
 };
 
 } // namespace rodozidi

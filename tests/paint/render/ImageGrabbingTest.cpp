@@ -412,3 +412,41 @@ TEST_P(LayerTilePixels, TileKeepsTheDrawingsTopLeftAtTheTopLeft)
     ASSERT_GT(compared, 100);
     EXPECT_EQ(equal, compared);
 }
+
+TEST(MetalViewGrabs, TilesFromTheMetalViewAgreeWithTheLayers)
+{
+    EngineRig rig(EngineKind::Metal, 0.5);
+    ASSERT_TRUE(rig.ok);
+    auto* metal = dynamic_cast<MyPaintView*>(rig.view.get());
+    ASSERT_NE(metal, nullptr);
+    rig.group(9);
+    rig.stroke(randomStroke(11, 30, -40, 300));
+    rig.dot({ 30, 20 });
+    MetalViewGrabPort port(*metal);
+    ImageGrabbing grab(port, rig.sym(), [&] { return double(rig.view->resolution()); });
+    LayerReadbackGrabPort cpuPort(*rig.view);
+    ImageGrabbing cpu(cpuPort, rig.sym(), [&] { return double(rig.view->resolution()); });
+
+    const GrabResult layer = grab.glToUIImageTileLayer(0);
+    ASSERT_TRUE(layer.ok()) << layer.error;
+    const GrabResult reference = cpu.glToUIImageTileLayer(0);
+    ASSERT_TRUE(reference.ok());
+    ASSERT_EQ(layer.image.width, reference.image.width);
+    ASSERT_EQ(layer.image.height, reference.image.height);
+    int off = 0;
+    for (size_t i = 0; i < layer.image.pixels.size(); ++i)
+        off += std::abs(int(layer.image.pixels[i]) - int(reference.image.pixels[i])) > 2;
+    EXPECT_LT(off, static_cast<int>(layer.image.pixels.size() / 200)) << "same pixels, same orientation";
+    EXPECT_FALSE(grab.glToUIImageTileLayer(3).ok()) << "the Metal view has no tile of layer 3";
+
+    const GrabResult tile = grab.glToUIImageTile();
+    ASSERT_TRUE(tile.ok()) << tile.error;
+    EXPECT_EQ(tile.image.width, 256);
+    EXPECT_EQ(tile.image.height, 256);
+    const GrabResult picture = grab.glToUIImage();
+    ASSERT_TRUE(picture.ok()) << picture.error;
+    EXPECT_GT(picture.image.width, tile.image.width);
+    const GrabResult thumb = grab.glToUIImageThumb();
+    ASSERT_TRUE(thumb.ok());
+    EXPECT_LT(thumb.image.width, picture.image.width);
+}
