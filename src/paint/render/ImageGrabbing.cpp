@@ -381,7 +381,13 @@ RGBAImage LayerReadbackGrabPort::fullTileLayer(int /*exportType*/, float width, 
 
 MetalViewGrabPort::MetalViewGrabPort(MyPaintView& engine) : m_engine(engine) {}
 
-void MetalViewGrabPort::relayout() { m_engine.relayout(); }
+void MetalViewGrabPort::relayout()
+{
+    m_engine.relayout();
+    // Pictures are drawn from the composition of a presented frame.
+    if (MBEMetalView* view = m_engine.mview())
+        view->present();
+}
 
 void MetalViewGrabPort::present()
 {

@@ -5,6 +5,8 @@
 // without a seam on both engines.
 #include "RenderTestKit.h"
 
+#include "gpu/ScreenLayout.h"
+#include "gpu/metal/MBEMetalView.h"
 #include "paint/render/ImageGrabbing.h"
 #include "platform/LocalizedStrings.h"
 #include "support/OverlayFakes.h"
@@ -449,4 +451,25 @@ TEST(MetalViewGrabs, TilesFromTheMetalViewAgreeWithTheLayers)
     const GrabResult thumb = grab.glToUIImageThumb();
     ASSERT_TRUE(thumb.ok());
     EXPECT_LT(thumb.image.width, picture.image.width);
+    // Without the background the picture's unpainted pixels are transparent,
+    // and the next picture has its background again.
+    auto clearPixels = [](const RGBAImage& img) {
+        int n = 0;
+        for (size_t i = 3; i < img.pixels.size(); i += 4)
+            n += img.pixels[i] == 0;
+        return n;
+    };
+    // The screen layout as the engine's relayout leaves it.
+    SymmetryEngine& sym = rig.sym();
+    metal->mview()->resetLayout();
+    metal->mview()->layoutTiles(
+        layout::layoutQuads(sym.shiftpoints, sym.shiftpointsindex, sym.globalTrafo, sym.expand, sym.group), {});
+    const GrabResult transparent = grab.glToUIImageTransp();
+    ASSERT_TRUE(transparent.ok()) << transparent.error;
+    EXPECT_GT(clearPixels(transparent.image), 0);
+    EXPECT_EQ(clearPixels(grab.glToUIImage().image), 0);
+    const GrabResult clearTile = grab.glToUIImageTileTransp();
+    ASSERT_TRUE(clearTile.ok());
+    EXPECT_GT(clearPixels(clearTile.image), 0);
+    EXPECT_EQ(clearPixels(grab.glToUIImageTile().image), 0);
 }
