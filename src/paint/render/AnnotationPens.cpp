@@ -127,10 +127,10 @@ void AnnotationPens::renderLineFromPointAnnot(Point P, Point Q, bool dotted)
 
 // ---------------------------------------------------------------- the redraw
 
-AnnotationKey AnnotationPens::currentKey() const
+AnnotationKey AnnotationPens::currentKey()
 {
-    const SymmetryEngine& sym = const_cast<PaintViewEngine&>(m_engine).symmetry();
-    const PaintViewProperties& p = const_cast<PaintViewEngine&>(m_engine).properties();
+    const SymmetryEngine& sym = m_engine.symmetry();
+    const PaintViewProperties& p = m_engine.properties();
     AnnotationKey key;
     key.group = sym.group;
     key.rosetteN = sym.rosetteN;

@@ -90,7 +90,7 @@ public:
     // Background refill, overlays and a new frame (the tools page's switches).
     void redrawAnnotations();
 
-    AnnotationKey currentKey() const;
+    AnnotationKey currentKey();
     // The key of the overlays layer 3 holds; none when it holds none.
     const std::optional<AnnotationKey>& drawnKey() const { return m_drawn; }
     // Lines drawn and lines refused (pattern scale not 1) since the last redraw.

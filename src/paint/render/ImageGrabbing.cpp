@@ -78,9 +78,8 @@ TileSize layerTileSize(const TileInputs& in)
     return { tileSide(size.width * f, size.width), tileSide(size.height * f, size.height) };
 }
 
-RecutSize recutSize(int tileWidth, int tileHeight, double squeeze)
+RecutSize recutSize(int tileHeight, double squeeze)
 {
-    (void)tileWidth;
     RecutSize r;
     const double e = std::exp(squeeze * std::numbers::ln2);
     const double q = e * e;
@@ -100,7 +99,7 @@ RGBAImage recutSqueezedTile(const RGBAImage& tile, double squeeze)
 {
     if (!tile.valid())
         return {};
-    const RecutSize r = recutSize(tile.width, tile.height, squeeze);
+    const RecutSize r = recutSize(tile.height, squeeze);
     if (r.width <= 0 || r.height <= 0)
         return {};
     const double tw = tile.width, th = tile.height, L = r.L, M = r.M;
@@ -297,12 +296,12 @@ void LayerReadbackGrabPort::relayout() { m_engine.relayout(); }
 
 void LayerReadbackGrabPort::present() { m_engine.relayout(); }
 
-RGBAImage LayerReadbackGrabPort::tileFrom(const RGBAImage& layer, float width, float height) const
+RGBAImage LayerReadbackGrabPort::tileFrom(const RGBAImage& layer, float width, float height)
 {
     const int W = static_cast<int>(width), H = static_cast<int>(height);
     if (!layer.valid() || W <= 0 || H <= 0 || W > kMaxTileSide || H > kMaxTileSide)
         return {};
-    const SymmetryEngine& sym = const_cast<PaintViewEngine&>(m_engine).symmetry();
+    const SymmetryEngine& sym = m_engine.symmetry();
     const int S = layer.width;
     // Layer pixels per drawing unit; the tile has the layer's pixel scale.
     const double k = m_engine.resolution() * sym.expand;

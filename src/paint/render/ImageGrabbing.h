@@ -54,7 +54,7 @@ TileSize tileSize(const TileInputs& in);
 // The same with the expand factor of the layer tiles (none for rosettes).
 TileSize layerTileSize(const TileInputs& in);
 
-// The re-cut of a squeezed centred tile of tw x th pixels: the context is
+// The re-cut of a squeezed centred tile th pixels high: the context is
 // L = th / (1 + q) * sqrt(8) wide and M = L * q high, q = 4 ^ squeeze.
 struct RecutSize {
     double L { 0 };
@@ -62,7 +62,7 @@ struct RecutSize {
     int width { 0 };  // pixels of the answered image
     int height { 0 };
 };
-RecutSize recutSize(int tileWidth, int tileHeight, double squeeze);
+RecutSize recutSize(int tileHeight, double squeeze);
 // The tile drawn 5 x 5 times into the turned context; empty when the sizes
 // are out of range.
 RGBAImage recutSqueezedTile(const RGBAImage& tile, double squeeze);
@@ -158,7 +158,7 @@ public:
     RGBAImage fullTileLayer(int exportType, float width, float height, int layer) override;
 
 private:
-    RGBAImage tileFrom(const RGBAImage& layer, float width, float height) const;
+    RGBAImage tileFrom(const RGBAImage& layer, float width, float height);
 
     PaintViewEngine& m_engine;
     bool m_transparent { false };

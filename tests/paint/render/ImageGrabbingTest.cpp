@@ -110,18 +110,18 @@ TEST(TileSizes, TheSymmetryEnginesOwnBases)
 
 TEST(Recut, SizeOfTheSqueezedCentredTile)
 {
-    const RecutSize one = recutSize(512, 512, 1);
+    const RecutSize one = recutSize(512, 1);
     EXPECT_NEAR(one.L, 512 * std::sqrt(8.0) / 5, 1e-9);
     EXPECT_NEAR(one.M, 4 * one.L, 1e-9);
     EXPECT_EQ(one.width, 290);
     EXPECT_EQ(one.height, 1159);
     // Squeezed the other way the context is wide and low.
-    const RecutSize minus = recutSize(512, 512, -1);
+    const RecutSize minus = recutSize(512, -1);
     EXPECT_NEAR(minus.L, 512 / 1.25 * std::sqrt(8.0), 1e-9);
     EXPECT_NEAR(minus.M, minus.L / 4, 1e-9);
     // Out of range: no image rather than a huge or empty context.
-    EXPECT_EQ(recutSize(512, 512, 40).width, 0);
-    EXPECT_EQ(recutSize(512, 512, NAN).width, 0);
+    EXPECT_EQ(recutSize(512, 40).width, 0);
+    EXPECT_EQ(recutSize(512, NAN).width, 0);
     EXPECT_FALSE(recutSqueezedTile(RGBAImage {}, 1).valid());
 }
 
@@ -131,7 +131,7 @@ TEST(Recut, TheFiveByFiveDrawingCoversTheTurnedContext)
     for (double squeeze : { 1.0, 0.5, -0.5 }) {
         RGBAImage tile { 128, 128, std::vector<uint8_t>(128 * 128 * 4, 255) };
         const RGBAImage out = recutSqueezedTile(tile, squeeze);
-        const RecutSize size = recutSize(128, 128, squeeze);
+        const RecutSize size = recutSize(128, squeeze);
         ASSERT_EQ(out.width, size.width);
         ASSERT_EQ(out.height, size.height);
         int holes = 0;
@@ -193,7 +193,7 @@ TEST(ImageGrabs, TileAndLayerTileSizes)
     rig.sym.squeeze = 1;
     const GrabResult squeezed = rig.grab.glToUIImageTile();
     ASSERT_TRUE(squeezed.ok());
-    const RecutSize want = recutSize(static_cast<int>(rig.port.lastTile.w), static_cast<int>(rig.port.lastTile.h), 1);
+    const RecutSize want = recutSize(static_cast<int>(rig.port.lastTile.h), 1);
     EXPECT_EQ(squeezed.image.width, want.width);
     EXPECT_EQ(squeezed.image.height, want.height);
     // A layer tile is never re-cut.
