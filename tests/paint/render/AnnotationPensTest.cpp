@@ -266,3 +266,30 @@ TEST(AnnotationPens, RedrawAnnotationsAlwaysRedrawsAndPresents)
     EXPECT_FALSE(rig.backend->draws.empty());
     EXPECT_GT(rig.backend->flushes, flushes);
 }
+
+TEST(AnnotationPens, RosetteLinesEndAtTheDiscUnlessRosettesAreSquare)
+{
+    Rig rig;
+    SymmetryEngine& sym = rig.view->symmetry();
+    sym.rosetteMode = true;
+    sym.rosetteN = 1;
+    sym.rosetteMir = true;
+    rig.group(kGroupRosette);
+    ASSERT_EQ(rig.copies(), 2u);
+    rig.pens->bigColorBrush(0.8, 0.8, 0.8, 0.4);
+    rig.reset();
+    rig.pens->renderLineFromPointAnnot({ 256, 0 }, { -256, 0 });
+    // 300 samples through two copies; those beyond sqrt(50000) from the centre are dropped.
+    const size_t inside = rig.backend->draws.size();
+    EXPECT_LT(inside, 2u * 300);
+    EXPECT_NEAR(static_cast<double>(inside), 2 * 300 * (2 * std::sqrt(50000.0) / 512), 4);
+    sym.squareRosettes = true;
+    rig.reset();
+    rig.pens->renderLineFromPointAnnot({ 256, 0 }, { -256, 0 });
+    EXPECT_EQ(rig.backend->draws.size(), 2u * 300);
+    // The 200-long ray is drawn whole.
+    sym.squareRosettes = false;
+    rig.reset();
+    rig.pens->renderLineFromPointAnnot({ 200, 0 }, { 0, 0 });
+    EXPECT_EQ(rig.backend->draws.size(), 2u * static_cast<size_t>(annotationSampleCount(200, 1.3f, false, false)));
+}
