@@ -1,0 +1,73 @@
+#include "platform/Timer.h"
+
+#include "platform/Clock.h"
+
+#include <cmath>
+
+namespace rodozidi {
+
+Timer::Timer(double interval, bool repeats, Callback callback)
+    // A repeating timer with no interval would spin; the platform uses a tenth of a millisecond.
+    : m_interval(interval > 0 ? interval : (repeats ? 0.0001 : 0))
+    , m_repeats(repeats)
+    , m_callback(std::move(callback))
+{
+}
+
+std::shared_ptr<Timer> Timer::scheduled(double interval, bool repeats, Callback callback)
+{
+    std::shared_ptr<Timer> timer(new Timer(interval, repeats, std::move(callback)));
+    timer->arm(Clock::current().now() + timer->m_interval);
+    return timer;
+}
+
+void Timer::arm(double when)
+{
+    m_fireDate = when;
+    // The task holds the timer: a scheduled timer lives until it is done.
+    m_task = RunLoop::main().schedule(when, [self = shared_from_this()] { self->tick(); });
+}
+
+void Timer::tick()
+{
+    m_task = 0;
+    if (!m_valid)
+        return;
+    if (m_repeats) {
+        const double now = Clock::current().now();
+        double next = m_fireDate + m_interval;
+        if (next <= now)
+            next = m_fireDate + (std::floor((now - m_fireDate) / m_interval) + 1) * m_interval;
+        arm(next);
+    } else {
+        m_valid = false;
+    }
+    auto keep = shared_from_this();
+    if (m_callback)
+        m_callback(*this);
+}
+
+void Timer::fire()
+{
+    if (!m_valid)
+        return;
+    auto keep = shared_from_this();
+    Callback callback = m_callback;
+    if (!m_repeats)
+        invalidate();
+    if (callback)
+        callback(*this);
+}
+
+void Timer::invalidate()
+{
+    m_valid = false;
+    if (m_task) {
+        RunLoop::main().cancel(m_task);
+        m_task = 0;
+    }
+    // Drop captures now: a callback often holds its owner.
+    m_callback = nullptr;
+}
+
+} // namespace rodozidi

@@ -1,0 +1,228 @@
+#include "support/PlatformTestSupport.h"
+
+#include "platform/Clock.h"
+#include "platform/DispatchQueue.h"
+#include "platform/DisplayLink.h"
+#include "platform/RunLoop.h"
+#include "platform/RunLoopDriver.h"
+#include "platform/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace rodozidi;
+
+namespace {
+class RunLoopTiming : public test::VirtualTimeTest { };
+}
+
+TEST_F(RunLoopTiming, TasksRunAtTheirTimeInOrder)
+{
+    std::vector<std::pair<int, double>> ran;
+    auto& loop = RunLoop::main();
+    loop.schedule(now() + 2, [&] { ran.push_back({ 2, now() }); });
+    loop.schedule(now() + 1, [&] { ran.push_back({ 1, now() }); });
+    loop.schedule(now() + 1, [&] { ran.push_back({ 11, now() }); });
+    const auto cancelled = loop.schedule(now() + 1.5, [&] { ran.push_back({ 99, now() }); });
+    loop.cancel(cancelled);
+    loop.post([&] { ran.push_back({ 0, now() }); });
+    advance(1.5);
+    ASSERT_EQ(ran.size(), 3u);
+    EXPECT_EQ(ran[0], (std::pair<int, double> { 0, 100 }));
+    EXPECT_EQ(ran[1], (std::pair<int, double> { 1, 101 }));
+    EXPECT_EQ(ran[2], (std::pair<int, double> { 11, 101 }));
+    EXPECT_DOUBLE_EQ(now(), 101.5);
+    advance(1);
+    EXPECT_EQ(ran.back(), (std::pair<int, double> { 2, 102 }));
+}
+
+TEST_F(RunLoopTiming, OneShotAndRepeatingTimers)
+{
+    std::vector<double> once, repeating;
+    auto one = Timer::scheduled(0.5, false, [&](Timer&) { once.push_back(now()); });
+    auto rep = Timer::scheduled(1.0 / 30, true, [&](Timer&) { repeating.push_back(now()); });
+    advance(0.2);
+    EXPECT_TRUE(once.empty());
+    advance(0.8);
+    EXPECT_EQ(once, (std::vector<double> { 100.5 }));
+    EXPECT_FALSE(one->isValid());
+    ASSERT_EQ(repeating.size(), 30u);
+    EXPECT_NEAR(repeating[0], 100 + 1.0 / 30, 1e-9);
+    EXPECT_NEAR(repeating[29], 101, 1e-9);
+    rep->invalidate();
+    advance(1);
+    EXPECT_EQ(repeating.size(), 30u);
+}
+
+TEST_F(RunLoopTiming, ATimerCanInvalidateItselfAndFireEarly)
+{
+    int ticks = 0;
+    auto t = Timer::scheduled(0.1, true, [&](Timer& self) {
+        if (++ticks == 3)
+            self.invalidate();
+    });
+    advance(1);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(t->isValid());
+
+    int fired = 0;
+    auto early = Timer::scheduled(10, false, [&](Timer&) { ++fired; });
+    early->fire();
+    EXPECT_EQ(fired, 1);
+    advance(20);
+    EXPECT_EQ(fired, 1); // a fired one-shot timer is done
+}
+
+TEST_F(RunLoopTiming, RepeatingTimerThatFellBehindKeepsItsGrid)
+{
+    std::vector<double> ticks;
+    auto t = Timer::scheduled(1, true, [&](Timer&) { ticks.push_back(now()); });
+    // Jump time past three ticks without the loop turning.
+    clock->advance(3.5);
+    RunLoop::main().runDue();
+    EXPECT_EQ(ticks, (std::vector<double> { 103.5 }));
+    advance(0.5);
+    EXPECT_EQ(ticks.back(), 104);
+    t->invalidate();
+}
+
+TEST_F(RunLoopTiming, DisplayLinkStepsOnTheFrameGrid)
+{
+    std::vector<double> frames;
+    auto link = DisplayLink::create([&](DisplayLink& l) { frames.push_back(l.timestamp()); });
+    link->addToRunLoop();
+    advance(0.1);
+    ASSERT_EQ(frames.size(), 6u); // 100.0 lies on the grid; frames at 100 + k/60
+    for (std::size_t i = 1; i < frames.size(); ++i)
+        EXPECT_NEAR(frames[i] - frames[i - 1], 1.0 / 60, 1e-9);
+    link->setPaused(true);
+    advance(0.5);
+    EXPECT_EQ(frames.size(), 6u);
+    link->setPaused(false);
+    link->setFrameInterval(2);
+    frames.clear();
+    advance(0.5);
+    EXPECT_EQ(frames.size(), 15u);
+    EXPECT_NEAR(link->duration(), 1.0 / 30, 1e-12);
+    link->invalidate();
+    advance(1);
+    EXPECT_EQ(frames.size(), 15u);
+}
+
+TEST_F(RunLoopTiming, MainQueueAndDelayedWork)
+{
+    std::vector<int> order;
+    auto& main = DispatchQueue::main();
+    main.asyncAfter(0.3, [&] { order.push_back(3); });
+    main.async([&] { order.push_back(1); });
+    main.async([&] { order.push_back(2); });
+    EXPECT_TRUE(order.empty()); // never inline
+    advance(0.1);
+    EXPECT_EQ(order, (std::vector<int> { 1, 2 }));
+    advance(0.2);
+    EXPECT_EQ(order, (std::vector<int> { 1, 2, 3 }));
+    // sync on the main queue from the main thread runs at once.
+    main.sync([&] { order.push_back(4); });
+    EXPECT_EQ(order.back(), 4);
+}
+
+TEST_F(RunLoopTiming, SerialQueueRunsInOrderAndPostsBackToMain)
+{
+    auto queue = DispatchQueue::createSerial("rodozidiQueue");
+    std::mutex mutex;
+    std::vector<int> ran;
+    std::atomic<int> inside { 0 }, overlap { 0 };
+    for (int i = 0; i < 200; ++i) {
+        queue->async([&, i] {
+            if (inside.fetch_add(1) != 0)
+                ++overlap;
+            {
+                std::lock_guard lock(mutex);
+                ran.push_back(i);
+            }
+            inside.fetch_sub(1);
+        });
+    }
+    std::vector<int> uiUpdates;
+    queue->async([&] {
+        EXPECT_TRUE(queue->isCurrent());
+        DispatchQueue::main().async([&] { uiUpdates.push_back(static_cast<int>(ran.size())); });
+    });
+    queue->waitUntilIdle();
+    EXPECT_EQ(overlap.load(), 0);
+    ASSERT_EQ(ran.size(), 200u);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(ran[i], i);
+    EXPECT_TRUE(uiUpdates.empty()); // UI work waits for the main loop
+    RunLoop::main().drainPosted();
+    EXPECT_EQ(uiUpdates, (std::vector<int> { 200 }));
+}
+
+TEST_F(RunLoopTiming, SerialQueueDelayFollowsTheVirtualClockAndSyncWaits)
+{
+    auto queue = DispatchQueue::createSerial("delayed");
+    std::atomic<int> value { 0 };
+    queue->asyncAfter(3.0, [&] { value = 7; });
+    advance(2.9);
+    queue->waitUntilIdle();
+    EXPECT_EQ(value.load(), 0);
+    advance(0.1);
+    queue->waitUntilIdle();
+    EXPECT_EQ(value.load(), 7);
+    int seen = 0;
+    queue->sync([&] {
+        seen = value;
+        // sync onto the own queue would deadlock; it runs inline instead.
+        queue->sync([&] { seen += 1; });
+    });
+    EXPECT_EQ(seen, 8);
+}
+
+TEST_F(RunLoopTiming, DelayedWorkForADroppedSerialQueueIsDropped)
+{
+    auto queue = DispatchQueue::createSerial("short-lived");
+    bool ran = false;
+    queue->asyncAfter(1.0, [&] { ran = true; });
+    queue.reset();
+    advance(2);
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(RunLoopTiming, GlobalQueueRunsEverything)
+{
+    auto& global = DispatchQueue::global();
+    std::atomic<int> count { 0 };
+    for (int i = 0; i < 100; ++i)
+        global.async([&] { ++count; });
+    global.waitUntilIdle();
+    EXPECT_EQ(count.load(), 100);
+    EXPECT_EQ(&DispatchQueue::global(DispatchQueue::Priority::Default), &global);
+}
+
+TEST_F(RunLoopTiming, TheQtEventLoopDrivesTheRunLoop)
+{
+    RunLoopDriver driver;
+    std::atomic<bool> ran { false };
+    std::thread::id ranOn;
+    std::thread worker([&] {
+        DispatchQueue::main().async([&] {
+            ranOn = std::this_thread::get_id();
+            ran = true;
+        });
+    });
+    worker.join();
+    // Spin Qt's loop (not ours) until the work came through; bounded.
+    QElapsedTimer guard;
+    guard.start();
+    while (!ran && guard.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(ran.load());
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}

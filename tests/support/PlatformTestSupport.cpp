@@ -1,0 +1,180 @@
+#include "support/PlatformTestSupport.h"
+
+#include "platform/Clock.h"
+#include "platform/RunLoop.h"
+#include "platform/Window.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <QTouchEvent>
+
+#include <cstdlib>
+
+namespace rodozidi::test {
+
+void ensureGuiApp()
+{
+    if (QGuiApplication::instance())
+        return;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "rodozidi_tests";
+    static char* argv[] = { name, nullptr };
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+}
+
+void VirtualTimeTest::SetUp()
+{
+    ensureGuiApp();
+    clock = std::make_shared<VirtualClock>(100.0);
+    Clock::install(clock);
+    RunLoop::main().reset();
+    RunLoop::main().bindToCurrentThread();
+}
+
+void VirtualTimeTest::TearDown()
+{
+    RunLoop::main().reset();
+    Clock::install(nullptr);
+}
+
+double VirtualTimeTest::now() const { return clock->now(); }
+
+void VirtualTimeTest::advance(double seconds) { RunLoop::main().advance(seconds); }
+
+// --- input -------------------------------------------------------------------
+
+const QPointingDevice* TouchScript::stylus()
+{
+    static QPointingDevice* device = new QPointingDevice(
+        "test stylus", 7001, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure | QInputDevice::Capability::XTilt
+            | QInputDevice::Capability::YTilt,
+        1, 2);
+    return device;
+}
+
+const QPointingDevice* TouchScript::touchScreen()
+{
+    static QPointingDevice* device = new QPointingDevice(
+        "test touch screen", 7002, QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Area, 10, 0);
+    return device;
+}
+
+Point TouchScript::toQt(Point p) const { return m_window.rootTransform().apply(p); }
+
+void TouchScript::send(const QEvent& event) { m_window.handleEvent(event); }
+
+void TouchScript::mouseDown(Point p)
+{
+    const Point q = toQt(p);
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(q.x, q.y), QPointF(q.x, q.y), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    send(e);
+}
+
+void TouchScript::mouseMove(Point p)
+{
+    const Point q = toQt(p);
+    QMouseEvent e(QEvent::MouseMove, QPointF(q.x, q.y), QPointF(q.x, q.y), Qt::NoButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    send(e);
+}
+
+void TouchScript::mouseUp(Point p)
+{
+    const Point q = toQt(p);
+    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(q.x, q.y), QPointF(q.x, q.y), Qt::LeftButton, Qt::NoButton,
+                  Qt::NoModifier);
+    send(e);
+}
+
+void TouchScript::tap(Point p)
+{
+    mouseDown(p);
+    mouseUp(p);
+}
+
+void TouchScript::drag(Point from, Point to, int steps)
+{
+    mouseDown(from);
+    for (int i = 1; i <= steps; ++i)
+        mouseMove(from + (to - from) * (static_cast<double>(i) / steps));
+    mouseUp(to);
+}
+
+namespace {
+void tablet(TouchScript& script, Window& window, QEvent::Type type, Point q, double pressure, double xTilt,
+            double yTilt)
+{
+    (void)script;
+    const Qt::MouseButtons buttons = type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton;
+    QTabletEvent e(type, TouchScript::stylus(), QPointF(q.x, q.y), QPointF(q.x, q.y), pressure,
+                   static_cast<float>(xTilt), static_cast<float>(yTilt), 0.0f, 0.0, 0.0f, Qt::NoModifier,
+                   Qt::LeftButton, buttons);
+    window.handleEvent(e);
+}
+
+void touch(Window& window, QEvent::Type type, int id, QEventPoint::State state, Point q)
+{
+    QEventPoint point(id, state, QPointF(q.x, q.y), QPointF(q.x, q.y));
+    QTouchEvent e(type, TouchScript::touchScreen(), Qt::NoModifier, { point });
+    window.handleEvent(e);
+}
+} // namespace
+
+void TouchScript::pencilDown(Point p, double pressure, double xTilt, double yTilt)
+{
+    tablet(*this, m_window, QEvent::TabletPress, toQt(p), pressure, xTilt, yTilt);
+}
+
+void TouchScript::pencilMove(Point p, double pressure, double xTilt, double yTilt)
+{
+    tablet(*this, m_window, QEvent::TabletMove, toQt(p), pressure, xTilt, yTilt);
+}
+
+void TouchScript::pencilUp(Point p) { tablet(*this, m_window, QEvent::TabletRelease, toQt(p), 0, 0, 0); }
+
+void TouchScript::fingerDown(int id, Point p)
+{
+    touch(m_window, QEvent::TouchBegin, id, QEventPoint::State::Pressed, toQt(p));
+}
+
+void TouchScript::fingerMove(int id, Point p)
+{
+    touch(m_window, QEvent::TouchUpdate, id, QEventPoint::State::Updated, toQt(p));
+}
+
+void TouchScript::fingerUp(int id, Point p)
+{
+    touch(m_window, QEvent::TouchEnd, id, QEventPoint::State::Released, toQt(p));
+}
+
+// --- pixels ------------------------------------------------------------------
+
+Rgba pixelAt(const QImage& image, double x, double y)
+{
+    const QColor c = image.pixelColor(static_cast<int>(x), static_cast<int>(y));
+    return { c.red(), c.green(), c.blue(), c.alpha() };
+}
+
+::testing::AssertionResult colorNear(const QImage& image, double x, double y, Rgba expected, int tolerance)
+{
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") lies outside the image";
+    const Rgba c = pixelAt(image, x, y);
+    const bool ok = std::abs(c.r - expected.r) <= tolerance && std::abs(c.g - expected.g) <= tolerance
+        && std::abs(c.b - expected.b) <= tolerance && std::abs(c.a - expected.a) <= tolerance;
+    if (ok)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is rgba(" << c.r << ", " << c.g << ", "
+                                         << c.b << ", " << c.a << "), expected rgba(" << expected.r << ", "
+                                         << expected.g << ", " << expected.b << ", " << expected.a << ")";
+}
+
+} // namespace rodozidi::test

@@ -1,0 +1,80 @@
+// Helpers for tests of the view layer: a Qt GUI application, a virtual
+// clock with a clean main run loop, and a script of synthetic input that
+// goes through the same Qt event -> touch translation as real input.
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <memory>
+
+class QEvent;
+class QPointingDevice;
+
+namespace rodozidi {
+class VirtualClock;
+class Window;
+}
+
+namespace rodozidi::test {
+
+// Creates the process's QGuiApplication once (offscreen in tests).
+void ensureGuiApp();
+
+// Installs a VirtualClock at t = 100 s and empties the main run loop; undone
+// after each test.
+class VirtualTimeTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    double now() const;
+    // Steps the main run loop to now + seconds.
+    void advance(double seconds);
+
+    std::shared_ptr<VirtualClock> clock;
+};
+
+// Synthetic Qt input for a Window. Positions are in window points (the root
+// view's superview space) and are mapped to Qt pixels by the root transform.
+class TouchScript {
+public:
+    explicit TouchScript(Window& window) : m_window(window) {}
+
+    void mouseDown(Point p);
+    void mouseMove(Point p);
+    void mouseUp(Point p);
+    // A tap: down and up at one place.
+    void tap(Point p);
+    // Down at `from`, `steps` moves to `to`, up at `to`.
+    void drag(Point from, Point to, int steps = 4);
+
+    void pencilDown(Point p, double pressure, double xTilt = 0, double yTilt = 0);
+    void pencilMove(Point p, double pressure, double xTilt = 0, double yTilt = 0);
+    void pencilUp(Point p);
+
+    // One finger of a touch screen; id tells fingers apart.
+    void fingerDown(int id, Point p);
+    void fingerMove(int id, Point p);
+    void fingerUp(int id, Point p);
+
+    static const QPointingDevice* stylus();
+    static const QPointingDevice* touchScreen();
+
+private:
+    void send(const QEvent& event);
+    Point toQt(Point p) const;
+    Window& m_window;
+};
+
+// Pixel colour at a point (x, y in image pixels) as 0..255 components.
+struct Rgba {
+    int r, g, b, a;
+};
+Rgba pixelAt(const QImage& image, double x, double y);
+// Components within `tolerance` of the expected ones.
+::testing::AssertionResult colorNear(const QImage& image, double x, double y, Rgba expected, int tolerance = 8);
+
+} // namespace rodozidi::test
