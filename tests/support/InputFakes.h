@@ -80,6 +80,10 @@ public:
     void relayout() override { ++relayouts; }
     void smrelayout() override { ++smrelayouts; }
     void setActiveTouchCount(int n) override { touchCount = n; }
+    void handlePinchSphere(Point, Point) override { calls.push_back("pinchSphere"); }
+    void touchesBeganH(const TouchSet&, const Event&) override { calls.push_back("beganH"); }
+    void touchesMovedH(const TouchSet&, const Event&) override { calls.push_back("movedH"); }
+    void touchesEndedH(const TouchSet&, const Event&) override { calls.push_back("endedH"); }
 };
 
 class InputFakeManualSlider : public DynamicPenManualSlider {
