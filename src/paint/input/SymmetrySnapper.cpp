@@ -112,6 +112,10 @@ Point SymmetrySnapper::snap(Point p)
     const float U = std::floor(static_cast<float>(u));
     const float V = std::floor(static_cast<float>(v));
     const Point s = snapForGroups({ u - U, v - V });
+    // Nothing near: the centre stays exactly where it was put (the way back
+    // from lattice fractions would move it by rounding).
+    if (localSymLineAng == -1)
+        return p;
     return bas1 * (U + s.x) + bas2 * (V + s.y);
 }
 
