@@ -1,12 +1,14 @@
 // Throughput of the CPU rasterizer behind the Metal view: brush stamps of
 // 16, 64 and 256 pixels onto a 2048 x 2048 layer, full-layer composition and
 // the undo backup's copies, in pixels per second.
+#include "gpu/metal/Buffer.h"
 #include "gpu/metal/MBEMetalView.h"
 #include "platform/Log.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 
@@ -59,6 +61,7 @@ void BM_BrushStamps(benchmark::State& state)
     const int size = static_cast<int>(state.range(0));
     auto view = makeView(static_cast<int>(state.range(1)));
     view->changeBrushTexture(particle(128));
+    view->clearAll(); // as the engine does at start; also maps the layers' pages
     const int S = view->layerSide();
     // About four million stamp pixels per batch, at most one ring slot.
     const int stamps = std::min(MBEMetalView::kBrushBatchChunk / 6, std::max(16, 4 * 1024 * 1024 / (size * size)));
@@ -76,6 +79,7 @@ void BM_BrushStamps(benchmark::State& state)
         }
     }
     view->setR(0.3 * 0.6, 0.5 * 0.6, 0.8 * 0.6, 0.6);
+    for (auto& slot : view->brushRing) std::memset(slot->contents(), 0, slot->length()); // warm, as after the first strokes
     for (auto _ : state) {
         view->initDraw();
         view->drawArr(vertices.data(), static_cast<int>(vertices.size() / 2));
@@ -123,6 +127,7 @@ BENCHMARK(BM_ComposeLayers)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark:
 void BM_CreateBackup(benchmark::State& state)
 {
     auto view = makeView(0);
+    view->clearAll(); // maps the undo slots' pages, as at start-up
     fillLayers(*view);
     for (auto _ : state) view->createBackup();
     const double pixels = 5.0 * view->layerSide() * view->layerSide();

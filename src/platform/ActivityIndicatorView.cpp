@@ -12,8 +12,8 @@ namespace rodozidi {
 
 ActivityIndicatorView::ActivityIndicatorView(ActivityIndicatorStyle style)
     : View(style == ActivityIndicatorStyle::WhiteLarge ? Rect { 0, 0, 37, 37 } : Rect { 0, 0, 20, 20 })
-    , color(style == ActivityIndicatorStyle::Gray ? Color::grey(0.5f) : Color::white())
     , m_style(style)
+    , m_color(style == ActivityIndicatorStyle::Gray ? Color::grey(0.5f) : Color::white())
 {
     userInteractionEnabled = false;
     opaque = false;
@@ -51,6 +51,12 @@ void ActivityIndicatorView::stopAnimating()
     setNeedsDisplay();
 }
 
+void ActivityIndicatorView::setColor(Color color)
+{
+    m_color = color;
+    setNeedsDisplay();
+}
+
 void ActivityIndicatorView::setHidesWhenStopped(bool hides)
 {
     m_hidesWhenStopped = hides;
@@ -67,7 +73,7 @@ void ActivityIndicatorView::drawRect(QPainter& painter, const Rect& rect)
 {
     const double radius = std::min(rect.width(), rect.height()) / 2;
     const int lead = m_animating ? leadingSpoke(Clock::current().now()) : 0;
-    QColor base = toQColor(color);
+    QColor base = toQColor(m_color);
     painter.translate(toQPointF(rect.center()));
     for (int i = 0; i < 12; ++i) {
         const int age = (lead - i + 12) % 12;

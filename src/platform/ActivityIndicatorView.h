@@ -19,7 +19,8 @@ public:
     bool isAnimating() const { return m_animating; }
     bool hidesWhenStopped() const { return m_hidesWhenStopped; }
     void setHidesWhenStopped(bool hides);
-    Color color;
+    Color color() const { return m_color; }
+    void setColor(Color color);
     ActivityIndicatorStyle style() const { return m_style; }
 
     // The spoke drawn brightest at `time`, 0 to 11.
@@ -29,6 +30,7 @@ public:
 
 private:
     ActivityIndicatorStyle m_style;
+    Color m_color;
     bool m_animating { false };
     bool m_hidesWhenStopped { true };
     std::shared_ptr<DisplayLink> m_link;

@@ -146,6 +146,9 @@ AnimationTransaction::~AnimationTransaction()
 {
     if (m_endTask)
         RunLoop::main().cancel(m_endTask);
+    // Dropped without finishing (the run loop was emptied): no longer running.
+    if (m_counted)
+        --gRunning;
 }
 
 void AnimationTransaction::addAnimation(View& view, AnimatedProperty property)

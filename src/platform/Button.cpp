@@ -77,8 +77,14 @@ Color Button::titleColor(ControlStates state) const
     if (const Color* found = lookup(m_titleColors, state))
         return *found;
     if (m_type == ButtonType::System)
-        return (state & ControlState::Disabled) ? Color::grey(0.6f) : tintColor;
+        return (state & ControlState::Disabled) ? Color::grey(0.6f) : m_tintColor;
     return Color::white();
+}
+
+void Button::setTintColor(Color color)
+{
+    m_tintColor = color;
+    setNeedsDisplay();
 }
 
 void Button::setTitleFont(const Font& font)

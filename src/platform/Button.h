@@ -43,7 +43,9 @@ public:
     bool showsTouchWhenHighlighted { false };
     // A highlighted button without an image of its own shows its image darker.
     bool adjustsImageWhenHighlighted { true };
-    Color tintColor { 0, 0.478f, 1, 1 };
+    // The title colour of system buttons.
+    Color tintColor() const { return m_tintColor; }
+    void setTintColor(Color color);
 
     void drawRect(QPainter& painter, const Rect& rect) override;
     Size sizeThatFits(Size size) const override;
@@ -58,6 +60,7 @@ private:
     std::map<ControlStates, std::string> m_titles;
     std::map<ControlStates, Color> m_titleColors;
     Font m_titleFont { Font::systemFont(15) };
+    Color m_tintColor { 0, 0.478f, 1, 1 };
 };
 
 } // namespace rodozidi

@@ -9,7 +9,8 @@
 namespace rodozidi {
 
 namespace {
-thread_local const DispatchQueue* tCurrentQueue = nullptr;
+// The state of the queue whose worker runs on this thread.
+thread_local const void* tCurrentQueue = nullptr;
 }
 
 DispatchQueue::DispatchQueue(std::string label, Kind kind, int threads)
@@ -17,16 +18,16 @@ DispatchQueue::DispatchQueue(std::string label, Kind kind, int threads)
     , m_kind(kind)
 {
     for (int i = 0; i < threads; ++i)
-        m_threads.emplace_back([this] { workerLoop(); });
+        m_threads.emplace_back([state = m_state] { workerLoop(state); });
 }
 
 DispatchQueue::~DispatchQueue()
 {
     {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        std::lock_guard lock(m_state->mutex);
+        m_state->stopping = true;
     }
-    m_wake.notify_all();
+    m_state->wake.notify_all();
     for (auto& thread : m_threads) {
         if (thread.get_id() == std::this_thread::get_id())
             thread.detach(); // the last reference went away on our own worker
@@ -69,10 +70,10 @@ void DispatchQueue::async(Work work)
         return;
     }
     {
-        std::lock_guard lock(m_mutex);
-        m_work.push_back(std::move(work));
+        std::lock_guard lock(m_state->mutex);
+        m_state->work.push_back(std::move(work));
     }
-    m_wake.notify_one();
+    m_state->wake.notify_one();
 }
 
 void DispatchQueue::asyncAfter(double delay, Work work)
@@ -128,7 +129,7 @@ bool DispatchQueue::isCurrent() const
 {
     if (m_kind == Kind::Main)
         return RunLoop::main().isLoopThread();
-    return tCurrentQueue == this;
+    return tCurrentQueue == m_state.get();
 }
 
 void DispatchQueue::waitUntilIdle()
@@ -139,31 +140,31 @@ void DispatchQueue::waitUntilIdle()
     }
     if (isCurrent())
         return;
-    std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [this] { return m_work.empty() && m_running == 0; });
+    std::unique_lock lock(m_state->mutex);
+    m_state->idle.wait(lock, [this] { return m_state->work.empty() && m_state->running == 0; });
 }
 
-void DispatchQueue::workerLoop()
+void DispatchQueue::workerLoop(const std::shared_ptr<State>& state)
 {
-    tCurrentQueue = this;
+    tCurrentQueue = state.get();
     for (;;) {
         Work work;
         {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_work.empty(); });
-            if (m_work.empty())
+            std::unique_lock lock(state->mutex);
+            state->wake.wait(lock, [&] { return state->stopping || !state->work.empty(); });
+            if (state->work.empty())
                 return; // stopping and nothing left
-            work = std::move(m_work.front());
-            m_work.pop_front();
-            ++m_running;
+            work = std::move(state->work.front());
+            state->work.pop_front();
+            ++state->running;
         }
         work();
         work = nullptr;
         {
-            std::lock_guard lock(m_mutex);
-            --m_running;
-            if (m_work.empty() && m_running == 0)
-                m_idle.notify_all();
+            std::lock_guard lock(state->mutex);
+            --state->running;
+            if (state->work.empty() && state->running == 0)
+                state->idle.notify_all();
         }
     }
 }

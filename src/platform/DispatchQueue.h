@@ -48,17 +48,22 @@ public:
 
 private:
     enum class Kind { Main, Serial, Concurrent };
+    // What the workers use; shared with them, so a queue whose last
+    // reference is dropped by one of its own tasks does not pull it away.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::condition_variable idle;
+        std::deque<Work> work;
+        int running { 0 };
+        bool stopping { false };
+    };
     DispatchQueue(std::string label, Kind kind, int threads);
-    void workerLoop();
+    static void workerLoop(const std::shared_ptr<State>& state);
 
     std::string m_label;
     Kind m_kind;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_idle;
-    std::deque<Work> m_work;
-    int m_running { 0 };
-    bool m_stopping { false };
+    std::shared_ptr<State> m_state { std::make_shared<State>() };
     std::vector<std::thread> m_threads;
 };
 

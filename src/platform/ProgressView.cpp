@@ -21,11 +21,23 @@ void ProgressView::setProgress(float progress, bool)
     setNeedsDisplay();
 }
 
+void ProgressView::setProgressTintColor(std::optional<Color> color)
+{
+    m_progressTint = color;
+    setNeedsDisplay();
+}
+
+void ProgressView::setTrackTintColor(std::optional<Color> color)
+{
+    m_trackTint = color;
+    setNeedsDisplay();
+}
+
 void ProgressView::drawRect(QPainter& painter, const Rect& rect)
 {
-    painter.fillRect(toQRectF(rect), toQColor(trackTintColor.value_or(Color { 0.71f, 0.71f, 0.71f, 1 })));
+    painter.fillRect(toQRectF(rect), toQColor(m_trackTint.value_or(Color { 0.71f, 0.71f, 0.71f, 1 })));
     painter.fillRect(QRectF(rect.minX(), rect.minY(), rect.width() * m_progress, rect.height()),
-                     toQColor(progressTintColor.value_or(Color { 0, 0.478f, 1, 1 })));
+                     toQColor(m_progressTint.value_or(Color { 0, 0.478f, 1, 1 })));
 }
 
 } // namespace rodozidi

@@ -75,6 +75,12 @@ void SegmentedControl::setSelectedSegmentIndex(int index)
     setNeedsDisplay();
 }
 
+void SegmentedControl::setTintColor(Color color)
+{
+    m_tintColor = color;
+    setNeedsDisplay();
+}
+
 void SegmentedControl::setFont(const Font& font)
 {
     m_font = font;
@@ -118,7 +124,7 @@ void SegmentedControl::drawRect(QPainter& painter, const Rect& rect)
     const QRectF outer = toQRectF(rect.insetBy(0.5, 0.5));
     QPainterPath shape;
     shape.addRoundedRect(outer, 4, 4);
-    const QColor tint = toQColor(tintColor);
+    const QColor tint = toQColor(m_tintColor);
     painter.setPen(Qt::NoPen);
     if (n > 0) {
         const double w = rect.width() / n;
@@ -129,7 +135,7 @@ void SegmentedControl::drawRect(QPainter& painter, const Rect& rect)
             const bool filled = (i == m_selected && !momentary) || (i == m_touched && isHighlighted());
             if (filled)
                 painter.fillRect(toQRectF(cell), tint);
-            Color textColor = filled ? Color::white() : tintColor;
+            Color textColor = filled ? Color::white() : m_tintColor;
             if (!m_segments[i].enabled)
                 textColor.a *= 0.4f;
             if (m_segments[i].image) {

@@ -30,7 +30,8 @@ public:
     void setSelectedSegmentIndex(int index);
     // A momentary control shows the touched segment only while touched.
     bool momentary { false };
-    Color tintColor { 0, 0.478f, 1, 1 };
+    Color tintColor() const { return m_tintColor; }
+    void setTintColor(Color color);
     void setFont(const Font& font);
 
     // The segment under a point of the bounds, or kNoSegment.
@@ -50,6 +51,7 @@ private:
     int m_selected { kNoSegment };
     int m_touched { kNoSegment };
     Font m_font { Font::systemFont(13) };
+    Color m_tintColor { 0, 0.478f, 1, 1 };
 };
 
 } // namespace rodozidi

@@ -116,7 +116,7 @@ struct Gallery {
 
         progress = std::make_shared<ProgressView>(Rect { 100, 340, 200, 4 });
         progress->setProgress(0.5f);
-        progress->progressTintColor = Color { 0, 1, 0, 1 };
+        progress->setProgressTintColor(Color { 0, 1, 0, 1 });
         root->addSubview(progress);
     }
 };

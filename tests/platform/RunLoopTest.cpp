@@ -226,3 +226,22 @@ TEST_F(RunLoopTiming, TheQtEventLoopDrivesTheRunLoop)
     EXPECT_TRUE(ran.load());
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
+
+TEST_F(RunLoopTiming, ASerialQueueMayBeDroppedByItsOwnTask)
+{
+    auto queue = DispatchQueue::createSerial("self-dropping");
+    std::shared_ptr<DispatchQueue> holder = queue;
+    std::atomic<bool> done { false };
+    std::weak_ptr<DispatchQueue> weak = queue;
+    queue->async([&holder, &done] {
+        holder.reset(); // the last reference goes away on the queue's own thread
+        done = true;
+    });
+    queue.reset();
+    while (!done)
+        std::this_thread::yield();
+    // The queue is gone; its worker finishes on its own without touching it.
+    for (int i = 0; i < 1000 && !weak.expired(); ++i)
+        std::this_thread::yield();
+    EXPECT_TRUE(weak.expired());
+}

@@ -291,3 +291,31 @@ TEST_F(HitTesting, TextViewsWithoutInteractionPassTouchesThrough)
     root->addSubview(label);
     EXPECT_EQ(root->hitTest({ 100, 100 }), button);
 }
+
+TEST_F(Hierarchy, ChangesThatShowAskForANewFrame)
+{
+    auto view = View::make(Rect { 0, 0, 10, 10 });
+    auto button = std::make_shared<Button>();
+    auto label = std::make_shared<Label>();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "alpha", [&] { view->setAlpha(0.5); } },
+        { "hidden", [&] { view->setHidden(true); } },
+        { "center", [&] { view->setCenter({ 3, 3 }); } },
+        { "transform", [&] { view->setTransform(AffineTransform::makeScale(2, 2)); } },
+        { "background", [&] { view->setBackgroundColor(Color::white()); } },
+        { "border", [&] { view->setBorderWidth(2); } },
+        { "corner", [&] { view->setCornerRadius(2); } },
+        { "display", [&] { view->setNeedsDisplay(); } },
+        { "subview", [&] { view->addSubview(View::make()); } },
+        { "title", [&] { button->setTitle("x", ControlState::Normal); } },
+        { "tint", [&] { button->setTintColor(Color::black()); } },
+        { "highlight", [&] { button->setHighlighted(true); } },
+        { "text", [&] { label->setText("y"); } },
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        View::clearTreeChanged();
+        change();
+        EXPECT_TRUE(View::treeChanged());
+    }
+}

@@ -101,6 +101,11 @@ void RenderCommandEncoder::drawPrimitives(PrimitiveType, uint32_t vertexStart, u
         logLine("render encoder: draw without a pipeline state skipped");
         return;
     }
+    constexpr uint32_t kMaxVertices = 1u << 24; // far beyond any buffer of ours; keeps a bad count from eating memory
+    if (vertexCount > kMaxVertices) {
+        logLine("render encoder: draw of %u vertices refused", vertexCount);
+        return;
+    }
     DrawCommand draw = m_state;
     draw.vertexStart = vertexStart;
     draw.vertexCount = vertexCount;

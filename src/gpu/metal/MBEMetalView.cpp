@@ -291,7 +291,7 @@ void MBEMetalView::drawArr(const float* vertices, int n)
         logLine("drawArr: refused %d vertices%s", n, vertices ? "" : " without data");
         return;
     }
-    if (cashedvertexcount + n > kBrushRingVertices) exitDraw();
+    if (n > kBrushRingVertices - cashedvertexcount) exitDraw();
     if (n <= kBrushRingVertices) {
         appendVertices(vertices, n, 0);
         return;

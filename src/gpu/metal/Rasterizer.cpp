@@ -30,6 +30,27 @@ int64_t floorDiv(int64_t a, int64_t b)
 
 int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
 
+// Smallest d >= 0 with e + step * d >= 0, for step > 0; the double quotient
+// is only a first guess, the integer checks make it exact.
+inline int64_t spanFirst(int64_t e, int64_t step)
+{
+    if (e >= 0) return 0;
+    int64_t d = static_cast<int64_t>(static_cast<double>(-e) / static_cast<double>(step));
+    while (e + step * d < 0) ++d;
+    while (d > 0 && e + step * (d - 1) >= 0) --d;
+    return d;
+}
+
+// Largest d with e - step * d >= 0, for step > 0; -1 when even d = 0 fails.
+inline int64_t spanLast(int64_t e, int64_t step)
+{
+    if (e < 0) return -1;
+    int64_t d = static_cast<int64_t>(static_cast<double>(e) / static_cast<double>(step));
+    while (e - step * (d + 1) >= 0) ++d;
+    while (d >= 0 && e - step * d < 0) --d;
+    return d;
+}
+
 // One shaded vertex, laid out as position (4), varyings (V), flats (F).
 struct VertexLayout {
     int varyings { 0 }, flats { 0 };
@@ -229,26 +250,27 @@ void shadeTriangleInTile(const Setup& s, const Tri& t, int tx0, int ty0, int tx1
     }
 
     float varyings[kMaxVaryings];
+    float rowBase[kMaxVaryings + 1];
     FragmentIn in { {}, varyings, grad, grad + nv, t.flat, {}, t.front };
     for (int y = y0; y <= y1; ++y) {
-        int64_t e0 = rowE[0], e1 = rowE[1], e2 = rowE[2];
+        // The covered span of this row, exactly from the integer edge values:
+        // E(x) = rowE + stepX * (x - x0) >= 0 for all three edges.
+        int64_t lo = x0, hi = x1;
+        for (int e = 0; e < 3 && lo <= hi; ++e) {
+            if (stepX[e] > 0) lo = std::max(lo, x0 + spanFirst(rowE[e], stepX[e]));
+            else if (stepX[e] < 0) hi = std::min(hi, x0 + spanLast(rowE[e], -stepX[e]));
+            else if (rowE[e] < 0) hi = lo - 1;
+        }
         const float fy = static_cast<float>(y) + 0.5f;
+        for (int k = 0; k < nv + (t.perspective ? 1 : 0); ++k) rowBase[k] = planes[3 * k + 2] + planes[3 * k + 1] * fy;
         uint8_t* row = target + static_cast<size_t>(y) * stride;
-        for (int x = x0; x <= x1; ++x, e0 += stepX[0], e1 += stepX[1], e2 += stepX[2]) {
-            if ((e0 | e1 | e2) < 0) continue;
+        for (int x = static_cast<int>(lo); x <= hi; ++x) {
             const float fx = static_cast<float>(x) + 0.5f;
             if (t.perspective) {
-                const float* qp = planes + 3 * nv;
-                const float q = (qp[2] + qp[1] * fy) + qp[0] * fx;
-                for (int k = 0; k < nv; ++k) {
-                    const float* p = planes + 3 * k;
-                    varyings[k] = ((p[2] + p[1] * fy) + p[0] * fx) / q;
-                }
+                const float q = rowBase[nv] + planes[3 * nv] * fx;
+                for (int k = 0; k < nv; ++k) varyings[k] = (rowBase[k] + planes[3 * k] * fx) / q;
             } else {
-                for (int k = 0; k < nv; ++k) {
-                    const float* p = planes + 3 * k;
-                    varyings[k] = (p[2] + p[1] * fy) + p[0] * fx;
-                }
+                for (int k = 0; k < nv; ++k) varyings[k] = rowBase[k] + planes[3 * k] * fx;
             }
             uint8_t* pixel = row + static_cast<size_t>(x) * 4;
             in.position = { fx, fy };

@@ -211,8 +211,14 @@ std::uint32_t MyPaintViewLegacy::spriteHandle() const
 std::unique_ptr<RenderBackend> MyPaintViewLegacy::makeBackend(double resolution)
 {
     auto backend = std::make_unique<GlesRenderBackend>(resolution);
-    if (!backend->usable())
+    if (!backend->usable()) {
+        const auto& context = backend->thread->context();
+        m_failure = context && !context->valid() ? context->failureReason() : "the layers could not be made";
+        if (m_failure.empty())
+            m_failure = "no OpenGL ES 2.0 context";
         return nullptr;
+    }
+    m_failure.clear();
     return backend;
 }
 
@@ -225,7 +231,8 @@ std::unique_ptr<PaintViewEngine> makePaintView(int startMode, bool legacyDevice,
         auto legacy = std::make_unique<MyPaintViewLegacy>(options);
         if (legacy->explicitInit())
             return legacy;
-        logLine("OpenGL ES 2.0 could not be set up; using the software engine");
+        const std::string why = legacy->failureReason().empty() ? "no back end" : legacy->failureReason();
+        logLine("OpenGL ES 2.0 could not be set up (%s); using the software engine", why.c_str());
     }
     auto metal = std::make_unique<MyPaintView>(std::move(options));
     metal->explicitInit();

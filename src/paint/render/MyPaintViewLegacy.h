@@ -5,6 +5,7 @@
 #include "paint/render/PaintViewEngine.h"
 
 #include <memory>
+#include <string>
 
 namespace rodozidi {
 
@@ -14,10 +15,15 @@ public:
     ~MyPaintViewLegacy() override;
 
     std::uint32_t spriteHandle() const override;
+    // Why the set-up could not make the OpenGL ES back end; empty otherwise.
+    const std::string& failureReason() const { return m_failure; }
 
 protected:
     std::unique_ptr<RenderBackend> makeBackend(double resolution) override;
     void layerSelected(int layer) override;
+
+private:
+    std::string m_failure;
 };
 
 // The engine of startMode (1 Metal-like, 2 OpenGL ES, 0 or absent: OpenGL ES

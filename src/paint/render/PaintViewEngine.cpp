@@ -354,7 +354,8 @@ void PaintViewEngine::renderStoredStroke(const StrokeRecord& stroke, bool film)
 {
     if (!m_backend)
         return;
-    m_props.internalBrushType = static_cast<int>(stroke[StrokeField::Brush]);
+    const float brush = stroke[StrokeField::Brush];
+    m_props.internalBrushType = std::isfinite(brush) && std::abs(brush) < 1e6f ? static_cast<int>(brush) : 0;
     createBrushSize(stroke[StrokeField::Size], stroke[StrokeField::Blur]);
     m_renderer.doglow = stroke[StrokeField::Glow] != 0;
     m_renderer.eraserActive = stroke[StrokeField::Eraser] == 1;

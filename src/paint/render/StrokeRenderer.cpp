@@ -36,6 +36,23 @@ FPoint bezier(FPoint b0, FPoint b1, FPoint b2, FPoint b3, float t)
 
 float flen(float x, float y) { return std::sqrt(x * x + y * y); }
 
+// A stored number as an int; NaN and values beyond the range read as 0.
+int storedInt(float v)
+{
+    if (!std::isfinite(v) || std::abs(v) > 1e9f)
+        return 0;
+    return static_cast<int>(v);
+}
+
+// The sample count of a section: at least 1, and never past what a long fits.
+long baseCount(float length, double unit)
+{
+    const double n = std::ceil(length / unit);
+    if (!(n >= 1))
+        return 1;
+    return static_cast<long>(std::min(n, 1e9));
+}
+
 // Colour class of loop index i, always in 0..n-1 whatever the shift index holds.
 int classOf(int i, int shift, int n)
 {
@@ -123,7 +140,7 @@ void StrokeRenderer::renderLineFromPointPlainExp(Point P1, Point P2, Point P3, P
         blue = (*stroke)[StrokeField::Blue];
         size = (*stroke)[StrokeField::Size];
         opacity = (*stroke)[StrokeField::Opacity];
-        shifti = static_cast<int>((*stroke)[StrokeField::ShiftIndex]);
+        shifti = storedInt((*stroke)[StrokeField::ShiftIndex]);
     } else if (ctrs) {
         const Color c = ctrs->penFColor();
         red = c.r;
@@ -158,7 +175,9 @@ void StrokeRenderer::renderLineFromPointPlainExp(Point P1, Point P2, Point P3, P
     const double dx = P3.x - P2.x, dy = P3.y - P2.y;
     const float L2 = std::sqrt(static_cast<float>(dx * dx + dy * dy));
     const double base = mystrokescal > 0 ? 3 * s / mystrokescal * 2 : 4 * se;
-    long N = std::max(1L, static_cast<long>(std::ceil(L2 / base)));
+    if (!std::isfinite(L2))
+        return;
+    long N = baseCount(L2, base);
     if (type == 0)
         N = static_cast<long>(static_cast<double>(N) * sym.rodozidiScale);
     else if (type == 2)
@@ -241,7 +260,7 @@ void StrokeRenderer::renderLineFromPointPlainExpLegacy(Point P1, Point P2, Point
         blue = (*stroke)[StrokeField::Blue];
         size = (*stroke)[StrokeField::Size];
         opacity = (*stroke)[StrokeField::Opacity];
-        shifti = static_cast<int>((*stroke)[StrokeField::ShiftIndex]);
+        shifti = storedInt((*stroke)[StrokeField::ShiftIndex]);
     } else if (ctrs) {
         const Color c = ctrs->penFColor();
         red = c.r;
@@ -277,7 +296,9 @@ void StrokeRenderer::renderLineFromPointPlainExpLegacy(Point P1, Point P2, Point
     const double dx = P3.x - P2.x, dy = P3.y - P2.y;
     const float L2 = std::sqrt(static_cast<float>(dx * dx + dy * dy));
     const double base = mystrokescal > 0 ? 3 * s / mystrokescal * 2 : 4 * se;
-    long N = std::max(1L, static_cast<long>(std::ceil(L2 / base)));
+    if (!std::isfinite(L2))
+        return;
+    long N = baseCount(L2, base);
     if (type == 0)
         N = static_cast<long>(static_cast<double>(N) * sym.rodozidiScale);
     else if (type == 2)

@@ -10,6 +10,7 @@
 #include "symmetry/PlaneGroupLists.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace rodozidi;
 using namespace rodozidi::test;
@@ -390,6 +391,31 @@ TEST(RendererCounts, StoredStrokesUseAPenOfTheirOwn)
     EXPECT_FALSE(rig.backend->draws.empty());
     EXPECT_EQ(rig.master.pen.penData(), userBefore);
     EXPECT_EQ(rig.master.pen.signals(), DynamicPenSignals {});
+}
+
+} // namespace
+
+namespace {
+
+TEST(RendererCounts, HostileStoredNumbersDrawNothingWrong)
+{
+    Recorded rig;
+    StrokeRecord stroke;
+    stroke[StrokeField::Red] = 1;
+    stroke[StrokeField::Size] = 0.25f;
+    stroke[StrokeField::Opacity] = 1;
+    stroke[StrokeField::FormatVersion] = 3;
+    stroke[StrokeField::ShiftIndex] = std::nanf("");
+    stroke[StrokeField::Brush] = 3e9f;
+    stroke[StrokeField::Layer] = std::nanf("");
+    stroke.symmetryRecord.assign(14, 0);
+    for (int i = 0; i < 5; ++i)
+        stroke.storeNewSample({ 20.0 + 15 * i, 100 }, 0, 0, 0);
+    stroke.samples[2].x = std::numeric_limits<double>::infinity();
+    rig.view->renderStoredStroke(stroke, false);
+    EXPECT_TRUE(rig.allFinite());
+    EXPECT_EQ(rig.view->layerNumber(), 0);
+    EXPECT_EQ(rig.view->properties().internalBrushType, 0);
 }
 
 } // namespace
