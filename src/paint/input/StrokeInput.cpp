@@ -37,6 +37,12 @@ StrokeInput::StrokeInput(StrokeInputEngine& engine)
     m_engine.symmetry().strokeInput = this;
 }
 
+StrokeInput::~StrokeInput()
+{
+    if (m_engine.symmetry().strokeInput == this)
+        m_engine.symmetry().strokeInput = nullptr;
+}
+
 PaintViewProperties& StrokeInput::props() const { return m_engine.properties(); }
 
 DynamicPen* StrokeInput::pen() const { return m_master ? m_master->dynamicPen() : nullptr; }

@@ -22,6 +22,9 @@ class View;
 class StrokeInput final : public SymmetryStrokeInput {
 public:
     explicit StrokeInput(StrokeInputEngine& engine);
+    ~StrokeInput() override;
+    StrokeInput(const StrokeInput&) = delete;
+    StrokeInput& operator=(const StrokeInput&) = delete;
 
     void setMaster(StrokeInputMaster* master) { m_master = master; }
     void setDocument(StrokeInputDocument* document) { m_document = document; }
