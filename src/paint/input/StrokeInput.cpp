@@ -523,6 +523,8 @@ void StrokeInput::touchesEnded(const TouchSet& touches, const Event& event)
     }
     if (m_master)
         m_master->checkForHints();
+    // Another finger's lift ends the drawing too; the stroke keeps what it painted.
+    finishInterruptedStroke();
     legalTouch = false;
 }
 

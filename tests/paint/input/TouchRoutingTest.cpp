@@ -71,6 +71,25 @@ TEST(TouchRouting, StrokeCutOffBySecondFingerIsRecordedAsDrawn)
     EXPECT_EQ(rig.input.countTouchSlots(), 0);
 }
 
+// A finger that was down before the drawing began ends the drawing when it
+// lifts; the stroke keeps what it painted and its backup.
+TEST(TouchRouting, OtherFingersLiftEndsTheStrokeAsDrawn)
+{
+    InputRig rig;
+    rig.run({ down(1, { 100, 100 }), move(1, { 120, 100 }), down(2, { 500, 500 }), up(1) });
+    ASSERT_EQ(rig.document.strokes.size(), 1u);
+    // Finger 3 draws in entry 0 while finger 2 holds entry 1.
+    rig.run({ down(3, { 300, 300 }), move(3, { 310, 300 }), move(3, { 320, 300 }) });
+    EXPECT_EQ(rig.input.findTouchSlot(rig.script.down[3].get()), 0);
+    EXPECT_TRUE(rig.input.legalTouch);
+    rig.run({ up(2) });
+    ASSERT_EQ(rig.document.strokes.size(), 2u);
+    EXPECT_EQ(rig.document.strokes[1].samples[0].x, 31000);
+    rig.run({ move(3, { 400, 300 }), up(3) });
+    EXPECT_EQ(rig.document.strokes.size(), 2u);
+    EXPECT_EQ(rig.engine.backups, 2);
+}
+
 TEST(TouchRouting, CancelRecordsAPaintedStrokeAndClearsTheTable)
 {
     {
