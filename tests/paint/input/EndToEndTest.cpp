@@ -244,6 +244,17 @@ TEST_P(EndToEnd, StrokeInP4IsJournalledOnceAndPaintedInFourTurns)
     EXPECT_TRUE(blobsOf(view->layerImage(0), 8).empty());
 }
 
+TEST_P(EndToEnd, EachEngineMapsTheViewToTheDocumentItsWay)
+{
+    ASSERT_TRUE(ok) << "the engine could not be set up (no OpenGL ES context?)";
+    touchView->setFrame({ 0, 0, 512, 384 });
+    SymmetryEngine& sym = view->symmetry();
+    sym.globalTrafo = sym.iglobalTrafo = AffineTransform();
+    script.run({ down(1, { 10, 0 }) });
+    EXPECT_EQ(input->location, GetParam() == Engine::Metal ? (Point { 20, 768 }) : (Point { 10, 384 }));
+    script.run({ up(1) });
+}
+
 // A stroke cut off by a second finger stays in the picture and joins the
 // document, with its one backup: undo removes exactly what the user sees.
 TEST_P(EndToEnd, CutOffStrokeKeepsPictureStrokesAndBackupsInStep)
