@@ -15,6 +15,7 @@ public:
     ~MyPaintViewLegacy() override;
 
     std::uint32_t spriteHandle() const override;
+    void recoverFromSleep() override;
     // Why the set-up could not make the OpenGL ES back end; empty otherwise.
     const std::string& failureReason() const { return m_failure; }
 
@@ -25,10 +26,5 @@ protected:
 private:
     std::string m_failure;
 };
-
-// The engine of startMode (1 Metal-like, 2 OpenGL ES, 0 or absent: OpenGL ES
-// only on a legacy device), set up. When OpenGL ES cannot start, a line says
-// why and the Metal-like engine is used.
-std::unique_ptr<PaintViewEngine> makePaintView(int startMode, bool legacyDevice, PaintViewOptions options = {});
 
 } // namespace rodozidi

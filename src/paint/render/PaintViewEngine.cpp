@@ -63,7 +63,8 @@ void relayoutThunk(void* target) { static_cast<PaintViewEngine*>(target)->relayo
 } // namespace
 
 PaintViewEngine::PaintViewEngine(bool metal, PaintViewOptions options)
-    : m_metal(metal)
+    : View(options.frame)
+    , m_metal(metal)
     , m_options(std::move(options))
     , m_sym(metal ? SymmetryEngine::Kind::Metal : SymmetryEngine::Kind::Legacy)
     , m_renderer(m_props, m_sym, metal)
@@ -77,6 +78,7 @@ PaintViewEngine::PaintViewEngine(bool metal, PaintViewOptions options)
     m_sym.master = m_links.get();
     m_renderer.relayoutHook = relayoutThunk;
     m_renderer.relayoutTarget = this;
+    multipleTouchEnabled = true;
 }
 
 PaintViewEngine::~PaintViewEngine() = default;

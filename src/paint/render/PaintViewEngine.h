@@ -10,6 +10,7 @@
 #include "paint/render/RenderPorts.h"
 #include "paint/render/StrokeRenderer.h"
 #include "pen/DynamicPen.h"
+#include "platform/View.h"
 #include "symmetry/SymmetryEngine.h"
 #include "symmetry/SymmetryPorts.h"
 
@@ -29,7 +30,9 @@ struct PaintViewOptions {
     std::function<std::unique_ptr<RenderBackend>(double resolution)> backendFactory;
 };
 
-class PaintViewEngine : public MyPaintViewProt, public SymmetryPaintView {
+// The paint view is a view of the tree: it covers the canvas and takes the
+// drawing touches (stroke input); its frames come from the back end.
+class PaintViewEngine : public View, public MyPaintViewProt, public SymmetryPaintView {
 public:
     ~PaintViewEngine() override;
 
@@ -83,7 +86,7 @@ public:
     RGBAImage layerImage(int layer) override;
 
     // --- SymmetryPaintView
-    Size frameSize() const override { return m_options.frame.size; }
+    Size frameSize() const override { return bounds().size; }
     bool fullBlock() const override { return m_props.fullBlock; }
     int activeTouchCount() const override { return activeTouches; }
     void initGeometry() override {}

@@ -57,6 +57,9 @@ TEST(CanvasLifecycle, SetUpGivesTheStartValues)
     EXPECT_EQ(view.properties().brushDensity, 0) << "no brush composed yet";
     EXPECT_EQ(view.resolution(), 2.0f) << "\"highres\" off";
     EXPECT_EQ(view.getTexture(), 0);
+    EXPECT_EQ(view.bounds().size.width, 1024);
+    EXPECT_EQ(view.bounds().size.height, 768);
+    EXPECT_TRUE(view.multipleTouchEnabled);
 }
 
 TEST(CanvasLifecycle, ResolutionRule)

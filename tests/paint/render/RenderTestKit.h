@@ -6,6 +6,7 @@
 
 #include "paint/render/MyPaintView.h"
 #include "paint/render/MyPaintViewLegacy.h"
+#include "paint/render/PaintViewFactory.h"
 #include "pen/MyControls.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -194,6 +195,8 @@ Invariance invariance(const Picture& smooth, double unitsPerPixel, Point b1, Poi
 // An engine of the given kind on 256 x 256 layers (resolution 0.5, so one
 // layer pixel is one drawing unit of a plane group), with a red pen.
 class EngineRig {
+    RenderLog m_quiet; // the engines' console lines stay out of the test output
+
 public:
     explicit EngineRig(EngineKind kind, double resolution = 0.5)
     {
@@ -261,6 +264,70 @@ public:
     RenderFakeMaster master;
     RenderFakeDocumentStore store;
     bool ok { false };
+};
+
+// A Metal-like engine (or the OpenGL ES one) whose back end records.
+class Recorded {
+    RenderLog m_quiet;
+
+public:
+    explicit Recorded(bool metal = true)
+    {
+        UserDefaults::installStandard(std::make_shared<MemoryUserDefaults>());
+        Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
+        PaintViewOptions options;
+        options.resolution = 0.5;
+        options.backendFactory = [this](double) {
+            auto b = std::make_unique<RenderRecordingBackend>();
+            backend = b.get();
+            return b;
+        };
+        if (metal)
+            view = std::make_unique<MyPaintView>(options);
+        else
+            view = std::make_unique<MyPaintViewLegacy>(options);
+        ctrs.setColorR(1, 0, 0);
+        ctrs.changeSat(1);
+        ctrs.changeDark(1);
+        ctrs.changeSize(0.5f);
+        ctrs.changeAlpha(1);
+        ctrs.changeBlur(1);
+        view->setControls(&ctrs);
+        view->setMaster(&master);
+        view->setDocumentStore(&store);
+        EXPECT_TRUE(view->explicitInit());
+        view->layoutSubviews();
+        view->symmetry().setGroup(0);
+        backend->draws.clear();
+    }
+    StrokeRenderer& r() { return view->renderer(); }
+    SymmetryEngine& sym() { return view->symmetry(); }
+    // One live segment with the four samples, not the first of its stroke.
+    void segment(double x1, double x2, double x3, double x4, int brush)
+    {
+        view->properties().brushType = brush;
+        view->beginStroke(false);
+        backend->draws.clear();
+        view->renderLineFromPointCoalExp({ x1, 100 }, { x2, 100 }, { x3, 100 }, { x4, 100 }, false, false);
+    }
+    bool allFinite() const
+    {
+        for (const auto& d : backend->draws) {
+            for (float v : d.clip)
+                if (!std::isfinite(v))
+                    return false;
+            for (float c : d.colour)
+                if (!std::isfinite(c))
+                    return false;
+        }
+        return true;
+    }
+
+    std::unique_ptr<PaintViewEngine> view;
+    RenderRecordingBackend* backend { nullptr };
+    MyControls ctrs;
+    RenderFakeMaster master;
+    RenderFakeDocumentStore store;
 };
 
 inline std::vector<Point> randomStroke(unsigned seed, int count, double lo, double hi)

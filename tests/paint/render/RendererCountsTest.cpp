@@ -17,68 +17,6 @@ using namespace rodozidi::test;
 
 namespace {
 
-// A Metal-like engine (or the OpenGL ES one) whose back end records.
-class Recorded {
-public:
-    explicit Recorded(bool metal = true)
-    {
-        UserDefaults::installStandard(std::make_shared<MemoryUserDefaults>());
-        Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
-        PaintViewOptions options;
-        options.resolution = 0.5;
-        options.backendFactory = [this](double) {
-            auto b = std::make_unique<RenderRecordingBackend>();
-            backend = b.get();
-            return b;
-        };
-        if (metal)
-            view = std::make_unique<MyPaintView>(options);
-        else
-            view = std::make_unique<MyPaintViewLegacy>(options);
-        ctrs.setColorR(1, 0, 0);
-        ctrs.changeSat(1);
-        ctrs.changeDark(1);
-        ctrs.changeSize(0.5f);
-        ctrs.changeAlpha(1);
-        ctrs.changeBlur(1);
-        view->setControls(&ctrs);
-        view->setMaster(&master);
-        view->setDocumentStore(&store);
-        EXPECT_TRUE(view->explicitInit());
-        view->layoutSubviews();
-        view->symmetry().setGroup(0);
-        backend->draws.clear();
-    }
-    StrokeRenderer& r() { return view->renderer(); }
-    SymmetryEngine& sym() { return view->symmetry(); }
-    // One live segment with the four samples, not the first of its stroke.
-    void segment(double x1, double x2, double x3, double x4, int brush)
-    {
-        view->properties().brushType = brush;
-        view->beginStroke(false);
-        backend->draws.clear();
-        view->renderLineFromPointCoalExp({ x1, 100 }, { x2, 100 }, { x3, 100 }, { x4, 100 }, false, false);
-    }
-    bool allFinite() const
-    {
-        for (const auto& d : backend->draws) {
-            for (float v : d.clip)
-                if (!std::isfinite(v))
-                    return false;
-            for (float c : d.colour)
-                if (!std::isfinite(c))
-                    return false;
-        }
-        return true;
-    }
-
-    std::unique_ptr<PaintViewEngine> view;
-    RenderRecordingBackend* backend { nullptr };
-    MyControls ctrs;
-    RenderFakeMaster master;
-    RenderFakeDocumentStore store;
-};
-
 TEST(RendererCounts, SampleCountFollowsTheBrush)
 {
     Recorded rig;
@@ -416,6 +354,29 @@ TEST(RendererCounts, HostileStoredNumbersDrawNothingWrong)
     EXPECT_TRUE(rig.allFinite());
     EXPECT_EQ(rig.view->layerNumber(), 0);
     EXPECT_EQ(rig.view->properties().internalBrushType, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RendererCounts, EveryImageTheEnginesAskForIsInTheBundle)
+{
+    Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
+    const auto images = bundleBrushImages();
+    for (int brush = 0; brush <= 11; ++brush)
+        for (double blur : { 0.0, 0.5 }) {
+            const BrushRow row = brushRow(brush, blur);
+            for (const char* name : { row.sharp, row.blurred }) {
+                const auto image = images(name);
+                ASSERT_TRUE(image) << name;
+                EXPECT_EQ(image->width & (image->width - 1), 0) << name << " is a power of two wide";
+                EXPECT_EQ(image->width, image->height) << name;
+            }
+        }
+    for (int code = 0; code <= 8; ++code)
+        EXPECT_TRUE(images(PaintViewEngine::paperImage(code))) << code;
+    EXPECT_EQ(PaintViewEngine::paperImage(9), nullptr);
 }
 
 } // namespace

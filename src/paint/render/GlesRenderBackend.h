@@ -1,0 +1,59 @@
+// The OpenGL ES engine's back end: its layers and brush program on the
+// thread that owns its context. Every operation may be called from any
+// thread; it runs on the GL thread (at once when already there).
+#pragma once
+
+#include "paint/render/RenderBackend.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rodozidi {
+
+class GlesLayers;
+class GlesThread;
+class ShaderManager;
+
+class GlesRenderBackend final : public RenderBackend {
+public:
+    explicit GlesRenderBackend(double resolution);
+    ~GlesRenderBackend() override;
+
+    bool usable() const override { return layers != nullptr; }
+    int layerSide() const override { return m_side; }
+    void perform(const std::function<void()>& job) override;
+    void setLayer(int layer) override;
+    int layer() const override;
+    void setBrushTexture(const RGBAImage& image) override;
+    void setBrushColor(float r, float g, float b, float a) override;
+    void setGlow(bool on) override { m_glow = on; }
+    void setEraser(bool on) override { m_eraser = on; }
+    void beginSegment() override;
+    void drawBrush(const float* clipVertices, int count) override;
+    void flushBrush() override;
+    void fillLayer(int layer, float r, float g, float b, float a) override;
+    void clearAll() override;
+    void createBackup() override;
+    void setPaperTexture(const std::string& name) override { paper = name; }
+    RGBAImage readLayer(int layer) override;
+
+    // Why the back end cannot draw; empty when it can.
+    std::string failureReason() const;
+
+    std::unique_ptr<GlesThread> thread;
+    std::unique_ptr<ShaderManager> shaders;
+    std::unique_ptr<GlesLayers> layers;
+    std::string paper;
+
+private:
+    void ensureCorners(int count);
+
+    int m_side { 0 };
+    float m_colour[4] { 0, 0, 0, 0 };
+    bool m_glow { false };
+    bool m_eraser { false };
+    std::vector<float> m_corners;
+};
+
+} // namespace rodozidi

@@ -1,0 +1,38 @@
+// The Metal-like engine's back end: brush batches, fills, backups and
+// read-back through its MBEMetalView over the CPU rasterizer.
+#pragma once
+
+#include "paint/render/RenderBackend.h"
+#include "platform/Geometry.h"
+
+#include <memory>
+
+namespace rodozidi {
+
+class MBEMetalView;
+
+class MetalRenderBackend final : public RenderBackend {
+public:
+    MetalRenderBackend(Rect frame, double resolution);
+    ~MetalRenderBackend() override;
+
+    bool usable() const override { return view != nullptr; }
+    int layerSide() const override;
+    void setLayer(int layer) override;
+    int layer() const override;
+    void setBrushTexture(const RGBAImage& image) override;
+    void setBrushColor(float r, float g, float b, float a) override;
+    void setGlow(bool on) override;
+    void setEraser(bool on) override;
+    void drawBrush(const float* clipVertices, int count) override;
+    void flushBrush() override;
+    void fillLayer(int layer, float r, float g, float b, float a) override;
+    void clearAll() override;
+    void createBackup() override;
+    void setPaperTexture(const std::string& name) override;
+    RGBAImage readLayer(int layer) override;
+
+    std::unique_ptr<MBEMetalView> view;
+};
+
+} // namespace rodozidi
