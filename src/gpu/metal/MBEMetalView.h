@@ -1,12 +1,16 @@
 // The Metal back end of the Metal paint engine: owns the device, the queue,
 // the shader library, the pipelines, samplers, the four layers, the undo ring,
 // the composite, brush and export textures and the vertex and uniform rings,
-// and paints brush batches, fills and copies into the layers.
+// and paints brush batches, fills and copies into the layers; composes the
+// layers, draws the tile layout with its relief filter, the markers, the
+// solid, egg and disc passes, presents, and renders and reads back images.
 //
 // It is not itself a view of the view tree: the engine places it and shows
 // what its metalLayer presents.
 #pragma once
 
+#include "gpu/ScreenLayout.h"
+#include "gpu/metal/CommandBuffer.h"
 #include "gpu/metal/Device.h"
 #include "gpu/metal/MBETextureLoader.h"
 #include "gpu/metal/MetalLayer.h"
@@ -18,6 +22,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rodozidi {
 
@@ -90,11 +95,74 @@ public:
     void createBackup();
     void undo();
 
-    // --- state shared with composition and presentation
+    // --- tile layout (one frame: resetLayout, setFilter + pushQuad per tile,
+    // exitDraw, setMode, markers, present or weakpresent)
+    void resetLayout() { layoutvertexcount = 0; }
+    void setFilter(uint32_t filter, float ff, float shift, bool emboss, float embosssensivity, float embossdepth,
+        float embosssource, float embossphong, float embossx, float embossy);
+    // Corners A, B, C, D as clip-space (x, y) pairs. A layout larger than a
+    // ring slot grows that slot.
+    void pushQuad(const float* quad);
+
+    // The Metal side of the engine's layouts: every quad with its filter
+    // values and the relief, then exitDraw; and the single export tile,
+    // added to the layout as it stands.
+    void layoutTiles(const std::vector<layout::TileQuad>& quads, const layout::Relief& relief);
+    void stageExportTile(int group, const layout::Relief& relief);
+    // The engine's marker: the quad and angle from the point, into slot ind
+    // (1 and 2 plain handles, 3 and 4 local-symmetry centres); any other ind
+    // does nothing.
+    void drawDotAt(Point point, int n, int mir, bool faint, int ind, double rodozidiScale,
+        const AffineTransform& globalTrafo, double localSymAng);
+
+    // --- presentation
+    void present();
+    void weakpresent();
+    void composeToTileInt();
+    void weakpresentInt();
     void setSphere();
     void setMode(int m) { mode = m; }
     void setTranspFlag(bool flag) { transpFlag = flag; }
     void setBackColor(Color c) { backColor = c; }
+    void setBackTextureByName(const std::string& name);
+
+    // --- markers (slots 1 to 4)
+    void setMark1(const float* quad);
+    void setMark2(const float* quad);
+    void setMark3(const float* quad, int n, float rad, float ang, int mir, bool faint);
+    void setMark4(const float* quad, int n, float rad, float ang, int mir, bool faint);
+    void clearMark1() { showmark1 = false; }
+    void clearMark2() { showmark2 = false; }
+    void clearMark3() { showmark3 = false; }
+    void clearMark4() { showmark4 = false; }
+
+    // --- solid, egg and disc
+    // n vertices (x, y, z) and (u, v); a mesh larger than the buffer grows it.
+    void drawSphere(const float* xyz, const float* uv, int n);
+    void setSphereDataRot(const float* rotation9, float scale, float shiftx, float shifty);
+    void sethypData(int family, float a, float b, float c, float d, const std::string& maskName, float scale,
+        float shiftx, float shifty);
+
+    // --- image export (images are RGBA, top row first; crops keep the part
+    // of the picture that the bottom-up crop rectangles name)
+    RGBAImage fullImage(float unused);
+    RGBAImage fullImageThmb();
+    RGBAImage fullImageSpecial();
+    RGBAImage fullImageSpecialThmb();
+    RGBAImage fullImageSpecialEggColor(Color colour);
+    RGBAImage fullTile(int exportType, float w, float h);
+    // Layers 0 to 2; any other layer is refused with a log line and an empty image.
+    RGBAImage fullTile(int exportType, float w, float h, int layer);
+    void renderImageTo(const std::shared_ptr<mtl::Texture>& target);
+    void renderImageSphereTo(const std::shared_ptr<mtl::Texture>& target);
+    void renderImageSphereEggTo(const std::shared_ptr<mtl::Texture>& target, Color colour);
+    void renderImageHypTo(const std::shared_ptr<mtl::Texture>& target);
+    void renderTile(const std::shared_ptr<mtl::Texture>& source, const std::shared_ptr<mtl::Texture>& target, float w,
+        float h);
+    void renderTile3(const std::shared_ptr<mtl::Texture>& source, const std::shared_ptr<mtl::Texture>& target);
+    static RGBAImage imageWithMTLTexture(const mtl::Texture& texture);
+    // x, y, width, height in stored pixels counted from the picture's bottom row.
+    static RGBAImage crop(const RGBAImage& image, double x, double y, double width, double height);
 
     std::shared_ptr<mtl::Texture> layerTexture(int layer) const;
     std::shared_ptr<mtl::Texture> undoTexture(int slot) const;
@@ -103,6 +171,9 @@ public:
     int brushRingIndex() const { return m_brushRingIndex; }
     int layoutRingIndex() const { return m_layoutRingIndex; }
     int uniformRingIndex() const { return m_uniformRingIndex; }
+    // Whole tiles a layout ring slot holds now.
+    int layoutCapacity() const;
+    int sphereCapacity() const;
 
     // Scalars of the view.
     float width { 0 }, height { 0 };
@@ -153,6 +224,14 @@ public:
     std::shared_ptr<mtl::Buffer> eggBackdropBuffer;
 
 private:
+    std::shared_ptr<mtl::CommandBuffer> beginPass(const std::shared_ptr<mtl::Texture>& target,
+        std::shared_ptr<mtl::RenderCommandEncoder>& encoder, double clearAlpha = 1.0);
+    void setMarker(int slot, const float* quad, const MarkerParams& params);
+    void drawBall(mtl::RenderCommandEncoder& encoder, bool egg, bool rotated, bool flip,
+        const std::shared_ptr<mtl::Buffer>& sphereUniforms, const std::shared_ptr<mtl::Buffer>& filterSlot);
+    void advanceLayoutRing() { m_layoutRingIndex = (m_layoutRingIndex + 1) % kLayoutRingSlots; }
+    void advanceUniformRing() { m_uniformRingIndex = (m_uniformRingIndex + 1) % kUniformRingSlots; }
+    RGBAImage tileImage(const std::shared_ptr<mtl::Texture>& source, int exportType, float w, float h);
     void appendVertices(const float* vertices, int count, int cornerBase);
     void advanceBrushRing() { m_brushRingIndex = (m_brushRingIndex + 1) % kBrushRingSlots; }
 

@@ -124,6 +124,7 @@ void addLayerShaderFunctions(Library& library)
 void addDefaultShaderFunctions(Library& library)
 {
     addLayerShaderFunctions(library);
+    addViewShaderFunctions(library);
 }
 
 } // namespace rodozidi

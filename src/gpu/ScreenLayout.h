@@ -1,0 +1,112 @@
+// The screen layout arithmetic both engines share: tile quads with their
+// filter ids, stretch and row shift, the export tile, the handle markers, the
+// Metal view's fit to the paint view and the sizes and crops of exported
+// images. Plain values in, plain values out; no engine state.
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace rodozidi::layout {
+
+// Four corners as clip-space (x, y) pairs, in the order of the texture
+// coordinates (0, 0), (1, 0), (0, 1), (1, 1).
+using Quad = std::array<float, 8>;
+
+constexpr float kHexStretch = 1.1547005f;        // 1 / sqrt(0.75)
+constexpr float kHexExportStretch = 0.57735026f; // 0.5 / sqrt(0.75)
+
+// Filter ids of the tiling filter.
+enum FilterId : uint32_t {
+    kFilterExportTile = 1,
+    kFilterEvenEven = 2,
+    kFilterOddEven = 3,
+    kFilterOddOdd = 4,
+    kFilterEvenOdd = 5,
+    kFilterExportHexTile = 6,
+};
+
+// The relief settings as both filters receive them (depth already 1 - depth).
+struct Relief {
+    bool emboss { false };
+    float sensitivity { 0.5f };
+    float depth { 1.0f };
+    float source { 1.0f };
+    float phong { 0.2f };
+    float x { 0 };
+    float y { 0 };
+};
+Relief reliefFromEngine(bool emboss, double sensitivity, double depth, double source, double phong, double x, double y);
+
+struct TileQuad {
+    Quad corners {};
+    uint32_t filter { kFilterEvenEven };
+    float ff { 1.0f };
+    float shift { 0.0f };
+};
+
+bool isHexagonalGroup(int group);
+// ff of every screen cell.
+float screenStretch(int group);
+// |round(c + 300)|, rounding half away from zero.
+int cellParityIndex(double latticeCoordinate);
+uint32_t cellFilterId(int A, int B);
+float rowShift(int group, int B);
+
+// Canvas point to clip space (single-precision canvas point first).
+Point canvasToClip(Point canvas);
+
+// One screen cell: translate p, lattice coordinates (u, v).
+TileQuad cellQuad(Point p, Point index, const AffineTransform& globalTrafo, double expand, int group);
+// Every cell of shiftpoints, in order. An index list shorter than the cells
+// (a rosette keeps the last plane lattice's) lends its first entry, or (0, 0).
+std::vector<TileQuad> layoutQuads(const std::vector<Point>& shiftpoints, const std::vector<Point>& shiftpointsindex,
+    const AffineTransform& globalTrafo, double expand, int group);
+
+// The single export tile (weakRelayoutTile).
+TileQuad exportTile(int group);
+
+// Handle markers.
+Quad markerQuad(Point point, double rodozidiScale, const AffineTransform& globalTrafo);
+float markerAngle(double localSymAng, const AffineTransform& globalTrafo);
+float markerRadius(int mirrorCode);
+// The secondary local-symmetry centre: nibble3 + (R cos ang, -R sin ang),
+// each product in single precision.
+Point secondaryCentre(Point nibble3, int R, double localSymAng);
+
+// The Metal view's fit to a paint view of height h.
+float correcturescale(double paintViewHeight);
+AffineTransform metalViewTransform(double paintViewHeight);
+
+// Export sizes and crops. Crop rectangles are in stored pixels with the
+// first stored row at the bottom of the picture (see cropRows).
+struct CropRect {
+    double x { 0 }, y { 0 }, width { 0 }, height { 0 };
+};
+struct PixelSize {
+    int width { 0 }, height { 0 };
+};
+CropRect fullImageCrop(bool iPhone, double H);
+CropRect fullImageThumbCrop(bool iPhone, double H);
+CropRect specialImageCrop();
+CropRect specialThumbCrop(bool iPhone, double H);
+// The rows and columns a crop keeps of a w x h picture stored top row first:
+// the rectangle mirrored vertically, clipped to the picture, widened to whole
+// pixels.
+struct PixelRect {
+    int x { 0 }, y { 0 }, width { 0 }, height { 0 };
+};
+PixelRect cropRows(const CropRect& crop, int w, int h);
+
+// Tile image size of the Metal engine's tile export (before any re-cut).
+PixelSize exportTileSize(int exporttype, Point bas1, Point bas2, double resolution, bool rosetteMode);
+// The same for one paint layer: times expand / 2 outside rosette mode.
+PixelSize exportLayerTileSize(int exporttype, Point bas1, Point bas2, double resolution, bool rosetteMode,
+    double expand);
+// t = 1 / sqrt(0.75) - 1: top of each copy of the hexagonal export tile.
+float hexTileTop();
+
+} // namespace rodozidi::layout
