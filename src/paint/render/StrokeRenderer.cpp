@@ -528,7 +528,16 @@ void StrokeRenderer::DrawTransformedPoints(std::uint64_t& vertexCount, bool rem,
         const double sign = cross > 0 ? -1.0 : 1.0;
         const double alpha = phi + sign * (theta * (1 - m) - wstroke * m - kPi / 4);
         symRenderBrush(static_cast<float>(Tp.x), static_cast<float>(Tp.y), vertexCount, alpha, sign, dense, size);
+        // A replayed stroke goes to its own layer; the Metal view draws into
+        // the layer the replay selected, so only the OpenGL ES engine switches.
+        const int previous = backend ? backend->layer() : 0;
+        const bool switchLayer = rem && !m_metal && backend && activelayer >= 0 && activelayer <= 3
+            && activelayer != previous;
+        if (switchLayer)
+            backend->setLayer(activelayer);
         flushToBackBufferBrush(vertexCount);
+        if (switchLayer)
+            backend->setLayer(previous);
         vertexCount = 0;
     }
 }

@@ -380,3 +380,29 @@ TEST(RendererCounts, EveryImageTheEnginesAskForIsInTheBundle)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RendererCounts, ReplayedSegmentsFlushIntoTheirOwnLayer)
+{
+    StrokeRecord stroke;
+    stroke[StrokeField::Red] = 1;
+    stroke[StrokeField::Size] = 0.25f;
+    stroke[StrokeField::Opacity] = 1;
+    stroke[StrokeField::FormatVersion] = 3;
+    for (bool metal : { true, false }) {
+        SCOPED_TRACE(metal ? "Metal" : "OpenGL ES");
+        Recorded rig(metal);
+        rig.view->createBrushSize(0.25, 0.5);
+        rig.view->setLayer0();
+        rig.r().activelayer = 2;
+        rig.r().resetStroke();
+        rig.view->renderLineFromPointPlainExp({ 10, 10 }, { 20, 10 }, { 30, 10 }, { 40, 10 }, true, &stroke, false,
+            false, false, false);
+        ASSERT_FALSE(rig.backend->draws.empty());
+        EXPECT_EQ(rig.backend->draws.front().layer, metal ? 0 : 2);
+        EXPECT_EQ(rig.backend->layer(), 0) << "the target layer comes back";
+    }
+}
+
+} // namespace
