@@ -1,0 +1,116 @@
+// What stroke input needs of its neighbours: the paint engine it draws
+// through, the main view controller (master), the document store that keeps
+// the finished strokes, and the geometry-mode editor. Master, document and
+// geometry may be missing; then nothing is sent and defaults are read.
+#pragma once
+
+#include "paint/PaintViewProperties.h"
+#include "paint/document/StrokeRecord.h"
+#include "platform/Event.h"
+#include "platform/Geometry.h"
+
+namespace rodozidi {
+
+class DynamicPen;
+class MyControls;
+class SymmetryEngine;
+
+// The paint engine as stroke input drives it (both engines alike).
+class StrokeInputEngine {
+public:
+    virtual ~StrokeInputEngine() = default;
+
+    virtual PaintViewProperties& properties() = 0;
+    virtual SymmetryEngine& symmetry() = 0;
+    // The Metal-like engine corrects view positions for its frame height.
+    virtual bool metalEngine() const = 0;
+    // The slow-device flag (fewer coalesced samples per move).
+    virtual bool lowperf() const = 0;
+    struct ZoomLimits {
+        double minscale { 0.3 };
+        double maxscale { 30 };
+        double maxscaleRosette { 20 };
+    };
+    virtual ZoomLimits zoomLimits() const { return {}; }
+    // Screen composition suspended: endPinch writes no thumbnail.
+    virtual bool lockRelayout() const { return false; }
+
+    // Renderer state of the stroke being drawn.
+    virtual void resetStrokeRenderState() = 0;
+    virtual float penAlpha() const = 0;
+    virtual void setPenAlpha(float alpha) = 0;
+    virtual void setRendererIsPen(bool isPen) = 0;
+    virtual void createBrush() = 0;
+    virtual void renderLineFromPointCoalExp(Point p1, Point p2, Point p3, Point p4, bool first, bool singleton) = 0;
+    // The active paint layer (0 to 2).
+    virtual int layerNumber() const = 0;
+    // The active layer into the undo ring.
+    virtual void createBackup() = 0;
+    virtual void relayout() = 0;
+    // The lighter screen update after a pinch step (Metal); relayout elsewhere.
+    virtual void smrelayout() { relayout(); }
+    // The OpenGL ES engine makes its context current.
+    virtual void makeContextCurrent() {}
+    // Touches held by stroke input; the group switch refuses while any is held.
+    virtual void setActiveTouchCount(int /*count*/) {}
+
+    // Sphere, solid and egg view; without one the plane mapping applies.
+    virtual Point localTrafoMT(Point viewPoint) { return viewPoint; }
+    virtual Point findNextPos(Point documentPoint) { return documentPoint; }
+    virtual bool insphere(Point /*viewPoint*/) { return true; }
+    virtual void handlePinchSphere(Point /*previousLocation*/, Point /*location*/) {}
+    virtual void beginSphereTouch() {}      // sphereLastscale := sphereScale, damp := 0.8
+    virtual void setSphereDamping(double /*damp*/) {}
+
+    // The hyperbolic disc view takes whole touch sequences.
+    virtual void touchesBeganH(const TouchSet&, const Event&) {}
+    virtual void touchesMovedH(const TouchSet&, const Event&) {}
+    virtual void touchesEndedH(const TouchSet&, const Event&) {}
+};
+
+// The main view controller as stroke input sees it.
+class StrokeInputMaster {
+public:
+    virtual ~StrokeInputMaster() = default;
+    virtual MyControls* myControls() = 0;
+    virtual DynamicPen* dynamicPen() = 0;
+    virtual bool isPortrait() const { return false; }
+    virtual void emptyTrashSymbol() {}
+    virtual bool hasHint() const { return false; }
+    virtual void hideHint() {}
+    virtual void communicateLayer() {}
+    virtual void checkForHints() {}
+    // A tap that only closed an open side box (phones) answers true.
+    virtual bool callbackForPullOver() { return false; }
+};
+
+// The document as stroke input feeds it.
+class StrokeInputDocument {
+public:
+    virtual ~StrokeInputDocument() = default;
+    // numbStrokes.
+    virtual int strokeCount() const = 0;
+    // prevstrokes := none (the erase backup is dropped).
+    virtual void dropPreviousStrokes() {}
+    // redostrokes := empty.
+    virtual void clearRedoStrokes() {}
+    // The finished record joins strokes.
+    virtual void addStroke(const StrokeRecord& record) = 0;
+    // The journal appends the document's last stroke.
+    virtual void writeStrokeData() {}
+    virtual void setDesignMode() {}
+    // The thumbnail and the group file are rewritten.
+    virtual void createThmb() {}
+};
+
+// Geometry mode (shape editing and recognition).
+class StrokeInputGeometry {
+public:
+    virtual ~StrokeInputGeometry() = default;
+    virtual void touchesBeganGeo(const TouchSet&, const Event&) {}
+    virtual void touchesMovedGeo(const TouchSet&, const Event&) {}
+    virtual void touchesEndedGeo(const TouchSet&, const Event&) {}
+    virtual void geometryCheck(const StrokeRecord&) {}
+};
+
+} // namespace rodozidi
