@@ -114,6 +114,25 @@ struct AlignedRow {
 };
 using AlignedRowFunction = void (*)(const AlignedRow& row);
 
+// The covered pixels x0 .. x0 + count - 1 of row y of one affine triangle
+// (w = 1 at every corner). Varying k at pixel x is, in float,
+// (C[k] + B[k] (y + 0.5)) + A[k] (x + 0.5) with planes = A, B, C per varying:
+// exactly what the per-pixel path interpolates.
+struct FragmentSpan {
+    int y { 0 }, x0 { 0 }, count { 0 };
+    const float* planes { nullptr };
+    const float* ddx { nullptr };
+    const float* ddy { nullptr };
+    const float* flat { nullptr };
+    bool frontFacing { true };
+    uint8_t* destination { nullptr }; // the target at (x0, y)
+    bool destinationBGRA { false };
+
+    float rowBase(int k) const { return planes[3 * k + 2] + planes[3 * k + 1] * (static_cast<float>(y) + 0.5f); }
+    float planeX(int k) const { return planes[3 * k]; }
+};
+using FragmentSpanFunction = void (*)(const FragmentSpan& span, const StageBindings& bindings);
+
 struct VertexFunctionInfo {
     VertexFunction function { nullptr };
     int varyingCount { 0 };
@@ -136,6 +155,10 @@ struct FragmentFunctionInfo {
     AlignedRowFunction alignedRow { nullptr };
     uint32_t alignedTextures { 0 };
     int alignedVarying { 0 };
+    // The function over a span of an affine triangle, storing every pixel it
+    // computes as `function` would (same arithmetic, so the same bytes); lets
+    // a function set up its lookups once per span instead of once per pixel.
+    FragmentSpanFunction span { nullptr };
 };
 
 enum class FunctionType { Vertex, Fragment };

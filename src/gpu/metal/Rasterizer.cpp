@@ -69,6 +69,7 @@ struct Tri {
 
 struct Setup {
     const DrawRequest* req;
+    FragmentSpanFunction span { nullptr }; // null when the draw shades pixel by pixel
     VertexLayout layout;
     int width, height;
     std::vector<Tri> tris;
@@ -249,6 +250,15 @@ void shadeTriangleInTile(const Setup& s, const Tri& t, int tx0, int ty0, int tx1
         rowE[e] += bias[e];
     }
 
+    const FragmentSpanFunction span = t.perspective ? nullptr : s.span;
+    FragmentSpan spanIn;
+    spanIn.planes = planes;
+    spanIn.ddx = grad;
+    spanIn.ddy = grad + nv;
+    spanIn.flat = t.flat;
+    spanIn.frontFacing = t.front;
+    spanIn.destinationBGRA = bgra;
+
     float varyings[kMaxVaryings];
     float rowBase[kMaxVaryings + 1];
     FragmentIn in { {}, varyings, grad, grad + nv, t.flat, {}, t.front };
@@ -260,6 +270,19 @@ void shadeTriangleInTile(const Setup& s, const Tri& t, int tx0, int ty0, int tx1
             if (stepX[e] > 0) lo = std::max(lo, x0 + spanFirst(rowE[e], stepX[e]));
             else if (stepX[e] < 0) hi = std::min(hi, x0 + spanLast(rowE[e], -stepX[e]));
             else if (rowE[e] < 0) hi = lo - 1;
+        }
+        if (span) {
+            if (lo <= hi) {
+                spanIn.y = y;
+                spanIn.x0 = static_cast<int>(lo);
+                spanIn.count = static_cast<int>(hi - lo + 1);
+                spanIn.destination = target + static_cast<size_t>(y) * stride + static_cast<size_t>(lo) * 4;
+                span(spanIn, req.fragment);
+            }
+            rowE[0] += stepY[0];
+            rowE[1] += stepY[1];
+            rowE[2] += stepY[2];
+            continue;
         }
         const float fy = static_cast<float>(y) + 0.5f;
         for (int k = 0; k < nv + (t.perspective ? 1 : 0); ++k) rowBase[k] = planes[3 * k + 2] + planes[3 * k + 1] * fy;
@@ -467,6 +490,7 @@ DrawStats rasterize(WorkerPool& pool, bool fastPaths, const DrawRequest& req, co
     s.clipped = false;
     for (auto& c : s.corners) c[0] = c[1] = c[2] = -1;
     s.req = &req;
+    s.span = fastPaths ? pipe.fragment().span : nullptr;
     s.layout = { pipe.vertex().varyingCount, pipe.vertex().flatCount };
     s.width = target.levelWidth(req.level);
     s.height = target.levelHeight(req.level);

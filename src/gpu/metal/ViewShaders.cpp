@@ -4,6 +4,7 @@
 #include "gpu/metal/Library.h"
 #include "gpu/metal/MetalRecords.h"
 #include "gpu/metal/ShaderLibrary.h"
+#include "gpu/metal/SpanSampler.h"
 #include "gpu/metal/Texture.h"
 
 #include <algorithm>
@@ -113,6 +114,66 @@ bool fragmentLayoutFlip(const FragmentIn& in, const StageBindings& b, float4& ou
 {
     out = swapRB(layoutColour(in, b));
     return true;
+}
+
+// The span form of fragment_layout1 (and its flip): the lookups are set up
+// once per span, the arithmetic per pixel is layoutColour's.
+template <bool Flip>
+void layoutSpan(const FragmentSpan& s, const StageBindings& b)
+{
+    const FilterUniforms f = b.fetch<FilterUniforms>(0);
+    const Texture* composite = b.texture(0);
+    const SamplerState* sampler = b.sampler(0);
+    const float2 ddx { s.ddx[0], s.ddx[1] }, ddy { s.ddy[0], s.ddy[1] };
+    // One level of detail serves the centre and the relief neighbours.
+    const SpanSampler C(composite, sampler, composite ? levelOfDetail(*composite, ddx, ddy) : 0.0f);
+    const bool emboss = f.emboss && composite && sampler;
+    const Texture* paperTexture = b.texture(1);
+    SpanSampler P;
+    if (paperTexture && sampler)
+        P = SpanSampler(paperTexture, sampler, samplerNeedsLod(*paperTexture, *sampler) ? levelOfDetail(*paperTexture, ddx, ddy) : 0.0f);
+
+    const bool hex = hexagonal(static_cast<uint32_t>(s.flat[0]), s.flat[2]);
+    const float e = (1.0f + 2.0f * f.embosssensivity) / 2048.0f;
+    const float k = 2.0f + 14.0f * f.embossdepth;
+    const Vec3 L = normalized({ f.embossx, -f.embossy, 0.25f + 0.75f * f.embosssource });
+    const float lz12 = pow12(L.z);
+    const Lanes weights { Lanes::of({ 0.299f, 0.587f, 0.114f, 0.0f }) };
+    auto h = [&](float u, float v) {
+        if (hex) {
+            hyp::wrapCoordinate(true, u, v);
+        } else {
+            u -= std::floor(u);
+            v -= std::floor(v);
+        }
+        const float4 m = (C.sample(u, v) * weights).toFloat4();
+        return m.x + m.y + m.z; // lum(), term by term
+    };
+
+    const float rowU = s.rowBase(0), rowV = s.rowBase(1), stepU = s.planeX(0), stepV = s.planeX(1);
+    uint8_t* pixel = s.destination;
+    for (int i = 0; i < s.count; ++i, pixel += 4) {
+        const float fx = static_cast<float>(s.x0 + i) + 0.5f;
+        const float tu = rowU + stepU * fx, tv = rowV + stepV * fx;
+        float4 c = C.sample(tu, tv).toFloat4();
+        if (emboss) {
+            const float gx = h(tu + e, tv + 0.0f) - h(tu + -e, tv + 0.0f);
+            const float gy = h(tu + 0.0f, tv + e) - h(tu + 0.0f, tv + -e);
+            const Vec3 N = normalized({ -k * gx, -k * gy, 1.0f });
+            const float nl = N.x * L.x + N.y * L.y + N.z * L.z;
+            const float diffuse = std::max(nl, 0.0f) / L.z;
+            const float shine = pow12(std::max(2.0f * nl * N.z - L.z, 0.0f));
+            const float spec = f.embossphong * std::max(shine - lz12, 0.0f);
+            c.x = std::min(c.x * diffuse + spec * c.w, c.w);
+            c.y = std::min(c.y * diffuse + spec * c.w, c.w);
+            c.z = std::min(c.z * diffuse + spec * c.w, c.w);
+        }
+        if (paperTexture) {
+            const float4 p = swapRB(P.sample(tu, tv).toFloat4());
+            c = { c.x * p.x, c.y * p.y, c.z * p.z, c.w };
+        }
+        storeUnormPixel(pixel, Flip ? swapRB(c) : c, s.destinationBGRA);
+    }
 }
 
 // --- markers
@@ -323,8 +384,12 @@ bool fragmentHyperbolicFlip(const FragmentIn& in, const StageBindings& b, float4
 void addViewShaderFunctions(Library& library)
 {
     library.addVertexFunction("vertex_layout", { vertexLayout, 2, 3 });
-    library.addFragmentFunction("fragment_layout1", { fragmentLayout });
-    library.addFragmentFunction("fragment_layout1flip", { fragmentLayoutFlip });
+    FragmentFunctionInfo layout1 { fragmentLayout };
+    layout1.span = layoutSpan<false>;
+    library.addFragmentFunction("fragment_layout1", layout1);
+    FragmentFunctionInfo layout1Flip { fragmentLayoutFlip };
+    layout1Flip.span = layoutSpan<true>;
+    library.addFragmentFunction("fragment_layout1flip", layout1Flip);
     library.addVertexFunction("vertex_marker", { vertexMarker, 2, 0 });
     library.addFragmentFunction("fragment_marker", { fragmentMarker });
     library.addVertexFunction("vertex_sphere", { vertexSphere, 4, 0 });
