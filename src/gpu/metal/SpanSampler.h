@@ -31,13 +31,7 @@ struct Lanes {
     // Four unorm bytes as stored, each exactly kUnormToFloat of it.
     static Lanes unorm(const uint8_t* p)
     {
-        uint32_t word;
-        std::memcpy(&word, p, 4);
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(word));
-        const __m128i ints = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero);
-        // A correctly rounded quotient, as the table's i / 255.0f.
-        return { _mm_div_ps(_mm_cvtepi32_ps(ints), _mm_set1_ps(255.0f)) };
+        return { _mm_setr_ps(kUnormToFloat[p[0]], kUnormToFloat[p[1]], kUnormToFloat[p[2]], kUnormToFloat[p[3]]) };
     }
     // Exchanges lanes 0 and 2 (RGBA and BGRA order).
     Lanes swapped02() const { return { _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 1, 2)) }; }
@@ -84,7 +78,6 @@ public:
         return m_bgra ? c.swapped02() : c;
     }
 
-private:
     // Every level is at most 16384 texels wide: coordinates below this stay
     // far inside the range where sampling::reduce changes nothing.
     static constexpr float kNear = 4096.0f;
@@ -95,6 +88,16 @@ private:
         float fwidth { 0 }, fheight { 0 };
         size_t stride { 0 };
     };
+    // What the lookups read, for wider forms of sample() (Lanes8.h).
+    int levelCount() const { return m_levelCount; }
+    const Level& level(int i) const { return m_level[i]; }
+    float weight() const { return m_weight; }
+    bool linear() const { return m_linear; }
+    bool bgra() const { return m_bgra; }
+    SamplerAddressMode addressS() const { return m_s; }
+    SamplerAddressMode addressT() const { return m_t; }
+
+private:
 
     [[gnu::always_inline]] Lanes filtered(const Level& l, float u, float v) const
     {

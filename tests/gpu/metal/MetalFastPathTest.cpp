@@ -1,9 +1,10 @@
-// The rasterizer's fast paths (span functions of the tile layout, row-wise
-// composition, mip generation) against the generic per-pixel path: a random
-// drawing, laid out turned and zoomed in and out, with and without relief, on
-// square and hexagonal lattices, must give the same bytes on screen and in
-// the exports whatever the path and thread count.
+// The rasterizer's fast paths (span functions of the tile layout, eight-lane
+// and one-pixel forms, row-wise composition) against the generic per-pixel
+// path: a random drawing, laid out turned and zoomed in and out, with and
+// without relief, on square and hexagonal lattices, must give the same bytes
+// on screen and in the exports whatever the path and thread count.
 #include "gpu/ScreenLayout.h"
+#include "gpu/metal/Lanes8.h"
 #include "gpu/metal/MBEMetalView.h"
 #include "gpu/metal/Texture.h"
 
@@ -109,9 +110,11 @@ TEST(MetalFastPaths, TileLayoutGivesTheGenericBytes)
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(testing::Message() << "group " << scene.group << " scale " << scene.scale << " relief " << scene.relief);
         const Frames generic = render(scene, 1, false);
-        for (int threads : { 1, 4 }) {
-            SCOPED_TRACE(testing::Message() << threads << " threads");
+        for (auto [threads, wideLanes] : { std::pair { 1, true }, std::pair { 4, true }, std::pair { 3, false } }) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, eight lanes " << wideLanes);
+            wide::setEnabled(wideLanes);
             const Frames fast = render(scene, threads, true);
+            wide::setEnabled(true);
             EXPECT_TRUE(fast.screen == generic.screen);
             EXPECT_TRUE(fast.export1 == generic.export1);
             EXPECT_TRUE(fast.tile == generic.tile);
