@@ -1,5 +1,6 @@
 #include "gpu/metal/ShaderLibrary.h"
 
+#include "gpu/metal/Lanes8.h"
 #include "gpu/metal/Library.h"
 #include "gpu/metal/MetalRecords.h"
 
@@ -78,26 +79,51 @@ bool fragmentComposeTransp(const FragmentIn& in, const StageBindings& b, float4&
 }
 
 // Row forms of the two compositions: the same operations on the texels.
-void composeRow(const AlignedRow& r)
+// layers: 4 (texture 3 at the bottom) or 3 (textures 2, 1, 0).
+void composePixels(const AlignedRow& r, int layers, int from)
 {
-    for (int i = 0; i < r.count; ++i) {
+    for (int i = from; i < r.count; ++i) {
         const size_t o = static_cast<size_t>(i) * 4;
-        float4 c = loadUnormPixel(r.textures[3] + o, r.texturesBGRA[3]);
-        c = over(loadUnormPixel(r.textures[2] + o, r.texturesBGRA[2]), c);
-        c = over(loadUnormPixel(r.textures[1] + o, r.texturesBGRA[1]), c);
-        storeUnormPixel(r.destination + o, over(loadUnormPixel(r.textures[0] + o, r.texturesBGRA[0]), c), r.destinationBGRA);
+        int t = layers - 1;
+        float4 c = loadUnormPixel(r.textures[t] + o, r.texturesBGRA[t]);
+        while (t-- > 0) c = over(loadUnormPixel(r.textures[t] + o, r.texturesBGRA[t]), c);
+        storeUnormPixel(r.destination + o, c, r.destinationBGRA);
     }
 }
 
-void composeTranspRow(const AlignedRow& r)
+#if RODOZIDI_LANES8
+// Eight pixels per step; returns how many pixels it did.
+__attribute__((target("avx2,fma"))) int composePixels8(const AlignedRow& r, int layers)
 {
-    for (int i = 0; i < r.count; ++i) {
+    const __m256 one = _mm256_set1_ps(1.0f);
+    int i = 0;
+    for (; i + 8 <= r.count; i += 8) {
         const size_t o = static_cast<size_t>(i) * 4;
-        float4 c = loadUnormPixel(r.textures[2] + o, r.texturesBGRA[2]);
-        c = over(loadUnormPixel(r.textures[1] + o, r.texturesBGRA[1]), c);
-        storeUnormPixel(r.destination + o, over(loadUnormPixel(r.textures[0] + o, r.texturesBGRA[0]), c), r.destinationBGRA);
+        int t = layers - 1;
+        __m256 c[4], top[4];
+        wide::load(r.textures[t] + o, r.texturesBGRA[t], c);
+        while (t-- > 0) {
+            wide::load(r.textures[t] + o, r.texturesBGRA[t], top);
+            const __m256 keep = _mm256_sub_ps(one, top[3]);
+            for (int k = 0; k < 4; ++k) c[k] = _mm256_add_ps(top[k], _mm256_mul_ps(c[k], keep));
+        }
+        wide::store(r.destination + o, c, r.destinationBGRA, 8);
     }
+    return i;
 }
+#endif
+
+void composeLayers(const AlignedRow& r, int layers)
+{
+    int done = 0;
+#if RODOZIDI_LANES8
+    if (wide::enabled()) done = composePixels8(r, layers);
+#endif
+    composePixels(r, layers, done);
+}
+
+void composeRow(const AlignedRow& r) { composeLayers(r, 4); }
+void composeTranspRow(const AlignedRow& r) { composeLayers(r, 3); }
 
 } // namespace
 
