@@ -127,5 +127,34 @@ TEST(MetalFastPaths, TileLayoutGivesTheGenericBytes)
     }
 }
 
+// Each level from the one above: the rounded mean of its 2 x 2 block, edge
+// texels repeating where the level above has an odd or single row or column.
+TEST(MetalFastPaths, MipChainIsTheBoxFilter)
+{
+    std::mt19937 rng(21);
+    for (auto [w, h] : { std::pair { 75, 33 }, std::pair { 64, 64 }, std::pair { 1, 40 }, std::pair { 300, 2 } }) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        Texture t(TextureDescriptor::texture2D(PixelFormat::RGBA8Unorm, w, h, true));
+        fillRandomBytes(t, rng, false);
+        t.generateMipmaps(nullptr);
+        for (int level = 1; level < t.mipmapLevelCount(); ++level) {
+            const int sw = t.levelWidth(level - 1), sh = t.levelHeight(level - 1);
+            const uint8_t* above = t.levelData(level - 1);
+            const uint8_t* here = t.levelData(level);
+            int wrong = 0;
+            for (int y = 0; y < t.levelHeight(level); ++y)
+                for (int x = 0; x < t.levelWidth(level); ++x)
+                    for (int c = 0; c < 4; ++c) {
+                        int sum = 2;
+                        for (int dy = 0; dy < 2; ++dy)
+                            for (int dx = 0; dx < 2; ++dx)
+                                sum += above[(std::min(2 * y + dy, sh - 1) * sw + std::min(2 * x + dx, sw - 1)) * 4 + c];
+                        wrong += here[(y * t.levelWidth(level) + x) * 4 + c] != sum / 4;
+                    }
+            EXPECT_EQ(wrong, 0) << "level " << level;
+        }
+    }
+}
+
 } // namespace
 } // namespace rodozidi::test
