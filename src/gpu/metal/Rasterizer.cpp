@@ -251,13 +251,7 @@ void shadeTriangleInTile(const Setup& s, const Tri& t, int tx0, int ty0, int tx1
     }
 
     const FragmentSpanFunction span = t.perspective ? nullptr : s.span;
-    FragmentSpan spanIn;
-    spanIn.planes = planes;
-    spanIn.ddx = grad;
-    spanIn.ddy = grad + nv;
-    spanIn.flat = t.flat;
-    spanIn.frontFacing = t.front;
-    spanIn.destinationBGRA = bgra;
+    int spanX0[kTile], spanCount[kTile];
 
     float varyings[kMaxVaryings];
     float rowBase[kMaxVaryings + 1];
@@ -272,13 +266,8 @@ void shadeTriangleInTile(const Setup& s, const Tri& t, int tx0, int ty0, int tx1
             else if (rowE[e] < 0) hi = lo - 1;
         }
         if (span) {
-            if (lo <= hi) {
-                spanIn.y = y;
-                spanIn.x0 = static_cast<int>(lo);
-                spanIn.count = static_cast<int>(hi - lo + 1);
-                spanIn.destination = target + static_cast<size_t>(y) * stride + static_cast<size_t>(lo) * 4;
-                span(spanIn, req.fragment);
-            }
+            spanX0[y - y0] = static_cast<int>(lo);
+            spanCount[y - y0] = lo <= hi ? static_cast<int>(hi - lo + 1) : 0;
             rowE[0] += stepY[0];
             rowE[1] += stepY[1];
             rowE[2] += stepY[2];
@@ -304,6 +293,22 @@ void shadeTriangleInTile(const Setup& s, const Tri& t, int tx0, int ty0, int tx1
         rowE[0] += stepY[0];
         rowE[1] += stepY[1];
         rowE[2] += stepY[2];
+    }
+    if (span) {
+        FragmentSpan spanIn;
+        spanIn.y0 = y0;
+        spanIn.rows = y1 - y0 + 1;
+        spanIn.x0 = spanX0;
+        spanIn.count = spanCount;
+        spanIn.planes = planes;
+        spanIn.ddx = grad;
+        spanIn.ddy = grad + nv;
+        spanIn.flat = t.flat;
+        spanIn.frontFacing = t.front;
+        spanIn.target = target;
+        spanIn.stride = stride;
+        spanIn.targetBGRA = bgra;
+        span(spanIn, req.fragment);
     }
 }
 

@@ -124,8 +124,17 @@ struct LayoutSpanSetup {
     float e { 0 }, k { 0 }, phong { 0 }, lz12 { 0 };
     Vec3 L { 0, 0, 0 };
     float rowU { 0 }, rowV { 0 }, stepU { 0 }, stepV { 0 };
+    const FragmentSpan& span;
+
+    // The varyings' values at pixel centres of row y.
+    void setRow(int y)
+    {
+        rowU = span.rowBase(0, y);
+        rowV = span.rowBase(1, y);
+    }
 
     LayoutSpanSetup(const FragmentSpan& s, const StageBindings& b)
+        : span(s)
     {
         const FilterUniforms f = b.fetch<FilterUniforms>(0);
         const Texture* composite = b.texture(0);
@@ -145,8 +154,6 @@ struct LayoutSpanSetup {
         phong = f.embossphong;
         L = normalized({ f.embossx, -f.embossy, 0.25f + 0.75f * f.embosssource });
         lz12 = pow12(L.z);
-        rowU = s.rowBase(0);
-        rowV = s.rowBase(1);
         stepU = s.planeX(0);
         stepV = s.planeX(1);
     }
@@ -310,17 +317,26 @@ __attribute__((target("avx2,fma"))) void layoutPixels8(const LayoutSpanSetup& se
 template <bool Flip>
 void layoutSpan(const FragmentSpan& s, const StageBindings& b)
 {
-    const LayoutSpanSetup setup(s, b);
+    LayoutSpanSetup setup(s, b);
 #if RODOZIDI_LANES8
     if (wide::enabled()) {
         const wide::Plan C = wide::planOf(setup.C);
         if (C.usable) {
-            layoutPixels8<Flip>(setup, C, wide::planOf(setup.P), s.x0, s.count, s.destination, s.destinationBGRA);
+            const wide::Plan P = wide::planOf(setup.P);
+            for (int i = 0; i < s.rows; ++i) {
+                if (s.count[i] <= 0) continue;
+                setup.setRow(s.y0 + i);
+                layoutPixels8<Flip>(setup, C, P, s.x0[i], s.count[i], s.pixel(s.x0[i], s.y0 + i), s.targetBGRA);
+            }
             return;
         }
     }
 #endif
-    layoutPixels<Flip>(setup, s.x0, s.count, s.destination, s.destinationBGRA);
+    for (int i = 0; i < s.rows; ++i) {
+        if (s.count[i] <= 0) continue;
+        setup.setRow(s.y0 + i);
+        layoutPixels<Flip>(setup, s.x0[i], s.count[i], s.pixel(s.x0[i], s.y0 + i), s.targetBGRA);
+    }
 }
 
 // --- markers
