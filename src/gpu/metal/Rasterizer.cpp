@@ -451,15 +451,18 @@ void fillLevel(WorkerPool& pool, Texture& texture, int level, float4 colour)
     const int w = texture.levelWidth(level), h = texture.levelHeight(level);
     uint8_t* data = texture.levelData(level);
     const size_t stride = texture.levelBytesPerRow(level);
+    const bool sameBytes = px[0] == px[1] && px[1] == px[2] && px[2] == px[3];
     auto band = [&](int b) {
         const int y0 = b * 64, y1 = std::min(h, y0 + 64);
         for (int y = y0; y < y1; ++y) {
             uint8_t* row = data + static_cast<size_t>(y) * stride;
-            if (px[0] == px[1] && px[1] == px[2] && px[2] == px[3]) {
+            if (sameBytes) {
                 std::memset(row, px[0], stride);
-                continue;
+            } else if (y > y0) {
+                std::memcpy(row, row - stride, stride); // the band's first row, already filled
+            } else {
+                for (int x = 0; x < w; ++x) std::memcpy(row + static_cast<size_t>(x) * 4, px, 4);
             }
-            for (int x = 0; x < w; ++x) std::memcpy(row + static_cast<size_t>(x) * 4, px, 4);
         }
     };
     const int bands = (h + 63) / 64;
