@@ -55,17 +55,27 @@ Plan planOf(const SpanSampler& s)
     Plan p;
     p.levelCount = s.levelCount();
     p.weight = s.weight();
-    p.repeatS = s.addressS() == SamplerAddressMode::Repeat;
-    p.repeatT = s.addressT() == SamplerAddressMode::Repeat;
     if (s.bgra()) {
         p.shift[0] = 16;
         p.shift[2] = 0;
     }
     p.usable = p.levelCount > 0 && s.linear();
+    auto wrapOf = [](SamplerAddressMode mode, int n) {
+        if (mode != SamplerAddressMode::Repeat) return Wrap::Clamp;
+        return powerOfTwo(n) ? Wrap::Mask : Wrap::Nearby;
+    };
     for (int i = 0; i < p.levelCount; ++i) {
         const SpanSampler::Level& l = s.level(i);
-        p.level[i] = { l.data, l.width, l.height, l.fwidth, l.fheight };
-        if ((p.repeatS && !powerOfTwo(l.width)) || (p.repeatT && !powerOfTwo(l.height))) p.usable = false;
+        Level& w = p.level[i];
+        w = { l.data, l.width, l.height, l.fwidth, l.fheight, wrapOf(s.addressS(), l.width), wrapOf(s.addressT(), l.height) };
+        if (w.wrapS == Wrap::Nearby) {
+            p.lowU = -0.5f;
+            p.highU = 1.5f;
+        }
+        if (w.wrapT == Wrap::Nearby) {
+            p.lowV = -0.5f;
+            p.highV = 1.5f;
+        }
     }
     return p;
 }

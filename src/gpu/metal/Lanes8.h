@@ -20,17 +20,27 @@ bool enabled();
 void setEnabled(bool on);
 
 // A SpanSampler's lookups in the form the eight-lane code reads.
+enum class Wrap : uint8_t {
+    Clamp,
+    Mask,   // repeat over a power of two: i & (n - 1)
+    Nearby, // repeat where every index lies in [-n, 2n): one add or subtract
+};
 struct Level {
     const uint8_t* data { nullptr };
     int width { 0 }, height { 0 };
     float fwidth { 0 }, fheight { 0 };
+    Wrap wrapS { Wrap::Clamp }, wrapT { Wrap::Clamp };
 };
 struct Plan {
-    bool usable { false }; // bilinear, and each repeat axis a power of two long
+    bool usable { false }; // bilinear lookups
     int levelCount { 0 };
     Level level[2];
     float weight { 0 };
-    bool repeatS { false }, repeatT { false };
+    // The coordinates near() accepts, per axis: (-lo, hi) exclusive. Nearby
+    // levels need [-0.5, 1.5], which keeps every index in [-n, 2n) for
+    // n >= 2 (n = 1 masks).
+    float lowU { -SpanSampler::kNear }, highU { SpanSampler::kNear };
+    float lowV { -SpanSampler::kNear }, highV { SpanSampler::kNear };
     int shift[4] { 0, 8, 16, 24 }; // bit position of r, g, b, a in a stored texel
 };
 Plan planOf(const SpanSampler& sampler);
@@ -55,19 +65,27 @@ RODOZIDI_AVX2 __m256 unorm(__m256i words, int shift)
 // a + (b - a) * f, lane by lane.
 RODOZIDI_AVX2 __m256 lerp(__m256 a, __m256 b, __m256 f) { return _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), f)); }
 
-RODOZIDI_AVX2 __m256i wrapIndex(__m256i i, int n, bool repeat)
+RODOZIDI_AVX2 __m256i wrapIndex(__m256i i, int n, Wrap wrap)
 {
-    if (repeat) return _mm256_and_si256(i, _mm256_set1_epi32(n - 1));
+    const __m256i size = _mm256_set1_epi32(n);
+    switch (wrap) {
+    case Wrap::Mask: return _mm256_and_si256(i, _mm256_set1_epi32(n - 1));
+    case Wrap::Nearby: {
+        const __m256i up = _mm256_add_epi32(i, _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), i), size));
+        return _mm256_sub_epi32(up, _mm256_and_si256(_mm256_cmpgt_epi32(up, _mm256_set1_epi32(n - 1)), size));
+    }
+    case Wrap::Clamp: break;
+    }
     return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), _mm256_set1_epi32(n - 1));
 }
 
-// Whether every lane lies where SpanSampler::sample takes its direct way.
-RODOZIDI_AVX2 bool near(__m256 u, __m256 v)
+// Whether every lane lies where the plan's lookups take their direct way
+// (and SpanSampler::sample too); NaN never does.
+RODOZIDI_AVX2 bool near(const Plan& p, __m256 u, __m256 v)
 {
-    const __m256 limit = _mm256_set1_ps(SpanSampler::kNear);
-    const __m256 sign = _mm256_set1_ps(-0.0f);
-    const __m256 ok = _mm256_and_ps(_mm256_cmp_ps(_mm256_andnot_ps(sign, u), limit, _CMP_LT_OQ),
-        _mm256_cmp_ps(_mm256_andnot_ps(sign, v), limit, _CMP_LT_OQ));
+    const __m256 ok = _mm256_and_ps(
+        _mm256_and_ps(_mm256_cmp_ps(u, _mm256_set1_ps(p.lowU), _CMP_GT_OQ), _mm256_cmp_ps(u, _mm256_set1_ps(p.highU), _CMP_LT_OQ)),
+        _mm256_and_ps(_mm256_cmp_ps(v, _mm256_set1_ps(p.lowV), _CMP_GT_OQ), _mm256_cmp_ps(v, _mm256_set1_ps(p.highV), _CMP_LT_OQ)));
     return _mm256_movemask_ps(ok) == 0xff;
 }
 
@@ -83,10 +101,10 @@ RODOZIDI_AVX2 void bilinear(const Plan& p, const Level& l, __m256 u, __m256 v, _
     const __m256 fx = _mm256_sub_ps(tx, flx), fy = _mm256_sub_ps(ty, fly);
     const __m256i ix = _mm256_cvttps_epi32(flx), iy = _mm256_cvttps_epi32(fly);
     const __m256i one = _mm256_set1_epi32(1);
-    const __m256i x0 = wrapIndex(ix, l.width, p.repeatS), x1 = wrapIndex(_mm256_add_epi32(ix, one), l.width, p.repeatS);
+    const __m256i x0 = wrapIndex(ix, l.width, l.wrapS), x1 = wrapIndex(_mm256_add_epi32(ix, one), l.width, l.wrapS);
     const __m256i width = _mm256_set1_epi32(l.width);
-    const __m256i r0 = _mm256_mullo_epi32(wrapIndex(iy, l.height, p.repeatT), width);
-    const __m256i r1 = _mm256_mullo_epi32(wrapIndex(_mm256_add_epi32(iy, one), l.height, p.repeatT), width);
+    const __m256i r0 = _mm256_mullo_epi32(wrapIndex(iy, l.height, l.wrapT), width);
+    const __m256i r1 = _mm256_mullo_epi32(wrapIndex(_mm256_add_epi32(iy, one), l.height, l.wrapT), width);
     const int* base = reinterpret_cast<const int*>(l.data);
     const __m256i a = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x0), 4);
     const __m256i b = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x1), 4);
@@ -100,7 +118,7 @@ RODOZIDI_AVX2 void bilinear(const Plan& p, const Level& l, __m256 u, __m256 v, _
     }
 }
 
-// SpanSampler::sample for eight lanes that are all near(); p.usable.
+// SpanSampler::sample for eight lanes that are all near(p); p.usable.
 template <int Channels>
 RODOZIDI_AVX2 void sample(const Plan& p, __m256 u, __m256 v, __m256* out)
 {
@@ -135,10 +153,12 @@ RODOZIDI_AVX2 void store(uint8_t* p, const __m256* c, bool bgra, int n)
     _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, words);
 }
 
-// Eight stored texels as shader colours.
-RODOZIDI_AVX2 void load(const uint8_t* p, bool bgra, __m256* c)
+// The first n (1..8) stored texels as shader colours; lanes past n are 0.
+RODOZIDI_AVX2 void load(const uint8_t* p, bool bgra, __m256* c, int n = 8)
 {
-    const __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i words = n == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
+                                 : _mm256_maskload_epi32(reinterpret_cast<const int*>(p),
+                                       _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
     c[0] = unorm(words, bgra ? 16 : 0);
     c[1] = unorm(words, 8);
     c[2] = unorm(words, bgra ? 0 : 16);

@@ -248,7 +248,7 @@ __attribute__((target("avx2,fma"))) void layoutPixels8(const LayoutSpanSetup& se
         const __m256 fx = _mm256_add_ps(_mm256_cvtepi32_ps(x), _mm256_set1_ps(0.5f));
         const __m256 tu = _mm256_add_ps(rowU, _mm256_mul_ps(stepU, fx));
         const __m256 tv = _mm256_add_ps(rowV, _mm256_mul_ps(stepV, fx));
-        if (!wide::near(tu, tv)) {
+        if (!wide::near(C, tu, tv)) {
             layoutPixels<Flip>(setup, x0 + i, n, out, bgra);
             continue;
         }
@@ -281,7 +281,7 @@ __attribute__((target("avx2,fma"))) void layoutPixels8(const LayoutSpanSetup& se
         }
         if (setup.paper) {
             __m256 p[3];
-            if (P.usable) {
+            if (P.usable && wide::near(P, tu, tv)) {
                 wide::sample<3>(P, tu, tv, p);
             } else if (P.levelCount == 0) {
                 p[0] = p[1] = p[2] = zero;

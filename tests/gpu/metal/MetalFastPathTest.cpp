@@ -3,7 +3,10 @@
 // path: a random drawing, laid out turned and zoomed in and out, with and
 // without relief, on square and hexagonal lattices, must give the same bytes
 // on screen and in the exports whatever the path and thread count.
+#include "MetalTestKit.h"
+
 #include "gpu/ScreenLayout.h"
+#include "gpu/metal/MetalRecords.h"
 #include "gpu/metal/Lanes8.h"
 #include "gpu/metal/MBEMetalView.h"
 #include "gpu/metal/Texture.h"
@@ -124,6 +127,65 @@ TEST(MetalFastPaths, TileLayoutGivesTheGenericBytes)
         size_t lit = 0;
         for (size_t i = 0; i < generic.screen.size(); i += 4) lit += generic.screen[i] > 40 ? 1 : 0;
         EXPECT_GT(lit, generic.screen.size() / 16);
+    }
+}
+
+// Brush stamps of every size and blend mode, from brush textures whose sides
+// are and are not powers of two, on the span path (eight lanes and one) and
+// the per-pixel path.
+TEST(MetalFastPaths, BrushStampsGiveTheGenericBytes)
+{
+    auto render = [](int brushSide, int threads, bool fast, bool wideLanes) {
+        wide::setEnabled(wideLanes);
+        MetalKit kit({ threads, fast });
+        std::mt19937 rng(99);
+        auto brush = kit.texture(brushSide, brushSide, PixelFormat::BGRA8Unorm, true);
+        fillRandomBytes(*brush, rng, false);
+        brush->generateMipmaps(nullptr);
+        auto layer = kit.texture(200, 150);
+        fillRandomBytes(*layer, rng, false);
+        std::uniform_real_distribution<float> pos(-1.1f, 1.1f), size(0.005f, 0.5f), angle(0, 6.3f), colour(0, 1);
+        std::vector<BrushVertex> stamps;
+        for (int i = 0; i < 600; ++i) {
+            const float cx = pos(rng), cy = pos(rng), r = size(rng), t = angle(rng), a = colour(rng);
+            const float col[4] = { colour(rng) * a, colour(rng) * a, colour(rng) * a, a };
+            const float ex = r * std::cos(t), ey = r * std::sin(t);
+            const float corners[4][2] = { { cx - ex + ey, cy - ey - ex }, { cx + ex + ey, cy + ey - ex },
+                { cx - ex - ey, cy - ey + ex }, { cx + ex - ey, cy + ey + ex } };
+            const float uv[4][2] = { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } };
+            for (int k : { 0, 1, 2, 2, 1, 3 }) {
+                BrushVertex v {};
+                v.position[0] = corners[k][0];
+                v.position[1] = corners[k][1];
+                v.position[3] = 1;
+                v.texCoord[0] = uv[k][0];
+                v.texCoord[1] = uv[k][1];
+                std::memcpy(v.color, col, sizeof col);
+                v.modif = static_cast<int>(i % 4);
+                stamps.push_back(v);
+            }
+        }
+        auto commands = kit.queue->commandBuffer();
+        RenderPassDescriptor pass;
+        pass.colorAttachments[0].texture = layer;
+        pass.colorAttachments[0].loadAction = LoadAction::Load;
+        auto encoder = commands->renderCommandEncoder(pass);
+        encoder->setRenderPipelineState(kit.pipeline("vertex_brush", "fragment_brush"));
+        encoder->setVertexBuffer(kit.device->newBuffer(stamps.data(), stamps.size() * sizeof(BrushVertex)), 0, 0);
+        encoder->setFragmentTexture(brush, 0);
+        encoder->setFragmentSamplerState(kit.sampler(SamplerAddressMode::Repeat, SamplerMinMagFilter::Linear, SamplerMipFilter::Linear), 0);
+        encoder->drawPrimitives(PrimitiveType::Triangle, 0, static_cast<uint32_t>(stamps.size()));
+        encoder->endEncoding();
+        commands->commit();
+        wide::setEnabled(true);
+        return bytesOf(*layer);
+    };
+    for (int side : { 50, 64 }) {
+        SCOPED_TRACE(testing::Message() << "brush side " << side);
+        const auto generic = render(side, 1, false, true);
+        EXPECT_TRUE(render(side, 1, true, true) == generic);
+        EXPECT_TRUE(render(side, 4, true, true) == generic);
+        EXPECT_TRUE(render(side, 2, true, false) == generic);
     }
 }
 
