@@ -146,7 +146,8 @@ struct VertexFunctionInfo {
 
 struct FragmentFunctionInfo {
     FragmentFunction function { nullptr };
-    // Optional fast paths, both exact equivalents of `function`:
+    // Optional fast paths, all exact equivalents of `function` (taken only
+    // when the device has fast paths on):
     ConstantColorFunction constantColor { nullptr };
     // >= 0: the result is the texel of this texture at varyings (copyVarying,
     // copyVarying + 1) and nothing else; a full-target quad that maps pixel
