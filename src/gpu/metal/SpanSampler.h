@@ -7,7 +7,6 @@
 
 #include "gpu/metal/SamplerState.h"
 
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,10 +1,10 @@
 // The layout, marker, solid, egg and disc functions of the shader library;
 // ShaderLibrary.h states what each computes.
 #include "gpu/HyperbolicDisc.h"
+#include "gpu/metal/Lanes8.h"
 #include "gpu/metal/Library.h"
 #include "gpu/metal/MetalRecords.h"
 #include "gpu/metal/ShaderLibrary.h"
-#include "gpu/metal/Lanes8.h"
 #include "gpu/metal/Texture.h"
 
 #include <algorithm>
@@ -205,7 +205,8 @@ void layoutPixels(const LayoutSpanSetup& setup, int x0, int count, uint8_t* pixe
 }
 
 #if RODOZIDI_LANES8
-// The hexagonal wrap of hyp::wrapCoordinate, lane by lane.
+// The hexagonal wrap of hyp::wrapCoordinate, lane by lane (h and delta as
+// ShaderLibrary.h gives them; the fast path tests hold the two together).
 RODOZIDI_AVX2 void wrapHex(__m256& u, __m256& v)
 {
     const __m256 k = _mm256_floor_ps(_mm256_div_ps(_mm256_sub_ps(v, _mm256_set1_ps(0.0669873f)), _mm256_set1_ps(0.8660254f)));
