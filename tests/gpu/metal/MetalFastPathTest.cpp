@@ -1,8 +1,9 @@
 // The rasterizer's fast paths (span functions of the tile layout and the
 // brush, eight-lane and one-pixel forms, row-wise composition, mip levels)
-// against the generic per-pixel path: a random drawing, laid out turned and zoomed in and out, with and
-// without relief, on square and hexagonal lattices, must give the same bytes
-// on screen and in the exports whatever the path and thread count.
+// against the generic per-pixel path: a random drawing, laid out turned and
+// zoomed in and out, with and without relief, on square and hexagonal
+// lattices, must give the same bytes on screen and in the exports whatever
+// the path and thread count.
 #include "MetalTestKit.h"
 
 #include "gpu/ScreenLayout.h"
