@@ -16,7 +16,7 @@ namespace rodozidi::mtl {
 
 struct DeviceOptions {
     int threads { 0 };     // 0: the machine's cores, at most 8
-    bool fastPaths { true }; // full-target fills and copies without shading (same bytes either way)
+    bool fastPaths { true }; // fills, copies, row and span forms of shader functions (same bytes either way)
 };
 
 class Device : public std::enable_shared_from_this<Device> {

@@ -114,6 +114,30 @@ struct AlignedRow {
 };
 using AlignedRowFunction = void (*)(const AlignedRow& row);
 
+// The covered pixels of one affine triangle (w = 1 at every corner) in rows
+// y0 .. y0 + rows - 1: row y0 + i covers x0[i] .. x0[i] + count[i] - 1
+// (count 0: none). Varying k at pixel (x, y) is, in float,
+// (C[k] + B[k] (y + 0.5)) + A[k] (x + 0.5) with planes = A, B, C per varying:
+// exactly what the per-pixel path interpolates.
+struct FragmentSpan {
+    int y0 { 0 }, rows { 0 };
+    const int* x0 { nullptr };
+    const int* count { nullptr };
+    const float* planes { nullptr };
+    const float* ddx { nullptr };
+    const float* ddy { nullptr };
+    const float* flat { nullptr };
+    bool frontFacing { true };
+    uint8_t* target { nullptr }; // pixel (0, 0) of the target
+    size_t stride { 0 };         // bytes per target row
+    bool targetBGRA { false };
+
+    float rowBase(int k, int y) const { return planes[3 * k + 2] + planes[3 * k + 1] * (static_cast<float>(y) + 0.5f); }
+    float planeX(int k) const { return planes[3 * k]; }
+    uint8_t* pixel(int x, int y) const { return target + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4; }
+};
+using FragmentSpanFunction = void (*)(const FragmentSpan& span, const StageBindings& bindings);
+
 struct VertexFunctionInfo {
     VertexFunction function { nullptr };
     int varyingCount { 0 };
@@ -122,7 +146,8 @@ struct VertexFunctionInfo {
 
 struct FragmentFunctionInfo {
     FragmentFunction function { nullptr };
-    // Optional fast paths, both exact equivalents of `function`:
+    // Optional fast paths, all exact equivalents of `function` (taken only
+    // when the device has fast paths on):
     ConstantColorFunction constantColor { nullptr };
     // >= 0: the result is the texel of this texture at varyings (copyVarying,
     // copyVarying + 1) and nothing else; a full-target quad that maps pixel
@@ -136,6 +161,10 @@ struct FragmentFunctionInfo {
     AlignedRowFunction alignedRow { nullptr };
     uint32_t alignedTextures { 0 };
     int alignedVarying { 0 };
+    // The function over the pixels of an affine triangle in one tile, storing
+    // every pixel it computes as `function` would (same arithmetic, so the
+    // same bytes); lets a function set up its lookups once, not per pixel.
+    FragmentSpanFunction span { nullptr };
 };
 
 enum class FunctionType { Vertex, Fragment };

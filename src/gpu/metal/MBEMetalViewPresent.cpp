@@ -395,9 +395,9 @@ RGBAImage MBEMetalView::imageWithMTLTexture(const Texture& texture)
     RGBAImage image;
     image.width = texture.width();
     image.height = texture.height();
-    image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
-    texture.getBytes(image.pixels.data(), static_cast<size_t>(image.width) * 4,
-        Region::make2D(0, 0, image.width, image.height), 0);
+    // Level 0 is tightly packed: one copy, no zero fill first.
+    const uint8_t* texels = texture.levelData(0);
+    image.pixels.assign(texels, texels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
     return image;
 }
 
@@ -637,8 +637,8 @@ void MBEMetalView::renderTile3(const std::shared_ptr<Texture>& source, const std
 RGBAImage MBEMetalView::fullImage(float)
 {
     renderImageTo(exportImageTexture);
-    const RGBAImage image = imageWithMTLTexture(*exportImageTexture);
-    if (!iPhone) return image;
+    RGBAImage image = imageWithMTLTexture(*exportImageTexture);
+    if (!iPhone) return image; // moved, not copied
     const auto c = layout::fullImageCrop(true, image.height);
     return crop(image, c.x, c.y, c.width, c.height);
 }
@@ -646,7 +646,7 @@ RGBAImage MBEMetalView::fullImage(float)
 RGBAImage MBEMetalView::fullImageThmb()
 {
     renderImageTo(exportImageTextureThmb);
-    const RGBAImage image = imageWithMTLTexture(*exportImageTextureThmb);
+    RGBAImage image = imageWithMTLTexture(*exportImageTextureThmb);
     if (!iPhone) return image;
     const auto c = layout::fullImageThumbCrop(true, image.height);
     return crop(image, c.x, c.y, c.width, c.height);

@@ -69,6 +69,7 @@ struct Tri {
 
 struct Setup {
     const DrawRequest* req;
+    FragmentSpanFunction span { nullptr }; // null when the draw shades pixel by pixel
     VertexLayout layout;
     int width, height;
     std::vector<Tri> tris;
@@ -249,6 +250,9 @@ void shadeTriangleInTile(const Setup& s, const Tri& t, int tx0, int ty0, int tx1
         rowE[e] += bias[e];
     }
 
+    const FragmentSpanFunction span = t.perspective ? nullptr : s.span;
+    int spanX0[kTile], spanCount[kTile];
+
     float varyings[kMaxVaryings];
     float rowBase[kMaxVaryings + 1];
     FragmentIn in { {}, varyings, grad, grad + nv, t.flat, {}, t.front };
@@ -260,6 +264,14 @@ void shadeTriangleInTile(const Setup& s, const Tri& t, int tx0, int ty0, int tx1
             if (stepX[e] > 0) lo = std::max(lo, x0 + spanFirst(rowE[e], stepX[e]));
             else if (stepX[e] < 0) hi = std::min(hi, x0 + spanLast(rowE[e], -stepX[e]));
             else if (rowE[e] < 0) hi = lo - 1;
+        }
+        if (span) {
+            spanX0[y - y0] = static_cast<int>(lo);
+            spanCount[y - y0] = lo <= hi ? static_cast<int>(hi - lo + 1) : 0;
+            rowE[0] += stepY[0];
+            rowE[1] += stepY[1];
+            rowE[2] += stepY[2];
+            continue;
         }
         const float fy = static_cast<float>(y) + 0.5f;
         for (int k = 0; k < nv + (t.perspective ? 1 : 0); ++k) rowBase[k] = planes[3 * k + 2] + planes[3 * k + 1] * fy;
@@ -281,6 +293,22 @@ void shadeTriangleInTile(const Setup& s, const Tri& t, int tx0, int ty0, int tx1
         rowE[0] += stepY[0];
         rowE[1] += stepY[1];
         rowE[2] += stepY[2];
+    }
+    if (span) {
+        FragmentSpan spanIn;
+        spanIn.y0 = y0;
+        spanIn.rows = y1 - y0 + 1;
+        spanIn.x0 = spanX0;
+        spanIn.count = spanCount;
+        spanIn.planes = planes;
+        spanIn.ddx = grad;
+        spanIn.ddy = grad + nv;
+        spanIn.flat = t.flat;
+        spanIn.frontFacing = t.front;
+        spanIn.target = target;
+        spanIn.stride = stride;
+        spanIn.targetBGRA = bgra;
+        span(spanIn, req.fragment);
     }
 }
 
@@ -423,15 +451,18 @@ void fillLevel(WorkerPool& pool, Texture& texture, int level, float4 colour)
     const int w = texture.levelWidth(level), h = texture.levelHeight(level);
     uint8_t* data = texture.levelData(level);
     const size_t stride = texture.levelBytesPerRow(level);
+    const bool sameBytes = px[0] == px[1] && px[1] == px[2] && px[2] == px[3];
     auto band = [&](int b) {
         const int y0 = b * 64, y1 = std::min(h, y0 + 64);
         for (int y = y0; y < y1; ++y) {
             uint8_t* row = data + static_cast<size_t>(y) * stride;
-            if (px[0] == px[1] && px[1] == px[2] && px[2] == px[3]) {
+            if (sameBytes) {
                 std::memset(row, px[0], stride);
-                continue;
+            } else if (y > y0) {
+                std::memcpy(row, row - stride, stride); // the band's first row, already filled
+            } else {
+                for (int x = 0; x < w; ++x) std::memcpy(row + static_cast<size_t>(x) * 4, px, 4);
             }
-            for (int x = 0; x < w; ++x) std::memcpy(row + static_cast<size_t>(x) * 4, px, 4);
         }
     };
     const int bands = (h + 63) / 64;
@@ -467,6 +498,7 @@ DrawStats rasterize(WorkerPool& pool, bool fastPaths, const DrawRequest& req, co
     s.clipped = false;
     for (auto& c : s.corners) c[0] = c[1] = c[2] = -1;
     s.req = &req;
+    s.span = fastPaths ? pipe.fragment().span : nullptr;
     s.layout = { pipe.vertex().varyingCount, pipe.vertex().flatCount };
     s.width = target.levelWidth(req.level);
     s.height = target.levelHeight(req.level);

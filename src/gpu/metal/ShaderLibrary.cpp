@@ -1,5 +1,6 @@
 #include "gpu/metal/ShaderLibrary.h"
 
+#include "gpu/metal/Lanes8.h"
 #include "gpu/metal/Library.h"
 #include "gpu/metal/MetalRecords.h"
 
@@ -33,6 +34,91 @@ bool fragmentBrush(const FragmentIn& in, const StageBindings& b, float4& out)
     else
         out = s + d * (1.0f - s.w);
     return true;
+}
+
+// The span form of fragment_brush. Pixels the eight-lane lookups cannot take
+// (far coordinates, nearest filtering) go through fragmentBrush itself.
+void brushPixels(const FragmentSpan& s, const StageBindings& b, int x0, int y, int count)
+{
+    float varyings[2];
+    FragmentIn in { {}, varyings, s.ddx, s.ddy, s.flat, {}, s.frontFacing };
+    const float fy = static_cast<float>(y) + 0.5f;
+    const float rowU = s.rowBase(0, y), rowV = s.rowBase(1, y);
+    for (int x = x0; x < x0 + count; ++x) {
+        const float fx = static_cast<float>(x) + 0.5f;
+        varyings[0] = rowU + s.planeX(0) * fx;
+        varyings[1] = rowV + s.planeX(1) * fx;
+        uint8_t* pixel = s.pixel(x, y);
+        in.position = { fx, fy };
+        in.destination = loadUnormPixel(pixel, s.targetBGRA);
+        float4 out;
+        if (fragmentBrush(in, b, out)) storeUnormPixel(pixel, out, s.targetBGRA);
+    }
+}
+
+#if RODOZIDI_LANES8
+__attribute__((target("avx2,fma"))) void brushPixels8(const FragmentSpan& s, const StageBindings& b,
+    const wide::Plan& plan, int x0, int y, int count)
+{
+    const __m256 rowU = _mm256_set1_ps(s.rowBase(0, y)), rowV = _mm256_set1_ps(s.rowBase(1, y));
+    const __m256 stepU = _mm256_set1_ps(s.planeX(0)), stepV = _mm256_set1_ps(s.planeX(1));
+    const __m256 flat[4] = { _mm256_set1_ps(s.flat[0]), _mm256_set1_ps(s.flat[1]), _mm256_set1_ps(s.flat[2]),
+        _mm256_set1_ps(s.flat[3]) };
+    const int modif = static_cast<int>(s.flat[4]);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int i = 0; i < count; i += 8) {
+        const int n = std::min(8, count - i);
+        const __m256i x = _mm256_add_epi32(_mm256_set1_epi32(x0 + i), _mm256_min_epi32(lanes, _mm256_set1_epi32(n - 1)));
+        const __m256 fx = _mm256_add_ps(_mm256_cvtepi32_ps(x), _mm256_set1_ps(0.5f));
+        const __m256 u = _mm256_add_ps(rowU, _mm256_mul_ps(stepU, fx));
+        const __m256 v = _mm256_add_ps(rowV, _mm256_mul_ps(stepV, fx));
+        if (!wide::near(plan, u, v)) {
+            brushPixels(s, b, x0 + i, y, n);
+            continue;
+        }
+        __m256 t[4], d[4], out[4];
+        wide::sample<4>(plan, u, v, t);
+        // The brush image's colour: the lookup's red is its blue.
+        const __m256 src[4] = { _mm256_mul_ps(flat[0], t[2]), _mm256_mul_ps(flat[1], t[1]), _mm256_mul_ps(flat[2], t[0]),
+            _mm256_mul_ps(flat[3], t[3]) };
+        uint8_t* pixel = s.pixel(x0 + i, y);
+        wide::load(pixel, s.targetBGRA, d, n);
+        if (modif & 2) {
+            for (int k = 0; k < 4; ++k) out[k] = _mm256_mul_ps(d[k], _mm256_sub_ps(one, src[k]));
+        } else if (modif & 1) {
+            for (int k = 0; k < 4; ++k) out[k] = _mm256_add_ps(d[k], _mm256_mul_ps(src[k], src[3]));
+        } else {
+            const __m256 keep = _mm256_sub_ps(one, src[3]);
+            for (int k = 0; k < 4; ++k) out[k] = _mm256_add_ps(src[k], _mm256_mul_ps(d[k], keep));
+        }
+        wide::store(pixel, out, s.targetBGRA, n);
+    }
+}
+#endif
+
+void brushSpan(const FragmentSpan& s, const StageBindings& b)
+{
+#if RODOZIDI_LANES8
+    if (wide::enabled()) {
+        const Texture* texture = b.texture(0);
+        const SamplerState* sampler = b.sampler(0);
+        if (texture && sampler) {
+            const float lod = samplerNeedsLod(*texture, *sampler)
+                ? levelOfDetail(*texture, { s.ddx[0], s.ddx[1] }, { s.ddy[0], s.ddy[1] })
+                : 0.0f;
+            const SpanSampler lookup(texture, sampler, lod);
+            const wide::Plan plan = wide::planOf(lookup);
+            if (plan.usable) {
+                for (int i = 0; i < s.rows; ++i)
+                    if (s.count[i] > 0) brushPixels8(s, b, plan, s.x0[i], s.y0 + i, s.count[i]);
+                return;
+            }
+        }
+    }
+#endif
+    for (int i = 0; i < s.rows; ++i)
+        if (s.count[i] > 0) brushPixels(s, b, s.x0[i], s.y0 + i, s.count[i]);
 }
 
 void vertexTile(uint32_t vid, const StageBindings& b, VertexOut& out)
@@ -78,33 +164,60 @@ bool fragmentComposeTransp(const FragmentIn& in, const StageBindings& b, float4&
 }
 
 // Row forms of the two compositions: the same operations on the texels.
-void composeRow(const AlignedRow& r)
+// layers: 4 (texture 3 at the bottom) or 3 (textures 2, 1, 0).
+void composePixels(const AlignedRow& r, int layers, int from)
 {
-    for (int i = 0; i < r.count; ++i) {
+    for (int i = from; i < r.count; ++i) {
         const size_t o = static_cast<size_t>(i) * 4;
-        float4 c = loadUnormPixel(r.textures[3] + o, r.texturesBGRA[3]);
-        c = over(loadUnormPixel(r.textures[2] + o, r.texturesBGRA[2]), c);
-        c = over(loadUnormPixel(r.textures[1] + o, r.texturesBGRA[1]), c);
-        storeUnormPixel(r.destination + o, over(loadUnormPixel(r.textures[0] + o, r.texturesBGRA[0]), c), r.destinationBGRA);
+        int t = layers - 1;
+        float4 c = loadUnormPixel(r.textures[t] + o, r.texturesBGRA[t]);
+        while (t-- > 0) c = over(loadUnormPixel(r.textures[t] + o, r.texturesBGRA[t]), c);
+        storeUnormPixel(r.destination + o, c, r.destinationBGRA);
     }
 }
 
-void composeTranspRow(const AlignedRow& r)
+#if RODOZIDI_LANES8
+// Eight pixels per step; returns how many pixels it did.
+__attribute__((target("avx2,fma"))) int composePixels8(const AlignedRow& r, int layers)
 {
-    for (int i = 0; i < r.count; ++i) {
+    const __m256 one = _mm256_set1_ps(1.0f);
+    int i = 0;
+    for (; i + 8 <= r.count; i += 8) {
         const size_t o = static_cast<size_t>(i) * 4;
-        float4 c = loadUnormPixel(r.textures[2] + o, r.texturesBGRA[2]);
-        c = over(loadUnormPixel(r.textures[1] + o, r.texturesBGRA[1]), c);
-        storeUnormPixel(r.destination + o, over(loadUnormPixel(r.textures[0] + o, r.texturesBGRA[0]), c), r.destinationBGRA);
+        int t = layers - 1;
+        __m256 c[4], top[4];
+        wide::load(r.textures[t] + o, r.texturesBGRA[t], c);
+        while (t-- > 0) {
+            wide::load(r.textures[t] + o, r.texturesBGRA[t], top);
+            const __m256 keep = _mm256_sub_ps(one, top[3]);
+            for (int k = 0; k < 4; ++k) c[k] = _mm256_add_ps(top[k], _mm256_mul_ps(c[k], keep));
+        }
+        wide::store(r.destination + o, c, r.destinationBGRA, 8);
     }
+    return i;
 }
+#endif
+
+void composeLayers(const AlignedRow& r, int layers)
+{
+    int done = 0;
+#if RODOZIDI_LANES8
+    if (wide::enabled()) done = composePixels8(r, layers);
+#endif
+    composePixels(r, layers, done);
+}
+
+void composeRow(const AlignedRow& r) { composeLayers(r, 4); }
+void composeTranspRow(const AlignedRow& r) { composeLayers(r, 3); }
 
 } // namespace
 
 void addLayerShaderFunctions(Library& library)
 {
     library.addVertexFunction("vertex_brush", { vertexBrush, 2, 5 });
-    library.addFragmentFunction("fragment_brush", { fragmentBrush });
+    FragmentFunctionInfo brush { fragmentBrush };
+    brush.span = brushSpan;
+    library.addFragmentFunction("fragment_brush", brush);
     library.addVertexFunction("vertex_tile", { vertexTile, 2, 0 });
     library.addFragmentFunction("fragment_clear", { fragmentClear, clearColour });
     FragmentFunctionInfo tile { fragmentTile };

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rodozidi::mtl {
 
 
@@ -128,6 +132,45 @@ bool Texture::getBytes(void* out, size_t bytesPerRow, const Region& r, int level
     return true;
 }
 
+namespace {
+
+// Output texels [0, count) of one mip row from two source rows whose texels
+// 2x and 2x + 1 all exist: (a + b + c + d + 2) >> 2 per byte.
+void boxRow(const uint8_t* ra, const uint8_t* rb, uint8_t* out, int count)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+    for (; x + 4 <= count; x += 4) {
+        const size_t s = static_cast<size_t>(x) * 8;
+        const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ra + s));
+        const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ra + s + 16));
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + s));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + s + 16));
+        // Column sums of texels 0 1 | 2 3 | 4 5 | 6 7 as 16-bit lanes.
+        const __m128i s01 = _mm_add_epi16(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(b0, zero));
+        const __m128i s23 = _mm_add_epi16(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(b0, zero));
+        const __m128i s45 = _mm_add_epi16(_mm_unpacklo_epi8(a1, zero), _mm_unpacklo_epi8(b1, zero));
+        const __m128i s67 = _mm_add_epi16(_mm_unpackhi_epi8(a1, zero), _mm_unpackhi_epi8(b1, zero));
+        // Pair sums: (texel 2k) + (texel 2k + 1) in the low half.
+        const __m128i p0 = _mm_add_epi16(s01, _mm_srli_si128(s01, 8));
+        const __m128i p1 = _mm_add_epi16(s23, _mm_srli_si128(s23, 8));
+        const __m128i p2 = _mm_add_epi16(s45, _mm_srli_si128(s45, 8));
+        const __m128i p3 = _mm_add_epi16(s67, _mm_srli_si128(s67, 8));
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(p0, p1), two), 2);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(p2, p3), two), 2);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<size_t>(x) * 4), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < count; ++x) {
+        const size_t xa = static_cast<size_t>(2 * x) * 4, xb = xa + 4;
+        for (size_t c = 0; c < 4; ++c)
+            out[static_cast<size_t>(x) * 4 + c] = static_cast<uint8_t>((ra[xa + c] + ra[xb + c] + rb[xa + c] + rb[xb + c] + 2) >> 2);
+    }
+}
+
+} // namespace
+
 void Texture::generateMipmaps(WorkerPool* pool)
 {
     for (int level = 1; level < mipmapLevelCount(); ++level) {
@@ -136,6 +179,8 @@ void Texture::generateMipmaps(WorkerPool* pool)
         const uint8_t* src = levelData(level - 1);
         uint8_t* dst = levelData(level);
         const size_t sstride = levelBytesPerRow(level - 1), dstride = levelBytesPerRow(level);
+        // Texels 2x + 1 exist for every x unless the source is one texel wide.
+        const int inner = sw >= 2 ? dw : 0;
         auto rows = [&](int band) {
             const int y0 = band * 16, y1 = std::min(dh, y0 + 16);
             for (int y = y0; y < y1; ++y) {
@@ -143,7 +188,8 @@ void Texture::generateMipmaps(WorkerPool* pool)
                 const uint8_t* ra = src + static_cast<size_t>(ya) * sstride;
                 const uint8_t* rb = src + static_cast<size_t>(yb) * sstride;
                 uint8_t* out = dst + static_cast<size_t>(y) * dstride;
-                for (int x = 0; x < dw; ++x) {
+                boxRow(ra, rb, out, inner);
+                for (int x = inner; x < dw; ++x) {
                     const size_t xa = static_cast<size_t>(std::min(2 * x, sw - 1)) * 4;
                     const size_t xb = static_cast<size_t>(std::min(2 * x + 1, sw - 1)) * 4;
                     for (size_t c = 0; c < 4; ++c)

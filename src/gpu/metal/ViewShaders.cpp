@@ -1,6 +1,7 @@
 // The layout, marker, solid, egg and disc functions of the shader library;
 // ShaderLibrary.h states what each computes.
 #include "gpu/HyperbolicDisc.h"
+#include "gpu/metal/Lanes8.h"
 #include "gpu/metal/Library.h"
 #include "gpu/metal/MetalRecords.h"
 #include "gpu/metal/ShaderLibrary.h"
@@ -113,6 +114,230 @@ bool fragmentLayoutFlip(const FragmentIn& in, const StageBindings& b, float4& ou
 {
     out = swapRB(layoutColour(in, b));
     return true;
+}
+
+// The span form of fragment_layout1 (and its flip): the lookups are set up
+// once per span, the arithmetic per pixel is layoutColour's.
+struct LayoutSpanSetup {
+    SpanSampler C, P;
+    bool emboss { false }, paper { false }, hex { false };
+    float e { 0 }, k { 0 }, phong { 0 }, lz12 { 0 };
+    Vec3 L { 0, 0, 0 };
+    float rowU { 0 }, rowV { 0 }, stepU { 0 }, stepV { 0 };
+    const FragmentSpan& span;
+
+    // The varyings' values at pixel centres of row y.
+    void setRow(int y)
+    {
+        rowU = span.rowBase(0, y);
+        rowV = span.rowBase(1, y);
+    }
+
+    LayoutSpanSetup(const FragmentSpan& s, const StageBindings& b)
+        : span(s)
+    {
+        const FilterUniforms f = b.fetch<FilterUniforms>(0);
+        const Texture* composite = b.texture(0);
+        const SamplerState* sampler = b.sampler(0);
+        const float2 ddx { s.ddx[0], s.ddx[1] }, ddy { s.ddy[0], s.ddy[1] };
+        // One level of detail serves the centre and the relief neighbours.
+        C = SpanSampler(composite, sampler, composite ? levelOfDetail(*composite, ddx, ddy) : 0.0f);
+        emboss = f.emboss && composite && sampler;
+        const Texture* paperTexture = b.texture(1);
+        paper = paperTexture != nullptr;
+        if (paperTexture && sampler)
+            P = SpanSampler(paperTexture, sampler,
+                samplerNeedsLod(*paperTexture, *sampler) ? levelOfDetail(*paperTexture, ddx, ddy) : 0.0f);
+        hex = hexagonal(static_cast<uint32_t>(s.flat[0]), s.flat[2]);
+        e = (1.0f + 2.0f * f.embosssensivity) / 2048.0f;
+        k = 2.0f + 14.0f * f.embossdepth;
+        phong = f.embossphong;
+        L = normalized({ f.embossx, -f.embossy, 0.25f + 0.75f * f.embosssource });
+        lz12 = pow12(L.z);
+        stepU = s.planeX(0);
+        stepV = s.planeX(1);
+    }
+
+    float height(float u, float v) const
+    {
+        if (hex) {
+            hyp::wrapCoordinate(true, u, v);
+        } else {
+            u -= std::floor(u);
+            v -= std::floor(v);
+        }
+        const float4 m = (C.sample(u, v) * Lanes::of({ 0.299f, 0.587f, 0.114f, 0.0f })).toFloat4();
+        return m.x + m.y + m.z; // lum(), term by term
+    }
+
+    float4 colour(int x) const
+    {
+        const float fx = static_cast<float>(x) + 0.5f;
+        const float tu = rowU + stepU * fx, tv = rowV + stepV * fx;
+        float4 c = C.sample(tu, tv).toFloat4();
+        if (emboss) {
+            const float gx = height(tu + e, tv + 0.0f) - height(tu + -e, tv + 0.0f);
+            const float gy = height(tu + 0.0f, tv + e) - height(tu + 0.0f, tv + -e);
+            const Vec3 N = normalized({ -k * gx, -k * gy, 1.0f });
+            const float nl = N.x * L.x + N.y * L.y + N.z * L.z;
+            const float diffuse = std::max(nl, 0.0f) / L.z;
+            const float shine = pow12(std::max(2.0f * nl * N.z - L.z, 0.0f));
+            const float spec = phong * std::max(shine - lz12, 0.0f);
+            c.x = std::min(c.x * diffuse + spec * c.w, c.w);
+            c.y = std::min(c.y * diffuse + spec * c.w, c.w);
+            c.z = std::min(c.z * diffuse + spec * c.w, c.w);
+        }
+        if (paper) {
+            const float4 p = swapRB(P.sample(tu, tv).toFloat4());
+            c = { c.x * p.x, c.y * p.y, c.z * p.z, c.w };
+        }
+        return c;
+    }
+};
+
+template <bool Flip>
+void layoutPixels(const LayoutSpanSetup& setup, int x0, int count, uint8_t* pixel, bool bgra)
+{
+    for (int i = 0; i < count; ++i, pixel += 4) {
+        const float4 c = setup.colour(x0 + i);
+        storeUnormPixel(pixel, Flip ? swapRB(c) : c, bgra);
+    }
+}
+
+#if RODOZIDI_LANES8
+// The hexagonal wrap of hyp::wrapCoordinate, lane by lane (h and delta as
+// ShaderLibrary.h gives them; the fast path tests hold the two together).
+RODOZIDI_AVX2 void wrapHex(__m256& u, __m256& v)
+{
+    const __m256 k = _mm256_floor_ps(_mm256_div_ps(_mm256_sub_ps(v, _mm256_set1_ps(0.0669873f)), _mm256_set1_ps(0.8660254f)));
+    v = _mm256_sub_ps(v, _mm256_mul_ps(k, _mm256_set1_ps(0.8660254f)));
+    u = _mm256_sub_ps(u, _mm256_mul_ps(_mm256_set1_ps(0.5f), k));
+    u = _mm256_sub_ps(u, _mm256_floor_ps(u));
+}
+
+RODOZIDI_AVX2 __m256 height8(const wide::Plan& C, bool hex, __m256 u, __m256 v)
+{
+    if (hex) {
+        wrapHex(u, v);
+    } else {
+        u = _mm256_sub_ps(u, _mm256_floor_ps(u));
+        v = _mm256_sub_ps(v, _mm256_floor_ps(v));
+    }
+    __m256 c[3];
+    wide::sample<3>(C, u, v, c);
+    return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(c[0], _mm256_set1_ps(0.299f)), _mm256_mul_ps(c[1], _mm256_set1_ps(0.587f))),
+        _mm256_mul_ps(c[2], _mm256_set1_ps(0.114f)));
+}
+
+// std::max(a, b) and std::min(a, b) lane by lane, NaN cases included.
+RODOZIDI_AVX2 __m256 maxOf(__m256 a, __m256 b) { return _mm256_max_ps(b, a); }
+RODOZIDI_AVX2 __m256 minOf(__m256 a, __m256 b) { return _mm256_min_ps(b, a); }
+
+template <bool Flip>
+__attribute__((target("avx2,fma"))) void layoutPixels8(const LayoutSpanSetup& setup, const wide::Plan& C,
+    const wide::Plan& P, int x0, int count, uint8_t* pixels, bool bgra)
+{
+    const __m256 rowU = _mm256_set1_ps(setup.rowU), rowV = _mm256_set1_ps(setup.rowV);
+    const __m256 stepU = _mm256_set1_ps(setup.stepU), stepV = _mm256_set1_ps(setup.stepV);
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int i = 0; i < count; i += 8) {
+        const int n = std::min(8, count - i);
+        uint8_t* out = pixels + static_cast<size_t>(i) * 4;
+        // Lanes past the span repeat its last pixel and are not stored.
+        const __m256i x = _mm256_add_epi32(_mm256_set1_epi32(x0 + i), _mm256_min_epi32(lanes, _mm256_set1_epi32(n - 1)));
+        const __m256 fx = _mm256_add_ps(_mm256_cvtepi32_ps(x), _mm256_set1_ps(0.5f));
+        const __m256 tu = _mm256_add_ps(rowU, _mm256_mul_ps(stepU, fx));
+        const __m256 tv = _mm256_add_ps(rowV, _mm256_mul_ps(stepV, fx));
+        if (!wide::near(C, tu, tv)) {
+            layoutPixels<Flip>(setup, x0 + i, n, out, bgra);
+            continue;
+        }
+        __m256 c[4];
+        wide::sample<4>(C, tu, tv, c);
+        if (setup.emboss) {
+            const __m256 e = _mm256_set1_ps(setup.e), minusE = _mm256_set1_ps(-setup.e);
+            const __m256 gx = _mm256_sub_ps(height8(C, setup.hex, _mm256_add_ps(tu, e), _mm256_add_ps(tv, zero)),
+                height8(C, setup.hex, _mm256_add_ps(tu, minusE), _mm256_add_ps(tv, zero)));
+            const __m256 gy = _mm256_sub_ps(height8(C, setup.hex, _mm256_add_ps(tu, zero), _mm256_add_ps(tv, e)),
+                height8(C, setup.hex, _mm256_add_ps(tu, zero), _mm256_add_ps(tv, minusE)));
+            // N = normalized(-k gx, -k gy, 1)
+            const __m256 minusK = _mm256_set1_ps(-setup.k), one = _mm256_set1_ps(1.0f);
+            __m256 nx = _mm256_mul_ps(minusK, gx), ny = _mm256_mul_ps(minusK, gy), nz = one;
+            const __m256 l = _mm256_sqrt_ps(
+                _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(nx, nx), _mm256_mul_ps(ny, ny)), _mm256_mul_ps(nz, nz)));
+            const __m256 positive = _mm256_cmp_ps(l, zero, _CMP_GT_OQ);
+            nx = _mm256_blendv_ps(nx, _mm256_div_ps(nx, l), positive);
+            ny = _mm256_blendv_ps(ny, _mm256_div_ps(ny, l), positive);
+            nz = _mm256_blendv_ps(nz, _mm256_div_ps(nz, l), positive);
+            const __m256 Lx = _mm256_set1_ps(setup.L.x), Ly = _mm256_set1_ps(setup.L.y), Lz = _mm256_set1_ps(setup.L.z);
+            const __m256 nl = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(nx, Lx), _mm256_mul_ps(ny, Ly)), _mm256_mul_ps(nz, Lz));
+            const __m256 diffuse = _mm256_div_ps(maxOf(nl, zero), Lz);
+            const __m256 base = maxOf(_mm256_sub_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), nl), nz), Lz), zero);
+            const __m256 x2 = _mm256_mul_ps(base, base), x4 = _mm256_mul_ps(x2, x2);
+            const __m256 shine = _mm256_mul_ps(_mm256_mul_ps(x4, x4), x4);
+            const __m256 spec = _mm256_mul_ps(_mm256_set1_ps(setup.phong), maxOf(_mm256_sub_ps(shine, _mm256_set1_ps(setup.lz12)), zero));
+            const __m256 lit = _mm256_mul_ps(spec, c[3]);
+            for (int ch = 0; ch < 3; ++ch) c[ch] = minOf(_mm256_add_ps(_mm256_mul_ps(c[ch], diffuse), lit), c[3]);
+        }
+        if (setup.paper) {
+            __m256 p[3];
+            if (P.usable && wide::near(P, tu, tv)) {
+                wide::sample<3>(P, tu, tv, p);
+            } else if (P.levelCount == 0) {
+                p[0] = p[1] = p[2] = zero;
+            } else {
+                alignas(32) float u8[8], v8[8], r8[8], g8[8], b8[8];
+                _mm256_store_ps(u8, tu);
+                _mm256_store_ps(v8, tv);
+                for (int j = 0; j < 8; ++j) {
+                    const float4 q = setup.P.sample(u8[j], v8[j]).toFloat4();
+                    r8[j] = q.x;
+                    g8[j] = q.y;
+                    b8[j] = q.z;
+                }
+                p[0] = _mm256_load_ps(r8);
+                p[1] = _mm256_load_ps(g8);
+                p[2] = _mm256_load_ps(b8);
+            }
+            // The paper's image colour: its red is the lookup's blue.
+            c[0] = _mm256_mul_ps(c[0], p[2]);
+            c[1] = _mm256_mul_ps(c[1], p[1]);
+            c[2] = _mm256_mul_ps(c[2], p[0]);
+        }
+        if (Flip) {
+            const __m256 red = c[0];
+            c[0] = c[2];
+            c[2] = red;
+        }
+        wide::store(out, c, bgra, n);
+    }
+}
+#endif
+
+template <bool Flip>
+void layoutSpan(const FragmentSpan& s, const StageBindings& b)
+{
+    LayoutSpanSetup setup(s, b);
+#if RODOZIDI_LANES8
+    if (wide::enabled()) {
+        const wide::Plan C = wide::planOf(setup.C);
+        if (C.usable) {
+            const wide::Plan P = wide::planOf(setup.P);
+            for (int i = 0; i < s.rows; ++i) {
+                if (s.count[i] <= 0) continue;
+                setup.setRow(s.y0 + i);
+                layoutPixels8<Flip>(setup, C, P, s.x0[i], s.count[i], s.pixel(s.x0[i], s.y0 + i), s.targetBGRA);
+            }
+            return;
+        }
+    }
+#endif
+    for (int i = 0; i < s.rows; ++i) {
+        if (s.count[i] <= 0) continue;
+        setup.setRow(s.y0 + i);
+        layoutPixels<Flip>(setup, s.x0[i], s.count[i], s.pixel(s.x0[i], s.y0 + i), s.targetBGRA);
+    }
 }
 
 // --- markers
@@ -323,8 +548,12 @@ bool fragmentHyperbolicFlip(const FragmentIn& in, const StageBindings& b, float4
 void addViewShaderFunctions(Library& library)
 {
     library.addVertexFunction("vertex_layout", { vertexLayout, 2, 3 });
-    library.addFragmentFunction("fragment_layout1", { fragmentLayout });
-    library.addFragmentFunction("fragment_layout1flip", { fragmentLayoutFlip });
+    FragmentFunctionInfo layout1 { fragmentLayout };
+    layout1.span = layoutSpan<false>;
+    library.addFragmentFunction("fragment_layout1", layout1);
+    FragmentFunctionInfo layout1Flip { fragmentLayoutFlip };
+    layout1Flip.span = layoutSpan<true>;
+    library.addFragmentFunction("fragment_layout1flip", layout1Flip);
     library.addVertexFunction("vertex_marker", { vertexMarker, 2, 0 });
     library.addFragmentFunction("fragment_marker", { fragmentMarker });
     library.addVertexFunction("vertex_sphere", { vertexSphere, 4, 0 });

@@ -1,0 +1,170 @@
+// Eight pixels at a time: texture lookups, unorm conversion and stores over
+// AVX2 registers, one pixel per lane, for span and row functions. Chosen at
+// run time (wide::enabled()); every lane computes the float operations of
+// the one-pixel code in the same order, so the bytes are the same.
+#pragma once
+
+#include "gpu/metal/SpanSampler.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RODOZIDI_LANES8 1
+#include <immintrin.h>
+#endif
+
+namespace rodozidi::mtl::wide {
+
+// True when the processor has AVX2 and FMA, the lanes convert every byte
+// exactly, and the wide forms are not switched off.
+bool enabled();
+// Tests run the one-pixel forms on an AVX2 processor too.
+void setEnabled(bool on);
+
+// A SpanSampler's lookups in the form the eight-lane code reads.
+enum class Wrap : uint8_t {
+    Clamp,
+    Mask,   // repeat over a power of two: i & (n - 1)
+    Nearby, // repeat where every index lies in [-n, 2n): one add or subtract
+};
+struct Level {
+    const uint8_t* data { nullptr };
+    int width { 0 }, height { 0 };
+    float fwidth { 0 }, fheight { 0 };
+    Wrap wrapS { Wrap::Clamp }, wrapT { Wrap::Clamp };
+};
+struct Plan {
+    bool usable { false }; // bilinear lookups
+    int levelCount { 0 };
+    Level level[2];
+    float weight { 0 };
+    // The coordinates near() accepts, per axis: (-lo, hi) exclusive. Nearby
+    // levels need [-0.5, 1.5], which keeps every index in [-n, 2n) for
+    // n >= 2 (n = 1 masks).
+    float lowU { -SpanSampler::kNear }, highU { SpanSampler::kNear };
+    float lowV { -SpanSampler::kNear }, highV { SpanSampler::kNear };
+    int shift[4] { 0, 8, 16, 24 }; // bit position of r, g, b, a in a stored texel
+};
+Plan planOf(const SpanSampler& sampler);
+
+#if RODOZIDI_LANES8
+
+#define RODOZIDI_AVX2 __attribute__((target("avx2,fma"), always_inline)) inline
+
+// kUnormToFloat of each lane's byte at `shift`: q = x / 255 rounded, found
+// with one correction step on x * (1 / 255); exact for every byte (enabled()
+// checks all 256 first).
+RODOZIDI_AVX2 __m256 unorm(__m256i words, int shift)
+{
+    const __m256i bytes = _mm256_and_si256(_mm256_srl_epi32(words, _mm_cvtsi32_si128(shift)), _mm256_set1_epi32(255));
+    const __m256 x = _mm256_cvtepi32_ps(bytes);
+    const __m256 r = _mm256_set1_ps(1.0f / 255.0f);
+    const __m256 q = _mm256_mul_ps(x, r);
+    const __m256 residual = _mm256_fnmadd_ps(q, _mm256_set1_ps(255.0f), x);
+    return _mm256_fmadd_ps(residual, r, q);
+}
+
+// a + (b - a) * f, lane by lane.
+RODOZIDI_AVX2 __m256 lerp(__m256 a, __m256 b, __m256 f) { return _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), f)); }
+
+RODOZIDI_AVX2 __m256i wrapIndex(__m256i i, int n, Wrap wrap)
+{
+    const __m256i size = _mm256_set1_epi32(n);
+    switch (wrap) {
+    case Wrap::Mask: return _mm256_and_si256(i, _mm256_set1_epi32(n - 1));
+    case Wrap::Nearby: {
+        const __m256i up = _mm256_add_epi32(i, _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), i), size));
+        return _mm256_sub_epi32(up, _mm256_and_si256(_mm256_cmpgt_epi32(up, _mm256_set1_epi32(n - 1)), size));
+    }
+    case Wrap::Clamp: break;
+    }
+    return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), _mm256_set1_epi32(n - 1));
+}
+
+// Whether every lane lies where the plan's lookups take their direct way
+// (and SpanSampler::sample too); NaN never does.
+RODOZIDI_AVX2 bool near(const Plan& p, __m256 u, __m256 v)
+{
+    const __m256 ok = _mm256_and_ps(
+        _mm256_and_ps(_mm256_cmp_ps(u, _mm256_set1_ps(p.lowU), _CMP_GT_OQ), _mm256_cmp_ps(u, _mm256_set1_ps(p.highU), _CMP_LT_OQ)),
+        _mm256_and_ps(_mm256_cmp_ps(v, _mm256_set1_ps(p.lowV), _CMP_GT_OQ), _mm256_cmp_ps(v, _mm256_set1_ps(p.highV), _CMP_LT_OQ)));
+    return _mm256_movemask_ps(ok) == 0xff;
+}
+
+// The first `Channels` shader channels (r, g, b, a) of a bilinear lookup in
+// one level, as SpanSampler::filtered.
+template <int Channels>
+RODOZIDI_AVX2 void bilinear(const Plan& p, const Level& l, __m256 u, __m256 v, __m256* out)
+{
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256 tx = _mm256_sub_ps(_mm256_mul_ps(u, _mm256_set1_ps(l.fwidth)), half);
+    const __m256 ty = _mm256_sub_ps(_mm256_mul_ps(v, _mm256_set1_ps(l.fheight)), half);
+    const __m256 flx = _mm256_floor_ps(tx), fly = _mm256_floor_ps(ty);
+    const __m256 fx = _mm256_sub_ps(tx, flx), fy = _mm256_sub_ps(ty, fly);
+    const __m256i ix = _mm256_cvttps_epi32(flx), iy = _mm256_cvttps_epi32(fly);
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i x0 = wrapIndex(ix, l.width, l.wrapS), x1 = wrapIndex(_mm256_add_epi32(ix, one), l.width, l.wrapS);
+    const __m256i width = _mm256_set1_epi32(l.width);
+    const __m256i r0 = _mm256_mullo_epi32(wrapIndex(iy, l.height, l.wrapT), width);
+    const __m256i r1 = _mm256_mullo_epi32(wrapIndex(_mm256_add_epi32(iy, one), l.height, l.wrapT), width);
+    const int* base = reinterpret_cast<const int*>(l.data);
+    const __m256i a = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x0), 4);
+    const __m256i b = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x1), 4);
+    const __m256i c = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x0), 4);
+    const __m256i e = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x1), 4);
+    for (int k = 0; k < Channels; ++k) {
+        const int s = p.shift[k];
+        const __m256 top = lerp(unorm(a, s), unorm(b, s), fx);
+        const __m256 bottom = lerp(unorm(c, s), unorm(e, s), fx);
+        out[k] = lerp(top, bottom, fy);
+    }
+}
+
+// SpanSampler::sample for eight lanes that are all near(p); p.usable.
+template <int Channels>
+RODOZIDI_AVX2 void sample(const Plan& p, __m256 u, __m256 v, __m256* out)
+{
+    bilinear<Channels>(p, p.level[0], u, v, out);
+    if (p.levelCount == 2) {
+        __m256 upper[Channels];
+        bilinear<Channels>(p, p.level[1], u, v, upper);
+        const __m256 w = _mm256_set1_ps(p.weight);
+        for (int k = 0; k < Channels; ++k) out[k] = lerp(out[k], upper[k], w);
+    }
+}
+
+// unormFromFloat per lane: NaN and c <= 0 give 0, c >= 1 gives 255.
+RODOZIDI_AVX2 __m256i unormBytes(__m256 c)
+{
+    const __m256 clamped = _mm256_min_ps(_mm256_max_ps(c, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+    return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(clamped, _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f)));
+}
+
+// Stores the first n (1..8) lanes of shader colours (r, g, b, a) as texels.
+RODOZIDI_AVX2 void store(uint8_t* p, const __m256* c, bool bgra, int n)
+{
+    const __m256i r = unormBytes(c[0]), g = unormBytes(c[1]), b = unormBytes(c[2]), a = unormBytes(c[3]);
+    const __m256i lo = bgra ? b : r, hi = bgra ? r : b;
+    const __m256i words = _mm256_or_si256(_mm256_or_si256(lo, _mm256_slli_epi32(g, 8)),
+        _mm256_or_si256(_mm256_slli_epi32(hi, 16), _mm256_slli_epi32(a, 24)));
+    if (n == 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), words);
+        return;
+    }
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, words);
+}
+
+// The first n (1..8) stored texels as shader colours; lanes past n are 0.
+RODOZIDI_AVX2 void load(const uint8_t* p, bool bgra, __m256* c, int n = 8)
+{
+    const __m256i words = n == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
+                                 : _mm256_maskload_epi32(reinterpret_cast<const int*>(p),
+                                       _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    c[0] = unorm(words, bgra ? 16 : 0);
+    c[1] = unorm(words, 8);
+    c[2] = unorm(words, bgra ? 0 : 16);
+    c[3] = unorm(words, 24);
+}
+
+#endif
+
+} // namespace rodozidi::mtl::wide
