@@ -31,6 +31,15 @@ public:
     void createBackup() override;
     void setPaperTexture(const std::string& name) override;
     RGBAImage readLayer(int layer) override;
+    void layoutTiles(const ScreenState& state) override;
+    RGBAImage present(ScreenState& state) override;
+
+    // The Metal view's screen pass for the state: 0 plane, 1 solid, 3 egg,
+    // 4 egg turned for portrait.
+    static int screenMode(const ScreenState& state);
+    // The handle and local-symmetry markers of the state into the view's
+    // marker slots (writes the secondary centre back).
+    void placeMarkers(ScreenState& state);
 
     std::unique_ptr<MBEMetalView> view;
 };

@@ -6,6 +6,8 @@
 #include "platform/UserDefaults.h"
 #include "symmetry/PlaneGroupLists.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -257,18 +259,87 @@ void PaintViewEngine::layoutSubviews()
     }
 }
 
+ScreenState PaintViewEngine::screenState() const
+{
+    ScreenState s;
+    s.shiftpoints = m_sym.shiftpoints;
+    s.shiftpointsindex = m_sym.shiftpointsindex;
+    s.globalTrafo = m_sym.globalTrafo;
+    s.expand = m_sym.expand;
+    s.group = m_sym.group;
+    s.rodozidiScale = m_sym.rodozidiScale;
+    s.bas1 = m_sym.bas1;
+    s.bas2 = m_sym.bas2;
+    s.exporttype = m_sym.exporttype;
+    s.rosetteMode = m_sym.rosetteMode;
+    s.squeeze = m_sym.squeeze;
+    s.emboss = m_props.emboss;
+    s.embossSensivity = m_props.embossSensivity;
+    s.embossDepth = m_props.embossDepth;
+    s.embossSource = m_props.embossSource;
+    s.embossPhong = m_props.embossPhong;
+    s.embossX = m_props.embossX;
+    s.embossY = m_props.embossY;
+    s.bred = bred;
+    s.bgreen = bgreen;
+    s.bblue = bblue;
+    s.showSphere = m_props.showSphere;
+    s.showHyperbolic = m_props.showHyperbolic;
+    s.animating = m_props.animating;
+    s.fullBlock = m_props.fullBlock;
+    s.sphereType = m_props.sphereType;
+    s.geomode = m_props.geomode;
+    s.nibble1 = m_props.nibble1;
+    s.nibble2 = m_props.nibble2;
+    s.nibble3 = m_props.nibble3;
+    s.nibble4 = m_props.nibble4;
+    s.localSymPosSub = m_props.localSymPosSub;
+    s.localSymMode = m_props.localSymMode;
+    s.localSymEdit = m_props.localSymEdit;
+    s.localSymFaint = m_props.localSymFaint;
+    s.localSymMir = m_props.localSymMir;
+    s.localSymN = m_props.localSymN;
+    s.localSymSubN = m_props.localSymSubN;
+    s.localSymSubR = m_props.localSymSubR;
+    s.localSymAng = m_props.localSymAng;
+    s.iPhone = m_props.iPhone;
+    s.iPhone5 = m_props.iPhone5;
+    s.iPhoneX = m_props.iPhoneX;
+    s.egg = m_props.showSphere && m_master && m_master->reallyEgg();
+    s.portrait = m_master && m_master->isPortrait();
+    return s;
+}
+
+void PaintViewEngine::showFrame(const RGBAImage& frame)
+{
+    if (!frame.valid())
+        return;
+    QImage image(frame.pixels.data(), frame.width, frame.height, frame.width * 4,
+        QImage::Format_RGBA8888_Premultiplied);
+    setContents(image.copy());
+    ++m_framesShown;
+}
+
 void PaintViewEngine::relayout()
 {
     if (!m_backend)
         return;
-    m_backend->flushBrush();
-    m_backend->present();
+    if (m_metal) {
+        const double h = bounds().size.height;
+        if (h > 0)
+            correcturescale = static_cast<float>(1 / (h / 768));
+    }
+    ScreenState s = screenState();
+    const RGBAImage frame = m_backend->present(s);
+    m_props.nibble4 = s.nibble4;
+    m_props.localSymPosSub = s.localSymPosSub;
+    showFrame(frame);
 }
 
 void PaintViewEngine::weakRelayout()
 {
     if (m_backend)
-        m_backend->flushBrush();
+        m_backend->layoutTiles(screenState());
 }
 
 // ---------------------------------------------------------------- brushes

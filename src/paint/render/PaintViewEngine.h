@@ -95,6 +95,11 @@ public:
     // The overlay redraw; until the overlays exist it refills layer 3.
     virtual void forceDrawAnnotations();
 
+    // The engine fields a screen frame is made from.
+    ScreenState screenState() const;
+    // How many frames relayout has shown in the view.
+    int framesShown() const { return m_framesShown; }
+
     // --- engine fields
     double iPhoneRes { 1.0 };
     float compatibilityFactor { 1.0f };
@@ -111,6 +116,8 @@ public:
     float oldsize { -1 }, oldblur { -1 };
     int oldtype { -1 };
     int compositions { 0 }; // brush compositions made (the cache's effect)
+    // 768 / the view's height: the Metal view's fit, read by the touch mapping.
+    float correcturescale { 1.0f };
 
     static const char* paperImage(int code);
 
@@ -122,6 +129,8 @@ protected:
 
     void setLayer(int layer);
     void resolutionRule();
+    // The presented frame becomes the view's contents.
+    void showFrame(const RGBAImage& frame);
     Color pageColour() const;
 
     bool m_metal;
@@ -137,6 +146,7 @@ protected:
     RenderMaster* m_master { nullptr };
     RenderDocumentStore* m_store { nullptr };
     DynamicPen m_replayPen;
+    int m_framesShown { 0 };
 
 private:
     class Links;

@@ -1,0 +1,122 @@
+// What the paint view shows in the view tree: relayout presents the composed
+// layers tiled over the canvas, with relief and markers, on both engines.
+#include "RenderTestKit.h"
+
+#include "gpu/ScreenLayout.h"
+#include "platform/ViewRenderer.h"
+
+#include <QImage>
+
+using namespace rodozidi;
+using namespace rodozidi::test;
+
+namespace {
+
+class Presentation : public ::testing::TestWithParam<EngineKind> {};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Presentation, ::testing::Values(EngineKind::Metal, EngineKind::Legacy), engineName);
+
+bool isRed(QRgb c) { return qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 90; }
+
+struct RedStats {
+    int red { 0 };
+    int shifted { 0 };  // red pixels whose translate is inside the picture
+    int repeated { 0 }; // ... and red as well
+};
+
+// The red pixels and how many of them recur one screen cell (dx, dy) away.
+RedStats redRepeats(const QImage& image, int dx, int dy)
+{
+    RedStats s;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (!isRed(image.pixel(x, y)))
+                continue;
+            ++s.red;
+            const int X = x + dx, Y = y + dy;
+            if (X < 0 || Y < 0 || X >= image.width() || Y >= image.height())
+                continue;
+            ++s.shifted;
+            s.repeated += isRed(image.pixel(X, Y));
+        }
+    return s;
+}
+
+int differing(const QImage& a, const QImage& b, int threshold)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(q)) > threshold || std::abs(qGreen(p) - qGreen(q)) > threshold
+                || std::abs(qBlue(p) - qBlue(q)) > threshold;
+        }
+    return n;
+}
+
+TEST_P(Presentation, StrokeRepeatsOverTheScreenAndReliefChangesIt)
+{
+    EngineRig rig(GetParam());
+    ASSERT_TRUE(rig.ok);
+    rig.group(9);
+    rig.stroke({ { 40, 60 }, { 90, 70 }, { 140, 90 } });
+    const int before = rig.view->framesShown();
+    rig.view->relayout();
+    EXPECT_EQ(rig.view->framesShown(), before + 1) << "relayout shows a frame";
+
+    const QImage plain = renderToImage(*rig.view).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(plain.width(), 1024);
+    ASSERT_EQ(plain.height(), 768);
+    // One screen cell is 256 canvas points (512 / expand) both ways.
+    const RedStats across = redRepeats(plain, 256, 0), down = redRepeats(plain, 0, 256);
+    EXPECT_GT(across.red, 2000) << "the stroke shows";
+    ASSERT_GT(across.shifted, 0);
+    EXPECT_GT(across.repeated, across.shifted * 9 / 10) << "each cell shows the same pattern";
+    ASSERT_GT(down.shifted, 0);
+    EXPECT_GT(down.repeated, down.shifted * 9 / 10);
+    int redLeft = 0, redRight = 0;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 256; ++x) {
+            redLeft += isRed(plain.pixel(x, y));
+            redRight += isRed(plain.pixel(1023 - x, y));
+        }
+    EXPECT_GT(redLeft, 500) << "copies at the left edge";
+    EXPECT_GT(redRight, 500) << "and at the right edge";
+
+    rig.view->properties().emboss = true;
+    rig.view->properties().embossSensivity = 0.8;
+    rig.view->properties().embossDepth = 0.3;
+    rig.view->properties().embossSource = 0.5;
+    rig.view->properties().embossPhong = 0.5;
+    rig.view->properties().embossX = 0.2;
+    rig.view->properties().embossY = 0.8;
+    rig.view->relayout();
+    const QImage relief = renderToImage(*rig.view).convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(differing(plain, relief, 8), 1000) << "relief lights the stroke's slopes";
+}
+
+TEST_P(Presentation, LocalSymmetryMarkersShowOnlyWhileEdited)
+{
+    EngineRig rig(GetParam());
+    ASSERT_TRUE(rig.ok);
+    rig.group(9);
+    PaintViewProperties& p = rig.view->properties();
+    p.localSymMode = true;
+    p.localSymEdit = false;
+    p.localSymFaint = false;
+    p.localSymN = 5;
+    p.localSymSubN = 3;
+    p.nibble3 = { 100, 100 };
+    rig.view->relayout();
+    const QImage without = renderToImage(*rig.view).convertToFormat(QImage::Format_RGB32);
+
+    p.localSymEdit = true;
+    rig.view->relayout();
+    const QImage with = renderToImage(*rig.view).convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(differing(without, with, 16), 500) << "the centre's marker is drawn";
+    const Point expected = layout::secondaryCentre({ 100, 100 }, p.localSymSubR, p.localSymAng);
+    EXPECT_DOUBLE_EQ(p.nibble4.x, expected.x) << "relayout places the secondary centre";
+    EXPECT_DOUBLE_EQ(p.localSymPosSub.y, expected.y);
+}
+
+} // namespace
