@@ -399,8 +399,9 @@ void MetalViewGrabPort::weakRelayoutTile()
     MBEMetalView* view = m_engine.mview();
     if (!view)
         return;
-    // Strokes still batched belong in the tile.
+    // Strokes still batched belong in the tile, which samples the composite.
     m_engine.weakRelayout();
+    view->composeToTileInt();
     const PaintViewProperties& p = m_engine.properties();
     view->resetLayout();
     view->stageExportTile(m_engine.symmetry().group,

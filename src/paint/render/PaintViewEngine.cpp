@@ -1,6 +1,8 @@
 #include "paint/render/PaintViewEngine.h"
 
 #include "paint/document/StrokeRecord.h"
+#include "paint/render/AnnotationPens.h"
+#include "paint/render/ImageGrabbing.h"
 #include "pen/MyControls.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
@@ -71,6 +73,7 @@ PaintViewEngine::PaintViewEngine(bool metal, PaintViewOptions options)
     , m_sym(metal ? SymmetryEngine::Kind::Metal : SymmetryEngine::Kind::Legacy)
     , m_renderer(m_props, m_sym, metal)
     , m_links(std::make_unique<Links>(*this))
+    , m_annotations(std::make_unique<AnnotationPens>(*this))
 {
     if (!m_options.images)
         m_options.images = bundleBrushImages();
@@ -529,12 +532,41 @@ Color PaintViewEngine::pageColour() const
     return { bred, bgreen, bblue, 1 };
 }
 
-void PaintViewEngine::forceDrawAnnotations()
+void PaintViewEngine::renderLineFromPointAnnot(Point from, Point to) { m_annotations->renderLineFromPointAnnot(from, to); }
+
+void PaintViewEngine::renderLineFromPointDotted(Point from, Point to)
 {
-    if (m_backend)
-        m_backend->fillLayer(3, bred, bgreen, bblue, 1);
-    setLayer(m_renderer.activelayer);
+    m_annotations->renderLineFromPointDotted(from, to);
 }
+
+void PaintViewEngine::drawAnnotations() { m_annotations->drawAnnotations(); }
+
+void PaintViewEngine::forceDrawAnnotations() { m_annotations->forceDrawAnnotations(); }
+
+void PaintViewEngine::redrawAnnotations() { m_annotations->redrawAnnotations(); }
+
+std::unique_ptr<ImageGrabPort> PaintViewEngine::makeGrabPort() { return std::make_unique<LayerReadbackGrabPort>(*this); }
+
+ImageGrabbing& PaintViewEngine::grabbing()
+{
+    if (!m_grabbing) {
+        m_grabPort = makeGrabPort();
+        m_grabbing = std::make_unique<ImageGrabbing>(*m_grabPort, m_sym, [this] { return m_resolution; });
+    }
+    return *m_grabbing;
+}
+
+GrabResult PaintViewEngine::glToUIImage() { return grabbing().glToUIImage(); }
+GrabResult PaintViewEngine::glToUIImageTransp() { return grabbing().glToUIImageTransp(); }
+GrabResult PaintViewEngine::glToUIImageThumb() { return grabbing().glToUIImageThumb(); }
+GrabResult PaintViewEngine::glToUIImageSphere() { return grabbing().glToUIImageSphere(); }
+GrabResult PaintViewEngine::glToUIImageSphereTransp() { return grabbing().glToUIImageSphereTransp(); }
+GrabResult PaintViewEngine::glToUIImageThumbSphere() { return grabbing().glToUIImageThumbSphere(); }
+GrabResult PaintViewEngine::glToUIImageTile() { return grabbing().glToUIImageTile(); }
+GrabResult PaintViewEngine::glToUIImageTileTransp() { return grabbing().glToUIImageTileTransp(); }
+GrabResult PaintViewEngine::glToUIImageTileLayer(int layer) { return grabbing().glToUIImageTileLayer(layer); }
+bool PaintViewEngine::takePicture() { return grabbing().takePicture(); }
+std::string PaintViewEngine::postitionData() { return grabbing().postitionData(); }
 
 void PaintViewEngine::setBackColor(const Color& colour)
 {
@@ -557,6 +589,7 @@ void PaintViewEngine::restoreBackColor()
 
 void PaintViewEngine::resetBackground()
 {
+    lastAnnotatedSym = -1;
     const Color c = pageColour();
     if (m_backend)
         m_backend->fillLayer(3, c.r, c.g, c.b, 1);
@@ -565,6 +598,7 @@ void PaintViewEngine::resetBackground()
 void PaintViewEngine::clearBack()
 {
     logLine("clear");
+    lastAnnotatedSym = -1;
     if (!m_backend)
         return;
     const Color c = pageColour();

@@ -20,6 +20,10 @@
 
 namespace rodozidi {
 
+class AnnotationPens;
+class ImageGrabPort;
+class ImageGrabbing;
+
 struct PaintViewOptions {
     // 0: the resolution rule from the user defaults; otherwise this one.
     double resolution { 0 };
@@ -92,8 +96,27 @@ public:
     void initGeometry() override {}
     void setHypMode(int, int) override {}
 
-    // The overlay redraw; until the overlays exist it refills layer 3.
-    virtual void forceDrawAnnotations();
+    // --- overlays (AnnotationPens)
+    void renderLineFromPointAnnot(Point from, Point to) override;
+    void renderLineFromPointDotted(Point from, Point to) override;
+    void drawAnnotations() override;
+    void forceDrawAnnotations() override;
+    void redrawAnnotations() override;
+    AnnotationPens& annotations() { return *m_annotations; }
+
+    // --- images (ImageGrabbing over the engine's grab port)
+    GrabResult glToUIImage() override;
+    GrabResult glToUIImageTransp() override;
+    GrabResult glToUIImageThumb() override;
+    GrabResult glToUIImageSphere() override;
+    GrabResult glToUIImageSphereTransp() override;
+    GrabResult glToUIImageThumbSphere() override;
+    GrabResult glToUIImageTile() override;
+    GrabResult glToUIImageTileTransp() override;
+    GrabResult glToUIImageTileLayer(int layer) override;
+    bool takePicture() override;
+    std::string postitionData() override;
+    ImageGrabbing& grabbing();
 
     // The engine fields a screen frame is made from.
     ScreenState screenState() const;
@@ -126,6 +149,8 @@ protected:
     // The engine's own back end for the resolution; null when it cannot draw.
     virtual std::unique_ptr<RenderBackend> makeBackend(double resolution) = 0;
     virtual void layerSelected(int /*layer*/) {}
+    // The back end's side of the image grabs.
+    virtual std::unique_ptr<ImageGrabPort> makeGrabPort();
 
     void setLayer(int layer);
     void resolutionRule();
@@ -151,6 +176,9 @@ protected:
 private:
     class Links;
     std::unique_ptr<Links> m_links;
+    std::unique_ptr<AnnotationPens> m_annotations;
+    std::unique_ptr<ImageGrabPort> m_grabPort;
+    std::unique_ptr<ImageGrabbing> m_grabbing;
 };
 
 } // namespace rodozidi

@@ -3,6 +3,8 @@
 #include "RenderTestKit.h"
 
 #include "gpu/ScreenLayout.h"
+#include "paint/render/AnnotationPens.h"
+#include "paint/render/ImageGrabbing.h"
 #include "platform/ViewRenderer.h"
 
 #include <QImage>
@@ -117,6 +119,45 @@ TEST_P(Presentation, LocalSymmetryMarkersShowOnlyWhileEdited)
     const Point expected = layout::secondaryCentre({ 100, 100 }, p.localSymSubR, p.localSymAng);
     EXPECT_DOUBLE_EQ(p.nibble4.x, expected.x) << "relayout places the secondary centre";
     EXPECT_DOUBLE_EQ(p.localSymPosSub.y, expected.y);
+}
+
+TEST_P(Presentation, SymmetryOverlayShowsInTheFrameAndClearsAskForARedraw)
+{
+    EngineRig rig(GetParam());
+    ASSERT_TRUE(rig.ok);
+    rig.group(9);
+    rig.view->relayout();
+    const QImage without = renderToImage(*rig.view).convertToFormat(QImage::Format_RGB32);
+
+    rig.view->properties().showSymmetries = true;
+    const int before = rig.view->framesShown();
+    rig.view->redrawAnnotations();
+    EXPECT_EQ(rig.view->framesShown(), before + 1) << "the tools page's switch shows a new frame";
+    const QImage with = renderToImage(*rig.view).convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(differing(without, with, 16), 2000) << "rotation centres and mirror lines on every cell";
+    EXPECT_EQ(rig.view->lastAnnotatedSym, 0);
+
+    for (auto clear : { &PaintViewEngine::clearBack, &PaintViewEngine::resetBackground }) {
+        rig.view->drawAnnotations();
+        ASSERT_EQ(rig.view->lastAnnotatedSym, 0);
+        (rig.view.get()->*clear)();
+        EXPECT_EQ(rig.view->lastAnnotatedSym, -1) << "layer 3 was refilled: the overlays must be drawn again";
+    }
+}
+
+TEST_P(Presentation, TileOfTheStrokeThroughTheEngine)
+{
+    EngineRig rig(GetParam());
+    ASSERT_TRUE(rig.ok);
+    rig.group(9);
+    rig.stroke({ { 40, 60 }, { 90, 70 }, { 140, 90 } });
+    const GrabResult tile = rig.view->glToUIImageTile();
+    ASSERT_TRUE(tile.ok()) << tile.error;
+    int red = 0;
+    for (size_t i = 0; i < tile.image.pixels.size(); i += 4)
+        red += tile.image.pixels[i] > 150 && tile.image.pixels[i + 1] < 90;
+    EXPECT_GT(red, 100);
+    EXPECT_EQ(rig.view->postitionData(), "256.000000,0.000000,0.000000,256.000000");
 }
 
 } // namespace
