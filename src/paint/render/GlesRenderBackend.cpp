@@ -197,7 +197,13 @@ RGBAImage GlesRenderBackend::present(ScreenState& state)
 {
     return thread->run([&] {
         const int before = view->screen.presentCount();
-        static_cast<GlesViewState&>(view->state) = state;
+        view->state = state;
+        if (state.showSphere && !state.showHyperbolic
+            && (state.sphereType != m_meshType || state.group != m_meshGroup)) {
+            m_meshType = state.sphereType;
+            m_meshGroup = state.group;
+            view->projection.initGeometry();
+        }
         view->relayout();
         state.nibble4 = view->state.nibble4;
         state.localSymPosSub = view->state.localSymPosSub;

@@ -61,6 +61,9 @@ private:
     bool m_eraser { false };
     std::vector<float> m_corners;
     unsigned m_paperTexture { 0 };
+    // The solid the projection's mesh was built for (type, group).
+    int m_meshType { -1 };
+    int m_meshGroup { -1 };
 };
 
 } // namespace rodozidi

@@ -31,6 +31,10 @@ MetalRenderBackend::MetalRenderBackend(Rect frame, double resolution)
     settings.layerSide = std::max(1, static_cast<int>(std::floor(512 * resolution)));
     settings.images = bundleImage;
     view = std::make_unique<MBEMetalView>(frame, settings);
+    sphere.setHost(this);
+    sphere.iPhone = settings.iPhone;
+    sphere.mainScreenBounds = frame.size;
+    sphere.explicitInitSphereGeometry(1.0);
 }
 
 MetalRenderBackend::~MetalRenderBackend() = default;
@@ -142,12 +146,53 @@ void MetalRenderBackend::placeMarkers(ScreenState& s)
         view->drawDotAt(s.nibble4, s.localSymSubN, 2, faint, 4, s.rodozidiScale, s.globalTrafo, s.localSymAng);
 }
 
+std::vector<float> MetalRenderBackend::sphereTexCoords(const SolidMesh& mesh, int sphereType, int group,
+    int densityFactor)
+{
+    std::vector<float> out(static_cast<size_t>(2 * mesh.vertexCount()));
+    for (int i = 0; i < mesh.vertexCount(); ++i) {
+        const Point p = SolidMesh::texturePatternPoint(sphereType, group, densityFactor, mesh.texCoord(i));
+        out[static_cast<size_t>(2 * i)] = static_cast<float>(p.x / 256.0);
+        out[static_cast<size_t>(2 * i + 1)] = static_cast<float>(1.0 - p.y / 256.0);
+    }
+    return out;
+}
+
+void MetalRenderBackend::meshChanged(const SolidMesh& mesh)
+{
+    const std::vector<float> uv = sphereTexCoords(mesh, sphere.sphereType, sphere.group, sphere.densityFactor());
+    view->drawSphere(mesh.positions(), uv.data(), mesh.vertexCount());
+}
+
+void MetalRenderBackend::drawSphereFrame(const SphereFrame& frame)
+{
+    view->setSphereDataRot(frame.rotation, static_cast<float>(frame.scale), frame.shift, frame.shifty);
+    view->setMode(frame.mode);
+    view->present();
+}
+
 RGBAImage MetalRenderBackend::present(ScreenState& s)
 {
     layoutTiles(s);
     view->setMode(screenMode(s));
-    placeMarkers(s);
-    view->present();
+    if (s.showSphere && !s.animating) {
+        // One solid frame: no markers.
+        sphere.showSphere = true;
+        sphere.showHyperbolic = false;
+        sphere.sphereType = s.sphereType;
+        sphere.group = s.group;
+        sphere.reallyEgg = s.egg;
+        sphere.isPortrait = s.portrait;
+        const MeshKey key { s.sphereType, s.group, s.egg };
+        if (!(key == m_meshKey)) {
+            m_meshKey = key;
+            sphere.initGeometry();
+        }
+        sphere.drawFrame();
+    } else {
+        placeMarkers(s);
+        view->present();
+    }
     const auto& t = view->metalLayer().lastPresentedTexture();
     if (!t)
         return {};

@@ -161,3 +161,73 @@ TEST_P(Presentation, TileOfTheStrokeThroughTheEngine)
 }
 
 } // namespace
+
+namespace {
+
+// The ball of the solid view: its middle lies at clip (-0.325, 0), canvas
+// (345.6, 384), on both engines.
+constexpr int kBallX = 345, kBallY = 384;
+
+// A zigzag over the cell, or over one quarter of it.
+QImage solidFrame(EngineRig& rig, bool painted, int sphereType = 0, double extent = 256)
+{
+    PaintViewProperties& p = rig.view->properties();
+    p.showSphere = true;
+    p.sphereType = sphereType;
+    if (painted) {
+        rig.ctrs.changeSize(1);
+        std::vector<Point> zigzag;
+        for (int i = 0; i <= 16; ++i)
+            zigzag.push_back({ i % 2 ? extent - 6 : 6.0, 6.0 + (extent - 12) / 16 * i });
+        rig.stroke(zigzag);
+    }
+    rig.view->relayout();
+    return renderToImage(*rig.view).convertToFormat(QImage::Format_RGB32);
+}
+
+// Each engine converts its solid's texture coordinates to its pass's.
+TEST_P(Presentation, SolidShowsThePatternAtItsCentre)
+{
+    EngineRig rig(GetParam());
+    ASSERT_TRUE(rig.ok);
+    rig.group(9);
+    const QImage empty = solidFrame(rig, false);
+    EXPECT_FALSE(isRed(empty.pixel(kBallX, kBallY)));
+    const QImage painted = solidFrame(rig, true);
+    EXPECT_TRUE(isRed(painted.pixel(kBallX, kBallY))) << "the cube's front face shows the stroke";
+    EXPECT_FALSE(isRed(painted.pixel(kBallX, 30))) << "above the ball: the backdrop";
+}
+
+TEST(PresentationAgreement, BothEnginesShowTheSameSolids)
+{
+    EngineRig metal(EngineKind::Metal), gles(EngineKind::Legacy);
+    ASSERT_TRUE(metal.ok && gles.ok);
+    // P1 and a stroke in one quarter of the cell: any flip or shift of the
+    // texture coordinates shows elsewhere.
+    metal.group(0);
+    gles.group(0);
+    solidFrame(metal, true, 0, 180);
+    solidFrame(gles, true, 0, 180);
+    for (int type : { 0, 1, 2, 3 }) {
+        const QImage a = solidFrame(metal, false, type), b = solidFrame(gles, false, type);
+        // Mean red of 40 x 40 blocks: the engines place the ball a few pixels apart.
+        long differ = 0, red = 0, total = 0, blocks = 0;
+        for (int by = kBallY - 280; by < kBallY + 280; by += 40)
+            for (int bx = kBallX - 280; bx < kBallX + 280; bx += 40) {
+                double ma = 0, mb = 0;
+                for (int y = by; y < by + 40; y += 2)
+                    for (int x = bx; x < bx + 40; x += 2) {
+                        ++total;
+                        red += isRed(a.pixel(x, y));
+                        ma += qRed(a.pixel(x, y));
+                        mb += qRed(b.pixel(x, y));
+                    }
+                ++blocks;
+                differ += std::abs(ma - mb) / 400 > 40;
+            }
+        EXPECT_GT(red, total / 50) << "solid " << type;
+        EXPECT_LT(differ, blocks / 20) << "solid " << type << ": the faces carry the same part of the pattern";
+    }
+}
+
+} // namespace
