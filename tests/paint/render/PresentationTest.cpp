@@ -97,6 +97,20 @@ TEST_P(Presentation, StrokeRepeatsOverTheScreenAndReliefChangesIt)
     EXPECT_GT(differing(plain, relief, 8), 1000) << "relief lights the stroke's slopes";
 }
 
+TEST_P(Presentation, PaperGrainShowsInTheFrame)
+{
+    EngineRig rig(GetParam());
+    ASSERT_TRUE(rig.ok);
+    rig.group(9);
+    rig.view->setBackColor({ 0.8f, 0.8f, 0.8f, 1 });
+    rig.stroke({ { 40, 60 }, { 90, 70 }, { 140, 90 } });
+    rig.view->setTexture(0);
+    const QImage white = renderToImage(*rig.view).convertToFormat(QImage::Format_RGB32);
+    rig.view->setTexture(5);
+    const QImage gold = renderToImage(*rig.view).convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(differing(white, gold, 8), 10000) << "the gold paper tints the page";
+}
+
 TEST_P(Presentation, LocalSymmetryMarkersShowOnlyWhileEdited)
 {
     EngineRig rig(GetParam());
