@@ -171,7 +171,11 @@ void MetalRenderBackend::drawSphereFrame(const SphereFrame& frame)
     view->present();
 }
 
-RGBAImage MetalRenderBackend::present(ScreenState& s)
+RGBAImage MetalRenderBackend::present(ScreenState& s) { return frame(s, true); }
+
+RGBAImage MetalRenderBackend::weakPresent(ScreenState& s) { return frame(s, false); }
+
+RGBAImage MetalRenderBackend::frame(ScreenState& s, bool compose)
 {
     layoutTiles(s);
     view->setMode(screenMode(s));
@@ -191,8 +195,16 @@ RGBAImage MetalRenderBackend::present(ScreenState& s)
         sphere.drawFrame();
     } else {
         placeMarkers(s);
-        view->present();
+        if (compose)
+            view->present();
+        else
+            view->weakpresent();
     }
+    return presentedImage();
+}
+
+RGBAImage MetalRenderBackend::presentedImage()
+{
     const auto& t = view->metalLayer().lastPresentedTexture();
     if (!t)
         return {};

@@ -34,6 +34,7 @@ public:
     RGBAImage readLayer(int layer) override;
     void layoutTiles(const ScreenState& state) override;
     RGBAImage present(ScreenState& state) override;
+    RGBAImage weakPresent(ScreenState& state) override;
 
     // The Metal view's screen pass for the state: 0 plane, 1 solid, 3 egg,
     // 4 egg turned for portrait.
@@ -57,6 +58,9 @@ private:
     void stopDisplayLink() override {}
     void setDidRotate() override {}
     void meshChanged(const SolidMesh& mesh) override;
+
+    RGBAImage frame(ScreenState& state, bool compose);
+    RGBAImage presentedImage();
 
     struct MeshKey {
         int sphereType { -1 };

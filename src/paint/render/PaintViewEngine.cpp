@@ -332,8 +332,19 @@ void PaintViewEngine::relayout()
         if (h > 0)
             correcturescale = static_cast<float>(1 / (h / 768));
     }
+    presentFrame(true);
+}
+
+void PaintViewEngine::smrelayout()
+{
+    if (m_backend)
+        presentFrame(false);
+}
+
+void PaintViewEngine::presentFrame(bool compose)
+{
     ScreenState s = screenState();
-    const RGBAImage frame = m_backend->present(s);
+    const RGBAImage frame = compose ? m_backend->present(s) : m_backend->weakPresent(s);
     m_props.nibble4 = s.nibble4;
     m_props.localSymPosSub = s.localSymPosSub;
     showFrame(frame);

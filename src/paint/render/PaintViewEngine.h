@@ -60,6 +60,8 @@ public:
     void createBack() override;
     void relayout() override;
     void weakRelayout() override;
+    // relayout without the view's fit, from the last composition (a pinch step).
+    void smrelayout();
     void createBrush() override;
     void createBrushSize(double size, double blur) override;
     void beginStroke(bool isPen) override;
@@ -156,6 +158,7 @@ protected:
     void resolutionRule();
     // The presented frame becomes the view's contents.
     void showFrame(const RGBAImage& frame);
+    void presentFrame(bool compose);
     Color pageColour() const;
 
     bool m_metal;

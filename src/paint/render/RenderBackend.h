@@ -66,6 +66,8 @@ public:
     // the frame; answers it (RGBA premultiplied, top row first), empty when
     // nothing was shown. May write the secondary marker centre back.
     virtual RGBAImage present(ScreenState& /*state*/) { return {}; }
+    // The same from the last composition (a pinch step moves the view only).
+    virtual RGBAImage weakPresent(ScreenState& state) { return present(state); }
 };
 
 } // namespace rodozidi

@@ -97,6 +97,35 @@ TEST_P(Presentation, StrokeRepeatsOverTheScreenAndReliefChangesIt)
     EXPECT_GT(differing(plain, relief, 8), 1000) << "relief lights the stroke's slopes";
 }
 
+// A pinch step moves the view and shows the last composition again; a
+// stroke since then shows at the next relayout.
+TEST_P(Presentation, PinchStepShowsTheMovedView)
+{
+    EngineRig rig(GetParam());
+    ASSERT_TRUE(rig.ok);
+    rig.group(9);
+    rig.stroke({ { 40, 60 }, { 90, 70 }, { 140, 90 } });
+    rig.view->relayout();
+    const QImage before = renderToImage(*rig.view).convertToFormat(QImage::Format_RGB32);
+    SymmetryEngine& sym = rig.sym();
+    sym.globalTrafo = sym.globalTrafo.concat(AffineTransform::makeTranslation(64, 0));
+    sym.iglobalTrafo = sym.globalTrafo.inverted();
+    sym.calculateGridData();
+    const int shown = rig.view->framesShown();
+    rig.view->smrelayout();
+    EXPECT_EQ(rig.view->framesShown(), shown + 1);
+    const QImage moved = renderToImage(*rig.view).convertToFormat(QImage::Format_RGB32);
+    long same = 0, red = 0;
+    for (int y = 0; y < 768; y += 2)
+        for (int x = 0; x + 64 < 1024; x += 2)
+            if (isRed(before.pixel(x, y))) {
+                ++red;
+                same += isRed(moved.pixel(x + 64, y));
+            }
+    ASSERT_GT(red, 0);
+    EXPECT_GT(same, red * 9 / 10) << "the pattern moved with the view";
+}
+
 TEST_P(Presentation, PaperGrainShowsInTheFrame)
 {
     EngineRig rig(GetParam());
