@@ -155,29 +155,45 @@ PixelRect cropRows(const CropRect& crop, int w, int h)
     return { left, h - top, right - left, top - bottom };
 }
 
+namespace {
+
+// A side in whole pixels: fractions dropped, the sign of a mirrored basis
+// ignored, kept within 1..kMaxTileSide; nothing finite falls back.
+int tileSide(double value, int fallback)
+{
+    value = std::fabs(value);
+    if (!std::isfinite(value) || value < 1)
+        return std::clamp(fallback, 1, kMaxTileSide);
+    if (value >= kMaxTileSide)
+        return kMaxTileSide;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
 PixelSize exportTileSize(int exporttype, Point bas1, Point bas2, double resolution, bool rosetteMode)
 {
-    double w = 1024.0 * resolution, h = 1024.0 * resolution;
+    const double res = std::isfinite(resolution) && resolution > 0 ? resolution : 1.0;
+    const int start = tileSide(1024.0 * res, 1024);
+    double w = 1024.0 * res, h = 1024.0 * res;
     if (exporttype == 1) {
-        w = bas1.x * resolution * 2.0;
-        h = bas2.y * resolution * 2.0;
+        w = bas1.x * res * 2.0;
+        h = bas2.y * res * 2.0;
     } else if (exporttype == 2) {
-        w = bas1.x * resolution * 2.0;
-        h = 2.0 * bas2.y * resolution * 2.0;
+        w = bas1.x * res * 2.0;
+        h = 2.0 * bas2.y * res * 2.0;
     }
-    if (rosetteMode) w = h = 512.0 * resolution;
-    return { static_cast<int>(w), static_cast<int>(h) };
+    if (rosetteMode) w = h = 512.0 * res;
+    return { tileSide(w, start), tileSide(h, start) };
 }
 
 PixelSize exportLayerTileSize(int exporttype, Point bas1, Point bas2, double resolution, bool rosetteMode,
     double expand)
 {
-    PixelSize s = exportTileSize(exporttype, bas1, bas2, resolution, rosetteMode);
-    if (!rosetteMode) {
-        s.width = static_cast<int>(s.width * expand / 2.0);
-        s.height = static_cast<int>(s.height * expand / 2.0);
-    }
-    return s;
+    const PixelSize s = exportTileSize(exporttype, bas1, bas2, resolution, rosetteMode);
+    if (rosetteMode) return s;
+    const double f = std::isfinite(expand) && expand > 0 ? expand / 2.0 : 1.0;
+    return { tileSide(s.width * f, s.width), tileSide(s.height * f, s.height) };
 }
 
 float hexTileTop() { return static_cast<float>(1.0 / std::sqrt(0.75) - 1.0); }

@@ -101,7 +101,11 @@ struct PixelRect {
 };
 PixelRect cropRows(const CropRect& crop, int w, int h);
 
-// Tile image size of the Metal engine's tile export (before any re-cut).
+// The largest tile side an export asks for.
+constexpr int kMaxTileSide = 16384;
+// Tile image size of the tile export (before any re-cut). Sides that a
+// sheared, negative, huge or broken basis would make are made positive and
+// kept within 1..kMaxTileSide.
 PixelSize exportTileSize(int exporttype, Point bas1, Point bas2, double resolution, bool rosetteMode);
 // The same for one paint layer: times expand / 2 outside rosette mode.
 PixelSize exportLayerTileSize(int exporttype, Point bas1, Point bas2, double resolution, bool rosetteMode,

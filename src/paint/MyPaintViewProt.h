@@ -10,6 +10,7 @@
 #include "platform/Geometry.h"
 
 #include <cstdint>
+#include <string>
 
 namespace rodozidi {
 
@@ -19,6 +20,7 @@ class RenderDocumentStore;
 class RenderMaster;
 class SymmetryEngine;
 struct StrokeRecord;
+struct GrabResult;
 
 class MyPaintViewProt {
 public:
@@ -89,6 +91,28 @@ public:
 
     // --- read-back of one layer (0 to 3), row 0 first
     virtual RGBAImage layerImage(int layer) = 0;
+
+    // --- overlays: lines in pattern coordinates, through every symmetry,
+    // with the pen the overlay painters chose
+    virtual void renderLineFromPointAnnot(Point from, Point to) = 0;
+    virtual void renderLineFromPointDotted(Point from, Point to) = 0;
+    virtual void drawAnnotations() = 0;
+    virtual void forceDrawAnnotations() = 0;
+    virtual void redrawAnnotations() = 0;
+
+    // --- images: the picture, its thumbnail, the 3-D picture, the tiles
+    virtual GrabResult glToUIImage() = 0;
+    virtual GrabResult glToUIImageTransp() = 0;
+    virtual GrabResult glToUIImageThumb() = 0;
+    virtual GrabResult glToUIImageSphere() = 0;
+    virtual GrabResult glToUIImageSphereTransp() = 0;
+    virtual GrabResult glToUIImageThumbSphere() = 0;
+    virtual GrabResult glToUIImageTile() = 0;
+    virtual GrabResult glToUIImageTileTransp() = 0;
+    virtual GrabResult glToUIImageTileLayer(int layer) = 0;
+    // Flash, picture, save; answers whether the picture was saved.
+    virtual bool takePicture() = 0;
+    virtual std::string postitionData() = 0;
 };
 
 } // namespace rodozidi

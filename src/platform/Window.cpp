@@ -121,6 +121,12 @@ void Window::layoutRoot()
 
 bool Window::handleEvent(const QEvent& event)
 {
+    if (event.type() == QEvent::FocusOut || event.type() == QEvent::WindowDeactivate) {
+        // The releases go to another window now: touches still down end here.
+        m_pending.clear();
+        m_dispatcher.cancelAll();
+        return false;
+    }
     const auto inputs = m_translator.translate(event);
     if (inputs.empty())
         return false;

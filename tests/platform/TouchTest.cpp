@@ -286,3 +286,21 @@ TEST_F(Touches, CoalescedSamplesKeepTheirOwnValues)
     EXPECT_EQ(view->seen, (std::vector<std::pair<double, double>> { { 20, 0.2 }, { 30, 0.3 } }));
     window->setCoalescesMoves(false);
 }
+
+TEST_F(Touches, FocusLossCancelsTouchesStillDown)
+{
+    auto view = std::make_shared<Recorder>(Rect { 0, 0, 1024, 768 });
+    window->rootView()->addSubview(view);
+    for (QEvent::Type lost : { QEvent::FocusOut, QEvent::WindowDeactivate }) {
+        view->entries.clear();
+        script->mouseDown({ 200, 150 });
+        script->mouseMove({ 220, 150 });
+        const QEvent event(lost);
+        EXPECT_FALSE(window->handleEvent(event)) << "the window still sees the event";
+        EXPECT_EQ(view->phases(), "bmc") << "the release would go to another window";
+        const QEvent again(lost);
+        window->handleEvent(again);
+        EXPECT_EQ(view->phases(), "bmc") << "nothing is down any more";
+        script->mouseUp({ 220, 150 });
+    }
+}

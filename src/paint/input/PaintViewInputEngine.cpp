@@ -29,6 +29,8 @@ int PaintViewInputEngine::layerNumber() const { return m_engine.layerNumber(); }
 void PaintViewInputEngine::createBackup() { m_engine.createBackup(); }
 void PaintViewInputEngine::relayout() { m_engine.relayout(); }
 
+void PaintViewInputEngine::smrelayout() { m_engine.smrelayout(); }
+
 void PaintViewInputEngine::setActiveTouchCount(int count)
 {
     m_engine.activeTouches = count;

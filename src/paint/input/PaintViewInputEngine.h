@@ -25,6 +25,7 @@ public:
     int layerNumber() const override;
     void createBackup() override;
     void relayout() override;
+    void smrelayout() override;
     void setActiveTouchCount(int count) override;
 
 private:

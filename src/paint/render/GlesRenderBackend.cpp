@@ -4,6 +4,7 @@
 #include "gpu/gles/GlesLayers.h"
 #include "gpu/gles/GlesPrograms.h"
 #include "gpu/gles/GlesThread.h"
+#include "gpu/gles/GlesView.h"
 #include "gpu/gles/ShaderManager.h"
 #include "platform/Bundle.h"
 
@@ -19,7 +20,7 @@ constexpr GLfloat kStampCorners[12] = { 0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1 };
 
 } // namespace
 
-GlesRenderBackend::GlesRenderBackend(double resolution)
+GlesRenderBackend::GlesRenderBackend(double resolution, Size points)
 {
     thread = std::make_unique<GlesThread>();
     if (!thread->valid())
@@ -29,11 +30,12 @@ GlesRenderBackend::GlesRenderBackend(double resolution)
             [](const std::string& file) { return Bundle::contentsOfResource(file, ""); });
         if (!registerEnginePrograms(*shaders))
             return;
-        layers = std::make_unique<GlesLayers>(thread->context(), *shaders, resolution);
-        if (!layers->createBack()) {
-            layers.reset();
+        view = std::make_unique<GlesView>(thread->context(), *shaders, resolution, points, 1.0);
+        if (!view->start()) {
+            view.reset();
             return;
         }
+        layers = &view->layers;
         glGenTextures(1, &layers->brushTexture);
         m_side = layers->side();
     });
@@ -45,7 +47,10 @@ GlesRenderBackend::~GlesRenderBackend()
         thread->run([&] {
             if (layers && layers->brushTexture)
                 glDeleteTextures(1, &layers->brushTexture);
-            layers.reset();
+            if (m_paperTexture)
+                glDeleteTextures(1, &m_paperTexture);
+            layers = nullptr;
+            view.reset();
             shaders.reset();
         });
 }
@@ -171,6 +176,41 @@ RGBAImage GlesRenderBackend::readLayer(int layer)
     return thread->run([&] {
         RGBAImage out { m_side, m_side, layers->readPixels(layers->layerFramebuffer(layer), 0, 0, m_side, m_side) };
         return out;
+    });
+}
+
+void GlesRenderBackend::setPaperTexture(const std::string& name)
+{
+    paper = name;
+    thread->run([&] {
+        const GLuint texture = layers->loadTextureWithName(name);
+        if (texture == 0)
+            return;
+        if (m_paperTexture)
+            glDeleteTextures(1, &m_paperTexture);
+        m_paperTexture = texture;
+        view->setBackTexture(texture);
+    });
+}
+
+RGBAImage GlesRenderBackend::present(ScreenState& state)
+{
+    return thread->run([&] {
+        const int before = view->screen.presentCount();
+        view->state = state;
+        if (state.showSphere && !state.showHyperbolic
+            && (state.sphereType != m_meshType || state.group != m_meshGroup)) {
+            m_meshType = state.sphereType;
+            m_meshGroup = state.group;
+            view->projection.initGeometry();
+        }
+        view->relayout();
+        state.nibble4 = view->state.nibble4;
+        state.localSymPosSub = view->state.localSymPosSub;
+        const GlesPicture& frame = view->screen.presentedFrame();
+        if (view->screen.presentCount() == before || frame.empty())
+            return RGBAImage {};
+        return RGBAImage { frame.width, frame.height, frame.pixels };
     });
 }
 

@@ -13,11 +13,13 @@ namespace rodozidi {
 
 class GlesLayers;
 class GlesThread;
+class GlesView;
 class ShaderManager;
 
 class GlesRenderBackend final : public RenderBackend {
 public:
-    explicit GlesRenderBackend(double resolution);
+    // points: the paint view's size, the size of the on-screen framebuffer.
+    explicit GlesRenderBackend(double resolution, Size points = { 1024, 768 });
     ~GlesRenderBackend() override;
 
     bool usable() const override { return layers != nullptr; }
@@ -35,15 +37,19 @@ public:
     void fillLayer(int layer, float r, float g, float b, float a) override;
     void clearAll() override;
     void createBackup() override;
-    void setPaperTexture(const std::string& name) override { paper = name; }
+    void setPaperTexture(const std::string& name) override;
     RGBAImage readLayer(int layer) override;
+    RGBAImage present(ScreenState& state) override;
 
     // Why the back end cannot draw; empty when it can.
     std::string failureReason() const;
 
     std::unique_ptr<GlesThread> thread;
     std::unique_ptr<ShaderManager> shaders;
-    std::unique_ptr<GlesLayers> layers;
+    // The screen, layout, projections and read-back over the layers.
+    std::unique_ptr<GlesView> view;
+    // The view's layers; null when the back end cannot draw.
+    GlesLayers* layers { nullptr };
     std::string paper;
 
 private:
@@ -54,6 +60,10 @@ private:
     bool m_glow { false };
     bool m_eraser { false };
     std::vector<float> m_corners;
+    unsigned m_paperTexture { 0 };
+    // The solid the projection's mesh was built for (type, group).
+    int m_meshType { -1 };
+    int m_meshGroup { -1 };
 };
 
 } // namespace rodozidi

@@ -35,47 +35,18 @@ TileInputs TileInputs::of(const SymmetryEngine& sym, double resolution)
     return in;
 }
 
-namespace {
-
-// A side in whole pixels: fractions dropped, the sign of a mirrored basis
-// ignored, kept within 1..kMaxTileSide; nothing finite falls back.
-int tileSide(double value, int fallback)
-{
-    value = std::fabs(value);
-    if (!std::isfinite(value) || value < 1)
-        return std::clamp(fallback, 1, kMaxTileSide);
-    if (value >= kMaxTileSide)
-        return kMaxTileSide;
-    return static_cast<int>(value);
-}
-
-} // namespace
-
+// One rule for both engines and the grabs: the screen layout's.
 TileSize tileSize(const TileInputs& in)
 {
-    const double res = std::isfinite(in.resolution) && in.resolution > 0 ? in.resolution : 1.0;
-    const int start = tileSide(1024 * res, 1024);
-    double w = 1024 * res, h = 1024 * res;
-    if (in.exporttype == 1) {
-        w = 2 * in.bas1.x * res;
-        h = 2 * in.bas2.y * res;
-    }
-    if (in.exporttype == 2) {
-        w = 2 * in.bas1.x * res;
-        h = 4 * in.bas2.y * res;
-    }
-    if (in.rosetteMode)
-        w = h = 512 * res;
-    return { tileSide(w, start), tileSide(h, start) };
+    const layout::PixelSize s = layout::exportTileSize(in.exporttype, in.bas1, in.bas2, in.resolution, in.rosetteMode);
+    return { s.width, s.height };
 }
 
 TileSize layerTileSize(const TileInputs& in)
 {
-    TileSize size = tileSize(in);
-    if (in.rosetteMode)
-        return size;
-    const double f = std::isfinite(in.expand) && in.expand > 0 ? in.expand / 2 : 1.0;
-    return { tileSide(size.width * f, size.width), tileSide(size.height * f, size.height) };
+    const layout::PixelSize s
+        = layout::exportLayerTileSize(in.exporttype, in.bas1, in.bas2, in.resolution, in.rosetteMode, in.expand);
+    return { s.width, s.height };
 }
 
 RecutSize recutSize(int tileHeight, double squeeze)
@@ -399,8 +370,9 @@ void MetalViewGrabPort::weakRelayoutTile()
     MBEMetalView* view = m_engine.mview();
     if (!view)
         return;
-    // Strokes still batched belong in the tile.
+    // Strokes still batched belong in the tile, which samples the composite.
     m_engine.weakRelayout();
+    view->composeToTileInt();
     const PaintViewProperties& p = m_engine.properties();
     view->resetLayout();
     view->stageExportTile(m_engine.symmetry().group,

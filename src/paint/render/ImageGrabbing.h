@@ -6,6 +6,7 @@
 // the images themselves come from the engine's back end (ImageGrabPort).
 #pragma once
 
+#include "gpu/ScreenLayout.h"
 #include "gpu/metal/RGBAImage.h"
 #include "platform/Geometry.h"
 
@@ -46,7 +47,7 @@ struct TileSize {
 };
 
 // The largest tile side a back end is asked for.
-inline constexpr int kMaxTileSide = 16384;
+inline constexpr int kMaxTileSide = layout::kMaxTileSide;
 
 // Whole pixels of the composed tile; sides that a sheared, negative, huge or
 // broken basis would make are made positive and kept within 1..kMaxTileSide.

@@ -1,5 +1,6 @@
 #include "paint/render/MetalRenderBackend.h"
 
+#include "gpu/ScreenLayout.h"
 #include "gpu/gles/GlesImage.h"
 #include "gpu/metal/MBEMetalView.h"
 #include "gpu/metal/Texture.h"
@@ -30,6 +31,10 @@ MetalRenderBackend::MetalRenderBackend(Rect frame, double resolution)
     settings.layerSide = std::max(1, static_cast<int>(std::floor(512 * resolution)));
     settings.images = bundleImage;
     view = std::make_unique<MBEMetalView>(frame, settings);
+    sphere.setHost(this);
+    sphere.iPhone = settings.iPhone;
+    sphere.mainScreenBounds = frame.size;
+    sphere.explicitInitSphereGeometry(1.0);
 }
 
 MetalRenderBackend::~MetalRenderBackend() = default;
@@ -99,6 +104,117 @@ RGBAImage MetalRenderBackend::readLayer(int layer)
     const int S = view->layerSide();
     RGBAImage out { S, S, std::vector<uint8_t>(static_cast<size_t>(S) * static_cast<size_t>(S) * 4) };
     texture->getBytes(out.pixels.data(), static_cast<size_t>(S) * 4, mtl::Region::make2D(0, 0, S, S), 0);
+    return out;
+}
+
+void MetalRenderBackend::layoutTiles(const ScreenState& s)
+{
+    flushBrush();
+    view->setBackColor(Color::black());
+    const layout::Relief relief = layout::reliefFromEngine(s.emboss, s.embossSensivity, s.embossDepth, s.embossSource,
+        s.embossPhong, s.embossX, s.embossY);
+    view->layoutTiles(layout::layoutQuads(s.shiftpoints, s.shiftpointsindex, s.globalTrafo, s.expand, s.group), relief);
+}
+
+int MetalRenderBackend::screenMode(const ScreenState& s)
+{
+    if (!s.showSphere)
+        return 0;
+    if (s.egg)
+        return s.portrait ? 4 : 3;
+    return 1;
+}
+
+void MetalRenderBackend::placeMarkers(ScreenState& s)
+{
+    view->clearMark1();
+    view->clearMark2();
+    view->clearMark3();
+    view->clearMark4();
+    if (s.geomode) {
+        view->drawDotAt(s.nibble1, 0, 0, false, 1, s.rodozidiScale, s.globalTrafo, s.localSymAng);
+        view->drawDotAt(s.nibble2, 0, 0, false, 2, s.rodozidiScale, s.globalTrafo, s.localSymAng);
+    }
+    if (s.fullBlock || !s.localSymMode || !(s.localSymEdit || s.localSymFaint))
+        return;
+    const bool faint = s.localSymFaint && !s.localSymEdit;
+    view->drawDotAt(s.nibble3, s.localSymN, s.localSymMir ? 1 : 0, faint, 3, s.rodozidiScale, s.globalTrafo,
+        s.localSymAng);
+    s.nibble4 = layout::secondaryCentre(s.nibble3, s.localSymSubR, s.localSymAng);
+    s.localSymPosSub = s.nibble4;
+    if (s.localSymSubN > 1)
+        view->drawDotAt(s.nibble4, s.localSymSubN, 2, faint, 4, s.rodozidiScale, s.globalTrafo, s.localSymAng);
+}
+
+std::vector<float> MetalRenderBackend::sphereTexCoords(const SolidMesh& mesh, int sphereType, int group,
+    int densityFactor)
+{
+    std::vector<float> out(static_cast<size_t>(2 * mesh.vertexCount()));
+    for (int i = 0; i < mesh.vertexCount(); ++i) {
+        const Point p = SolidMesh::texturePatternPoint(sphereType, group, densityFactor, mesh.texCoord(i));
+        out[static_cast<size_t>(2 * i)] = static_cast<float>(p.x / 256.0);
+        out[static_cast<size_t>(2 * i + 1)] = static_cast<float>(1.0 - p.y / 256.0);
+    }
+    return out;
+}
+
+void MetalRenderBackend::meshChanged(const SolidMesh& mesh)
+{
+    const std::vector<float> uv = sphereTexCoords(mesh, sphere.sphereType, sphere.group, sphere.densityFactor());
+    view->drawSphere(mesh.positions(), uv.data(), mesh.vertexCount());
+}
+
+void MetalRenderBackend::drawSphereFrame(const SphereFrame& frame)
+{
+    view->setSphereDataRot(frame.rotation, static_cast<float>(frame.scale), frame.shift, frame.shifty);
+    view->setMode(frame.mode);
+    view->present();
+}
+
+RGBAImage MetalRenderBackend::present(ScreenState& s) { return frame(s, true); }
+
+RGBAImage MetalRenderBackend::weakPresent(ScreenState& s) { return frame(s, false); }
+
+RGBAImage MetalRenderBackend::frame(ScreenState& s, bool compose)
+{
+    layoutTiles(s);
+    view->setMode(screenMode(s));
+    if (s.showSphere && !s.animating) {
+        // One solid frame: no markers.
+        sphere.showSphere = true;
+        sphere.showHyperbolic = false;
+        sphere.sphereType = s.sphereType;
+        sphere.group = s.group;
+        sphere.reallyEgg = s.egg;
+        sphere.isPortrait = s.portrait;
+        const MeshKey key { s.sphereType, s.group, s.egg };
+        if (!(key == m_meshKey)) {
+            m_meshKey = key;
+            sphere.initGeometry();
+        }
+        sphere.drawFrame();
+    } else {
+        placeMarkers(s);
+        if (compose)
+            view->present();
+        else
+            view->weakpresent();
+    }
+    return presentedImage();
+}
+
+RGBAImage MetalRenderBackend::presentedImage()
+{
+    const auto& t = view->metalLayer().lastPresentedTexture();
+    if (!t)
+        return {};
+    RGBAImage out { t->width(), t->height(), {} };
+    out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+    t->getBytes(out.pixels.data(), static_cast<size_t>(out.width) * 4, mtl::Region::make2D(0, 0, out.width, out.height),
+        0);
+    // The drawables are BGRA.
+    for (size_t i = 0; i < out.pixels.size(); i += 4)
+        std::swap(out.pixels[i], out.pixels[i + 2]);
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include "paint/render/RenderBackend.h"
 #include "platform/Geometry.h"
+#include "symmetry/SphereView.h"
 
 #include <memory>
 
@@ -11,7 +12,7 @@ namespace rodozidi {
 
 class MBEMetalView;
 
-class MetalRenderBackend final : public RenderBackend {
+class MetalRenderBackend final : public RenderBackend, private SphereViewHost {
 public:
     MetalRenderBackend(Rect frame, double resolution);
     ~MetalRenderBackend() override;
@@ -31,8 +32,43 @@ public:
     void createBackup() override;
     void setPaperTexture(const std::string& name) override;
     RGBAImage readLayer(int layer) override;
+    void layoutTiles(const ScreenState& state) override;
+    RGBAImage present(ScreenState& state) override;
+    RGBAImage weakPresent(ScreenState& state) override;
+
+    // The Metal view's screen pass for the state: 0 plane, 1 solid, 3 egg,
+    // 4 egg turned for portrait.
+    static int screenMode(const ScreenState& state);
+    // The handle and local-symmetry markers of the state into the view's
+    // marker slots (writes the secondary centre back).
+    void placeMarkers(ScreenState& state);
+
+    // The mesh's texture coordinates as the sphere pass samples them:
+    // document point (256 u, 256 (1 - v)).
+    static std::vector<float> sphereTexCoords(const SolidMesh& mesh, int sphereType, int group, int densityFactor);
 
     std::unique_ptr<MBEMetalView> view;
+    SphereView sphere { MeshEngine::Metal };
+
+private:
+    // --- SphereViewHost
+    void drawSphereFrame(const SphereFrame& frame) override;
+    void drawHyperbolicFrame(bool, bool) override {}
+    void startDisplayLink(std::int64_t) override {}
+    void stopDisplayLink() override {}
+    void setDidRotate() override {}
+    void meshChanged(const SolidMesh& mesh) override;
+
+    RGBAImage frame(ScreenState& state, bool compose);
+    RGBAImage presentedImage();
+
+    struct MeshKey {
+        int sphereType { -1 };
+        int group { -1 };
+        bool egg { false };
+        bool operator==(const MeshKey&) const = default;
+    };
+    MeshKey m_meshKey;
 };
 
 } // namespace rodozidi

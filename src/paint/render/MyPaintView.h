@@ -18,6 +18,7 @@ public:
 
 protected:
     std::unique_ptr<RenderBackend> makeBackend(double resolution) override;
+    std::unique_ptr<ImageGrabPort> makeGrabPort() override;
 };
 
 } // namespace rodozidi

@@ -21,7 +21,7 @@ std::uint32_t MyPaintViewLegacy::spriteHandle() const
 
 std::unique_ptr<RenderBackend> MyPaintViewLegacy::makeBackend(double resolution)
 {
-    auto backend = std::make_unique<GlesRenderBackend>(resolution);
+    auto backend = std::make_unique<GlesRenderBackend>(resolution, m_options.frame.size);
     m_failure = backend->failureReason();
     if (!backend->usable())
         return nullptr;

@@ -1,10 +1,14 @@
 #include "paint/render/PaintViewEngine.h"
 
 #include "paint/document/StrokeRecord.h"
+#include "paint/render/AnnotationPens.h"
+#include "paint/render/ImageGrabbing.h"
 #include "pen/MyControls.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "symmetry/PlaneGroupLists.h"
+
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +73,7 @@ PaintViewEngine::PaintViewEngine(bool metal, PaintViewOptions options)
     , m_sym(metal ? SymmetryEngine::Kind::Metal : SymmetryEngine::Kind::Legacy)
     , m_renderer(m_props, m_sym, metal)
     , m_links(std::make_unique<Links>(*this))
+    , m_annotations(std::make_unique<AnnotationPens>(*this))
 {
     if (!m_options.images)
         m_options.images = bundleBrushImages();
@@ -257,18 +262,98 @@ void PaintViewEngine::layoutSubviews()
     }
 }
 
+ScreenState PaintViewEngine::screenState() const
+{
+    ScreenState s;
+    s.shiftpoints = m_sym.shiftpoints;
+    s.shiftpointsindex = m_sym.shiftpointsindex;
+    s.globalTrafo = m_sym.globalTrafo;
+    s.expand = m_sym.expand;
+    s.group = m_sym.group;
+    s.rodozidiScale = m_sym.rodozidiScale;
+    s.bas1 = m_sym.bas1;
+    s.bas2 = m_sym.bas2;
+    s.exporttype = m_sym.exporttype;
+    s.rosetteMode = m_sym.rosetteMode;
+    s.squeeze = m_sym.squeeze;
+    s.emboss = m_props.emboss;
+    s.embossSensivity = m_props.embossSensivity;
+    s.embossDepth = m_props.embossDepth;
+    s.embossSource = m_props.embossSource;
+    s.embossPhong = m_props.embossPhong;
+    s.embossX = m_props.embossX;
+    s.embossY = m_props.embossY;
+    s.bred = bred;
+    s.bgreen = bgreen;
+    s.bblue = bblue;
+    s.showSphere = m_props.showSphere;
+    s.showHyperbolic = m_props.showHyperbolic;
+    s.animating = m_props.animating;
+    s.fullBlock = m_props.fullBlock;
+    s.sphereType = m_props.sphereType;
+    s.geomode = m_props.geomode;
+    s.nibble1 = m_props.nibble1;
+    s.nibble2 = m_props.nibble2;
+    s.nibble3 = m_props.nibble3;
+    s.nibble4 = m_props.nibble4;
+    s.localSymPosSub = m_props.localSymPosSub;
+    s.localSymMode = m_props.localSymMode;
+    s.localSymEdit = m_props.localSymEdit;
+    s.localSymFaint = m_props.localSymFaint;
+    s.localSymMir = m_props.localSymMir;
+    s.localSymN = m_props.localSymN;
+    s.localSymSubN = m_props.localSymSubN;
+    s.localSymSubR = m_props.localSymSubR;
+    s.localSymAng = m_props.localSymAng;
+    s.iPhone = m_props.iPhone;
+    s.iPhone5 = m_props.iPhone5;
+    s.iPhoneX = m_props.iPhoneX;
+    s.egg = m_props.showSphere && m_master && m_master->reallyEgg();
+    s.portrait = m_master && m_master->isPortrait();
+    return s;
+}
+
+void PaintViewEngine::showFrame(const RGBAImage& frame)
+{
+    if (!frame.valid())
+        return;
+    QImage image(frame.pixels.data(), frame.width, frame.height, frame.width * 4,
+        QImage::Format_RGBA8888_Premultiplied);
+    setContents(image.copy());
+    ++m_framesShown;
+}
+
 void PaintViewEngine::relayout()
 {
     if (!m_backend)
         return;
-    m_backend->flushBrush();
-    m_backend->present();
+    if (m_metal) {
+        const double h = bounds().size.height;
+        if (h > 0)
+            correcturescale = static_cast<float>(1 / (h / 768));
+    }
+    presentFrame(true);
+}
+
+void PaintViewEngine::smrelayout()
+{
+    if (m_backend)
+        presentFrame(false);
+}
+
+void PaintViewEngine::presentFrame(bool compose)
+{
+    ScreenState s = screenState();
+    const RGBAImage frame = compose ? m_backend->present(s) : m_backend->weakPresent(s);
+    m_props.nibble4 = s.nibble4;
+    m_props.localSymPosSub = s.localSymPosSub;
+    showFrame(frame);
 }
 
 void PaintViewEngine::weakRelayout()
 {
     if (m_backend)
-        m_backend->flushBrush();
+        m_backend->layoutTiles(screenState());
 }
 
 // ---------------------------------------------------------------- brushes
@@ -458,12 +543,41 @@ Color PaintViewEngine::pageColour() const
     return { bred, bgreen, bblue, 1 };
 }
 
-void PaintViewEngine::forceDrawAnnotations()
+void PaintViewEngine::renderLineFromPointAnnot(Point from, Point to) { m_annotations->renderLineFromPointAnnot(from, to); }
+
+void PaintViewEngine::renderLineFromPointDotted(Point from, Point to)
 {
-    if (m_backend)
-        m_backend->fillLayer(3, bred, bgreen, bblue, 1);
-    setLayer(m_renderer.activelayer);
+    m_annotations->renderLineFromPointDotted(from, to);
 }
+
+void PaintViewEngine::drawAnnotations() { m_annotations->drawAnnotations(); }
+
+void PaintViewEngine::forceDrawAnnotations() { m_annotations->forceDrawAnnotations(); }
+
+void PaintViewEngine::redrawAnnotations() { m_annotations->redrawAnnotations(); }
+
+std::unique_ptr<ImageGrabPort> PaintViewEngine::makeGrabPort() { return std::make_unique<LayerReadbackGrabPort>(*this); }
+
+ImageGrabbing& PaintViewEngine::grabbing()
+{
+    if (!m_grabbing) {
+        m_grabPort = makeGrabPort();
+        m_grabbing = std::make_unique<ImageGrabbing>(*m_grabPort, m_sym, [this] { return m_resolution; });
+    }
+    return *m_grabbing;
+}
+
+GrabResult PaintViewEngine::glToUIImage() { return grabbing().glToUIImage(); }
+GrabResult PaintViewEngine::glToUIImageTransp() { return grabbing().glToUIImageTransp(); }
+GrabResult PaintViewEngine::glToUIImageThumb() { return grabbing().glToUIImageThumb(); }
+GrabResult PaintViewEngine::glToUIImageSphere() { return grabbing().glToUIImageSphere(); }
+GrabResult PaintViewEngine::glToUIImageSphereTransp() { return grabbing().glToUIImageSphereTransp(); }
+GrabResult PaintViewEngine::glToUIImageThumbSphere() { return grabbing().glToUIImageThumbSphere(); }
+GrabResult PaintViewEngine::glToUIImageTile() { return grabbing().glToUIImageTile(); }
+GrabResult PaintViewEngine::glToUIImageTileTransp() { return grabbing().glToUIImageTileTransp(); }
+GrabResult PaintViewEngine::glToUIImageTileLayer(int layer) { return grabbing().glToUIImageTileLayer(layer); }
+bool PaintViewEngine::takePicture() { return grabbing().takePicture(); }
+std::string PaintViewEngine::postitionData() { return grabbing().postitionData(); }
 
 void PaintViewEngine::setBackColor(const Color& colour)
 {
@@ -486,6 +600,7 @@ void PaintViewEngine::restoreBackColor()
 
 void PaintViewEngine::resetBackground()
 {
+    lastAnnotatedSym = -1;
     const Color c = pageColour();
     if (m_backend)
         m_backend->fillLayer(3, c.r, c.g, c.b, 1);
@@ -494,6 +609,7 @@ void PaintViewEngine::resetBackground()
 void PaintViewEngine::clearBack()
 {
     logLine("clear");
+    lastAnnotatedSym = -1;
     if (!m_backend)
         return;
     const Color c = pageColour();

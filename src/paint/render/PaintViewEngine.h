@@ -20,6 +20,10 @@
 
 namespace rodozidi {
 
+class AnnotationPens;
+class ImageGrabPort;
+class ImageGrabbing;
+
 struct PaintViewOptions {
     // 0: the resolution rule from the user defaults; otherwise this one.
     double resolution { 0 };
@@ -56,6 +60,8 @@ public:
     void createBack() override;
     void relayout() override;
     void weakRelayout() override;
+    // relayout without the view's fit, from the last composition (a pinch step).
+    void smrelayout();
     void createBrush() override;
     void createBrushSize(double size, double blur) override;
     void beginStroke(bool isPen) override;
@@ -92,8 +98,32 @@ public:
     void initGeometry() override {}
     void setHypMode(int, int) override {}
 
-    // The overlay redraw; until the overlays exist it refills layer 3.
-    virtual void forceDrawAnnotations();
+    // --- overlays (AnnotationPens)
+    void renderLineFromPointAnnot(Point from, Point to) override;
+    void renderLineFromPointDotted(Point from, Point to) override;
+    void drawAnnotations() override;
+    void forceDrawAnnotations() override;
+    void redrawAnnotations() override;
+    AnnotationPens& annotations() { return *m_annotations; }
+
+    // --- images (ImageGrabbing over the engine's grab port)
+    GrabResult glToUIImage() override;
+    GrabResult glToUIImageTransp() override;
+    GrabResult glToUIImageThumb() override;
+    GrabResult glToUIImageSphere() override;
+    GrabResult glToUIImageSphereTransp() override;
+    GrabResult glToUIImageThumbSphere() override;
+    GrabResult glToUIImageTile() override;
+    GrabResult glToUIImageTileTransp() override;
+    GrabResult glToUIImageTileLayer(int layer) override;
+    bool takePicture() override;
+    std::string postitionData() override;
+    ImageGrabbing& grabbing();
+
+    // The engine fields a screen frame is made from.
+    ScreenState screenState() const;
+    // How many frames relayout has shown in the view.
+    int framesShown() const { return m_framesShown; }
 
     // --- engine fields
     double iPhoneRes { 1.0 };
@@ -111,6 +141,8 @@ public:
     float oldsize { -1 }, oldblur { -1 };
     int oldtype { -1 };
     int compositions { 0 }; // brush compositions made (the cache's effect)
+    // 768 / the view's height: the Metal view's fit, read by the touch mapping.
+    float correcturescale { 1.0f };
 
     static const char* paperImage(int code);
 
@@ -119,9 +151,14 @@ protected:
     // The engine's own back end for the resolution; null when it cannot draw.
     virtual std::unique_ptr<RenderBackend> makeBackend(double resolution) = 0;
     virtual void layerSelected(int /*layer*/) {}
+    // The back end's side of the image grabs.
+    virtual std::unique_ptr<ImageGrabPort> makeGrabPort();
 
     void setLayer(int layer);
     void resolutionRule();
+    // The presented frame becomes the view's contents.
+    void showFrame(const RGBAImage& frame);
+    void presentFrame(bool compose);
     Color pageColour() const;
 
     bool m_metal;
@@ -137,10 +174,14 @@ protected:
     RenderMaster* m_master { nullptr };
     RenderDocumentStore* m_store { nullptr };
     DynamicPen m_replayPen;
+    int m_framesShown { 0 };
 
 private:
     class Links;
     std::unique_ptr<Links> m_links;
+    std::unique_ptr<AnnotationPens> m_annotations;
+    std::unique_ptr<ImageGrabPort> m_grabPort;
+    std::unique_ptr<ImageGrabbing> m_grabbing;
 };
 
 } // namespace rodozidi

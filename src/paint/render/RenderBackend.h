@@ -5,12 +5,23 @@
 // row 0 lies at clip y = -1.
 #pragma once
 
+#include "gpu/gles/GlesViewState.h"
 #include "gpu/metal/RGBAImage.h"
 
 #include <functional>
 #include <string>
 
 namespace rodozidi {
+
+// The engine fields a screen frame is made from (lattice translates, view
+// transform, relief, markers, background colour, views); both engines read
+// the same ones.
+struct ScreenState : GlesViewState {
+    // The solid view shows the egg (the main view controller's reallyEgg),
+    // turned for a portrait window.
+    bool egg { false };
+    bool portrait { false };
+};
 
 class RenderBackend {
 public:
@@ -49,8 +60,14 @@ public:
     virtual void setPaperTexture(const std::string& name) = 0;
     // The whole layer, row 0 first (clip y = -1); empty when unusable.
     virtual RGBAImage readLayer(int layer) = 0;
-    // Composes and shows a frame (the composition belongs to the back end).
-    virtual void present() {}
+    // Lays the tiles of the frame out without showing it (weakRelayout).
+    virtual void layoutTiles(const ScreenState& /*state*/) { flushBrush(); }
+    // Composes the layers, lays the tiles out, draws the markers and shows
+    // the frame; answers it (RGBA premultiplied, top row first), empty when
+    // nothing was shown. May write the secondary marker centre back.
+    virtual RGBAImage present(ScreenState& /*state*/) { return {}; }
+    // The same from the last composition (a pinch step moves the view only).
+    virtual RGBAImage weakPresent(ScreenState& state) { return present(state); }
 };
 
 } // namespace rodozidi
