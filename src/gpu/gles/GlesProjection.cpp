@@ -2,6 +2,7 @@
 
 #include "gpu/gles/GlesLayers.h"
 #include "gpu/ScreenLayout.h"
+#include "gpu/gles/GlesUniform.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -14,19 +15,8 @@ namespace {
 const GLfloat kFullQuad[] = { -1, -1, 1, -1, -1, 1, 1, 1 };
 const GLfloat kQuadTexCoords[] = { 0, 0, 1, 0, 0, 1, 1, 1 };
 
-void setFloat(GLuint program, const char* name, float value)
-{
-    const GLint loc = glGetUniformLocation(program, name);
-    if (loc >= 0)
-        glUniform1f(loc, value);
-}
-
-void setInt(GLuint program, const char* name, GLint value)
-{
-    const GLint loc = glGetUniformLocation(program, name);
-    if (loc >= 0)
-        glUniform1i(loc, value);
-}
+using gles::setFloat;
+using gles::setInt;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "gpu/gles/GlesScreenLayout.h"
 
+#include "gpu/gles/GlesUniform.h"
 #include "platform/Log.h"
 
 #include <cmath>
@@ -12,19 +13,8 @@ namespace {
 
 const GLfloat kQuadTexCoords[] = { 0, 0, 1, 0, 0, 1, 1, 1 };
 
-void setFloat(GLuint program, const char* name, float value)
-{
-    const GLint loc = glGetUniformLocation(program, name);
-    if (loc >= 0)
-        glUniform1f(loc, value);
-}
-
-void setInt(GLuint program, const char* name, GLint value)
-{
-    const GLint loc = glGetUniformLocation(program, name);
-    if (loc >= 0)
-        glUniform1i(loc, value);
-}
+using gles::setFloat;
+using gles::setInt;
 
 bool isEs2()
 {
