@@ -8,12 +8,11 @@
 
 using namespace rodozidi;
 using test::GlesViewRig;
+using test::kBlue;
+using test::kRed;
 using test::Rgba;
 
 namespace {
-
-const Rgba kRed { 255, 0, 0, 255 };
-const Rgba kBlue { 0, 0, 255, 255 };
 
 GlesViewState phone(bool iPhone5)
 {

@@ -6,16 +6,11 @@
 
 using namespace rodozidi;
 using test::GlesViewRig;
+using test::kBlue;
+using test::kClear;
+using test::kGreen;
+using test::kRed;
 using test::Rgba;
-
-namespace {
-
-const Rgba kRed { 255, 0, 0, 255 };
-const Rgba kBlue { 0, 0, 255, 255 };
-const Rgba kGreen { 0, 255, 0, 255 };
-const Rgba kClear { 0, 0, 0, 0 };
-
-} // namespace
 
 TEST(GlesScreen, LayerZeroLiesOnTopAndTheBackPictureAtTheBottom)
 {

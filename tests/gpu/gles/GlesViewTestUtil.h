@@ -17,6 +17,11 @@ namespace rodozidi::test {
 
 using Rgba = std::array<int, 4>;
 
+inline constexpr Rgba kRed { 255, 0, 0, 255 };
+inline constexpr Rgba kGreen { 0, 255, 0, 255 };
+inline constexpr Rgba kBlue { 0, 0, 255, 255 };
+inline constexpr Rgba kClear { 0, 0, 0, 0 };
+
 inline std::optional<GlesImage> viewTestImages(const std::string& name)
 {
     if (name == "BackPic.png")
