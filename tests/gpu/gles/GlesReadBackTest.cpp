@@ -82,10 +82,7 @@ TEST(GlesReadBack, PictureOfATabletFramebufferIsTheCanvasInPoints)
 {
     GlesViewRig rig(1, { 1024, 768 }, 2);
     ASSERT_TRUE(rig.ok());
-    rig.squareLattice();
-    GlesLayers& L = rig.view->layers;
-    rig.fill(L.backFBL3, 0, 0, 512, 512, kRed);
-    rig.fill(L.backFBL1, 0, 0, 64, 32, kBlue);
+    rig.cornerScene();
     const GlesPicture pic = rig.view->readBack.glToUIImage();
     EXPECT_EQ(pic.width, 2048);
     EXPECT_EQ(pic.height, 1536);

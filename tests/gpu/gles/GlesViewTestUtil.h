@@ -86,6 +86,15 @@ struct GlesViewRig {
             }
     }
 
+    // The square lattice with layer 3 red in its lower left 512 square and
+    // layer 1 blue in a 64 x 32 corner of it.
+    void cornerScene()
+    {
+        squareLattice();
+        fill(view->layers.backFBL3, 0, 0, 512, 512, kRed);
+        fill(view->layers.backFBL1, 0, 0, 64, 32, kBlue);
+    }
+
     std::shared_ptr<GlesContext> context;
     std::unique_ptr<ShaderManager> shaders;
     std::unique_ptr<GlesView> view;
