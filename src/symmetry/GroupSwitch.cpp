@@ -43,6 +43,13 @@ void SymmetryEngine::innerSetGroup(int g, bool rescale)
     colorVar = clampColorVariant(colorVar);
     rosetteN = clampRosetteOrder(rosetteN);
 
+    switchGroup(g, rescale);
+    if (master)
+        master->updateInfoForLocalSym();
+}
+
+void SymmetryEngine::switchGroup(int g, bool rescale)
+{
     nColors = 1;
     if (group != kGroupRosette && group >= 0)
         lastPlaneGroup = group;
@@ -57,8 +64,6 @@ void SymmetryEngine::innerSetGroup(int g, bool rescale)
         if (SymmetryDisplay* menu = ctrs->colorController())
             menu->setNeedsDisplay();
     }
-    if (master)
-        master->updateInfoForLocalSym();
 }
 
 namespace {

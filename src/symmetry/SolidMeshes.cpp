@@ -91,6 +91,14 @@ constexpr TetraFace mirFaces[8] = {
 
 constexpr MeshPoint2 unitSquare[4] = { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } };
 
+template <size_t N>
+void meshHalfCubeFaces(SolidMesh& mesh, const TetraFace (&faces)[N], const MeshPoint2 kindA[3],
+    const MeshPoint2 kindB[3])
+{
+    for (const TetraFace& f : faces)
+        mesh.meshTriCoord(f.p, f.kindA ? kindA : kindB, 10);
+}
+
 MeshPoint3 weighted(float a, MeshPoint3 p, float b, MeshPoint3 q, float w, MeshPoint3 r)
 {
     return { a * p.x + b * q.x + w * r.x, a * p.y + b * q.y + w * r.y, a * p.z + b * q.z + w * r.z };
@@ -314,8 +322,7 @@ void SolidMesh::initTetra()
     m_sphereType = 1;
     constexpr MeshPoint2 kindA[3] = { { 0.5f, 0.5f }, { 1, 1 }, { 0, 1 } };
     constexpr MeshPoint2 kindB[3] = { { 0.5f, 0.5f }, { 0, 0 }, { 1, 0 } };
-    for (const TetraFace& f : tetraFaces)
-        meshTriCoord(f.p, f.kindA ? kindA : kindB, 10);
+    meshHalfCubeFaces(*this, tetraFaces, kindA, kindB);
 }
 
 void SolidMesh::initIco()
@@ -333,8 +340,7 @@ void SolidMesh::initMir()
     m_sphereType = 3;
     constexpr MeshPoint2 kindA[3] = { { 0, 0 }, { 0.5f, 0.28867513f }, { 0, 0.57735026f } };
     constexpr MeshPoint2 kindB[3] = { { 0, 0 }, { 0, 0.57735026f }, { 0.5f, 0.28867513f } };
-    for (const TetraFace& f : mirFaces)
-        meshTriCoord(f.p, f.kindA ? kindA : kindB, 10);
+    meshHalfCubeFaces(*this, mirFaces, kindA, kindB);
 }
 
 int SolidMesh::clampEggDensity(int n)

@@ -269,25 +269,11 @@ void SymmetryEngine::setHypMode(int variant)
 
 void SymmetryEngine::setGroup(int g, bool rescale)
 {
-    const bool refused = paintView && (paintView->fullBlock() || paintView->activeTouchCount() > 0);
-    if (!refused) {
+    if (!switchRefused()) {
         logLine(">>>SETTING GROUP %i", g);
         logLine(">>>BACKUP GROUP %i", lastPlaneGroup);
         if (g != group) {
-            nColors = 1;
-            if (group != kGroupRosette && group >= 0)
-                lastPlaneGroup = group;
-            group = g;
-            if (documentStore)
-                documentStore->writeGroup();
-            initGroupForColorVar(rescale);
-            obas1 = bas1;
-            obas2 = bas2;
-            if (ctrs) {
-                ctrs->setNumberSymColors(numberOfColors());
-                if (SymmetryDisplay* menu = ctrs->colorController())
-                    menu->setNeedsDisplay();
-            }
+            switchGroup(g, rescale);
             if (documentStore)
                 documentStore->annotationsIfDesignMode();
         }

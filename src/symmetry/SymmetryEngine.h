@@ -205,6 +205,8 @@ public:
     void memorizeDesignData() const;
 
 private:
+    // The switch itself, shared by the guarded and the unguarded path.
+    void switchGroup(int g, bool rescale);
     void buildRosette(RosetteLayout layout);
     void dispatch(int variant, bool rescale);
     void buildList(ListBuilder builder);

@@ -2,6 +2,7 @@
 
 #include "gpu/gles/GlesLayers.h"
 #include "gpu/ScreenLayout.h"
+#include "gpu/gles/GlesUniform.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -14,19 +15,8 @@ namespace {
 const GLfloat kFullQuad[] = { -1, -1, 1, -1, -1, 1, 1, 1 };
 const GLfloat kQuadTexCoords[] = { 0, 0, 1, 0, 0, 1, 1, 1 };
 
-void setFloat(GLuint program, const char* name, float value)
-{
-    const GLint loc = glGetUniformLocation(program, name);
-    if (loc >= 0)
-        glUniform1f(loc, value);
-}
-
-void setInt(GLuint program, const char* name, GLint value)
-{
-    const GLint loc = glGetUniformLocation(program, name);
-    if (loc >= 0)
-        glUniform1i(loc, value);
-}
+using gles::setFloat;
+using gles::setInt;
 
 } // namespace
 
@@ -79,16 +69,10 @@ GlesProjection::GlesProjection(GlesScreen& screen, ShaderManager& shaders, GlesV
     , m_state(state)
     , m_sphere(sphere)
     , m_disc(disc)
+    , m_white(screen)
 {
     const auto cor = m_shaders.shaderForName("CoronaShader");
     corShaderProg = cor ? cor->programHandle() : 0;
-}
-
-GlesProjection::~GlesProjection()
-{
-    const auto& ctx = m_screen.context();
-    if (m_white != 0 && ctx && ctx->valid() && ctx->makeCurrent())
-        glDeleteTextures(1, &m_white);
 }
 
 bool GlesProjection::ready()
@@ -97,21 +81,7 @@ bool GlesProjection::ready()
     return ctx && ctx->makeCurrent();
 }
 
-GLuint GlesProjection::paperTexture()
-{
-    if (backtexture != 0)
-        return backtexture;
-    if (m_white == 0) {
-        const uint8_t white[4] = { 255, 255, 255, 255 };
-        glGenTextures(1, &m_white);
-        glBindTexture(GL_TEXTURE_2D, m_white);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
-    return m_white;
-}
+GLuint GlesProjection::paperTexture() { return backtexture != 0 ? backtexture : m_white.get(); }
 
 void GlesProjection::explicitInitSphereGeometry(double mainScreenScale)
 {

@@ -11,6 +11,7 @@
 #include "gpu/HyperbolicDisc.h"
 #include "gpu/gles/GlesScreen.h"
 #include "gpu/gles/GlesViewState.h"
+#include "gpu/gles/GlesWhiteTexture.h"
 #include "gpu/gles/ShaderManager.h"
 #include "symmetry/HyperbolicTiling.h"
 #include "symmetry/SphereView.h"
@@ -44,7 +45,7 @@ public:
 
     GlesProjection(GlesScreen& screen, ShaderManager& shaders, GlesViewState& state, SphereView& sphere,
                    HyperbolicTiling& disc);
-    ~GlesProjection() override;
+    ~GlesProjection() override = default;
 
     // explicitInitSphereGeometry: the backdrop's "retina" from the main
     // screen's scale factor.
@@ -104,7 +105,7 @@ private:
     int m_coronaRetina { 0 };
     bool m_eggReported { false };
     std::string m_maskName;
-    GLuint m_white { 0 };
+    GlesWhiteTexture m_white;
     std::vector<float> m_patternTexCoords;
     int m_texSphereType { -1 };
     int m_texGroup { -1 };

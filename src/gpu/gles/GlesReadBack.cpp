@@ -90,9 +90,12 @@ GlesReadRegion GlesReadBack::thumbSphereRegion(const GlesViewState& state, int W
     return { origin, origin, side, side };
 }
 
-void GlesReadBack::tileSize(const GlesViewState& state, double resolution, int& w, int& h)
+namespace {
+
+// The export tile before any layer expansion, unrounded.
+void exportTileSize(const GlesViewState& state, double resolution, double& fw, double& fh)
 {
-    double fw = 1024 * resolution, fh = 1024 * resolution;
+    fw = fh = 1024 * resolution;
     if (state.exporttype == 1) {
         fw = state.bas1.x * resolution * 2;
         fh = state.bas2.y * resolution * 2;
@@ -102,23 +105,23 @@ void GlesReadBack::tileSize(const GlesViewState& state, double resolution, int& 
     }
     if (state.rosetteMode)
         fw = fh = 512 * resolution;
+}
+
+} // namespace
+
+void GlesReadBack::tileSize(const GlesViewState& state, double resolution, int& w, int& h)
+{
+    double fw, fh;
+    exportTileSize(state, resolution, fw, fh);
     w = static_cast<int>(fw);
     h = static_cast<int>(fh);
 }
 
 void GlesReadBack::layerTileSize(const GlesViewState& state, double resolution, int& w, int& h)
 {
-    double fw = 1024 * resolution, fh = 1024 * resolution;
-    if (state.exporttype == 1) {
-        fw = state.bas1.x * resolution * 2;
-        fh = state.bas2.y * resolution * 2;
-    } else if (state.exporttype == 2) {
-        fw = state.bas1.x * resolution * 2;
-        fh = 2 * state.bas2.y * resolution * 2;
-    }
-    if (state.rosetteMode) {
-        fw = fh = 512 * resolution;
-    } else {
+    double fw, fh;
+    exportTileSize(state, resolution, fw, fh);
+    if (!state.rosetteMode) {
         fw *= state.expand / 2;
         fh *= state.expand / 2;
     }

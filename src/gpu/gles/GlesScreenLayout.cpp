@@ -1,5 +1,6 @@
 #include "gpu/gles/GlesScreenLayout.h"
 
+#include "gpu/gles/GlesUniform.h"
 #include "platform/Log.h"
 
 #include <cmath>
@@ -12,19 +13,8 @@ namespace {
 
 const GLfloat kQuadTexCoords[] = { 0, 0, 1, 0, 0, 1, 1, 1 };
 
-void setFloat(GLuint program, const char* name, float value)
-{
-    const GLint loc = glGetUniformLocation(program, name);
-    if (loc >= 0)
-        glUniform1f(loc, value);
-}
-
-void setInt(GLuint program, const char* name, GLint value)
-{
-    const GLint loc = glGetUniformLocation(program, name);
-    if (loc >= 0)
-        glUniform1i(loc, value);
-}
+using gles::setFloat;
+using gles::setInt;
 
 bool isEs2()
 {
@@ -40,14 +30,8 @@ GlesScreenLayout::GlesScreenLayout(GlesScreen& screen, ShaderManager& shaders, G
     : m_screen(screen)
     , m_shaders(shaders)
     , m_state(state)
+    , m_white(screen)
 {
-}
-
-GlesScreenLayout::~GlesScreenLayout()
-{
-    const auto& ctx = m_screen.context();
-    if (m_white != 0 && ctx && ctx->valid() && ctx->makeCurrent())
-        glDeleteTextures(1, &m_white);
 }
 
 bool GlesScreenLayout::ready()
@@ -56,22 +40,7 @@ bool GlesScreenLayout::ready()
     return ctx && ctx->makeCurrent();
 }
 
-GLuint GlesScreenLayout::paperTexture()
-{
-    if (backtexture != 0)
-        return backtexture;
-    if (m_white == 0) {
-        // Without a paper the grain is neutral.
-        const uint8_t white[4] = { 255, 255, 255, 255 };
-        glGenTextures(1, &m_white);
-        glBindTexture(GL_TEXTURE_2D, m_white);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
-    return m_white;
-}
+GLuint GlesScreenLayout::paperTexture() { return backtexture != 0 ? backtexture : m_white.get(); }
 
 void GlesScreenLayout::bindFilterTextures(GLuint program)
 {

@@ -11,6 +11,7 @@
 #include "gpu/ScreenLayout.h"
 #include "gpu/gles/GlesScreen.h"
 #include "gpu/gles/GlesViewState.h"
+#include "gpu/gles/GlesWhiteTexture.h"
 #include "gpu/gles/ShaderManager.h"
 
 #include <GLES2/gl2.h>
@@ -23,7 +24,7 @@ namespace rodozidi {
 class GlesScreenLayout {
 public:
     GlesScreenLayout(GlesScreen& screen, ShaderManager& shaders, GlesViewState& state);
-    ~GlesScreenLayout();
+    ~GlesScreenLayout() = default;
     GlesScreenLayout(const GlesScreenLayout&) = delete;
     GlesScreenLayout& operator=(const GlesScreenLayout&) = delete;
 
@@ -59,7 +60,7 @@ private:
     GlesScreen& m_screen;
     ShaderManager& m_shaders;
     GlesViewState& m_state;
-    GLuint m_white { 0 };
+    GlesWhiteTexture m_white;
 };
 
 } // namespace rodozidi

@@ -309,12 +309,7 @@ void MBEMetalView::exitDraw()
 {
     auto target = layerTexture(activeLayer);
     auto commands = commandQueue->commandBuffer();
-    RenderPassDescriptor pass;
-    auto& attachment = pass.colorAttachments[0];
-    attachment.texture = target;
-    attachment.loadAction = LoadAction::Load;
-    attachment.storeAction = StoreAction::Store;
-    attachment.clearColor = { 0, 0, 0, 1 };
+    const RenderPassDescriptor pass = singlePass(target, LoadAction::Load, { 0, 0, 0, 1 });
     auto encoder = target ? commands->renderCommandEncoder(pass) : nullptr;
     if (encoder) {
         if (pipeline) {
@@ -339,12 +334,7 @@ void MBEMetalView::setR(float pr, float pg, float pb, float pa, const std::share
 {
     if (!target) return;
     auto commands = commandQueue->commandBuffer();
-    RenderPassDescriptor pass;
-    auto& attachment = pass.colorAttachments[0];
-    attachment.texture = target;
-    attachment.loadAction = LoadAction::DontCare;
-    attachment.storeAction = StoreAction::Store;
-    attachment.clearColor = { pr, pg, pb, pa };
+    const RenderPassDescriptor pass = singlePass(target, LoadAction::DontCare, { pr, pg, pb, pa });
     ColorUniforms u {};
     u.color[0] = pr * pa;
     u.color[1] = pg * pa;
@@ -399,12 +389,7 @@ void MBEMetalView::copyFrom(const std::shared_ptr<Texture>& from, const std::sha
 {
     if (!from || !to || from == to) return;
     auto commands = commandQueue->commandBuffer();
-    RenderPassDescriptor pass;
-    auto& attachment = pass.colorAttachments[0];
-    attachment.texture = to;
-    attachment.loadAction = LoadAction::Clear;
-    attachment.clearColor = { r, g, b, a };
-    attachment.storeAction = StoreAction::Store;
+    const RenderPassDescriptor pass = singlePass(to, LoadAction::Clear, { r, g, b, a });
     if (auto encoder = commands->renderCommandEncoder(pass)) {
         if (pipelineCopy) {
             encoder->setRenderPipelineState(pipelineCopy);

@@ -20,6 +20,8 @@
 #include "platform/Geometry.h"
 
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,8 +226,17 @@ public:
     std::shared_ptr<mtl::Buffer> eggBackdropBuffer;
 
 private:
-    std::shared_ptr<mtl::CommandBuffer> beginPass(const std::shared_ptr<mtl::Texture>& target,
-        std::shared_ptr<mtl::RenderCommandEncoder>& encoder, double clearAlpha = 1.0);
+    static mtl::RenderPassDescriptor singlePass(std::shared_ptr<mtl::Texture> target, mtl::LoadAction load,
+        mtl::ClearColor clear);
+    // An export pass into target, cleared to the screen colour with clearAlpha;
+    // waits for the GPU. Draws nothing without a target.
+    void exportPass(const std::shared_ptr<mtl::Texture>& target, double clearAlpha,
+        const std::function<void(mtl::RenderCommandEncoder&)>& draw);
+    // Copies this frame's filter uniforms into the current layout slot.
+    const std::shared_ptr<mtl::Buffer>& stageFilterSlot();
+    // The tile quads in turn through the filter pipeline, one export pass.
+    void drawExportTiles(const std::shared_ptr<mtl::Texture>& source, const std::shared_ptr<mtl::Texture>& target,
+        std::initializer_list<std::shared_ptr<mtl::Buffer>> quads);
     void setMarker(int slot, const float* quad, const MarkerParams& params);
     void drawBall(mtl::RenderCommandEncoder& encoder, bool egg, bool rotated, bool flip,
         const std::shared_ptr<mtl::Buffer>& sphereUniforms, const std::shared_ptr<mtl::Buffer>& filterSlot);

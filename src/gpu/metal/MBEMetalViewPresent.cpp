@@ -38,18 +38,36 @@ int MBEMetalView::layoutCapacity() const
 
 int MBEMetalView::sphereCapacity() const { return static_cast<int>(sphereVertexBuffer->length() / sizeof(SphereVertex)); }
 
-std::shared_ptr<CommandBuffer> MBEMetalView::beginPass(const std::shared_ptr<Texture>& target,
-    std::shared_ptr<RenderCommandEncoder>& encoder, double clearAlpha)
+RenderPassDescriptor MBEMetalView::singlePass(std::shared_ptr<Texture> target, LoadAction load, ClearColor clear)
 {
-    auto commands = commandQueue->commandBuffer();
     RenderPassDescriptor pass;
     auto& attachment = pass.colorAttachments[0];
-    attachment.texture = target;
-    attachment.loadAction = LoadAction::Clear;
+    attachment.texture = std::move(target);
+    attachment.loadAction = load;
     attachment.storeAction = StoreAction::Store;
-    attachment.clearColor = { kScreenClear.red, kScreenClear.green, kScreenClear.blue, clearAlpha };
-    encoder = target ? commands->renderCommandEncoder(pass) : nullptr;
-    return commands;
+    attachment.clearColor = clear;
+    return pass;
+}
+
+void MBEMetalView::exportPass(const std::shared_ptr<Texture>& target, double clearAlpha,
+    const std::function<void(RenderCommandEncoder&)>& draw)
+{
+    auto commands = commandQueue->commandBuffer();
+    const RenderPassDescriptor pass = singlePass(target, LoadAction::Clear,
+        { kScreenClear.red, kScreenClear.green, kScreenClear.blue, clearAlpha });
+    if (auto encoder = target ? commands->renderCommandEncoder(pass) : nullptr) {
+        draw(*encoder);
+        encoder->endEncoding();
+    }
+    commands->commit();
+    commands->waitUntilCompleted();
+}
+
+const std::shared_ptr<Buffer>& MBEMetalView::stageFilterSlot()
+{
+    const auto& slot = filterRing[static_cast<size_t>(m_layoutRingIndex)];
+    std::memcpy(slot->contents(), &stagedFilterUniforms, sizeof stagedFilterUniforms);
+    return slot;
 }
 
 // --- tile layout
@@ -146,12 +164,7 @@ void MBEMetalView::weakpresent() { weakpresentInt(); }
 void MBEMetalView::composeToTileInt()
 {
     auto commands = commandQueue->commandBuffer();
-    RenderPassDescriptor pass;
-    auto& attachment = pass.colorAttachments[0];
-    attachment.texture = renderTexture;
-    attachment.loadAction = LoadAction::DontCare;
-    attachment.storeAction = StoreAction::Store;
-    attachment.clearColor = { 0, 0, 0, 1 };
+    const RenderPassDescriptor pass = singlePass(renderTexture, LoadAction::DontCare, { 0, 0, 0, 1 });
     const auto& pipe = transpFlag ? pipelineComposeTransp : pipelineCompose;
     if (auto encoder = commands->renderCommandEncoder(pass)) {
         if (pipe) {
@@ -198,12 +211,7 @@ void MBEMetalView::weakpresentInt()
     if (!drawable) return;
 
     auto commands = commandQueue->commandBuffer();
-    RenderPassDescriptor pass;
-    auto& attachment = pass.colorAttachments[0];
-    attachment.texture = drawable->texture();
-    attachment.loadAction = LoadAction::Clear;
-    attachment.storeAction = StoreAction::Store;
-    attachment.clearColor = kScreenClear;
+    const RenderPassDescriptor pass = singlePass(drawable->texture(), LoadAction::Clear, kScreenClear);
     auto encoder = commands->renderCommandEncoder(pass);
     const size_t ring = static_cast<size_t>(m_layoutRingIndex);
     const auto& filterSlot = filterRing[ring];
@@ -418,71 +426,61 @@ RGBAImage MBEMetalView::crop(const RGBAImage& image, double x, double y, double 
 
 void MBEMetalView::renderImageTo(const std::shared_ptr<Texture>& target)
 {
-    std::shared_ptr<RenderCommandEncoder> encoder;
-    auto commands = beginPass(target, encoder);
-    if (encoder) {
+    exportPass(target, 1.0, [&](RenderCommandEncoder& encoder) {
         if (pipelineFullFlip && layoutvertexcount > 0) {
             const size_t slot = static_cast<size_t>(lastBufferCnt);
-            encoder->setRenderPipelineState(pipelineFullFlip);
-            encoder->setVertexBuffer(layoutRing[slot], 0, 0);
-            encoder->setFragmentTexture(renderTexture, 0);
-            encoder->setFragmentTexture(backgroundTexture, 1);
-            encoder->setFragmentSamplerState(samplerState, 0);
-            encoder->setFragmentBuffer(filterRing[slot], 0, 0);
-            encoder->drawPrimitives(PrimitiveType::Triangle, 0, static_cast<uint32_t>(layoutvertexcount));
+            encoder.setRenderPipelineState(pipelineFullFlip);
+            encoder.setVertexBuffer(layoutRing[slot], 0, 0);
+            encoder.setFragmentTexture(renderTexture, 0);
+            encoder.setFragmentTexture(backgroundTexture, 1);
+            encoder.setFragmentSamplerState(samplerState, 0);
+            encoder.setFragmentBuffer(filterRing[slot], 0, 0);
+            encoder.drawPrimitives(PrimitiveType::Triangle, 0, static_cast<uint32_t>(layoutvertexcount));
         }
-        encoder->endEncoding();
-    }
-    commands->commit();
-    commands->waitUntilCompleted();
+    });
     advanceLayoutRing();
 }
 
-void MBEMetalView::renderImageSphereTo(const std::shared_ptr<Texture>& target)
+namespace {
+// The export redraws the last frame's projection centred at the given scale,
+// into the current slot (the last frame drew with the slot before it).
+template <class Uniforms, size_t N>
+void stageCentred(const std::array<std::shared_ptr<Buffer>, N>& ring, int current, float scale)
 {
-    // The last solid frame drew with the slot before the current one.
-    const size_t last = static_cast<size_t>((m_uniformRingIndex + kUniformRingSlots - 1) % kUniformRingSlots);
-    const size_t slot = static_cast<size_t>(m_uniformRingIndex);
-    SphereUniforms u {};
-    std::memcpy(&u, sphereUniformRing[last]->contents(), sizeof u);
+    const size_t last = static_cast<size_t>((current + static_cast<int>(N) - 1) % static_cast<int>(N));
+    Uniforms u {};
+    std::memcpy(&u, ring[last]->contents(), sizeof u);
     u.shiftx = 0;
     u.shifty = 0;
-    u.scale = 0.8f;
-    std::memcpy(sphereUniformRing[slot]->contents(), &u, sizeof u);
-    const auto& filterSlot = filterRing[static_cast<size_t>(m_layoutRingIndex)];
-    std::memcpy(filterSlot->contents(), &stagedFilterUniforms, sizeof stagedFilterUniforms);
+    u.scale = scale;
+    std::memcpy(ring[static_cast<size_t>(current)]->contents(), &u, sizeof u);
+}
+} // namespace
 
-    std::shared_ptr<RenderCommandEncoder> encoder;
-    auto commands = beginPass(target, encoder);
-    if (encoder) {
+void MBEMetalView::renderImageSphereTo(const std::shared_ptr<Texture>& target)
+{
+    const auto& uniforms = sphereUniformRing[static_cast<size_t>(m_uniformRingIndex)];
+    stageCentred<SphereUniforms>(sphereUniformRing, m_uniformRingIndex, 0.8f);
+    const auto& filterSlot = stageFilterSlot();
+    exportPass(target, 1.0, [&](RenderCommandEncoder& encoder) {
         if (pipelineCorona) {
-            encoder->setRenderPipelineState(pipelineCorona);
-            encoder->setVertexBuffer(vertexBufferSquare, 0, 0);
-            encoder->setFragmentTexture(renderTexture, 0);
-            encoder->setFragmentSamplerState(samplerState, 0);
-            encoder->setFragmentBuffer(sphereUniformRing[slot], 0, 0);
-            encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+            encoder.setRenderPipelineState(pipelineCorona);
+            encoder.setVertexBuffer(vertexBufferSquare, 0, 0);
+            encoder.setFragmentTexture(renderTexture, 0);
+            encoder.setFragmentSamplerState(samplerState, 0);
+            encoder.setFragmentBuffer(uniforms, 0, 0);
+            encoder.drawPrimitives(PrimitiveType::Triangle, 0, 6);
         }
-        drawBall(*encoder, false, false, true, sphereUniformRing[slot], filterSlot);
-        encoder->endEncoding();
-    }
-    commands->commit();
-    commands->waitUntilCompleted();
+        drawBall(encoder, false, false, true, uniforms, filterSlot);
+    });
     advanceUniformRing();
 }
 
 void MBEMetalView::renderImageSphereEggTo(const std::shared_ptr<Texture>& target, Color colour)
 {
-    const size_t last = static_cast<size_t>((m_uniformRingIndex + kUniformRingSlots - 1) % kUniformRingSlots);
-    const size_t slot = static_cast<size_t>(m_uniformRingIndex);
-    SphereUniforms u {};
-    std::memcpy(&u, sphereUniformRing[last]->contents(), sizeof u);
-    u.shiftx = 0;
-    u.shifty = 0;
-    u.scale = 0.65f;
-    std::memcpy(sphereUniformRing[slot]->contents(), &u, sizeof u);
-    const auto& filterSlot = filterRing[static_cast<size_t>(m_layoutRingIndex)];
-    std::memcpy(filterSlot->contents(), &stagedFilterUniforms, sizeof stagedFilterUniforms);
+    const auto& uniforms = sphereUniformRing[static_cast<size_t>(m_uniformRingIndex)];
+    stageCentred<SphereUniforms>(sphereUniformRing, m_uniformRingIndex, 0.65f);
+    const auto& filterSlot = stageFilterSlot();
     ColorUniforms backdrop {};
     backdrop.color[0] = colour.b;
     backdrop.color[1] = colour.g;
@@ -491,54 +489,37 @@ void MBEMetalView::renderImageSphereEggTo(const std::shared_ptr<Texture>& target
     backdrop.modifier = 1;
     std::memcpy(eggBackdropBuffer->contents(), &backdrop, sizeof backdrop);
 
-    std::shared_ptr<RenderCommandEncoder> encoder;
-    auto commands = beginPass(target, encoder, 0.0);
-    if (encoder) {
+    exportPass(target, 0.0, [&](RenderCommandEncoder& encoder) {
         if (pipelineCoronaEgg) {
-            encoder->setRenderPipelineState(pipelineCoronaEgg);
-            encoder->setVertexBuffer(vertexBufferSquare, 0, 0);
-            encoder->setFragmentTexture(renderTexture, 0);
-            encoder->setFragmentSamplerState(samplerState, 0);
-            encoder->setFragmentBuffer(sphereUniformRing[slot], 0, 0);
-            encoder->setFragmentBuffer(eggBackdropBuffer, 0, 1);
-            encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+            encoder.setRenderPipelineState(pipelineCoronaEgg);
+            encoder.setVertexBuffer(vertexBufferSquare, 0, 0);
+            encoder.setFragmentTexture(renderTexture, 0);
+            encoder.setFragmentSamplerState(samplerState, 0);
+            encoder.setFragmentBuffer(uniforms, 0, 0);
+            encoder.setFragmentBuffer(eggBackdropBuffer, 0, 1);
+            encoder.drawPrimitives(PrimitiveType::Triangle, 0, 6);
         }
-        drawBall(*encoder, true, false, true, sphereUniformRing[slot], filterSlot);
-        encoder->endEncoding();
-    }
-    commands->commit();
-    commands->waitUntilCompleted();
+        drawBall(encoder, true, false, true, uniforms, filterSlot);
+    });
     advanceUniformRing();
 }
 
 void MBEMetalView::renderImageHypTo(const std::shared_ptr<Texture>& target)
 {
-    const size_t last = static_cast<size_t>((m_uniformRingIndex + kUniformRingSlots - 1) % kUniformRingSlots);
-    const size_t slot = static_cast<size_t>(m_uniformRingIndex);
-    HypUniforms u {};
-    std::memcpy(&u, discUniformRing[last]->contents(), sizeof u);
-    u.shiftx = 0;
-    u.shifty = 0;
-    u.scale = 1;
-    std::memcpy(discUniformRing[slot]->contents(), &u, sizeof u);
-
-    std::shared_ptr<RenderCommandEncoder> encoder;
-    auto commands = beginPass(target, encoder);
-    if (encoder) {
+    const auto& uniforms = discUniformRing[static_cast<size_t>(m_uniformRingIndex)];
+    stageCentred<HypUniforms>(discUniformRing, m_uniformRingIndex, 1);
+    exportPass(target, 1.0, [&](RenderCommandEncoder& encoder) {
         if (pipelineHyperbolicFlip) {
-            encoder->setRenderPipelineState(pipelineHyperbolicFlip);
-            encoder->setVertexBuffer(vertexBufferSquare, 0, 0);
-            encoder->setFragmentTexture(renderTexture, 0);
-            encoder->setFragmentTexture(hypMapTexture, 1);
-            encoder->setFragmentSamplerState(samplerStateNoMipMap, 0);
-            encoder->setFragmentSamplerState(samplerStaten, 1);
-            encoder->setFragmentBuffer(discUniformRing[slot], 0, 0);
-            encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+            encoder.setRenderPipelineState(pipelineHyperbolicFlip);
+            encoder.setVertexBuffer(vertexBufferSquare, 0, 0);
+            encoder.setFragmentTexture(renderTexture, 0);
+            encoder.setFragmentTexture(hypMapTexture, 1);
+            encoder.setFragmentSamplerState(samplerStateNoMipMap, 0);
+            encoder.setFragmentSamplerState(samplerStaten, 1);
+            encoder.setFragmentBuffer(uniforms, 0, 0);
+            encoder.drawPrimitives(PrimitiveType::Triangle, 0, 6);
         }
-        encoder->endEncoding();
-    }
-    commands->commit();
-    commands->waitUntilCompleted();
+    });
     advanceUniformRing();
 }
 
@@ -568,26 +549,7 @@ void MBEMetalView::renderTile(const std::shared_ptr<Texture>& source, const std:
         std::memcpy(v + i, &t, sizeof t);
     }
     stampTileFilter(*vertexBufferFullLayout, stagedFilterUniforms);
-    const auto& filterSlot = filterRing[static_cast<size_t>(m_layoutRingIndex)];
-    std::memcpy(filterSlot->contents(), &stagedFilterUniforms, sizeof stagedFilterUniforms);
-
-    std::shared_ptr<RenderCommandEncoder> encoder;
-    auto commands = beginPass(target, encoder);
-    if (encoder) {
-        if (pipelineFullFlip) {
-            encoder->setRenderPipelineState(pipelineFullFlip);
-            encoder->setVertexBuffer(vertexBufferFullLayout, 0, 0);
-            encoder->setFragmentTexture(source, 0);
-            encoder->setFragmentTexture(backgroundTexture, 1);
-            encoder->setFragmentSamplerState(samplerState, 0);
-            encoder->setFragmentBuffer(filterSlot, 0, 0);
-            encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
-        }
-        encoder->endEncoding();
-    }
-    commands->commit();
-    commands->waitUntilCompleted();
-    advanceLayoutRing();
+    drawExportTiles(source, target, { vertexBufferFullLayout });
 }
 
 void MBEMetalView::renderTile3(const std::shared_ptr<Texture>& source, const std::shared_ptr<Texture>& target)
@@ -610,27 +572,26 @@ void MBEMetalView::renderTile3(const std::shared_ptr<Texture>& source, const std
         }
         stampTileFilter(*quads[q], stagedFilterUniforms);
     }
-    const auto& filterSlot = filterRing[static_cast<size_t>(m_layoutRingIndex)];
-    std::memcpy(filterSlot->contents(), &stagedFilterUniforms, sizeof stagedFilterUniforms);
+    drawExportTiles(source, target, { quads[0], quads[1], quads[2] });
+}
 
-    std::shared_ptr<RenderCommandEncoder> encoder;
-    auto commands = beginPass(target, encoder);
-    if (encoder) {
+void MBEMetalView::drawExportTiles(const std::shared_ptr<Texture>& source, const std::shared_ptr<Texture>& target,
+    std::initializer_list<std::shared_ptr<Buffer>> quads)
+{
+    const auto& filterSlot = stageFilterSlot();
+    exportPass(target, 1.0, [&](RenderCommandEncoder& encoder) {
         if (pipelineFullFlip) {
-            encoder->setRenderPipelineState(pipelineFullFlip);
-            encoder->setFragmentTexture(source, 0);
-            encoder->setFragmentTexture(backgroundTexture, 1);
-            encoder->setFragmentSamplerState(samplerState, 0);
-            encoder->setFragmentBuffer(filterSlot, 0, 0);
+            encoder.setRenderPipelineState(pipelineFullFlip);
+            encoder.setFragmentTexture(source, 0);
+            encoder.setFragmentTexture(backgroundTexture, 1);
+            encoder.setFragmentSamplerState(samplerState, 0);
+            encoder.setFragmentBuffer(filterSlot, 0, 0);
             for (const auto& quad : quads) {
-                encoder->setVertexBuffer(quad, 0, 0);
-                encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+                encoder.setVertexBuffer(quad, 0, 0);
+                encoder.drawPrimitives(PrimitiveType::Triangle, 0, 6);
             }
         }
-        encoder->endEncoding();
-    }
-    commands->commit();
-    commands->waitUntilCompleted();
+    });
     advanceLayoutRing();
 }
 

@@ -360,16 +360,8 @@ TEST_F(GlesLayersTest, NothingDrawsIntoADeadContext)
     // Another context with a picture of its own is current when ours dies.
     auto other = test::makeCurrentContext();
     ASSERT_TRUE(other->isCurrent());
-    GLuint tex = 0, fb = 0;
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, S, S, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &fb);
-    glBindFramebuffer(GL_FRAMEBUFFER, fb);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-    glViewport(0, 0, S, S);
-    glClearColor(0, 1, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    const test::GlesTarget picture = test::makeClearedTarget(S, 0, 1, 0, 1);
+    const GLuint fb = picture.framebuffer;
 
     LogCapture log;
     ctx->invalidate();
@@ -396,8 +388,8 @@ TEST_F(GlesLayersTest, NothingDrawsIntoADeadContext)
     EXPECT_EQ(log.count("not available"), 1);
     EXPECT_EQ(log.count("clear full"), 1);
     EXPECT_EQ(log.lines().size(), 2u);
-    glDeleteFramebuffers(1, &fb);
-    glDeleteTextures(1, &tex);
+    glDeleteFramebuffers(1, &picture.framebuffer);
+    glDeleteTextures(1, &picture.texture);
     other->doneCurrent();
 }
 

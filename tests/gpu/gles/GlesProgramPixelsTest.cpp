@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 using namespace rodozidi;
 
@@ -65,15 +67,7 @@ protected:
         shaders = std::make_unique<ShaderManager>(
             GlFunctions::real(), [](const std::string& f) { return Bundle::contentsOfResource(f, ""); });
         ASSERT_TRUE(registerEnginePrograms(*shaders));
-        glGenTextures(1, &targetTexture);
-        glBindTexture(GL_TEXTURE_2D, targetTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, N, N, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glGenFramebuffers(1, &target);
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture, 0);
-        glViewport(0, 0, N, N);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
+        target = test::makeClearedTarget(N, 0, 0, 0, 0);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
@@ -91,6 +85,26 @@ protected:
         ASSERT_GE(loc, 1) << name;
         glVertexAttribPointer(GLuint(loc), size, GL_FLOAT, GL_FALSE, 0, data);
         glEnableVertexAttribArray(GLuint(loc));
+    }
+    void setFloats(const Shader& s, std::initializer_list<std::pair<const char*, float>> values)
+    {
+        for (const auto& [name, value] : values)
+            glUniform1f(s.uniformLocation(name), value);
+    }
+    void setInts(const Shader& s, std::initializer_list<std::pair<const char*, GLint>> values)
+    {
+        for (const auto& [name, value] : values)
+            glUniform1i(s.uniformLocation(name), value);
+    }
+    // The composite on unit 5 and the paper on unit 3, unstretched.
+    std::shared_ptr<Shader> useFilter(GLuint composite, GLuint paper)
+    {
+        auto s = use("FilterShader");
+        bind(5, composite);
+        bind(3, paper);
+        setInts(*s, { { "my_texture", 5 }, { "my_filter", 3 } });
+        setFloats(*s, { { "ff", 1 } });
+        return s;
     }
     void bind(int unit, GLuint tex)
     {
@@ -114,7 +128,7 @@ protected:
 
     std::shared_ptr<GlesContext> ctx;
     std::unique_ptr<ShaderManager> shaders;
-    GLuint target { 0 }, targetTexture { 0 };
+    test::GlesTarget target;
 };
 
 } // namespace
@@ -141,13 +155,8 @@ TEST_F(ProgramPixels, BrushShaderTintsByTheBrushAlpha)
     const GLuint brush = solidTexture(255, 255, 255, 128);
     auto s = use("BrushShader");
     bind(0, brush);
-    glUniform1i(s->uniformLocation("my_texture"), 0);
-    glUniform1i(s->uniformLocation("pointsprite"), 0);
-    glUniform1f(s->uniformLocation("size"), 1);
-    glUniform1f(s->uniformLocation("red"), 0.5f);
-    glUniform1f(s->uniformLocation("green"), 0.25f);
-    glUniform1f(s->uniformLocation("blue"), 0.0f);
-    glUniform1f(s->uniformLocation("alpha"), 0.5f);
+    setInts(*s, { { "my_texture", 0 }, { "pointsprite", 0 } });
+    setFloats(*s, { { "size", 1 }, { "red", 0.5f }, { "green", 0.25f }, { "blue", 0.0f }, { "alpha", 0.5f } });
     drawQuad(*s);
     const Pixel p = pixel(N / 2, N / 2);
     const Pixel expected { 64, 32, 0, 64 };
@@ -158,20 +167,13 @@ TEST_F(ProgramPixels, BrushShaderTintsByTheBrushAlpha)
 TEST_F(ProgramPixels, FilterShaderShowsTheWholeCompositeInEveryCell)
 {
     const GLuint composite = quadrantTexture();
-    const GLuint paper = solidTexture(255, 255, 255, 255);
-    auto s = use("FilterShader");
-    bind(5, composite);
-    bind(3, paper);
-    glUniform1i(s->uniformLocation("my_texture"), 5);
-    glUniform1i(s->uniformLocation("my_filter"), 3);
-    glUniform1f(s->uniformLocation("ff"), 1);
-    glUniform1f(s->uniformLocation("emboss"), 0);
+    auto s = useFilter(composite, solidTexture(255, 255, 255, 255));
+    setFloats(*s, { { "emboss", 0 } });
     // The filter id and the row shift select nothing: the quads are placed.
     for (float id : { 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f }) {
         for (float shift : { 0.0f, 150.5f }) {
             glClear(GL_COLOR_BUFFER_BIT);
-            glUniform1f(s->uniformLocation("seamless"), id);
-            glUniform1f(s->uniformLocation("shift"), shift);
+            setFloats(*s, { { "seamless", id }, { "shift", shift } });
             drawQuad(*s);
             EXPECT_EQ(pixel(2, 2), (Pixel { 255, 0, 0, 255 })) << id << " " << shift;
             EXPECT_EQ(pixel(N - 3, 2), (Pixel { 0, 255, 0, 255 })) << id << " " << shift;
@@ -186,15 +188,8 @@ TEST_F(ProgramPixels, FilterShaderMultipliesThePaperImageRightSideUp)
     const GLuint composite = quadrantTexture();
     // Image rows top first: the top row black, the bottom row white. Row 0
     // of the picture (texture v = 0) shows the image's bottom row.
-    const GLuint paper = makeTexture(1, 2, { 0, 0, 0, 255, 255, 255, 255, 255 });
-    auto s = use("FilterShader");
-    bind(5, composite);
-    bind(3, paper);
-    glUniform1i(s->uniformLocation("my_texture"), 5);
-    glUniform1i(s->uniformLocation("my_filter"), 3);
-    glUniform1f(s->uniformLocation("ff"), 1);
-    glUniform1f(s->uniformLocation("seamless"), 2);
-    glUniform1f(s->uniformLocation("emboss"), 0);
+    auto s = useFilter(composite, makeTexture(1, 2, { 0, 0, 0, 255, 255, 255, 255, 255 }));
+    setFloats(*s, { { "seamless", 2 }, { "emboss", 0 } });
     drawQuad(*s);
     EXPECT_EQ(pixel(2, 2), (Pixel { 255, 0, 0, 255 }));
     EXPECT_EQ(pixel(2, N - 3), (Pixel { 0, 0, 0, 255 }));
@@ -209,24 +204,11 @@ TEST_F(ProgramPixels, FilterShaderReliefLightsSlopesAndKeepsFlatAreas)
             const uint8_t v = x < N / 2 ? 64 : 192;
             px.insert(px.end(), { v, v, v, 255 });
         }
-    const GLuint composite = makeTexture(N, N, px, GL_LINEAR);
-    const GLuint paper = solidTexture(255, 255, 255, 255);
-    auto s = use("FilterShader");
-    bind(5, composite);
-    bind(3, paper);
-    glUniform1i(s->uniformLocation("my_texture"), 5);
-    glUniform1i(s->uniformLocation("my_filter"), 3);
-    glUniform1f(s->uniformLocation("ff"), 1);
-    glUniform1f(s->uniformLocation("seamless"), 2);
-    glUniform1f(s->uniformLocation("emboss"), 1);
-    glUniform1f(s->uniformLocation("embossdepth"), 0.5f);
-    glUniform1f(s->uniformLocation("embosssensivity"), 1.0f);
-    glUniform1f(s->uniformLocation("embossphong"), 0.0f);
-    glUniform1f(s->uniformLocation("embosssource"), 0.5f);
+    auto s = useFilter(makeTexture(N, N, px, GL_LINEAR), solidTexture(255, 255, 255, 255));
     // Light from the right: the edge rising to the right faces away from it
     // and darkens.
-    glUniform1f(s->uniformLocation("embossx"), 1.0f);
-    glUniform1f(s->uniformLocation("embossy"), 0.0f);
+    setFloats(*s, { { "seamless", 2 }, { "emboss", 1 }, { "embossdepth", 0.5f }, { "embosssensivity", 1.0f },
+                      { "embossphong", 0.0f }, { "embosssource", 0.5f }, { "embossx", 1.0f }, { "embossy", 0.0f } });
     drawQuad(*s);
     const Pixel flatDark = pixel(N / 4, N / 2);
     const Pixel flatLight = pixel(3 * N / 4, N / 2);
@@ -240,12 +222,8 @@ TEST_F(ProgramPixels, FilterShaderReliefLightsSlopesAndKeepsFlatAreas)
 TEST_F(ProgramPixels, DotShaderDrawsTheGlyphOfItsOrder)
 {
     auto s = use("DotShader");
-    glUniform1f(s->uniformLocation("rad"), 1);
-    glUniform1f(s->uniformLocation("preang"), 0);
-    glUniform1f(s->uniformLocation("faint"), 0);
     // A plain handle: a white disc of 14 points (about 3 pixels here).
-    glUniform1f(s->uniformLocation("nn"), 0);
-    glUniform1f(s->uniformLocation("mir"), 0);
+    setFloats(*s, { { "rad", 1 }, { "preang", 0 }, { "faint", 0 }, { "nn", 0 }, { "mir", 0 } });
     drawQuad(*s);
     EXPECT_EQ(pixel(N / 2, N / 2), (Pixel { 255, 255, 255, 255 }));
     EXPECT_EQ(pixel(1, 1), (Pixel { 0, 0, 0, 0 }));
@@ -253,8 +231,7 @@ TEST_F(ProgramPixels, DotShaderDrawsTheGlyphOfItsOrder)
     // Order 4 with mirrors, the quad four times larger (1.2 points a pixel
     // across): blue lines 2 points wide reach 60 points out, past the body.
     glClear(GL_COLOR_BUFFER_BIT);
-    glUniform1f(s->uniformLocation("nn"), 4);
-    glUniform1f(s->uniformLocation("mir"), 1);
+    setFloats(*s, { { "nn", 4 }, { "mir", 1 } });
     GLfloat big[8];
     for (int i = 0; i < 8; ++i)
         big[i] = kQuad[i] * 4;
@@ -268,7 +245,7 @@ TEST_F(ProgramPixels, DotShaderDrawsTheGlyphOfItsOrder)
     EXPECT_EQ(pixel(N / 2 + 5, N / 2 + 5), (Pixel { 255, 255, 255, 255 })); // inside the square
     // Faint: 35 %, premultiplied.
     glClear(GL_COLOR_BUFFER_BIT);
-    glUniform1f(s->uniformLocation("faint"), 1);
+    setFloats(*s, { { "faint", 1 } });
     drawQuad(*s);
     const Pixel faint = pixel(N / 2, N / 2);
     EXPECT_NEAR(faint[3], 89, 1);
@@ -278,11 +255,8 @@ TEST_F(ProgramPixels, DotShaderDrawsTheGlyphOfItsOrder)
 TEST_F(ProgramPixels, CoronaShaderIsBrightOnTheBallAndFadesOutside)
 {
     auto s = use("CoronaShader");
-    glUniform1i(s->uniformLocation("retina"), 0);
-    glUniform1f(s->uniformLocation("scale"), 0.5f);
-    glUniform1f(s->uniformLocation("size"), 32);
-    glUniform1f(s->uniformLocation("midx"), 32);
-    glUniform1f(s->uniformLocation("midy"), 32);
+    setInts(*s, { { "retina", 0 } });
+    setFloats(*s, { { "scale", 0.5f }, { "size", 32 }, { "midx", 32 }, { "midy", 32 } });
     drawQuad(*s, "position", false);
     EXPECT_EQ(pixel(32, 32), (Pixel { 128, 128, 128, 255 })); // inside the ball (radius 16)
     const Pixel rim = pixel(32 + 18, 32);                      // just outside
@@ -299,11 +273,8 @@ TEST_F(ProgramPixels, MapShaderShowsTheFrontHalfOnly)
     auto s = use("MapShader");
     bind(5, composite);
     bind(3, paper);
-    glUniform1i(s->uniformLocation("my_texture"), 5);
-    glUniform1i(s->uniformLocation("my_filter"), 3);
-    glUniform1i(s->uniformLocation("retina"), 0);
-    glUniform1f(s->uniformLocation("ff"), 1);
-    glUniform1f(s->uniformLocation("scale"), 1);
+    setInts(*s, { { "my_texture", 5 }, { "my_filter", 3 }, { "retina", 0 } });
+    setFloats(*s, { { "ff", 1 }, { "scale", 1 } });
     const GLfloat identity[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
     glUniformMatrix3fv(s->uniformLocation("u_matrix"), 1, GL_FALSE, identity);
     // A face facing the viewer (z = +0.5) and its copy at the back (z = -0.5).
@@ -338,11 +309,8 @@ TEST_F(ProgramPixels, MapShaderHypFoldsTheDiscIntoItsTriangle)
     auto s = use("MapShaderHyp");
     bind(0, composite);
     bind(1, mask);
-    glUniform1i(s->uniformLocation("my_texture"), 0);
-    glUniform1i(s->uniformLocation("my_texture2"), 1);
-    glUniform1f(s->uniformLocation("sc"), 1);
-    glUniform1i(s->uniformLocation("type"), 1);
-    glUniform1i(s->uniformLocation("quality"), 1);
+    setInts(*s, { { "my_texture", 0 }, { "my_texture2", 1 }, { "type", 1 }, { "quality", 1 } });
+    setFloats(*s, { { "sc", 1 } });
     glUniform4f(s->uniformLocation("trafo"), 1, 0, 0, 0);
     // {4, 4, 3}: order 4 at the centre.
     const hyp::Triangle fold = hyp::Triangle::make(4, 4, 3);
@@ -376,7 +344,7 @@ TEST_F(ProgramPixels, MapShaderHypFoldsTheDiscIntoItsTriangle)
     const GLuint coarse = solidTexture(64, 128, 0, 255);
     bind(0, composite); // making the texture bound it to unit 0
     bind(1, coarse);
-    glUniform1i(s->uniformLocation("quality"), 0);
+    setInts(*s, { { "quality", 0 } });
     glClear(GL_COLOR_BUFFER_BIT);
     drawQuad(*s, "position");
     // e = (64 / 255, 128 / 255): texel (16, 32) of the composite.
@@ -390,23 +358,10 @@ TEST_F(ProgramPixels, FilterShaderReliefFollowsTheSharedFormula)
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x)
             px.insert(px.end(), { uint8_t(x * 4), uint8_t(y * 2), 80, 255 });
-    const GLuint composite = makeTexture(N, N, px, GL_LINEAR);
-    const GLuint paper = solidTexture(255, 255, 255, 255);
-    auto s = use("FilterShader");
-    bind(5, composite);
-    bind(3, paper);
-    glUniform1i(s->uniformLocation("my_texture"), 5);
-    glUniform1i(s->uniformLocation("my_filter"), 3);
-    glUniform1f(s->uniformLocation("ff"), 1);
-    glUniform1f(s->uniformLocation("seamless"), 2);
+    auto s = useFilter(makeTexture(N, N, px, GL_LINEAR), solidTexture(255, 255, 255, 255));
     const float sens = 1.0f, depth = 0.6f, phong = 0.4f, source = 0.6f, lx = 0.3f, ly = -0.5f;
-    glUniform1f(s->uniformLocation("emboss"), 1);
-    glUniform1f(s->uniformLocation("embossdepth"), depth);
-    glUniform1f(s->uniformLocation("embosssensivity"), sens);
-    glUniform1f(s->uniformLocation("embossphong"), phong);
-    glUniform1f(s->uniformLocation("embosssource"), source);
-    glUniform1f(s->uniformLocation("embossx"), lx);
-    glUniform1f(s->uniformLocation("embossy"), ly);
+    setFloats(*s, { { "seamless", 2 }, { "emboss", 1 }, { "embossdepth", depth }, { "embosssensivity", sens },
+                      { "embossphong", phong }, { "embosssource", source }, { "embossx", lx }, { "embossy", ly } });
     glDisable(GL_BLEND);
     drawQuad(*s);
     // The formula on the CPU at the pixel centre (10, 20).

@@ -8,12 +8,11 @@
 
 using namespace rodozidi;
 using test::GlesViewRig;
+using test::kBlue;
+using test::kRed;
 using test::Rgba;
 
 namespace {
-
-const Rgba kRed { 255, 0, 0, 255 };
-const Rgba kBlue { 0, 0, 255, 255 };
 
 GlesViewState phone(bool iPhone5)
 {
@@ -83,10 +82,7 @@ TEST(GlesReadBack, PictureOfATabletFramebufferIsTheCanvasInPoints)
 {
     GlesViewRig rig(1, { 1024, 768 }, 2);
     ASSERT_TRUE(rig.ok());
-    rig.squareLattice();
-    GlesLayers& L = rig.view->layers;
-    rig.fill(L.backFBL3, 0, 0, 512, 512, kRed);
-    rig.fill(L.backFBL1, 0, 0, 64, 32, kBlue);
+    rig.cornerScene();
     const GlesPicture pic = rig.view->readBack.glToUIImage();
     EXPECT_EQ(pic.width, 2048);
     EXPECT_EQ(pic.height, 1536);

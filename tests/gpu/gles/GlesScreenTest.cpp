@@ -6,16 +6,11 @@
 
 using namespace rodozidi;
 using test::GlesViewRig;
+using test::kBlue;
+using test::kClear;
+using test::kGreen;
+using test::kRed;
 using test::Rgba;
-
-namespace {
-
-const Rgba kRed { 255, 0, 0, 255 };
-const Rgba kBlue { 0, 0, 255, 255 };
-const Rgba kGreen { 0, 255, 0, 255 };
-const Rgba kClear { 0, 0, 0, 0 };
-
-} // namespace
 
 TEST(GlesScreen, LayerZeroLiesOnTopAndTheBackPictureAtTheBottom)
 {
@@ -99,10 +94,7 @@ TEST(GlesScreen, PlaneViewRepeatsTheLayerOverTheCanvas)
     // Resolution 1 and two pixels per point: one layer texel per screen pixel.
     GlesViewRig rig(1, { 1024, 768 }, 2);
     ASSERT_TRUE(rig.ok());
-    rig.squareLattice();
-    GlesLayers& L = rig.view->layers;
-    rig.fill(L.backFBL3, 0, 0, 512, 512, kRed);
-    rig.fill(L.backFBL1, 0, 0, 64, 32, kBlue);
+    rig.cornerScene();
     rig.view->relayout();
     ASSERT_EQ(rig.view->screen.presentCount(), 1);
     const GlesPicture& frame = rig.view->screen.presentedFrame();

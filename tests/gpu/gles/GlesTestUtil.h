@@ -1,51 +1,16 @@
-// Helpers of the OpenGL ES tests: a captured log and a current context that
-// fails the test (never skips it) when EGL cannot give one.
+// Helpers of the OpenGL ES tests: the shared log capture and a current context
+// that fails the test (never skips it) when EGL cannot give one.
 #pragma once
 
 #include "gpu/gles/GlesContext.h"
-#include "platform/Log.h"
+#include "support/LogCapture.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
-#include <mutex>
-#include <string>
-#include <vector>
+#include <memory>
 
 namespace rodozidi::test {
-
-class LogCapture {
-public:
-    LogCapture()
-    {
-        setLogSink([this](const std::string& line) {
-            std::lock_guard lock(m_mutex);
-            m_lines.push_back(line);
-        });
-    }
-    ~LogCapture() { setLogSink(nullptr); }
-
-    std::vector<std::string> lines() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_lines;
-    }
-    int count(const std::string& part) const
-    {
-        int n = 0;
-        for (const auto& l : lines())
-            n += l.find(part) != std::string::npos;
-        return n;
-    }
-    void clear()
-    {
-        std::lock_guard lock(m_mutex);
-        m_lines.clear();
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
-};
 
 // Creates a context and makes it current on this thread; ASSERT in the caller
 // with ASSERT_TRUE(ctx && ctx->isCurrent()).
@@ -57,6 +22,28 @@ inline std::shared_ptr<GlesContext> makeCurrentContext()
         EXPECT_TRUE(ctx->makeCurrent());
     }
     return ctx;
+}
+
+struct GlesTarget {
+    GLuint texture { 0 };
+    GLuint framebuffer { 0 };
+};
+
+// A texture-backed side x side framebuffer, left bound with the viewport on
+// it and cleared to the colour.
+inline GlesTarget makeClearedTarget(int side, float r, float g, float b, float a)
+{
+    GlesTarget t;
+    glGenTextures(1, &t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    glViewport(0, 0, side, side);
+    glClearColor(r, g, b, a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return t;
 }
 
 } // namespace rodozidi::test

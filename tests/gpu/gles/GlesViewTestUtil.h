@@ -17,6 +17,11 @@ namespace rodozidi::test {
 
 using Rgba = std::array<int, 4>;
 
+inline constexpr Rgba kRed { 255, 0, 0, 255 };
+inline constexpr Rgba kGreen { 0, 255, 0, 255 };
+inline constexpr Rgba kBlue { 0, 0, 255, 255 };
+inline constexpr Rgba kClear { 0, 0, 0, 0 };
+
 inline std::optional<GlesImage> viewTestImages(const std::string& name)
 {
     if (name == "BackPic.png")
@@ -79,6 +84,15 @@ struct GlesViewRig {
                 s.shiftpoints.push_back({ j * 256.0, i * 256.0 });
                 s.shiftpointsindex.push_back({ double(j), double(i) });
             }
+    }
+
+    // The square lattice with layer 3 red in its lower left 512 square and
+    // layer 1 blue in a 64 x 32 corner of it.
+    void cornerScene()
+    {
+        squareLattice();
+        fill(view->layers.backFBL3, 0, 0, 512, 512, kRed);
+        fill(view->layers.backFBL1, 0, 0, 64, 32, kBlue);
     }
 
     std::shared_ptr<GlesContext> context;

@@ -504,35 +504,9 @@ TEST(MetalRasterizer, OutputDoesNotDependOnThreadsOrFastPaths)
             const float a = colour(rng);
             const float col[4] = { colour(rng) * a, colour(rng) * a, colour(rng) * a, a };
             const int modif = static_cast<int>(rng() % 4);
-            const float ex = r * std::cos(t), ey = r * std::sin(t);
-            const float corners[4][2] = { { cx - ex + ey, cy - ey - ex }, { cx + ex + ey, cy + ey - ex },
-                { cx - ex - ey, cy - ey + ex }, { cx + ex - ey, cy + ey + ex } };
-            const int order[6] = { 0, 1, 2, 2, 1, 3 };
-            const float uv[4][2] = { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } };
-            for (int k : order) {
-                BrushVertex v {};
-                v.position[0] = corners[k][0];
-                v.position[1] = corners[k][1];
-                v.position[3] = 1;
-                v.texCoord[0] = uv[k][0];
-                v.texCoord[1] = uv[k][1];
-                std::memcpy(v.color, col, sizeof col);
-                v.modif = modif;
-                stamps.push_back(v);
-            }
+            appendBrushStamp(stamps, cx, cy, r, t, col, modif);
         }
-        auto commands = kit.queue->commandBuffer();
-        RenderPassDescriptor pass;
-        pass.colorAttachments[0].texture = layer;
-        pass.colorAttachments[0].loadAction = LoadAction::Load;
-        auto encoder = commands->renderCommandEncoder(pass);
-        encoder->setRenderPipelineState(kit.pipeline("vertex_brush", "fragment_brush"));
-        encoder->setVertexBuffer(kit.device->newBuffer(stamps.data(), stamps.size() * sizeof(BrushVertex)), 0, 0);
-        encoder->setFragmentTexture(brush, 0);
-        encoder->setFragmentSamplerState(kit.sampler(SamplerAddressMode::Repeat, SamplerMinMagFilter::Linear, SamplerMipFilter::Linear), 0);
-        encoder->drawPrimitives(PrimitiveType::Triangle, 0, static_cast<uint32_t>(stamps.size()));
-        encoder->endEncoding();
-        commands->commit();
+        kit.drawBrushStamps(layer, brush, stamps);
 
         auto others = std::array { kit.texture(S, S), kit.texture(S, S), kit.texture(S, S) };
         for (auto& o : others) fillRandom(*o, rng);

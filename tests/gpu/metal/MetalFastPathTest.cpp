@@ -150,34 +150,9 @@ TEST(MetalFastPaths, BrushStampsGiveTheGenericBytes)
         for (int i = 0; i < 600; ++i) {
             const float cx = pos(rng), cy = pos(rng), r = size(rng), t = angle(rng), a = colour(rng);
             const float col[4] = { colour(rng) * a, colour(rng) * a, colour(rng) * a, a };
-            const float ex = r * std::cos(t), ey = r * std::sin(t);
-            const float corners[4][2] = { { cx - ex + ey, cy - ey - ex }, { cx + ex + ey, cy + ey - ex },
-                { cx - ex - ey, cy - ey + ex }, { cx + ex - ey, cy + ey + ex } };
-            const float uv[4][2] = { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } };
-            for (int k : { 0, 1, 2, 2, 1, 3 }) {
-                BrushVertex v {};
-                v.position[0] = corners[k][0];
-                v.position[1] = corners[k][1];
-                v.position[3] = 1;
-                v.texCoord[0] = uv[k][0];
-                v.texCoord[1] = uv[k][1];
-                std::memcpy(v.color, col, sizeof col);
-                v.modif = static_cast<int>(i % 4);
-                stamps.push_back(v);
-            }
+            appendBrushStamp(stamps, cx, cy, r, t, col, i % 4);
         }
-        auto commands = kit.queue->commandBuffer();
-        RenderPassDescriptor pass;
-        pass.colorAttachments[0].texture = layer;
-        pass.colorAttachments[0].loadAction = LoadAction::Load;
-        auto encoder = commands->renderCommandEncoder(pass);
-        encoder->setRenderPipelineState(kit.pipeline("vertex_brush", "fragment_brush"));
-        encoder->setVertexBuffer(kit.device->newBuffer(stamps.data(), stamps.size() * sizeof(BrushVertex)), 0, 0);
-        encoder->setFragmentTexture(brush, 0);
-        encoder->setFragmentSamplerState(kit.sampler(SamplerAddressMode::Repeat, SamplerMinMagFilter::Linear, SamplerMipFilter::Linear), 0);
-        encoder->drawPrimitives(PrimitiveType::Triangle, 0, static_cast<uint32_t>(stamps.size()));
-        encoder->endEncoding();
-        commands->commit();
+        kit.drawBrushStamps(layer, brush, stamps);
         wide::setEnabled(true);
         return bytesOf(*layer);
     };

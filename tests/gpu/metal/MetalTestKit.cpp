@@ -2,6 +2,9 @@
 
 #include "gpu/metal/Library.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace rodozidi::test {
 
 using namespace mtl;
@@ -93,6 +96,43 @@ void MetalKit::draw(const std::shared_ptr<Texture>& target, const std::shared_pt
     encoder->endEncoding();
     commands->commit();
     commands->waitUntilCompleted();
+}
+
+void MetalKit::drawBrushStamps(const std::shared_ptr<Texture>& target, const std::shared_ptr<Texture>& brush,
+    const std::vector<BrushVertex>& stamps)
+{
+    auto commands = queue->commandBuffer();
+    RenderPassDescriptor pass;
+    pass.colorAttachments[0].texture = target;
+    pass.colorAttachments[0].loadAction = LoadAction::Load;
+    auto encoder = commands->renderCommandEncoder(pass);
+    encoder->setRenderPipelineState(pipeline("vertex_brush", "fragment_brush"));
+    encoder->setVertexBuffer(device->newBuffer(stamps.data(), stamps.size() * sizeof(BrushVertex)), 0, 0);
+    encoder->setFragmentTexture(brush, 0);
+    encoder->setFragmentSamplerState(sampler(SamplerAddressMode::Repeat, SamplerMinMagFilter::Linear, SamplerMipFilter::Linear), 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, static_cast<uint32_t>(stamps.size()));
+    encoder->endEncoding();
+    commands->commit();
+}
+
+void appendBrushStamp(std::vector<BrushVertex>& stamps, float cx, float cy, float r, float t, const float col[4],
+    int modif)
+{
+    const float ex = r * std::cos(t), ey = r * std::sin(t);
+    const float corners[4][2] = { { cx - ex + ey, cy - ey - ex }, { cx + ex + ey, cy + ey - ex },
+        { cx - ex - ey, cy - ey + ex }, { cx + ex - ey, cy + ey + ex } };
+    const float uv[4][2] = { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } };
+    for (int k : { 0, 1, 2, 2, 1, 3 }) {
+        BrushVertex v {};
+        v.position[0] = corners[k][0];
+        v.position[1] = corners[k][1];
+        v.position[3] = 1;
+        v.texCoord[0] = uv[k][0];
+        v.texCoord[1] = uv[k][1];
+        std::memcpy(v.color, col, 4 * sizeof(float));
+        v.modif = modif;
+        stamps.push_back(v);
+    }
 }
 
 std::vector<uint8_t> bytesOf(const Texture& t, int level)

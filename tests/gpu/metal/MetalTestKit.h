@@ -4,6 +4,7 @@
 
 #include "gpu/metal/Buffer.h"
 #include "gpu/metal/Device.h"
+#include "gpu/metal/MetalRecords.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,7 +37,16 @@ struct MetalKit {
     void draw(const std::shared_ptr<mtl::Texture>& target, const std::shared_ptr<mtl::RenderPipelineState>& pipeline,
         const std::vector<TestVertex>& vertices, const std::shared_ptr<mtl::Texture>& texture0 = nullptr,
         const std::shared_ptr<mtl::SamplerState>& sampler0 = nullptr, mtl::CullMode cull = mtl::CullMode::None);
+    // One pass on target with the engine's brush functions: Load, the stamps
+    // under a mipmapped, repeating brush. Committed, not waited for.
+    void drawBrushStamps(const std::shared_ptr<mtl::Texture>& target, const std::shared_ptr<mtl::Texture>& brush,
+        const std::vector<BrushVertex>& stamps);
 };
+
+// The two triangles of a square brush stamp of half side r about (cx, cy),
+// turned by t; col is premultiplied.
+void appendBrushStamp(std::vector<BrushVertex>& stamps, float cx, float cy, float r, float t, const float col[4],
+    int modif);
 
 std::vector<uint8_t> bytesOf(const mtl::Texture& t, int level = 0);
 void fillRandom(mtl::Texture& t, std::mt19937& rng, bool premultiplied = true);
