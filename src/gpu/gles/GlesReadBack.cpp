@@ -1,5 +1,7 @@
 #include "gpu/gles/GlesReadBack.h"
 
+#include "gpu/ScreenLayout.h"
+
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -90,43 +92,21 @@ GlesReadRegion GlesReadBack::thumbSphereRegion(const GlesViewState& state, int W
     return { origin, origin, side, side };
 }
 
-namespace {
 
-// The export tile before any layer expansion, unrounded.
-void exportTileSize(const GlesViewState& state, double resolution, double& fw, double& fh)
-{
-    fw = fh = 1024 * resolution;
-    if (state.exporttype == 1) {
-        fw = state.bas1.x * resolution * 2;
-        fh = state.bas2.y * resolution * 2;
-    } else if (state.exporttype == 2) {
-        fw = state.bas1.x * resolution * 2;
-        fh = 2 * state.bas2.y * resolution * 2;
-    }
-    if (state.rosetteMode)
-        fw = fh = 512 * resolution;
-}
-
-} // namespace
-
+// One tile-size rule for both engines: positive, clamped, never degenerate.
 void GlesReadBack::tileSize(const GlesViewState& state, double resolution, int& w, int& h)
 {
-    double fw, fh;
-    exportTileSize(state, resolution, fw, fh);
-    w = static_cast<int>(fw);
-    h = static_cast<int>(fh);
+    const auto s = layout::exportTileSize(state.exporttype, state.bas1, state.bas2, resolution, state.rosetteMode);
+    w = s.width;
+    h = s.height;
 }
 
 void GlesReadBack::layerTileSize(const GlesViewState& state, double resolution, int& w, int& h)
 {
-    double fw, fh;
-    exportTileSize(state, resolution, fw, fh);
-    if (!state.rosetteMode) {
-        fw *= state.expand / 2;
-        fh *= state.expand / 2;
-    }
-    w = static_cast<int>(fw);
-    h = static_cast<int>(fh);
+    const auto s = layout::exportLayerTileSize(state.exporttype, state.bas1, state.bas2, resolution,
+                                               state.rosetteMode, state.expand);
+    w = s.width;
+    h = s.height;
 }
 
 std::vector<uint8_t> GlesReadBack::readClipped(GLuint framebuffer, int fbWidth, int fbHeight, const GlesReadRegion& r)
