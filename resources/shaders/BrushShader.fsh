@@ -1,6 +1,7 @@
-// The brush image's alpha shapes the stamp; "red", "green", "blue" arrive
-// premultiplied by "alpha", so the result is premultiplied too. The blending
-// set by the caller decides normal, glow or eraser.
+// The brush image's colour (premultiplied) tints the stamp colour; "red",
+// "green", "blue" arrive premultiplied by "alpha", so the result is
+// premultiplied too. The blending set by the caller decides normal, glow or
+// eraser.
 precision mediump float;
 uniform sampler2D my_texture;
 uniform int pointsprite;
@@ -13,6 +14,5 @@ varying vec2 v_texCoords;
 void main()
 {
     vec2 tc = pointsprite == 1 ? gl_PointCoord : v_texCoords;
-    float shape = texture2D(my_texture, tc).a;
-    gl_FragColor = vec4(red, green, blue, alpha) * shape;
+    gl_FragColor = vec4(red, green, blue, alpha) * texture2D(my_texture, tc);
 }

@@ -153,6 +153,52 @@ RODOZIDI_AVX2 void store(uint8_t* p, const __m256* c, bool bgra, int n)
     _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, words);
 }
 
+// Shader colours (r, g, b, a) as texel words, each channel rounded to the
+// nearest byte with ties to even (the processor's rounding mode, as lrint);
+// NaN and c <= 0 give 0, c >= 1 gives 255.
+RODOZIDI_AVX2 __m256i unormWords(const __m256* c, bool bgra)
+{
+    __m256i k[4];
+    for (int i = 0; i < 4; ++i) {
+        const __m256 clamped = _mm256_min_ps(_mm256_max_ps(c[i], _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
+        k[i] = _mm256_cvtps_epi32(_mm256_mul_ps(clamped, _mm256_set1_ps(255.0f)));
+    }
+    const __m256i lo = bgra ? k[2] : k[0], hi = bgra ? k[0] : k[2];
+    return _mm256_or_si256(_mm256_or_si256(lo, _mm256_slli_epi32(k[1], 8)),
+        _mm256_or_si256(_mm256_slli_epi32(hi, 16), _mm256_slli_epi32(k[3], 24)));
+}
+
+// a b / 255 on 16-bit lanes holding bytes, as the brush rounds it:
+// (ab + (ab >> 8) + 128) >> 8 (never above 65407, so no lane overflows).
+RODOZIDI_AVX2 __m256i mulUnorm8(__m256i a, __m256i b)
+{
+    const __m256i ab = _mm256_mullo_epi16(a, b);
+    const __m256i t = _mm256_add_epi16(_mm256_add_epi16(ab, _mm256_srli_epi16(ab, 8)), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(t, 8);
+}
+
+// The brush's byte blends of eight texel words (any channel order, alpha in
+// the top byte): modif bit 2 eraser d (1 - s), else bit 1 glow d + s s.a,
+// else normal s + d (1 - s.a); sums saturate at 255.
+RODOZIDI_AVX2 __m256i blendUnorm8(int modif, __m256i source, __m256i destination)
+{
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+    __m256i half[2];
+    for (int h = 0; h < 2; ++h) {
+        // Pixels 0, 1, 4, 5 (h = 0) or 2, 3, 6, 7, one channel per 16-bit lane.
+        const __m256i s = h ? _mm256_unpackhi_epi8(source, zero) : _mm256_unpacklo_epi8(source, zero);
+        const __m256i d = h ? _mm256_unpackhi_epi8(destination, zero) : _mm256_unpacklo_epi8(destination, zero);
+        if (modif & 2) {
+            half[h] = mulUnorm8(d, _mm256_sub_epi16(full, s));
+            continue;
+        }
+        const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
+        half[h] = (modif & 1) ? _mm256_add_epi16(d, mulUnorm8(s, sa))
+                              : _mm256_add_epi16(s, mulUnorm8(d, _mm256_sub_epi16(full, sa)));
+    }
+    return _mm256_packus_epi16(half[0], half[1]); // saturates at 255
+}
+
 // The first n (1..8) stored texels as shader colours; lanes past n are 0.
 RODOZIDI_AVX2 void load(const uint8_t* p, bool bgra, __m256* c, int n = 8)
 {

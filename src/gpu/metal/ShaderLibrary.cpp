@@ -4,6 +4,9 @@
 #include "gpu/metal/Library.h"
 #include "gpu/metal/MetalRecords.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace rodozidi {
 
 using namespace mtl;
@@ -20,19 +23,45 @@ void vertexBrush(uint32_t vid, const StageBindings& b, VertexOut& out)
     out.flat[4] = static_cast<float>(v.modif & 3);
 }
 
+// The brush blends in bytes the way OpenGL ES blending into an RGBA8 layer
+// does on llvmpipe, so that both engines store the same strokes: the stamp
+// colour rounded to bytes (nearest, ties to even), products of bytes
+// rounded by mulUnorm8, sums saturated.
+inline int unorm8(float c)
+{
+    if (!(c > 0.0f)) return 0; // also NaN
+    if (c >= 1.0f) return 255;
+    return static_cast<int>(std::lrint(c * 255.0f));
+}
+
+// a b / 255 for bytes: (ab + (ab >> 8) + 128) >> 8. Not always the nearest
+// byte (one level low in about 0.2 % of the pairs), but what llvmpipe does.
+inline int mulUnorm8(int a, int b)
+{
+    const int ab = a * b;
+    return (ab + (ab >> 8) + 128) >> 8;
+}
+
+// One channel of the three blends; sa is the stamp's alpha byte.
+inline int blendUnorm8(int modif, int s, int sa, int d)
+{
+    if (modif & 2) return mulUnorm8(d, 255 - s);
+    if (modif & 1) return std::min(255, d + mulUnorm8(s, sa));
+    return std::min(255, s + mulUnorm8(d, 255 - sa));
+}
+
 bool fragmentBrush(const FragmentIn& in, const StageBindings& b, float4& out)
 {
     const float4 t = in.sample(b, 0, 0, 0);
     const float4 texel { t.z, t.y, t.x, t.w };
     const float4 s = float4 { in.flat[0], in.flat[1], in.flat[2], in.flat[3] } * texel;
     const int modif = static_cast<int>(in.flat[4]);
-    const float4 d = in.destination;
-    if (modif & 2)
-        out = { d.x * (1.0f - s.x), d.y * (1.0f - s.y), d.z * (1.0f - s.z), d.w * (1.0f - s.w) };
-    else if (modif & 1)
-        out = d + s * s.w;
-    else
-        out = s + d * (1.0f - s.w);
+    const float4 d = in.destination; // bytes of the attachment, exactly
+    const int sa = unorm8(s.w);
+    out = { kUnormToFloat[blendUnorm8(modif, unorm8(s.x), sa, unormFromFloat(d.x))],
+        kUnormToFloat[blendUnorm8(modif, unorm8(s.y), sa, unormFromFloat(d.y))],
+        kUnormToFloat[blendUnorm8(modif, unorm8(s.z), sa, unormFromFloat(d.z))],
+        kUnormToFloat[blendUnorm8(modif, sa, sa, unormFromFloat(d.w))] };
     return true;
 }
 
@@ -65,7 +94,6 @@ __attribute__((target("avx2,fma"))) void brushPixels8(const FragmentSpan& s, con
     const __m256 flat[4] = { _mm256_set1_ps(s.flat[0]), _mm256_set1_ps(s.flat[1]), _mm256_set1_ps(s.flat[2]),
         _mm256_set1_ps(s.flat[3]) };
     const int modif = static_cast<int>(s.flat[4]);
-    const __m256 one = _mm256_set1_ps(1.0f);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (int i = 0; i < count; i += 8) {
         const int n = std::min(8, count - i);
@@ -77,22 +105,18 @@ __attribute__((target("avx2,fma"))) void brushPixels8(const FragmentSpan& s, con
             brushPixels(s, b, x0 + i, y, n);
             continue;
         }
-        __m256 t[4], d[4], out[4];
+        __m256 t[4];
         wide::sample<4>(plan, u, v, t);
         // The brush image's colour: the lookup's red is its blue.
         const __m256 src[4] = { _mm256_mul_ps(flat[0], t[2]), _mm256_mul_ps(flat[1], t[1]), _mm256_mul_ps(flat[2], t[0]),
             _mm256_mul_ps(flat[3], t[3]) };
         uint8_t* pixel = s.pixel(x0 + i, y);
-        wide::load(pixel, s.targetBGRA, d, n);
-        if (modif & 2) {
-            for (int k = 0; k < 4; ++k) out[k] = _mm256_mul_ps(d[k], _mm256_sub_ps(one, src[k]));
-        } else if (modif & 1) {
-            for (int k = 0; k < 4; ++k) out[k] = _mm256_add_ps(d[k], _mm256_mul_ps(src[k], src[3]));
-        } else {
-            const __m256 keep = _mm256_sub_ps(one, src[3]);
-            for (int k = 0; k < 4; ++k) out[k] = _mm256_add_ps(src[k], _mm256_mul_ps(d[k], keep));
-        }
-        wide::store(pixel, out, s.targetBGRA, n);
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
+        const __m256i words = n == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel))
+                                     : _mm256_maskload_epi32(reinterpret_cast<const int*>(pixel), mask);
+        const __m256i blended = wide::blendUnorm8(modif, wide::unormWords(src, s.targetBGRA), words);
+        if (n == 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), blended);
+        else _mm256_maskstore_epi32(reinterpret_cast<int*>(pixel), mask, blended);
     }
 }
 #endif
@@ -129,10 +153,13 @@ void vertexTile(uint32_t vid, const StageBindings& b, VertexOut& out)
     out.varyings[1] = v.texCoord[1];
 }
 
+// Fills round to bytes as OpenGL ES clears do on llvmpipe (ties to even), so
+// both engines fill a layer with the same bytes.
 bool clearColour(const StageBindings& b, float4& out)
 {
     const ColorUniforms u = b.fetch<ColorUniforms>(0);
-    out = { u.color[0], u.color[1], u.color[2], u.color[3] };
+    out = { kUnormToFloat[unorm8(u.color[0])], kUnormToFloat[unorm8(u.color[1])], kUnormToFloat[unorm8(u.color[2])],
+        kUnormToFloat[unorm8(u.color[3])] };
     return true;
 }
 

@@ -161,8 +161,19 @@
 // - "fragment_brush": s = vertex colour * image colour of the brush texel
 //   (texture 0, sampler 0). Eraser bit set: d * (1 - s) per channel, also
 //   when glow is set; glow bit: d + s * s.a; neither: s + d * (1 - s.a).
+//   Evaluated in bytes, as OpenGL ES blending into an RGBA8 layer on
+//   llvmpipe: S = byte(s) per channel, D = the stored bytes, then
+//     eraser  D' = m(D, 255 - S)
+//     glow    D' = min(255, D + m(S, S.a))
+//     normal  D' = min(255, S + m(D, 255 - S.a))
+//   with byte(c) = 0 for c <= 0 or NaN, 255 for c >= 1, else c * 255 (float)
+//   rounded to the nearest integer, ties to even; and
+//   m(a, b) = (ab + (ab >> 8) + 128) >> 8 (a b / 255, one level low for
+//   about 0.2 % of the pairs). The span and eight-lane forms give the same
+//   bytes.
 // - "vertex_tile": a QuadVertex (buffer 0) to its position and texture coordinate.
-// - "fragment_clear": the ColorUniforms colour of fragment buffer 0.
+// - "fragment_clear": the ColorUniforms colour of fragment buffer 0, each
+//   channel stored as byte(c) above (as OpenGL ES clears round it).
 // - "fragment_tile": the texel of texture 0 at the texture coordinate.
 // - "fragment_compose": layers in textures 0 to 3 stacked by premultiplied
 //   source-over, texture 3 at the bottom, then 2, 1 and 0.

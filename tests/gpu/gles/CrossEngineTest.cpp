@@ -287,12 +287,17 @@ TEST_F(CrossEngine, PlaneViewWithStrokesAndReliefAgrees)
     dumpDiff("cross_plane_diff", glFrame, mtFrame, W, H);
     const Diff d = compare(glFrame, mtFrame, W, 0, 0, W, H);
     std::printf("plane: max %d, %ld of %ld pixels over 2, mean %.3f\n", d.maxDiff, d.over2, d.pixels, d.mean);
-    // Each engine rounds every stamp of its own brush flush (llvmpipe also
-    // rounds the stamp colour before blending): the layers differ by up to 3
-    // levels where stamps pile up, and the relief magnifies that on slopes.
-    EXPECT_LT(d.mean, 0.6);
-    EXPECT_LT(double(d.over2), 0.02 * double(d.pixels));
-    EXPECT_LE(d.maxDiff, 10);
+    // Both engines blend brush stamps and fill layers in the same byte
+    // arithmetic, and from identical layers the screen pass agrees within 2
+    // (ScreenPassFromTheSameLayersAgreesWithinTwo). What is left: llvmpipe
+    // shades these axis-aligned stamps on its linear path, which computes
+    // the stamp colour itself (brush texel times the colour uniforms) in
+    // 8-bit fixed point, so about 0.5 % of the layer bytes end one or two
+    // levels apart; where stamps pile up on a slope the relief (depth 0.9,
+    // sensitivity 0.5) lifts a few of those to 3. Everywhere else: within 2.
+    EXPECT_LT(d.mean, 0.3);
+    EXPECT_LT(double(d.over2), 0.001 * double(d.pixels));
+    EXPECT_LE(d.maxDiff, 3);
 }
 
 TEST_F(CrossEngine, SolidAgreesWithinTheStatedTolerance)
@@ -387,9 +392,8 @@ TEST_F(CrossEngine, DiscAgreesWithinTheStatedTolerance)
 
 TEST_F(CrossEngine, ScreenPassFromTheSameLayersAgreesWithinTwo)
 {
-    // The brush flushes above differ by rounding (each engine rounds every
-    // stamp); from identical layers the composition, cells, paper and relief
-    // of the two engines are held to the tolerance alone.
+    // From identical layers the composition, cells, paper and relief of the
+    // two engines are held to the tolerance alone.
     for (int layer = 0; layer < 4; ++layer) {
         std::vector<uint8_t> g = gl->view->layers.readPixels(gl->view->layers.layerFramebuffer(layer), 0, 0, S, S);
         metal->layerTexture(layer)->replaceRegion(mtl::Region::make2D(0, 0, S, S), 0, g.data(), size_t(S) * 4);

@@ -150,16 +150,17 @@ TEST_F(ProgramPixels, PlainShaderCopiesTexelForTexel)
     EXPECT_EQ(out, px);
 }
 
-TEST_F(ProgramPixels, BrushShaderTintsByTheBrushAlpha)
+// Channel by channel, as the Metal engine's fragment_brush.
+TEST_F(ProgramPixels, BrushShaderTintsByTheBrushImageColour)
 {
-    const GLuint brush = solidTexture(255, 255, 255, 128);
+    const GLuint brush = solidTexture(128, 64, 0, 128);
     auto s = use("BrushShader");
     bind(0, brush);
     setInts(*s, { { "my_texture", 0 }, { "pointsprite", 0 } });
     setFloats(*s, { { "size", 1 }, { "red", 0.5f }, { "green", 0.25f }, { "blue", 0.0f }, { "alpha", 0.5f } });
     drawQuad(*s);
     const Pixel p = pixel(N / 2, N / 2);
-    const Pixel expected { 64, 32, 0, 64 };
+    const Pixel expected { 64, 16, 0, 64 };
     for (size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(p[i], expected[i], 1) << i;
 }
