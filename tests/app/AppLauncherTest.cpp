@@ -114,6 +114,16 @@ TEST_P(Launched, MouseStrokeIsJournalledAndShownInSymmetricCopies)
     ASSERT_EQ(after.size(), QSize(1024, 768));
     if (const char* shot = std::getenv("RODOZIDI_APP_SCREENSHOT"))
         after.save(QString::fromLocal8Bit(shot));
+    // The stroke shows under the pointer: its middle, and not its mirror image.
+    auto changedNear = [&](int cx, int cy) {
+        int n = 0;
+        for (int y = cy - 6; y <= cy + 6; ++y)
+            for (int x = cx - 6; x <= cx + 6; ++x)
+                n += before.pixel(x, y) != after.pixel(x, y);
+        return n;
+    };
+    EXPECT_GT(changedNear(205, 175), 20) << "the stroke under the pointer";
+    EXPECT_EQ(changedNear(205, 768 - 175), 0) << "not mirrored about the canvas middle";
     const auto changed = changedPerQuadrant(before, after);
     for (int q = 0; q < 4; ++q)
         EXPECT_GT(changed[q], 200) << "copies of the stroke in quadrant " << q;
