@@ -167,6 +167,11 @@ AppLauncher::AppLauncher(Layout layout)
     m_view->setFrame(frame);
     m_view->properties().iPad = layout == Layout::Tablet;
     m_view->properties().iPhone = layout == Layout::Phone;
+    if (layout == Layout::Phone) {
+        // The engine sizes its frames for the phone only when set up again.
+        m_view->properties().noWakeup = true;
+        m_view->explicitInit();
+    }
     m_view->setControls(m_controls.get());
     m_view->setMaster(m_links.get());
     m_view->setDocumentStore(m_links.get());

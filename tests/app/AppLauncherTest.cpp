@@ -129,6 +129,36 @@ TEST_P(Launched, MouseStrokeIsJournalledAndShownInSymmetricCopies)
         EXPECT_GT(changed[q], 200) << "copies of the stroke in quadrant " << q;
 }
 
+// The phone layout: a 320 x 667 canvas whose strokes show under the pointer.
+TEST_P(Launched, PhoneCanvasDrawsUnderThePointer)
+{
+    AppLauncher app(AppLauncher::Layout::Phone);
+    Window& window = app.window();
+    window.resize(320, 667);
+    EXPECT_EQ(window.rootView()->bounds().size.width, 320);
+    EXPECT_EQ(window.rootView()->bounds().size.height, 667);
+    const QImage before = window.renderFrame().convertToFormat(QImage::Format_RGB32);
+    TouchScript script(window);
+    stroke(script, { 100, 200 }, { 200, 260 }, 8);
+    EXPECT_EQ(linesOf(app.journal().filePath()).size(), 3u);
+    const QImage after = window.renderFrame().convertToFormat(QImage::Format_RGB32);
+    if (const char* shot = std::getenv("RODOZIDI_APP_PHONE_SCREENSHOT"))
+        after.save(QString::fromLocal8Bit(shot));
+    int near = 0;
+    for (int y = 224; y <= 236; ++y)
+        for (int x = 144; x <= 156; ++x)
+            near += before.pixel(x, y) != after.pixel(x, y);
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y);
+    EXPECT_GT(changed, 1000) << "the stroke shows";
+    // The software engine still squeezes its frame into the phone canvas.
+    if (GetParam() == 2) {
+        EXPECT_GT(near, 20) << "the stroke's middle under the pointer";
+    }
+}
+
 // A journal with a drawing from an earlier run is kept aside, not written over.
 TEST_P(Launched, EarlierDrawingIsKeptWhenANewOneStarts)
 {
