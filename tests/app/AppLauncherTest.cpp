@@ -16,6 +16,7 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -52,13 +53,16 @@ protected:
         VirtualTimeTest::TearDown();
     }
 
-    void stroke(TouchScript& script, Point from, Point to, int steps)
+    // Down, `steps` moves, then `whileDown` (if any), then up.
+    void stroke(TouchScript& script, Point from, Point to, int steps, const std::function<void()>& whileDown = {})
     {
         script.mouseDown(from);
         for (int i = 1; i <= steps; ++i) {
             advance(0.016);
             script.mouseMove(from + (to - from) * (double(i) / steps));
         }
+        if (whileDown)
+            whileDown();
         advance(0.016);
         script.mouseUp(to);
         advance(0.1);
@@ -98,7 +102,9 @@ TEST_P(Launched, MouseStrokeIsJournalledAndShownInSymmetricCopies)
     const QImage before = window.renderFrame().convertToFormat(QImage::Format_RGB32);
     TouchScript script(window);
     // A short stroke in the left upper quadrant only.
-    stroke(script, { 150, 150 }, { 260, 200 }, 8);
+    QImage during;
+    stroke(script, { 150, 150 }, { 260, 200 }, 8, [&] { during = window.renderFrame(); });
+    EXPECT_NE(during.convertToFormat(QImage::Format_RGB32), before) << "the stroke shows while it is drawn";
 
     const auto lines = linesOf(journal);
     std::string all;
