@@ -168,7 +168,7 @@ AppLauncher::AppLauncher(Layout layout)
     m_view->properties().iPad = layout == Layout::Tablet;
     m_view->properties().iPhone = layout == Layout::Phone;
     if (layout == Layout::Phone) {
-        // The engine sizes its frames for the phone only when set up again.
+        // Set up once more, now with the phone flags in place.
         m_view->properties().noWakeup = true;
         m_view->explicitInit();
     }
