@@ -1,15 +1,31 @@
 // rodozidi: a symmetry drawing program.
+#include "app/AppLauncher.h"
+#include "platform/RunLoopDriver.h"
+#include "platform/Window.h"
+
+#include <QGuiApplication>
+
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv)
 {
+    bool phone = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("rodozidi %s\n", RODOZIDI_VERSION);
             return 0;
         }
+        if (std::strcmp(argv[i], "--phone") == 0)
+            phone = true;
     }
-    std::printf("rodozidi %s\n", RODOZIDI_VERSION);
-    return 0;
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName("rodozidi");
+    rodozidi::RunLoopDriver driver;
+    rodozidi::AppLauncher launcher(phone ? rodozidi::AppLauncher::Layout::Phone : rodozidi::AppLauncher::Layout::Tablet);
+    const rodozidi::Size canvas = rodozidi::AppLauncher::canvasFor(phone ? rodozidi::AppLauncher::Layout::Phone
+                                                                         : rodozidi::AppLauncher::Layout::Tablet);
+    launcher.window().resize(static_cast<int>(canvas.width), static_cast<int>(canvas.height));
+    launcher.window().show();
+    return app.exec();
 }

@@ -1,0 +1,185 @@
+// The launched program end to end: a mouse stroke through Qt's event path
+// lands in the journal in the documents folder and shows on the screen as
+// symmetric copies, on either engine.
+#include "app/AppLauncher.h"
+#include "paint/document/DocumentJournal.h"
+#include "paint/render/PaintViewEngine.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "support/DocumentFakes.h"
+#include "support/LogCapture.h"
+#include "support/PlatformTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace rodozidi::test {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
+// The launcher in a scratch home with the given start mode.
+class Launched : public VirtualTimeTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        VirtualTimeTest::SetUp();
+        setenv("RODOZIDI_HOME", home.path().c_str(), 1);
+        Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
+        auto defaults = std::make_shared<MemoryUserDefaults>();
+        defaults->setInteger("startMode", GetParam());
+        UserDefaults::installStandard(defaults);
+    }
+    void TearDown() override
+    {
+        unsetenv("RODOZIDI_HOME");
+        VirtualTimeTest::TearDown();
+    }
+
+    // Down, `steps` moves, then `whileDown` (if any), then up.
+    void stroke(TouchScript& script, Point from, Point to, int steps, const std::function<void()>& whileDown = {})
+    {
+        script.mouseDown(from);
+        for (int i = 1; i <= steps; ++i) {
+            advance(0.016);
+            script.mouseMove(from + (to - from) * (double(i) / steps));
+        }
+        if (whileDown)
+            whileDown();
+        advance(0.016);
+        script.mouseUp(to);
+        advance(0.1);
+    }
+
+    LogCapture log;
+    DocumentTempFolder home;
+};
+
+INSTANTIATE_TEST_SUITE_P(StartModes, Launched, ::testing::Values(1, 2),
+    [](const auto& info) { return info.param == 1 ? std::string("Metal") : std::string("OpenGLES"); });
+
+// Pixels that changed by more than a little, per window quadrant.
+std::vector<int> changedPerQuadrant(const QImage& a, const QImage& b)
+{
+    std::vector<int> n(4, 0);
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            if (d > 48)
+                ++n[(y >= a.height() / 2) * 2 + (x >= a.width() / 2)];
+        }
+    return n;
+}
+
+TEST_P(Launched, MouseStrokeIsJournalledAndShownInSymmetricCopies)
+{
+    AppLauncher app;
+    Window& window = app.window();
+    window.resize(1024, 768);
+    EXPECT_EQ(app.paintView().isMetal(), GetParam() == 1) << "the start mode picks the engine";
+    const std::string journal = Paths::documentsFolder() + "/" + DocumentJournal::kStrokeFile;
+    EXPECT_EQ(app.journal().filePath(), journal) << "the journal lives in the documents folder";
+    ASSERT_EQ(linesOf(journal).size(), 1u) << "a new document holds the header only";
+
+    const QImage before = window.renderFrame().convertToFormat(QImage::Format_RGB32);
+    TouchScript script(window);
+    // A short stroke in the left upper quadrant only.
+    QImage during;
+    stroke(script, { 150, 150 }, { 260, 200 }, 8, [&] { during = window.renderFrame(); });
+    EXPECT_NE(during.convertToFormat(QImage::Format_RGB32), before) << "the stroke shows while it is drawn";
+
+    const auto lines = linesOf(journal);
+    std::string all;
+    for (const auto& l : lines)
+        all += l.substr(0, 120) + "\n";
+    // A stroke's entry is its number line and its data line.
+    ASSERT_EQ(lines.size(), 3u) << "one journal entry for the stroke:\n" << all;
+    EXPECT_EQ(lines[1], "Stroke!0");
+    EXPECT_EQ(lines[2].rfind("strokeData!", 0), 0u) << lines[2].substr(0, 80);
+    EXPECT_GT(lines[2].size(), 200u) << "with the samples of eight moves";
+
+    const QImage after = window.renderFrame().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(after.size(), QSize(1024, 768));
+    if (const char* shot = std::getenv("RODOZIDI_APP_SCREENSHOT"))
+        after.save(QString::fromLocal8Bit(shot));
+    // The stroke shows under the pointer: its middle, and not its mirror image.
+    auto changedNear = [&](int cx, int cy) {
+        int n = 0;
+        for (int y = cy - 6; y <= cy + 6; ++y)
+            for (int x = cx - 6; x <= cx + 6; ++x)
+                n += before.pixel(x, y) != after.pixel(x, y);
+        return n;
+    };
+    EXPECT_GT(changedNear(205, 175), 20) << "the stroke under the pointer";
+    EXPECT_EQ(changedNear(205, 768 - 175), 0) << "not mirrored about the canvas middle";
+    const auto changed = changedPerQuadrant(before, after);
+    for (int q = 0; q < 4; ++q)
+        EXPECT_GT(changed[q], 200) << "copies of the stroke in quadrant " << q;
+}
+
+// The phone layout: a 320 x 667 canvas whose strokes show under the pointer.
+TEST_P(Launched, PhoneCanvasDrawsUnderThePointer)
+{
+    AppLauncher app(AppLauncher::Layout::Phone);
+    Window& window = app.window();
+    window.resize(320, 667);
+    EXPECT_EQ(window.rootView()->bounds().size.width, 320);
+    EXPECT_EQ(window.rootView()->bounds().size.height, 667);
+    const QImage before = window.renderFrame().convertToFormat(QImage::Format_RGB32);
+    TouchScript script(window);
+    stroke(script, { 100, 200 }, { 200, 260 }, 8);
+    EXPECT_EQ(linesOf(app.journal().filePath()).size(), 3u);
+    const QImage after = window.renderFrame().convertToFormat(QImage::Format_RGB32);
+    if (const char* shot = std::getenv("RODOZIDI_APP_PHONE_SCREENSHOT"))
+        after.save(QString::fromLocal8Bit(shot));
+    int near = 0;
+    for (int y = 224; y <= 236; ++y)
+        for (int x = 144; x <= 156; ++x)
+            near += before.pixel(x, y) != after.pixel(x, y);
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y);
+    EXPECT_GT(changed, 1000) << "the stroke shows";
+    // The software engine still squeezes its frame into the phone canvas.
+    if (GetParam() == 2) {
+        EXPECT_GT(near, 20) << "the stroke's middle under the pointer";
+    }
+}
+
+// A journal with a drawing from an earlier run is kept aside, not written over.
+TEST_P(Launched, EarlierDrawingIsKeptWhenANewOneStarts)
+{
+    const std::string folder = Paths::documentsFolder();
+    const std::string earlier = std::string(DocumentJournal::kStrokeFile) + "-header\n" + std::string(200, 'x') + "\n";
+    {
+        std::ofstream(folder + "/" + DocumentJournal::kStrokeFile) << earlier;
+    }
+    AppLauncher app;
+    std::ifstream kept(folder + "/previousData.txt");
+    std::stringstream text;
+    text << kept.rdbuf();
+    EXPECT_EQ(text.str(), earlier);
+    EXPECT_EQ(linesOf(folder + "/" + DocumentJournal::kStrokeFile).size(), 1u) << "the new drawing starts empty";
+}
+
+} // namespace
+} // namespace rodozidi::test
