@@ -87,8 +87,8 @@ void main()
         vec3 l = normalize(vec3(embossx, -embossy, 0.25 + 0.75 * embosssource));
         float nl = dot(n, l);
         float diffuse = max(nl, 0.0) / l.z;
-        float spec = embossphong * max(pow(max(2.0 * nl * n.z - l.z, 0.0), 12.0) - pow(l.z, 12.0), 0.0);
-        c.rgb = min(c.rgb * diffuse + spec * c.a, vec3(c.a));
+        float specular = embossphong * max(pow(max(2.0 * nl * n.z - l.z, 0.0), 12.0) - pow(l.z, 12.0), 0.0);
+        c.rgb = min(c.rgb * diffuse + specular * c.a, vec3(c.a));
     }
     // Image textures hold the image's top row as row 0.
     vec3 paper = texture2D(my_filter, vec2(t.x, 1.0 - t.y)).rgb;

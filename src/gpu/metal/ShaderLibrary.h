@@ -55,8 +55,8 @@
 //     N = normalize(-k gx, -k gy, 1)       (x right, y down, z out of the screen)
 //     L = normalize(F.embossx, -F.embossy, 0.25 + 0.75 F.embosssource)
 //     diffuse = max(dot(N, L), 0) / L.z    (1 on flat areas)
-//     spec = F.embossphong * max(max(2 dot(N, L) N.z - L.z, 0)^12 - L.z^12, 0)
-//     c.rgb = min(c.rgb * diffuse + spec * c.a, c.a)
+//     specular = F.embossphong * max(max(2 dot(N, L) N.z - L.z, 0)^12 - L.z^12, 0)
+//     c.rgb = min(c.rgb * diffuse + specular * c.a, c.a)
 //   paper: p = image colour of sample(P, t) (the same sampler, t as is)
 //   result (c.r p.r, c.g p.g, c.b p.b, c.a); every pixel is written.
 // "fragment_layout1flip": the same with red and blue exchanged in the result

@@ -69,9 +69,9 @@ float4 relief(const FragmentIn& in, const StageBindings& b, const FilterUniforms
     const float nl = N.x * L.x + N.y * L.y + N.z * L.z;
     const float diffuse = std::max(nl, 0.0f) / L.z;
     const float shine = pow12(std::max(2.0f * nl * N.z - L.z, 0.0f));
-    const float spec = f.embossphong * std::max(shine - pow12(L.z), 0.0f);
+    const float specular = f.embossphong * std::max(shine - pow12(L.z), 0.0f);
     for (float* ch : { &c.x, &c.y, &c.z })
-        *ch = std::min(*ch * diffuse + spec * c.w, c.w);
+        *ch = std::min(*ch * diffuse + specular * c.w, c.w);
     return c;
 }
 
@@ -182,10 +182,10 @@ struct LayoutSpanSetup {
             const float nl = N.x * L.x + N.y * L.y + N.z * L.z;
             const float diffuse = std::max(nl, 0.0f) / L.z;
             const float shine = pow12(std::max(2.0f * nl * N.z - L.z, 0.0f));
-            const float spec = phong * std::max(shine - lz12, 0.0f);
-            c.x = std::min(c.x * diffuse + spec * c.w, c.w);
-            c.y = std::min(c.y * diffuse + spec * c.w, c.w);
-            c.z = std::min(c.z * diffuse + spec * c.w, c.w);
+            const float specular = phong * std::max(shine - lz12, 0.0f);
+            c.x = std::min(c.x * diffuse + specular * c.w, c.w);
+            c.y = std::min(c.y * diffuse + specular * c.w, c.w);
+            c.z = std::min(c.z * diffuse + specular * c.w, c.w);
         }
         if (paper) {
             const float4 p = swapRB(P.sample(tu, tv).toFloat4());
@@ -276,8 +276,8 @@ __attribute__((target("avx2,fma"))) void layoutPixels8(const LayoutSpanSetup& se
             const __m256 base = maxOf(_mm256_sub_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), nl), nz), Lz), zero);
             const __m256 x2 = _mm256_mul_ps(base, base), x4 = _mm256_mul_ps(x2, x2);
             const __m256 shine = _mm256_mul_ps(_mm256_mul_ps(x4, x4), x4);
-            const __m256 spec = _mm256_mul_ps(_mm256_set1_ps(setup.phong), maxOf(_mm256_sub_ps(shine, _mm256_set1_ps(setup.lz12)), zero));
-            const __m256 lit = _mm256_mul_ps(spec, c[3]);
+            const __m256 specular = _mm256_mul_ps(_mm256_set1_ps(setup.phong), maxOf(_mm256_sub_ps(shine, _mm256_set1_ps(setup.lz12)), zero));
+            const __m256 lit = _mm256_mul_ps(specular, c[3]);
             for (int ch = 0; ch < 3; ++ch) c[ch] = minOf(_mm256_add_ps(_mm256_mul_ps(c[ch], diffuse), lit), c[3]);
         }
         if (setup.paper) {

@@ -392,8 +392,8 @@ TEST_F(ProgramPixels, FilterShaderReliefFollowsTheSharedFormula)
     }
     const double nl = n[0] * l[0] + n[1] * l[1] + n[2] * l[2];
     const double diffuse = std::max(nl, 0.0) / l[2];
-    const double spec = phong * std::max(std::pow(std::max(2 * nl * n[2] - l[2], 0.0), 12) - std::pow(l[2], 12), 0.0);
+    const double specular = phong * std::max(std::pow(std::max(2 * nl * n[2] - l[2], 0.0), 12) - std::pow(l[2], 12), 0.0);
     const Pixel p = pixel(10, 20);
     for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(p[size_t(c)], std::lround(255 * std::min(bil(u, v, c) * diffuse + spec, 1.0)), 1) << c;
+        EXPECT_NEAR(p[size_t(c)], std::lround(255 * std::min(bil(u, v, c) * diffuse + specular, 1.0)), 1) << c;
 }
