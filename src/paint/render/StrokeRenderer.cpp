@@ -132,25 +132,9 @@ void StrokeRenderer::renderLineFromPointPlainExp(Point P1, Point P2, Point P3, P
         return;
 
     // Pen values of the segment; the glow decision follows this colour.
-    double red = 0, green = 0, blue = 0, size = 0, opacity = 0;
-    int shifti = 0;
-    if (remote && stroke) {
-        red = (*stroke)[StrokeField::Red];
-        green = (*stroke)[StrokeField::Green];
-        blue = (*stroke)[StrokeField::Blue];
-        size = (*stroke)[StrokeField::Size];
-        opacity = (*stroke)[StrokeField::Opacity];
-        shifti = storedInt((*stroke)[StrokeField::ShiftIndex]);
-    } else if (ctrs) {
-        const Color c = ctrs->penFColor();
-        red = c.r;
-        green = c.g;
-        blue = c.b;
-        size = ctrs->size;
-    }
+    auto [red, green, blue, size, opacity, shifti] = segmentPen(remote, stroke);
     const bool g = remote ? doglow : p.glow;
-    const bool segmentBlack = red == 0 && green == 0 && blue == 0;
-    backend->setGlow(g && !segmentBlack);
+    backend->setGlow(g && !(red == 0 && green == 0 && blue == 0));
 
     const double inv = 1.0 / sym.rodozidiScale;
     P1 = P1 * inv;
@@ -228,6 +212,27 @@ void StrokeRenderer::renderLineFromPointPlainExp(Point P1, Point P2, Point P3, P
         relayoutHook(relayoutTarget);
 }
 
+StrokeRenderer::SegmentPen StrokeRenderer::segmentPen(bool remote, const StrokeRecord* stroke) const
+{
+    SegmentPen out;
+    if (remote && stroke) {
+        out.red = (*stroke)[StrokeField::Red];
+        out.green = (*stroke)[StrokeField::Green];
+        out.blue = (*stroke)[StrokeField::Blue];
+        out.size = (*stroke)[StrokeField::Size];
+        out.opacity = (*stroke)[StrokeField::Opacity];
+        out.shifti = storedInt((*stroke)[StrokeField::ShiftIndex]);
+    } else if (ctrs) {
+        const Color c = ctrs->penFColor();
+        out.red = c.r;
+        out.green = c.g;
+        out.blue = c.b;
+        out.size = ctrs->size;
+        out.opacity = ctrs->alp;
+    }
+    return out;
+}
+
 void StrokeRenderer::renderLineFromPointNR(Point a, Point b, const StrokeRecord& stroke, bool first)
 {
     renderLineFromPointPlainExpLegacy(a, a, b, b, true, &stroke, first, false);
@@ -252,23 +257,7 @@ void StrokeRenderer::renderLineFromPointPlainExpLegacy(Point P1, Point P2, Point
     if (first && (type == 1 || type == 2))
         return;
 
-    double red = 0, green = 0, blue = 0, size = 0, opacity = 0;
-    int shifti = 0;
-    if (remote && stroke) {
-        red = (*stroke)[StrokeField::Red];
-        green = (*stroke)[StrokeField::Green];
-        blue = (*stroke)[StrokeField::Blue];
-        size = (*stroke)[StrokeField::Size];
-        opacity = (*stroke)[StrokeField::Opacity];
-        shifti = storedInt((*stroke)[StrokeField::ShiftIndex]);
-    } else if (ctrs) {
-        const Color c = ctrs->penFColor();
-        red = c.r;
-        green = c.g;
-        blue = c.b;
-        size = ctrs->size;
-        opacity = ctrs->alp;
-    }
+    auto [red, green, blue, size, opacity, shifti] = segmentPen(remote, stroke);
     const bool g = remote ? doglow : p.glow;
     backend->setGlow(g && !(red == 0 && green == 0 && blue == 0));
     // From the newer end back to the older, before the scaling.

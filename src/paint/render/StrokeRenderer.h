@@ -101,6 +101,13 @@ public:
     void* relayoutTarget { nullptr };
 
 private:
+    // Colour, size, opacity and shift index of one segment: the stroke's own
+    // for stored strokes, the pen's for live ones.
+    struct SegmentPen {
+        double red { 0 }, green { 0 }, blue { 0 }, size { 0 }, opacity { 0 };
+        int shifti { 0 };
+    };
+    SegmentPen segmentPen(bool remote, const StrokeRecord* stroke) const;
     float refreshDynamicSize();
     void ensureRoom(std::uint64_t count);
     void drawStampCopies(std::uint64_t& vertexCount, bool rem, double size, double dense, double omega,
