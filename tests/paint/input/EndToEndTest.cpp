@@ -15,6 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "support/DocumentFakes.h"
 #include "support/InputTouchScript.h"
+#include "paint/render/RenderTestKit.h"
 #include "support/RenderFakes.h"
 
 #include <gtest/gtest.h>
@@ -61,35 +62,12 @@ class EndToEnd : public ::testing::TestWithParam<Engine> {
 protected:
     EndToEnd()
     {
-        Clock::install(clock);
-        UserDefaults::installStandard(std::make_shared<MemoryUserDefaults>());
-        Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
-        PaintViewOptions options;
-        options.resolution = 0.5; // 256 x 256 layers, one pixel per drawing unit
-        if (GetParam() == Engine::Metal)
-            view = std::make_unique<MyPaintView>(options);
-        else
-            view = std::make_unique<MyPaintViewLegacy>(options);
-        ctrs.setColorR(1, 0, 0);
-        ctrs.changeSat(1);
-        ctrs.changeDark(1);
-        ctrs.changeSize(0.5f);
-        ctrs.changeAlpha(1);
-        ctrs.changeBlur(1);
-        renderMaster.view = view.get();
-        view->setControls(&ctrs);
-        view->setMaster(&renderMaster);
-        view->setDocumentStore(&renderStore);
-        ok = view->explicitInit();
         if (!ok)
             return;
-        view->layoutSubviews();
-        view->symmetry().setGroup(9);
-        for (int l = 0; l < 3; ++l)
-            view->backend()->fillLayer(l, 0, 0, 0, 0);
+        rig.group(9);
         engine = std::make_unique<PaintViewInputEngine>(*view);
         input = std::make_unique<StrokeInput>(*engine);
-        master = std::make_unique<EngineMaster>(ctrs, renderMaster.pen, *view);
+        master = std::make_unique<EngineMaster>(ctrs, rig.master.pen, *view);
         input->setMaster(master.get());
         input->setDocument(&document);
         touchView->setInput(input.get());
@@ -113,11 +91,12 @@ protected:
     }
 
     std::shared_ptr<VirtualClock> clock { std::make_shared<VirtualClock>(50) };
-    std::unique_ptr<PaintViewEngine> view;
-    MyControls ctrs;
-    RenderFakeMaster renderMaster;
-    RenderFakeDocumentStore renderStore;
-    bool ok { false };
+    // The clock goes in before the engine is made.
+    bool clockInstalled { (Clock::install(clock), true) };
+    EngineRig rig { GetParam() == Engine::Metal ? EngineKind::Metal : EngineKind::Legacy };
+    std::unique_ptr<PaintViewEngine>& view { rig.view };
+    MyControls& ctrs { rig.ctrs };
+    bool& ok { rig.ok };
     DocumentTempFolder folder;
     DocumentFakeJournalHost host;
     DocumentJournal journal { host, folder.path() };
