@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <bit>
 #include <cstdint>
 
 namespace rodozidi::mtl {
@@ -95,6 +96,10 @@ inline uint8_t unormFromFloat(float c)
     return static_cast<uint8_t>(c * 255.0f + 0.5f);
 }
 
+// A shader float kept to the 11 significant bits a texel carries.
+constexpr float texelPrecision(float q) { return std::bit_cast<float>(std::bit_cast<uint32_t>(q) & 0xFFFFE000u); }
+
+// Byte to shader float: b / 255 at texel precision; unormFromFloat gives b back.
 extern const float kUnormToFloat[256];
 
 // One texel of either format, as shader colours.

@@ -16,8 +16,11 @@
 namespace rodozidi::mtl {
 
 
+// Texels reach the shaders with 11 significant bits, cut toward zero, as
+// OpenGL ES texture units on Mesa deliver them; shading from the same values
+// keeps both engines' brush stamps byte for byte alike.
 const float kUnormToFloat[256] = {
-#define R(i) static_cast<float>(i) / 255.0f
+#define R(i) texelPrecision(static_cast<float>(i) / 255.0f)
 #define R4(i) R(i), R(i + 1), R(i + 2), R(i + 3)
 #define R16(i) R4(i), R4(i + 4), R4(i + 8), R4(i + 12)
 #define R64(i) R16(i), R16(i + 16), R16(i + 32), R16(i + 48)

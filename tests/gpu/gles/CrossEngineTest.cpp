@@ -54,10 +54,21 @@ GlesImage paperImage()
     return img;
 }
 
+// Every byte value once, premultiplied grey: texel i holds i.
+GlesImage rampImage()
+{
+    GlesImage img { kBrushSide, kBrushSide, std::vector<uint8_t>(kBrushSide * kBrushSide * 4) };
+    for (size_t i = 0; i < img.pixels.size(); ++i)
+        img.pixels[i] = static_cast<uint8_t>(i / 4);
+    return img;
+}
+
 std::optional<GlesImage> sceneImages(const std::string& name)
 {
     if (name == "SceneBrush")
         return brushImage();
+    if (name == "SceneRamp")
+        return rampImage();
     if (name == "ScenePaper")
         return paperImage();
     if (const hyp::MaskInfo* m = hyp::maskNamed(name))
@@ -287,17 +298,65 @@ TEST_F(CrossEngine, PlaneViewWithStrokesAndReliefAgrees)
     dumpDiff("cross_plane_diff", glFrame, mtFrame, W, H);
     const Diff d = compare(glFrame, mtFrame, W, 0, 0, W, H);
     std::printf("plane: max %d, %ld of %ld pixels over 2, mean %.3f\n", d.maxDiff, d.over2, d.pixels, d.mean);
-    // Both engines blend brush stamps and fill layers in the same byte
-    // arithmetic, and from identical layers the screen pass agrees within 2
-    // (ScreenPassFromTheSameLayersAgreesWithinTwo). What is left: llvmpipe
-    // shades these axis-aligned stamps on its linear path, which computes
-    // the stamp colour itself (brush texel times the colour uniforms) in
-    // 8-bit fixed point, so about 0.5 % of the layer bytes end one or two
-    // levels apart; where stamps pile up on a slope the relief (depth 0.9,
-    // sensitivity 0.5) lifts a few of those to 3. Everywhere else: within 2.
+    // The layers come out byte for byte alike (BrushStampsAgreeByteForByte);
+    // what is left is the screen pass's own rounding.
     EXPECT_LT(d.mean, 0.3);
-    EXPECT_LT(double(d.over2), 0.001 * double(d.pixels));
-    EXPECT_LE(d.maxDiff, 3);
+    EXPECT_LE(d.maxDiff, 2);
+}
+
+// Brush texel times stamp colour, rounded and blended into the layer: both
+// engines give the same bytes for every texel value, over the scene's strokes
+// (normal, glow and eraser) and with colours that land on rounding ties.
+TEST_F(CrossEngine, BrushStampsAgreeByteForByte)
+{
+    GlesView& v = *gl->view;
+    v.layers.brushTexture = v.layers.loadTextureWithName("SceneRamp");
+    // The Metal loader flips images top to bottom; the GL loader does not.
+    RGBAImage ramp = *metalImages("SceneRamp");
+    for (int y = 0; y < kBrushSide / 2; ++y)
+        std::swap_ranges(ramp.pixels.begin() + y * kBrushSide * 4, ramp.pixels.begin() + (y + 1) * kBrushSide * 4,
+            ramp.pixels.begin() + (kBrushSide - 1 - y) * kBrushSide * 4);
+    metal->changeBrushTexture(ramp);
+    const float colours[][4] = {
+        { 0.5f, 0.25f, 0.75f, 1.0f }, { 0.1f, 0.870732f, 0.831328f, 0.9f }, { 1.0f, 0.0f, 0.3f, 0.5f },
+        { 0.99f, 0.0078125f, 0.01171875f, 0.2f }, { 0.6f, 0.6f, 0.6f, 0.6f }, { 0.3f, 0.95f, 0.05f, 0.7f },
+    };
+    int k = 0;
+    for (const int modif : { 0, 1, 2 })
+        for (const auto& c : colours) {
+            const float x0 = float(8 + (k % 12) * 20), y0 = float(12 + (k / 12) * 60);
+            ++k;
+            float px[12] = { x0, y0, x0 + kBrushSide, y0, x0, y0 + kBrushSide, x0, y0 + kBrushSide,
+                x0 + kBrushSide, y0, x0 + kBrushSide, y0 + kBrushSide };
+            float clip[12];
+            for (int i = 0; i < 12; ++i)
+                clip[i] = 2 * px[i] / S - 1;
+            const float pr = c[0] * c[3], pg = c[1] * c[3], pb = c[2] * c[3];
+            metal->setLayer(1);
+            metal->modif = modif;
+            metal->setR(pr, pg, pb, c[3]);
+            metal->drawArr(clip, 6);
+            metal->exitDraw();
+
+            v.layers.setLayer(1);
+            auto brush = gl->shaders->useShader("BrushShader");
+            glUniform1f(brush->uniformLocation("red"), pr);
+            glUniform1f(brush->uniformLocation("green"), pg);
+            glUniform1f(brush->uniformLocation("blue"), pb);
+            glUniform1f(brush->uniformLocation("alpha"), c[3]);
+            glUniform1i(brush->uniformLocation("pointsprite"), 0);
+            GlesLayers::setBrushBlending(modif == 1, modif == 2);
+            v.layers.bindtextures();
+            v.layers.flushToBackBufferBrush(px, 6);
+        }
+    metal->modif = 0;
+    const std::vector<uint8_t> glLayer = v.layers.readPixels(v.layers.layerFramebuffer(1), 0, 0, S, S);
+    std::vector<uint8_t> mtLayer(glLayer.size());
+    metal->layerTexture(1)->getBytes(mtLayer.data(), S * 4, mtl::Region::make2D(0, 0, S, S), 0);
+    long differing = 0;
+    for (size_t i = 0; i < glLayer.size(); ++i)
+        differing += glLayer[i] != mtLayer[i];
+    EXPECT_EQ(differing, 0) << "of " << glLayer.size() << " layer bytes";
 }
 
 TEST_F(CrossEngine, SolidAgreesWithinTheStatedTolerance)

@@ -284,8 +284,10 @@ TEST(MetalSampler, AddressModesAndFilters)
         SCOPED_TRACE(c.name);
         auto s = kit.sampler(c.address, c.filter, SamplerMipFilter::NotMipmapped);
         const float4 v = sampleTexture(t.get(), s.get(), c.uv, none, none);
-        EXPECT_NEAR(v.x * 255, c.red, 1e-3);
-        EXPECT_NEAR(v.y * 255, c.green, 1e-3);
+        // Texels carry 11 significant bits, cut toward zero: up to 1/8 byte low.
+        EXPECT_NEAR(v.x * 255, c.red, 0.125);
+        EXPECT_NEAR(v.y * 255, c.green, 0.125);
+        EXPECT_LE(v.x * 255, c.red);
     }
     EXPECT_EQ(sampleTexture(nullptr, kit.sampler(SamplerAddressMode::Repeat, SamplerMinMagFilter::Linear,
                                           SamplerMipFilter::Linear).get(), { 0.5f, 0.5f }, none, none),
