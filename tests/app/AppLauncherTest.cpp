@@ -4,6 +4,7 @@
 #include "app/AppLauncher.h"
 #include "paint/document/DocumentJournal.h"
 #include "paint/render/PaintViewEngine.h"
+#include "paint/render/ImageGrabbing.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -182,4 +183,30 @@ TEST_P(Launched, EarlierDrawingIsKeptWhenANewOneStarts)
 }
 
 } // namespace
+// The picture a person saves shows the drawing as the screen does: the stroke
+// where it was drawn, not mirrored.
+TEST_P(Launched, PictureShowsWhatTheScreenShows)
+{
+    AppLauncher app;
+    Window& window = app.window();
+    window.resize(1024, 768);
+    TouchScript script(window);
+    stroke(script, { 150, 150 }, { 260, 200 }, 8);
+    const GrabResult picture = app.paintView().glToUIImage();
+    ASSERT_TRUE(picture.ok()) << picture.error;
+    const RGBAImage& img = picture.image;
+    // The picture may have more pixels than the screen has points.
+    const double k = img.width / 1024.0;
+    EXPECT_NEAR(img.height / k, 768, 1) << "the screen's shape";
+    auto brightNear = [&](int cx, int cy) {
+        int n = 0;
+        for (int y = int((cy - 6) * k); y <= int((cy + 6) * k); ++y)
+            for (int x = int((cx - 6) * k); x <= int((cx + 6) * k); ++x)
+                n += img.pixels[(size_t(y) * size_t(img.width) + size_t(x)) * 4] > 128;
+        return n;
+    };
+    EXPECT_GT(brightNear(205, 175), 0) << "the stroke where it was drawn";
+    EXPECT_EQ(brightNear(205, 768 - 175), 0) << "not mirrored top to bottom";
+}
+
 } // namespace rodozidi::test

@@ -1,7 +1,9 @@
 #include "paint/render/ImageGrabbing.h"
 
 #include "gpu/ScreenLayout.h"
+#include "gpu/gles/GlesView.h"
 #include "gpu/metal/MBEMetalView.h"
+#include "paint/render/GlesRenderBackend.h"
 #include "paint/render/MyPaintView.h"
 #include "paint/render/PaintViewEngine.h"
 #include "platform/LocalizedStrings.h"
@@ -261,6 +263,23 @@ std::string ImageGrabbing::postitionData() const { return rodozidi::postitionDat
 
 // ---------------------------------------------------------------- read-back port
 
+namespace {
+
+// Framebuffers keep their bottom row first; pictures start at the top.
+RGBAImage topRowFirst(RGBAImage image)
+{
+    if (!image.valid())
+        return image;
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    for (size_t top = 0, bottom = static_cast<size_t>(image.height) - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(image.pixels.begin() + static_cast<std::ptrdiff_t>(top * row),
+            image.pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
+            image.pixels.begin() + static_cast<std::ptrdiff_t>(bottom * row));
+    return image;
+}
+
+} // namespace
+
 LayerReadbackGrabPort::LayerReadbackGrabPort(PaintViewEngine& engine) : m_engine(engine) {}
 
 void LayerReadbackGrabPort::relayout() { m_engine.relayout(); }
@@ -347,6 +366,45 @@ RGBAImage LayerReadbackGrabPort::fullTileLayer(int /*exportType*/, float width, 
     return tileFrom(m_engine.layerImage(layer), width, height);
 }
 
+// ---------------------------------------------------------------- OpenGL ES view port
+
+GlesViewGrabPort::GlesViewGrabPort(PaintViewEngine& engine, GlesRenderBackend& backend)
+    : LayerReadbackGrabPort(engine)
+    , m_backend(backend)
+{
+}
+
+RGBAImage GlesViewGrabPort::picture(const std::function<GlesPicture(GlesReadBack&)>& read)
+{
+    if (!m_backend.view)
+        return {};
+    GlesPicture pic;
+    m_backend.perform([&] { pic = read(m_backend.view->readBack); });
+    if (pic.empty())
+        return {};
+    return topRowFirst({ pic.width, pic.height, std::move(pic.pixels) });
+}
+
+RGBAImage GlesViewGrabPort::fullImage()
+{
+    return picture([](GlesReadBack& r) { return r.glToUIImage(); });
+}
+
+RGBAImage GlesViewGrabPort::fullImageThmb()
+{
+    return picture([](GlesReadBack& r) { return r.glToUIImageThumb(); });
+}
+
+RGBAImage GlesViewGrabPort::fullImageSpecial()
+{
+    return picture([](GlesReadBack& r) { return r.glToUIImageSphere(); });
+}
+
+RGBAImage GlesViewGrabPort::fullImageSpecialThmb()
+{
+    return picture([](GlesReadBack& r) { return r.glToUIImageThumbSphere(); });
+}
+
 // ---------------------------------------------------------------- Metal view port
 
 MetalViewGrabPort::MetalViewGrabPort(MyPaintView& engine) : m_engine(engine) {}
@@ -389,25 +447,25 @@ void MetalViewGrabPort::setTranspFlag(bool flag)
 RGBAImage MetalViewGrabPort::fullImage()
 {
     MBEMetalView* view = m_engine.mview();
-    return view ? view->fullImage(0.2f) : RGBAImage {};
+    return view ? topRowFirst(view->fullImage(0.2f)) : RGBAImage {};
 }
 
 RGBAImage MetalViewGrabPort::fullImageThmb()
 {
     MBEMetalView* view = m_engine.mview();
-    return view ? view->fullImageThmb() : RGBAImage {};
+    return view ? topRowFirst(view->fullImageThmb()) : RGBAImage {};
 }
 
 RGBAImage MetalViewGrabPort::fullImageSpecial()
 {
     MBEMetalView* view = m_engine.mview();
-    return view ? view->fullImageSpecial() : RGBAImage {};
+    return view ? topRowFirst(view->fullImageSpecial()) : RGBAImage {};
 }
 
 RGBAImage MetalViewGrabPort::fullImageSpecialThmb()
 {
     MBEMetalView* view = m_engine.mview();
-    return view ? view->fullImageSpecialThmb() : RGBAImage {};
+    return view ? topRowFirst(view->fullImageSpecialThmb()) : RGBAImage {};
 }
 
 RGBAImage MetalViewGrabPort::fullTile(int exportType, float width, float height)

@@ -15,8 +15,11 @@
 
 namespace rodozidi {
 
+class GlesReadBack;
+class GlesRenderBackend;
 class MyPaintView;
 class PaintViewEngine;
+struct GlesPicture;
 class SymmetryEngine;
 
 // An image grab: the image, or why there is none.
@@ -72,8 +75,9 @@ RGBAImage recutSqueezedTile(const RGBAImage& tile, double squeeze);
 std::string postitionData(Point bas1, Point bas2);
 
 // The back end's side of the grabs (the Metal view, the OpenGL ES
-// framebuffers). Images are RGBA, top row first; an empty image means the
-// back end could not make it.
+// framebuffers). Pictures are RGBA, top row first, as the screen shows them;
+// tiles keep the layers' row order. An empty image means the back end could
+// not make it.
 class ImageGrabPort {
 public:
     virtual ~ImageGrabPort() = default;
@@ -143,7 +147,7 @@ private:
 // A grab port over a paint engine's layer read-back: composed tiles and
 // layer tiles made on the CPU from the layers, no screen pictures. Serves
 // until the back end renders the export images itself.
-class LayerReadbackGrabPort final : public ImageGrabPort {
+class LayerReadbackGrabPort : public ImageGrabPort {
 public:
     explicit LayerReadbackGrabPort(PaintViewEngine& engine);
 
@@ -163,6 +167,24 @@ private:
 
     PaintViewEngine& m_engine;
     bool m_transparent { false };
+};
+
+// The grab port of the OpenGL ES engine: pictures read from its on-screen
+// framebuffer, tiles from the layers.
+class GlesViewGrabPort final : public LayerReadbackGrabPort {
+public:
+    GlesViewGrabPort(PaintViewEngine& engine, GlesRenderBackend& backend);
+
+    bool transparentPictures() const override { return false; }
+    RGBAImage fullImage() override;
+    RGBAImage fullImageThmb() override;
+    RGBAImage fullImageSpecial() override;
+    RGBAImage fullImageSpecialThmb() override;
+
+private:
+    RGBAImage picture(const std::function<GlesPicture(GlesReadBack&)>& read);
+
+    GlesRenderBackend& m_backend;
 };
 
 // The grab port of the Metal engine: the Metal view renders every image at

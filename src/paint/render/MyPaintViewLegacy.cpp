@@ -2,6 +2,7 @@
 
 #include "gpu/gles/GlesLayers.h"
 #include "paint/render/GlesRenderBackend.h"
+#include "paint/render/ImageGrabbing.h"
 #include "platform/Log.h"
 
 namespace rodozidi {
@@ -26,6 +27,14 @@ std::unique_ptr<RenderBackend> MyPaintViewLegacy::makeBackend(double resolution)
     if (!backend->usable())
         return nullptr;
     return backend;
+}
+
+std::unique_ptr<ImageGrabPort> MyPaintViewLegacy::makeGrabPort()
+{
+    // A replaced back end (tests) has no framebuffers to read pictures from.
+    if (auto* backend = dynamic_cast<GlesRenderBackend*>(m_backend.get()))
+        return std::make_unique<GlesViewGrabPort>(*this, *backend);
+    return PaintViewEngine::makeGrabPort();
 }
 
 void MyPaintViewLegacy::recoverFromSleep()

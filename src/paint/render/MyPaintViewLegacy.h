@@ -21,6 +21,7 @@ public:
 
 protected:
     std::unique_ptr<RenderBackend> makeBackend(double resolution) override;
+    std::unique_ptr<ImageGrabPort> makeGrabPort() override;
     void layerSelected(int layer) override;
 
 private:
