@@ -184,10 +184,6 @@ AppLauncher::AppLauncher(Layout layout)
     m_touchView = View::make<PaintTouchView>(frame);
     m_touchView->setInput(m_input.get());
 
-    // Stroke input takes drawing y upwards (y = height - view y) but the
-    // engines present their frame with drawing y downwards; shown as it is,
-    // a stroke would appear mirrored about the canvas middle.
-    m_view->setTransform(AffineTransform::makeScale(1, -1));
     m_window->rootView()->addSubview(m_view);
     m_window->rootView()->addSubview(m_touchView);
 

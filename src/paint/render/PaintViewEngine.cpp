@@ -319,7 +319,8 @@ void PaintViewEngine::showFrame(const RGBAImage& frame)
         return;
     QImage image(frame.pixels.data(), frame.width, frame.height, frame.width * 4,
         QImage::Format_RGBA8888_Premultiplied);
-    setContents(image.copy());
+    // Frames keep the drawing's bottom row first (drawing y points up).
+    setContents(image.mirrored(false, true));
     ++m_framesShown;
 }
 
