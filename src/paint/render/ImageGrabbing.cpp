@@ -301,7 +301,7 @@ RGBAImage LayerReadbackGrabPort::tileFrom(const RGBAImage& layer, float width, f
     RGBAImage out { W, H, std::vector<uint8_t>(static_cast<size_t>(W) * H * 4, 0) };
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
-            // Layer row 0 is the top of the drawing, as in the tile.
+            // Tile row y from layer row y; the whole tile turns upright at the end.
             double px = x + 0.5, py = y + 0.5;
             if (lattice) {
                 // Into the layer's window by whole lattice steps.
@@ -356,14 +356,14 @@ RGBAImage LayerReadbackGrabPort::fullTile(int /*exportType*/, float width, float
                     std::min(255, img.pixels[i + c] + (composed.pixels[i + c] * inv + 127) / 255));
         }
     }
-    return tileFrom(composed, width, height);
+    return topRowFirst(tileFrom(composed, width, height));
 }
 
 RGBAImage LayerReadbackGrabPort::fullTileLayer(int /*exportType*/, float width, float height, int layer)
 {
     if (layer < 0 || layer > 3)
         return {};
-    return tileFrom(m_engine.layerImage(layer), width, height);
+    return topRowFirst(tileFrom(m_engine.layerImage(layer), width, height));
 }
 
 // ---------------------------------------------------------------- OpenGL ES view port
@@ -471,7 +471,7 @@ RGBAImage MetalViewGrabPort::fullImageSpecialThmb()
 RGBAImage MetalViewGrabPort::fullTile(int exportType, float width, float height)
 {
     MBEMetalView* view = m_engine.mview();
-    return view ? view->fullTile(exportType, width, height) : RGBAImage {};
+    return view ? topRowFirst(view->fullTile(exportType, width, height)) : RGBAImage {};
 }
 
 RGBAImage MetalViewGrabPort::fullTileLayer(int exportType, float width, float height, int layer)
@@ -480,7 +480,7 @@ RGBAImage MetalViewGrabPort::fullTileLayer(int exportType, float width, float he
     if (!view)
         return {};
     m_engine.weakRelayout();
-    return view->fullTile(exportType, width, height, layer);
+    return topRowFirst(view->fullTile(exportType, width, height, layer));
 }
 
 } // namespace rodozidi

@@ -75,9 +75,8 @@ RGBAImage recutSqueezedTile(const RGBAImage& tile, double squeeze);
 std::string postitionData(Point bas1, Point bas2);
 
 // The back end's side of the grabs (the Metal view, the OpenGL ES
-// framebuffers). Pictures are RGBA, top row first, as the screen shows them;
-// tiles keep the layers' row order. An empty image means the back end could
-// not make it.
+// framebuffers). Images are RGBA, top row first, upright as the screen shows
+// the drawing; an empty image means the back end could not make it.
 class ImageGrabPort {
 public:
     virtual ~ImageGrabPort() = default;

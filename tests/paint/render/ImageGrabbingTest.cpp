@@ -347,13 +347,14 @@ TEST_P(LayerTilePixels, P4LayerTileRepeatsWithoutASeam)
     // middle does not continue the first.
     EXPECT_GT(lineDifference(t, t.width / 2 + 37, 0, true), lineDifference(t, t.width - 1, 0, true));
 
-    // The tile is the layer, the drawing's top row first.
+    // The tile is the layer turned upright: the layer keeps drawing y = 0
+    // (the bottom of the screen) in its row 0, the tile's row 0 is the top.
     const RGBAImage layer = rig.view->layerImage(0);
     ASSERT_EQ(layer.width, 256);
     for (int y : { 0, 100, 255 })
         for (int x : { 0, 77, 255 })
             for (int c = 0; c < 4; ++c)
-                ASSERT_EQ(t.pixels[(static_cast<size_t>(y) * 256 + x) * 4 + c],
+                ASSERT_EQ(t.pixels[(static_cast<size_t>(255 - y) * 256 + x) * 4 + c],
                     layer.pixels[(static_cast<size_t>(y) * 256 + x) * 4 + c]);
 
     // The composed tile lies over the background of layer 3.
@@ -370,7 +371,7 @@ TEST_P(LayerTilePixels, P4LayerTileRepeatsWithoutASeam)
     EXPECT_FALSE(grab.glToUIImage().ok());
 }
 
-TEST_P(LayerTilePixels, TileKeepsTheDrawingsTopLeftAtTheTopLeft)
+TEST_P(LayerTilePixels, TileIsUprightAsTheScreenShowsTheDrawing)
 {
     EngineRig rig(GetParam(), 0.5);
     ASSERT_TRUE(rig.ok);
@@ -382,12 +383,13 @@ TEST_P(LayerTilePixels, TileKeepsTheDrawingsTopLeftAtTheTopLeft)
     ASSERT_TRUE(tile.ok()) << tile.error;
     const Picture pic = Picture::of(tile.image);
     ASSERT_EQ(pic.side, 256);
-    // One pixel per drawing unit: the mark at (30, 20) from the top left.
-    EXPECT_GT(pic.alpha(30, 20), 100);
-    EXPECT_LT(pic.alpha(30, 255 - 20), 1) << "not turned upside down";
-    EXPECT_LT(pic.alpha(255 - 30, 20), 1) << "not mirrored";
+    // One pixel per drawing unit; drawing y points up, so the mark at
+    // (30, 20) lies near the tile's bottom left.
+    EXPECT_GT(pic.alpha(30, 255 - 20), 100);
+    EXPECT_LT(pic.alpha(30, 20), 1) << "not turned upside down";
+    EXPECT_LT(pic.alpha(255 - 30, 255 - 20), 1) << "not mirrored";
 
-    // A hexagonal tile is a whole period, taller than the layer: below the
+    // A hexagonal tile is a whole period, taller than the layer: beyond the
     // layer's window it repeats what the lattice puts there.
     rig.group(15);
     rig.stroke(randomStroke(3, 30, 0, 256));
@@ -396,7 +398,8 @@ TEST_P(LayerTilePixels, TileKeepsTheDrawingsTopLeftAtTheTopLeft)
     ASSERT_EQ(hex.image.width, 256);
     ASSERT_EQ(hex.image.height, 886 / 2);
     const RGBAImage layer = rig.view->layerImage(0);
-    // A point below the layer equals its image one lattice step (bas2 or bas2 - bas1) up.
+    // Beyond the layer's window (drawing y from 300) a point equals its image
+    // one lattice step (bas2 or bas2 - bas1) back.
     const Point b1 = rig.sym().bas1, b2 = rig.sym().bas2;
     int compared = 0, equal = 0;
     for (int y = 300; y < 440; y += 7)
@@ -407,7 +410,8 @@ TEST_P(LayerTilePixels, TileKeepsTheDrawingsTopLeftAtTheTopLeft)
             if (up.x < 0 || up.y < 0 || up.x >= 256 || up.y >= 256)
                 continue;
             ++compared;
-            const size_t a = (static_cast<size_t>(y) * 256 + x) * 4 + 3;
+            // Tile rows from the top, layer rows from the bottom.
+            const size_t a = (static_cast<size_t>(hex.image.height - 1 - y) * 256 + x) * 4 + 3;
             const size_t b = (static_cast<size_t>(up.y) * 256 + static_cast<size_t>(up.x)) * 4 + 3;
             equal += hex.image.pixels[a] == layer.pixels[b];
         }
