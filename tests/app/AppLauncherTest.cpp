@@ -160,10 +160,7 @@ TEST_P(Launched, PhoneCanvasDrawsUnderThePointer)
         for (int x = 0; x < after.width(); ++x)
             changed += before.pixel(x, y) != after.pixel(x, y);
     EXPECT_GT(changed, 1000) << "the stroke shows";
-    // The software engine still squeezes its frame into the phone canvas.
-    if (GetParam() == 2) {
-        EXPECT_GT(near, 20) << "the stroke's middle under the pointer";
-    }
+    EXPECT_GT(near, 20) << "the stroke's middle under the pointer";
 }
 
 // A journal with a drawing from an earlier run is kept aside, not written over.

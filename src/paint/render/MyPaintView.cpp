@@ -20,7 +20,8 @@ MBEMetalView* MyPaintView::mview() const
 
 std::unique_ptr<RenderBackend> MyPaintView::makeBackend(double resolution)
 {
-    return std::make_unique<MetalRenderBackend>(m_options.frame, resolution);
+    // The Metal view is always 1024 x 768 points; the paint view fits it in.
+    return std::make_unique<MetalRenderBackend>(Rect(0, 0, 1024, 768), resolution);
 }
 
 std::unique_ptr<ImageGrabPort> MyPaintView::makeGrabPort()

@@ -9,6 +9,7 @@
 #include "symmetry/PlaneGroupLists.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -320,7 +321,24 @@ void PaintViewEngine::showFrame(const RGBAImage& frame)
     QImage image(frame.pixels.data(), frame.width, frame.height, frame.width * 4,
         QImage::Format_RGBA8888_Premultiplied);
     // Frames keep the drawing's bottom row first (drawing y points up).
-    setContents(image.mirrored(false, true));
+    QImage upright = image.mirrored(false, true);
+    const Size size = bounds().size;
+    if (m_metal && size.height > 0 && size.width > 0 && (size.width != 1024 || size.height != 768)) {
+        // The Metal view is 1024 x 768 points, fitted to the paint view's
+        // height with the top-left corners together (what its transform of
+        // scale h / 768 and the matching translation does).
+        const double perPoint = upright.width() / 1024.0;
+        const double s = size.height / 768.0;
+        QImage fitted(static_cast<int>(std::ceil(size.width * perPoint)), static_cast<int>(std::ceil(size.height * perPoint)),
+            QImage::Format_RGBA8888_Premultiplied);
+        fitted.fill(Qt::black);
+        QPainter painter(&fitted);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(0, 0, upright.width() * s, upright.height() * s), upright);
+        painter.end();
+        upright = std::move(fitted);
+    }
+    setContents(upright);
     ++m_framesShown;
 }
 
