@@ -450,7 +450,7 @@ void StrokeInput::strokeMove(const std::shared_ptr<Touch>& touch, const Event& e
                 location = documentPosition(tPlain);
                 insphereFlag = true;
                 if (sphereStroke && p.showSphere) {
-                    location = m_engine.findNextPos(sphereDocumentPosition(tPlain));
+                    location = m_engine.findNextPos(sphereDocumentPosition(tPlain), presentPos);
                     insphereFlag = m_engine.insphere(tPlain) && m_engine.insphere(presentPosPlain);
                     presentPosPlain = tPlain;
                     presentPos = location;
@@ -594,6 +594,7 @@ void StrokeInput::handlePinch(bool secondMoved)
     SymmetryEngine& sym = m_engine.symmetry();
     const Point m0 = (firstPosStart + secondPosStart) * 0.5;
     if (p.showSphere && m0.x < 768) {
+        m_engine.setPinchFingers({ firstPosStart, secondPosStart, firstPosAct, secondPosAct });
         if (secondMoved)
             m_engine.handlePinchSphere(secondPosPrev, secondPosAct);
         else
