@@ -234,10 +234,12 @@ void StrokeInput::strokeBegin(const Touch& touch)
     const Point plain = plainLocation(touch);
     sphereStroke = p.showSphere && plain.x < 700;
     literallocation = plain;
+    sphereStartPending = false;
     if (sphereStroke) {
         presentPosPlain = plain;
         presentPos = sphereDocumentPosition(plain);
         location = presentPos;
+        sphereStartPending = !m_engine.insphere(plain);
     } else {
         location = documentPosition(plain);
     }
@@ -434,7 +436,7 @@ void StrokeInput::strokeMove(const std::shared_ptr<Touch>& touch, const Event& e
             }
             for (int i = 0; i < n; i += stride) {
                 const Touch& t = *samples[static_cast<size_t>(i)];
-                const bool first = poscount == 0;
+                const bool first = poscount == 0 || sphereStartPending;
                 const float f = forceOf(t);
                 if (dp) {
                     if (first)
@@ -450,7 +452,9 @@ void StrokeInput::strokeMove(const std::shared_ptr<Touch>& touch, const Event& e
                 location = documentPosition(tPlain);
                 insphereFlag = true;
                 if (sphereStroke && p.showSphere) {
-                    location = m_engine.findNextPos(sphereDocumentPosition(tPlain), presentPos);
+                    // Off the ball presentPos is no pattern point to stay near.
+                    location = sphereStartPending ? sphereDocumentPosition(tPlain)
+                                                  : m_engine.findNextPos(sphereDocumentPosition(tPlain), presentPos);
                     insphereFlag = m_engine.insphere(tPlain) && m_engine.insphere(presentPosPlain);
                     presentPosPlain = tPlain;
                     presentPos = location;
@@ -468,7 +472,8 @@ void StrokeInput::strokeMove(const std::shared_ptr<Touch>& touch, const Event& e
                         m_engine.renderLineFromPointCoalExp(prevpoint3, prevpoint2, prevpoint1, location, false, false);
                         m_tmpstroke.storeNewSample(location, f, a, m);
                     } else {
-                        // The stroke starts at its first precise position.
+                        // The stroke starts at its first precise position (on the ball).
+                        sphereStartPending = false;
                         auto& s = m_tmpstroke.samples;
                         s.resize(s.size() >= 3 ? s.size() - 3 : 0);
                         prevpoint1 = prevpoint2 = prevpoint3 = location;

@@ -111,6 +111,9 @@ public:
     float distsum { 0 };
     float distbound { 0.1f };
     bool insphereFlag { true };
+    // A sphere stroke that began off the ball has no sample on it yet: its
+    // start samples go where it first reaches the ball.
+    bool sphereStartPending { false };
 
     // --- pinch state (view positions)
     Point firstPosStart, secondPosStart;

@@ -158,6 +158,31 @@ TEST_P(SphereInput, OneFingerOffTheBallPaintsNothingAndRightOf700IsThePlane)
     EXPECT_EQ(s.y, std::lround(expected.y * 100));
 }
 
+// A stroke that comes onto the ball from beside it starts where it reaches
+// the ball: no sample holds the touch-down point beside the ball, so a replay
+// draws no line in from there.
+TEST_P(SphereInput, StrokeComingOntoTheBallStartsOnIt)
+{
+    ASSERT_TRUE(rig.ok);
+    enterSolid(0);
+    const double scale = rig.sym().rodozidiScale;
+    std::vector<InputStep> steps { down(1, ball(-0.9, 0)), move(1, ball(-0.85, 0)) };
+    for (int i = 0; i <= 10; ++i)
+        steps.push_back(move(1, ball(-0.35 + 0.02 * i, 0)));
+    steps.push_back(up(1));
+    script.run(steps);
+    ASSERT_EQ(document.strokes.size(), 1u);
+    const auto& samples = document.strokes[0].samples;
+    ASSERT_GE(samples.size(), 8u);
+    for (const auto& sample : samples) {
+        EXPECT_NEAR(sample.y, 12800 * scale, 1);
+        EXPECT_GT(sample.x, 6000 * scale);
+        EXPECT_LT(sample.x, 12800 * scale);
+    }
+    EXPECT_EQ(samples[0], samples[1]);
+    EXPECT_EQ(samples[1], samples[2]);
+}
+
 // Fingers spread apart zoom the ball (no zoom inside the dead zone of 0.7 to
 // 1.3, then the ratio less 0.3), never past 20 or below 0.1; the plane's view
 // transform stays as it was.
