@@ -36,6 +36,18 @@ private:
 
 bool isRed(QRgb c) { return qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 90; }
 
+// Red within two pixels of a view position.
+bool redNear(const QImage& image, Point at)
+{
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const int x = int(at.x) + dx, y = int(at.y) + dy;
+            if (image.valid(x, y) && isRed(image.pixel(x, y)))
+                return true;
+        }
+    return false;
+}
+
 class SphereInput : public ::testing::TestWithParam<EngineKind> {
 protected:
     SphereInput()
@@ -137,6 +149,13 @@ TEST_P(SphereInput, StrokeOnTheCubesFaceLandsWhereTheTextureShowsIt)
         EXPECT_GT(layer.alpha(x, y), 100) << x << ", " << y;
     for (const auto& [x, y] : { std::pair { 128, 128 }, { 40, 40 }, { 200, 60 }, { 60, 200 } })
         EXPECT_EQ(layer.alpha(x, y), 0) << x << ", " << y;
+
+    // The ball shows the stroke under the finger.
+    rig.view->relayout();
+    const QImage frame = shown();
+    const Point under = ball(-0.2, 0), away = ball(0, -0.5);
+    EXPECT_TRUE(redNear(frame, under));
+    EXPECT_FALSE(isRed(frame.pixel(int(away.x), int(away.y))));
 }
 
 // Off the ball (left of x = 700) one finger neither paints nor turns the
@@ -325,6 +344,65 @@ TEST_P(SphereInput, OneFingerDragsTheHyperbolicDisc)
     EXPECT_EQ(disc.map().c, kept.c);
     EXPECT_EQ(disc.map().d, kept.d);
     EXPECT_EQ(document.strokes.size(), 1u) << "right of 700 the touch draws";
+}
+
+class EggMaster : public RenderFakeMaster {
+public:
+    bool reallyEgg() const override { return true; }
+};
+
+class EggInput : public SphereInput {
+protected:
+    EggInput()
+    {
+        egg.view = rig.view.get();
+        if (rig.ok)
+            rig.view->setMaster(&egg);
+    }
+    ~EggInput() override
+    {
+        if (rig.view)
+            rig.view->setMaster(&rig.master);
+    }
+    EggMaster egg;
+};
+
+// Only the Metal engine has the egg.
+INSTANTIATE_TEST_SUITE_P(Engines, EggInput, ::testing::Values(EngineKind::Metal), engineName);
+
+// The egg is drawn stretched along its axis; a tap anywhere on it paints the
+// pattern point that the egg's texture shows under the finger, so the dot
+// appears there.
+TEST_P(EggInput, TapOnTheEggPaintsWhereItsTextureShowsThePattern)
+{
+    ASSERT_TRUE(rig.ok);
+    enterSolid(4);
+    ASSERT_TRUE(sphere().eggActive());
+    const double scale = rig.sym().rodozidiScale;
+    rig.ctrs.changeSize(1);
+    int id = 1;
+    for (const auto& [X, Y] : { std::pair { 0.0, 0.0 }, { 0.25, -0.3 }, { -0.3, 0.4 }, { 0.1, 0.6 } }) {
+        rig.clearPaint();
+        const Point at = ball(X, Y);
+        ASSERT_TRUE(sphere().insphere(at)) << X << ", " << Y;
+        script.run({ down(id, at), up(id) });
+        ++id;
+        ASSERT_FALSE(document.strokes.empty());
+        const auto& sample = document.strokes.back().samples.front();
+        const double x = sample.x / 100.0 / scale, y = sample.y / 100.0 / scale;
+        // A point of the cell (its edges belong to both sides).
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x, 256);
+        EXPECT_GE(y, 0);
+        EXPECT_LE(y, 256);
+        const Picture layer = Picture::of(rig.view->layerImage(rig.view->layerNumber()));
+        const int px = int(x) % 256, py = int(y) % 256;
+        EXPECT_GT(std::max(layer.alpha(px, py), layer.alpha(px, 255 - py)), 100) << X << ", " << Y;
+        // The egg shows the dot under the finger (where the egg is squeezed
+        // the dot is a few pixels small).
+        rig.view->relayout();
+EXPECT_TRUE(redNear(shown(), at)) << X << ", " << Y;
+    }
 }
 
 } // namespace
