@@ -171,7 +171,13 @@ void MetalRenderBackend::meshChanged(const SolidMesh& mesh)
 
 void MetalRenderBackend::drawSphereFrame(const SphereFrame& frame)
 {
-    view->setSphereDataRot(frame.rotation, static_cast<float>(frame.scale), frame.shift, frame.shifty);
+    // The frame carries the orientation transposed; the Metal view takes its
+    // rows, so that the ball shows what the touch mapping finds under a finger.
+    float rows[9];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            rows[3 * r + c] = frame.rotation[3 * c + r];
+    view->setSphereDataRot(rows, static_cast<float>(frame.scale), frame.shift, frame.shifty);
     view->setMode(frame.mode);
     view->present();
 }

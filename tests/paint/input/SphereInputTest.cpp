@@ -177,6 +177,33 @@ TEST_P(SphereInput, OneFingerOffTheBallPaintsNothingAndRightOf700IsThePlane)
     EXPECT_EQ(s.y, std::lround(expected.y * 100));
 }
 
+// On every solid, turned any way, a tap shows its dot under the finger: the
+// touch mapping and the engine's solid pass agree.
+TEST_P(SphereInput, TapOnATurnedSolidShowsItsDotUnderTheFinger)
+{
+    ASSERT_TRUE(rig.ok);
+    rig.ctrs.changeSize(1);
+    int id = 1;
+    // The icosahedron shows the triangle groups.
+    for (const auto& [type, group] : { std::pair { 0, 9 }, { 1, 9 }, { 2, 15 }, { 2, 12 }, { 3, 9 } }) {
+        rig.group(group);
+        enterSolid(type);
+        rig.view->performOnBackend([&] {
+            sphere().orientation().rotX(0.5);
+            sphere().orientation().rotY(0.8);
+        });
+        for (const auto& [X, Y] : { std::pair { 0.0, 0.0 }, { 0.3, -0.4 }, { -0.5, 0.2 } }) {
+            rig.clearPaint();
+            const Point at = ball(X, Y);
+            script.run({ down(id, at), up(id) });
+            ++id;
+            rig.view->relayout();
+            EXPECT_TRUE(redNear(shown(), at)) << "solid " << type << " at " << X << ", " << Y;
+        }
+    }
+    EXPECT_EQ(document.strokes.size(), 15u);
+}
+
 // A stroke that comes onto the ball from beside it starts where it reaches
 // the ball: no sample holds the touch-down point beside the ball, so a replay
 // draws no line in from there.
