@@ -361,7 +361,8 @@ void StrokeInput::touchesMoved(const TouchSet& touches, const Event& event)
         const int slot = touch ? m_slots.findTouchSlot(touch.get()) : -1;
         if (slot < 0)
             continue;
-        if (slot == 0 && !inPinch && touchsequencescheduled)
+        // A stroke beside the ball takes its snapshot when it reaches the ball.
+        if (slot == 0 && !inPinch && touchsequencescheduled && !sphereStartPending)
             takeSnapshotIfDue(true);
         if (slot == 0 && !inPinch)
             firstPosStart = plainLocation(*touch);
@@ -473,7 +474,10 @@ void StrokeInput::strokeMove(const std::shared_ptr<Touch>& touch, const Event& e
                         m_tmpstroke.storeNewSample(location, f, a, m);
                     } else {
                         // The stroke starts at its first precise position (on the ball).
-                        sphereStartPending = false;
+                        if (sphereStartPending) {
+                            sphereStartPending = false;
+                            takeSnapshotIfDue(true);
+                        }
                         auto& s = m_tmpstroke.samples;
                         s.resize(s.size() >= 3 ? s.size() - 3 : 0);
                         prevpoint1 = prevpoint2 = prevpoint3 = location;
@@ -540,6 +544,13 @@ void StrokeInput::strokeEnd(const Touch& touch)
     // Only the stroke's first end counts (a stroke cut short was recorded then).
     if (!firstTouch)
         return;
+    if (sphereStartPending) {
+        // Never on the ball: it painted nothing, so it takes no backup and
+        // leaves no record that a replay would draw beside the ball.
+        firstTouch = false;
+        touchsequencescheduled = false;
+        return;
+    }
     takeSnapshotIfDue(false);
     firstTouch = false;
     const Point e = plainLocation(touch);

@@ -159,18 +159,25 @@ TEST_P(SphereInput, StrokeOnTheCubesFaceLandsWhereTheTextureShowsIt)
 }
 
 // Off the ball (left of x = 700) one finger neither paints nor turns the
-// ball; right of it the touch maps like one on the plane.
+// ball, and leaves no record and no backup: a replay would draw its samples,
+// which lie beside the ball, where nothing was painted. Right of 700 the
+// touch maps like one on the plane.
 TEST_P(SphereInput, OneFingerOffTheBallPaintsNothingAndRightOf700IsThePlane)
 {
     ASSERT_TRUE(rig.ok);
     enterSolid(0);
     const SphereOrientation before = sphere().orientation();
+    const int backups = rig.view->undocount;
     script.run({ down(1, { 20, 40 }), move(1, { 40, 40 }), move(1, { 60, 45 }), move(1, { 80, 50 }), up(1) });
+    script.run({ down(3, { 30, 700 }), up(3) });
     EXPECT_TRUE(sphere().orientation() == before);
     EXPECT_TRUE(Picture::of(rig.view->layerImage(rig.view->layerNumber())).empty());
+    EXPECT_TRUE(document.strokes.empty());
+    EXPECT_EQ(rig.view->undocount, backups);
 
     script.run({ down(2, { 800, 300 }), up(2) });
-    ASSERT_FALSE(document.strokes.empty());
+    ASSERT_EQ(document.strokes.size(), 1u);
+    EXPECT_EQ(rig.view->undocount, backups + 1);
     const auto& s = document.strokes.back().samples.front();
     const Point expected = input.documentPosition({ 800, 300 });
     EXPECT_EQ(s.x, std::lround(expected.x * 100));
@@ -212,6 +219,7 @@ TEST_P(SphereInput, StrokeComingOntoTheBallStartsOnIt)
     ASSERT_TRUE(rig.ok);
     enterSolid(0);
     const double scale = rig.sym().rodozidiScale;
+    const int backups = rig.view->undocount;
     std::vector<InputStep> steps { down(1, ball(-0.9, 0)), move(1, ball(-0.85, 0)) };
     for (int i = 0; i <= 10; ++i)
         steps.push_back(move(1, ball(-0.35 + 0.02 * i, 0)));
@@ -227,6 +235,8 @@ TEST_P(SphereInput, StrokeComingOntoTheBallStartsOnIt)
     }
     EXPECT_EQ(samples[0], samples[1]);
     EXPECT_EQ(samples[1], samples[2]);
+    EXPECT_EQ(rig.view->undocount, backups + 1);
+    EXPECT_FALSE(Picture::of(rig.view->layerImage(rig.view->layerNumber())).empty());
 }
 
 // Fingers spread apart zoom the ball (no zoom inside the dead zone of 0.7 to
