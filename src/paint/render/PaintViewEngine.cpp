@@ -439,8 +439,21 @@ void PaintViewEngine::spinFrame(double timestamp)
     SphereView* s = m_backend ? m_backend->sphereView() : nullptr;
     if (!s || !s->isAnimating())
         return;
+    if (!m_props.showSphere || m_props.showHyperbolic) {
+        // The solid view was left while the ball spun.
+        stopAnimation();
+        relayout();
+        return;
+    }
     m_backend->perform([&] { s->tick(timestamp); });
     showPresentedFrame();
+}
+
+void PaintViewEngine::stopAnimation()
+{
+    SphereView* s = m_backend ? m_backend->sphereView() : nullptr;
+    if (s)
+        m_backend->perform([&] { s->stopAnimation(); });
 }
 
 void PaintViewEngine::weakRelayout()

@@ -113,6 +113,8 @@ public:
     void showPresentedFrame();
     // One display refresh of the solid's spin (the display link's target).
     void spinFrame(double timestamp);
+    // Ends the spin at once (leaving the solid view).
+    void stopAnimation();
 
     // --- overlays (AnnotationPens)
     void renderLineFromPointAnnot(Point from, Point to) override;

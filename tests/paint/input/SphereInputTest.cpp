@@ -329,6 +329,23 @@ TEST_P(SphereInput, TwoFingerDragTurnsTheBallAndItSpinsOnUntilItStops)
     EXPECT_EQ(document.strokes.size(), 1u) << "drawing works again";
 }
 
+// Leaving the solid view while the ball spins ends the spin and unblocks the
+// engine at the next display refresh.
+TEST_P(SphereInput, LeavingTheSolidViewEndsTheSpin)
+{
+    ASSERT_TRUE(rig.ok);
+    enterSolid(0);
+    script.run({ down(1, { 250, 384 }), down(2, { 450, 384 }), move(2, { 450, 400 }), up(2), up(1) });
+    ASSERT_TRUE(sphere().isAnimating());
+    rig.view->properties().showSphere = false;
+    RunLoop::main().runUntil(clock->now() + 0.05);
+    EXPECT_FALSE(sphere().isAnimating());
+    EXPECT_FALSE(rig.view->properties().animating);
+    EXPECT_FALSE(rig.view->properties().fullBlock);
+    script.run({ down(3, { 300, 300 }), up(3) });
+    EXPECT_EQ(document.strokes.size(), 1u);
+}
+
 // A finger on the disc (left of x = 700) drags the tiling: the disc's map
 // moves with the finger and stays normalised, the touch paints nothing, and
 // the shown frame changes. A touch at x >= 700 leaves the disc alone.
