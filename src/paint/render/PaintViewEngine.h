@@ -24,8 +24,8 @@ class AnnotationPens;
 class DisplayLink;
 class HyperbolicTiling;
 class ImageGrabPort;
-class SphereView;
 class ImageGrabbing;
+class SphereView;
 
 struct PaintViewOptions {
     // 0: the resolution rule from the user defaults; otherwise this one.
