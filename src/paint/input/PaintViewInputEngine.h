@@ -5,7 +5,9 @@
 
 namespace rodozidi {
 
+class HyperbolicTiling;
 class PaintViewEngine;
+class SphereView;
 
 class PaintViewInputEngine final : public StrokeInputEngine {
 public:
@@ -28,8 +30,29 @@ public:
     void smrelayout() override;
     void setActiveTouchCount(int count) override;
 
+    // Solid, egg and disc views: forwarded to the engine's back end while the
+    // view is shown; otherwise the plane defaults.
+    void setTouchView(const View* view) override { m_touchView = view; }
+    Point localTrafoMT(Point viewPoint) override;
+    Point findNextPos(Point documentPoint, Point previous) override;
+    bool insphere(Point viewPoint) override;
+    void setPinchFingers(const PinchFingers& fingers) override { m_fingers = fingers; }
+    void handlePinchSphere(Point previousLocation, Point location) override;
+    void beginSphereTouch() override;
+    void setSphereDamping(double damp) override;
+    void touchesBeganH(const TouchSet& touches, const Event& event) override;
+    void touchesMovedH(const TouchSet& touches, const Event& event) override;
+    void touchesEndedH(const TouchSet& touches, const Event& event) override;
+
 private:
+    // The sphere view while the solid or egg view is shown, else null.
+    SphereView* shownSphere();
+    // The disc while the disc view is shown, else null.
+    HyperbolicTiling* shownDisc();
+
     PaintViewEngine& m_engine;
+    const View* m_touchView { nullptr };
+    PinchFingers m_fingers;
 };
 
 } // namespace rodozidi

@@ -234,10 +234,12 @@ void StrokeInput::strokeBegin(const Touch& touch)
     const Point plain = plainLocation(touch);
     sphereStroke = p.showSphere && plain.x < 700;
     literallocation = plain;
+    sphereStartPending = false;
     if (sphereStroke) {
         presentPosPlain = plain;
         presentPos = sphereDocumentPosition(plain);
         location = presentPos;
+        sphereStartPending = !m_engine.insphere(plain);
     } else {
         location = documentPosition(plain);
     }
@@ -359,7 +361,8 @@ void StrokeInput::touchesMoved(const TouchSet& touches, const Event& event)
         const int slot = touch ? m_slots.findTouchSlot(touch.get()) : -1;
         if (slot < 0)
             continue;
-        if (slot == 0 && !inPinch && touchsequencescheduled)
+        // A stroke beside the ball takes its snapshot when it reaches the ball.
+        if (slot == 0 && !inPinch && touchsequencescheduled && !sphereStartPending)
             takeSnapshotIfDue(true);
         if (slot == 0 && !inPinch)
             firstPosStart = plainLocation(*touch);
@@ -434,7 +437,7 @@ void StrokeInput::strokeMove(const std::shared_ptr<Touch>& touch, const Event& e
             }
             for (int i = 0; i < n; i += stride) {
                 const Touch& t = *samples[static_cast<size_t>(i)];
-                const bool first = poscount == 0;
+                const bool first = poscount == 0 || sphereStartPending;
                 const float f = forceOf(t);
                 if (dp) {
                     if (first)
@@ -450,7 +453,9 @@ void StrokeInput::strokeMove(const std::shared_ptr<Touch>& touch, const Event& e
                 location = documentPosition(tPlain);
                 insphereFlag = true;
                 if (sphereStroke && p.showSphere) {
-                    location = m_engine.findNextPos(sphereDocumentPosition(tPlain));
+                    // Off the ball presentPos is no pattern point to stay near.
+                    location = sphereStartPending ? sphereDocumentPosition(tPlain)
+                                                  : m_engine.findNextPos(sphereDocumentPosition(tPlain), presentPos);
                     insphereFlag = m_engine.insphere(tPlain) && m_engine.insphere(presentPosPlain);
                     presentPosPlain = tPlain;
                     presentPos = location;
@@ -468,7 +473,11 @@ void StrokeInput::strokeMove(const std::shared_ptr<Touch>& touch, const Event& e
                         m_engine.renderLineFromPointCoalExp(prevpoint3, prevpoint2, prevpoint1, location, false, false);
                         m_tmpstroke.storeNewSample(location, f, a, m);
                     } else {
-                        // The stroke starts at its first precise position.
+                        // The stroke starts at its first precise position (on the ball).
+                        if (sphereStartPending) {
+                            sphereStartPending = false;
+                            takeSnapshotIfDue(true);
+                        }
                         auto& s = m_tmpstroke.samples;
                         s.resize(s.size() >= 3 ? s.size() - 3 : 0);
                         prevpoint1 = prevpoint2 = prevpoint3 = location;
@@ -535,6 +544,13 @@ void StrokeInput::strokeEnd(const Touch& touch)
     // Only the stroke's first end counts (a stroke cut short was recorded then).
     if (!firstTouch)
         return;
+    if (sphereStartPending) {
+        // Never on the ball: it painted nothing, so it takes no backup and
+        // leaves no record that a replay would draw beside the ball.
+        firstTouch = false;
+        touchsequencescheduled = false;
+        return;
+    }
     takeSnapshotIfDue(false);
     firstTouch = false;
     const Point e = plainLocation(touch);
@@ -594,6 +610,7 @@ void StrokeInput::handlePinch(bool secondMoved)
     SymmetryEngine& sym = m_engine.symmetry();
     const Point m0 = (firstPosStart + secondPosStart) * 0.5;
     if (p.showSphere && m0.x < 768) {
+        m_engine.setPinchFingers({ firstPosStart, secondPosStart, firstPosAct, secondPosAct });
         if (secondMoved)
             m_engine.handlePinchSphere(secondPosPrev, secondPosAct);
         else

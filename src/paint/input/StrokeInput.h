@@ -31,7 +31,11 @@ public:
     void setGeometry(StrokeInputGeometry* geometry) { m_geometry = geometry; }
     // The view whose coordinates touches are read in; without one, positions
     // are the touches' window positions on a 1024 x 768 canvas.
-    void setView(const View* view) { m_view = view; }
+    void setView(const View* view)
+    {
+        m_view = view;
+        m_engine.setTouchView(view);
+    }
 
     // --- the paint view's touch entry points
     void touchesBegan(const TouchSet& touches, const Event& event);
@@ -107,6 +111,9 @@ public:
     float distsum { 0 };
     float distbound { 0.1f };
     bool insphereFlag { true };
+    // A sphere stroke that began off the ball has no sample on it yet: its
+    // start samples go where it first reaches the ball.
+    bool sphereStartPending { false };
 
     // --- pinch state (view positions)
     Point firstPosStart, secondPosStart;

@@ -14,6 +14,7 @@ namespace rodozidi {
 class DynamicPen;
 class MyControls;
 class SymmetryEngine;
+class View;
 
 // The paint engine as stroke input drives it (both engines alike).
 class StrokeInputEngine {
@@ -54,10 +55,20 @@ public:
     // Touches held by stroke input; the group switch refuses while any is held.
     virtual void setActiveTouchCount(int /*count*/) {}
 
+    // The view whose coordinates touches are read in (null: window positions).
+    virtual void setTouchView(const View* /*view*/) {}
+
     // Sphere, solid and egg view; without one the plane mapping applies.
     virtual Point localTrafoMT(Point viewPoint) { return viewPoint; }
-    virtual Point findNextPos(Point documentPoint) { return documentPoint; }
+    // The copy of the point nearest the stroke's previous document position.
+    virtual Point findNextPos(Point documentPoint, Point /*previous*/) { return documentPoint; }
     virtual bool insphere(Point /*viewPoint*/) { return true; }
+    // Where the two fingers of a pinch began and are now (view positions);
+    // sent before each handlePinchSphere.
+    struct PinchFingers {
+        Point firstStart, secondStart, firstAct, secondAct;
+    };
+    virtual void setPinchFingers(const PinchFingers& /*fingers*/) {}
     virtual void handlePinchSphere(Point /*previousLocation*/, Point /*location*/) {}
     virtual void beginSphereTouch() {}      // sphereLastscale := sphereScale, damp := 0.8
     virtual void setSphereDamping(double /*damp*/) {}

@@ -7,6 +7,7 @@
 #include "gpu/gles/GlesView.h"
 #include "gpu/gles/ShaderManager.h"
 #include "platform/Bundle.h"
+#include "platform/UserDefaults.h"
 
 #include <GLES2/gl2.h>
 
@@ -38,6 +39,15 @@ GlesRenderBackend::GlesRenderBackend(double resolution, Size points)
         layers = &view->layers;
         glGenTextures(1, &layers->brushTexture);
         m_side = layers->side();
+        view->projection.onStartDisplayLink = [this](std::int64_t) {
+            if (onSpin)
+                onSpin(true);
+        };
+        view->projection.onStopDisplayLink = [this] {
+            if (onSpin)
+                onSpin(false);
+        };
+        view->projection.onDidRotate = [] { UserDefaults::standard().setBool("didRotate", true); };
     });
 }
 
@@ -198,6 +208,12 @@ RGBAImage GlesRenderBackend::present(ScreenState& state)
     return thread->run([&] {
         const int before = view->screen.presentCount();
         view->state = state;
+        // A disc drag draws through the sphere view's frame driver.
+        view->sphere.showSphere = state.showSphere;
+        view->sphere.showHyperbolic = state.showHyperbolic;
+        view->disc.showHyperbolic = state.showHyperbolic;
+        view->disc.group = state.group;
+        view->disc.fullBlock = state.fullBlock;
         if (state.showSphere && !state.showHyperbolic
             && (state.sphereType != m_meshType || state.group != m_meshGroup)) {
             m_meshType = state.sphereType;
@@ -209,6 +225,22 @@ RGBAImage GlesRenderBackend::present(ScreenState& state)
         state.localSymPosSub = view->state.localSymPosSub;
         const GlesPicture& frame = view->screen.presentedFrame();
         if (view->screen.presentCount() == before || frame.empty())
+            return RGBAImage {};
+        return RGBAImage { frame.width, frame.height, frame.pixels };
+    });
+}
+
+SphereView* GlesRenderBackend::sphereView() { return view ? &view->sphere : nullptr; }
+
+HyperbolicTiling* GlesRenderBackend::hyperbolicTiling() { return view ? &view->disc : nullptr; }
+
+RGBAImage GlesRenderBackend::presentedFrame()
+{
+    if (!view)
+        return {};
+    return thread->run([&] {
+        const GlesPicture& frame = view->screen.presentedFrame();
+        if (frame.empty())
             return RGBAImage {};
         return RGBAImage { frame.width, frame.height, frame.pixels };
     });

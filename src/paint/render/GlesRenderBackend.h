@@ -40,6 +40,9 @@ public:
     void setPaperTexture(const std::string& name) override;
     RGBAImage readLayer(int layer) override;
     RGBAImage present(ScreenState& state) override;
+    SphereView* sphereView() override;
+    HyperbolicTiling* hyperbolicTiling() override;
+    RGBAImage presentedFrame() override;
 
     // Why the back end cannot draw; empty when it can.
     std::string failureReason() const;

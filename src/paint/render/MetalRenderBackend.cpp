@@ -35,6 +35,9 @@ MetalRenderBackend::MetalRenderBackend(Rect frame, double resolution)
     sphere.iPhone = settings.iPhone;
     sphere.mainScreenBounds = frame.size;
     sphere.explicitInitSphereGeometry(1.0);
+    disc.setHost(this);
+    disc.iPhone = settings.iPhone;
+    disc.mainScreenBounds = frame.size;
 }
 
 MetalRenderBackend::~MetalRenderBackend() = default;
@@ -120,6 +123,8 @@ int MetalRenderBackend::screenMode(const ScreenState& s)
 {
     if (!s.showSphere)
         return 0;
+    if (s.showHyperbolic)
+        return 2;
     if (s.egg)
         return s.portrait ? 4 : 3;
     return 1;
@@ -166,10 +171,43 @@ void MetalRenderBackend::meshChanged(const SolidMesh& mesh)
 
 void MetalRenderBackend::drawSphereFrame(const SphereFrame& frame)
 {
-    view->setSphereDataRot(frame.rotation, static_cast<float>(frame.scale), frame.shift, frame.shifty);
+    // The frame carries the orientation transposed; the Metal view takes its
+    // rows, so that the ball shows what the touch mapping finds under a finger.
+    float rows[9];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            rows[3 * r + c] = frame.rotation[3 * c + r];
+    view->setSphereDataRot(rows, static_cast<float>(frame.scale), frame.shift, frame.shifty);
     view->setMode(frame.mode);
     view->present();
 }
+
+void MetalRenderBackend::drawHyperbolicFrame(bool screen, bool transparent)
+{
+    disc.drawFrameMeshHyp(screen, transparent);
+}
+
+void MetalRenderBackend::presentHypFrame(const HypFrame& frame)
+{
+    view->setMode(2);
+    view->sethypData(frame.hypType, frame.trafo[0], frame.trafo[1], frame.trafo[2], frame.trafo[3], frame.mask,
+        frame.sc, frame.shift, frame.shifty);
+    view->present();
+}
+
+void MetalRenderBackend::startDisplayLink(std::int64_t)
+{
+    if (onSpin)
+        onSpin(true);
+}
+
+void MetalRenderBackend::stopDisplayLink()
+{
+    if (onSpin)
+        onSpin(false);
+}
+
+void MetalRenderBackend::setDidRotate() { UserDefaults::standard().setBool("didRotate", true); }
 
 RGBAImage MetalRenderBackend::present(ScreenState& s) { return frame(s, true); }
 
@@ -179,10 +217,19 @@ RGBAImage MetalRenderBackend::frame(ScreenState& s, bool compose)
 {
     layoutTiles(s);
     view->setMode(screenMode(s));
-    if (s.showSphere && !s.animating) {
+    disc.fullBlock = s.fullBlock;
+    if (s.showSphere && s.showHyperbolic && !s.animating) {
+        // One disc frame.
+        sphere.showSphere = true;
+        sphere.showHyperbolic = true;
+        disc.showHyperbolic = true;
+        disc.group = s.group;
+        sphere.drawFrame();
+    } else if (s.showSphere && !s.animating) {
         // One solid frame: no markers.
         sphere.showSphere = true;
         sphere.showHyperbolic = false;
+        disc.showHyperbolic = false;
         sphere.sphereType = s.sphereType;
         sphere.group = s.group;
         sphere.reallyEgg = s.egg;

@@ -4,6 +4,7 @@
 
 #include "paint/render/RenderBackend.h"
 #include "platform/Geometry.h"
+#include "symmetry/HyperbolicTiling.h"
 #include "symmetry/SphereView.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ namespace rodozidi {
 
 class MBEMetalView;
 
-class MetalRenderBackend final : public RenderBackend, private SphereViewHost {
+class MetalRenderBackend final : public RenderBackend, private SphereViewHost, private HyperbolicHost {
 public:
     MetalRenderBackend(Rect frame, double resolution);
     ~MetalRenderBackend() override;
@@ -35,9 +36,12 @@ public:
     void layoutTiles(const ScreenState& state) override;
     RGBAImage present(ScreenState& state) override;
     RGBAImage weakPresent(ScreenState& state) override;
+    SphereView* sphereView() override { return &sphere; }
+    HyperbolicTiling* hyperbolicTiling() override { return &disc; }
+    RGBAImage presentedFrame() override { return presentedImage(); }
 
-    // The Metal view's screen pass for the state: 0 plane, 1 solid, 3 egg,
-    // 4 egg turned for portrait.
+    // The Metal view's screen pass for the state: 0 plane, 1 solid, 2 disc,
+    // 3 egg, 4 egg turned for portrait.
     static int screenMode(const ScreenState& state);
     // The handle and local-symmetry markers of the state into the view's
     // marker slots (writes the secondary centre back).
@@ -49,15 +53,19 @@ public:
 
     std::unique_ptr<MBEMetalView> view;
     SphereView sphere { MeshEngine::Metal };
+    HyperbolicTiling disc { MeshEngine::Metal };
 
 private:
     // --- SphereViewHost
     void drawSphereFrame(const SphereFrame& frame) override;
-    void drawHyperbolicFrame(bool, bool) override {}
-    void startDisplayLink(std::int64_t) override {}
-    void stopDisplayLink() override {}
-    void setDidRotate() override {}
+    void drawHyperbolicFrame(bool screen, bool transparent) override;
+    void startDisplayLink(std::int64_t) override;
+    void stopDisplayLink() override;
+    void setDidRotate() override;
     void meshChanged(const SolidMesh& mesh) override;
+    // --- HyperbolicHost
+    void drawFrame() override { sphere.drawFrame(); }
+    void presentHypFrame(const HypFrame& frame) override;
 
     RGBAImage frame(ScreenState& state, bool compose);
     RGBAImage presentedImage();

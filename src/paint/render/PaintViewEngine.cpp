@@ -4,9 +4,12 @@
 #include "paint/render/AnnotationPens.h"
 #include "paint/render/ImageGrabbing.h"
 #include "pen/MyControls.h"
+#include "platform/DisplayLink.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
+#include "symmetry/HyperbolicTiling.h"
 #include "symmetry/PlaneGroupLists.h"
+#include "symmetry/SphereView.h"
 
 #include <QImage>
 #include <QPainter>
@@ -87,7 +90,13 @@ PaintViewEngine::PaintViewEngine(bool metal, PaintViewOptions options)
     multipleTouchEnabled = true;
 }
 
-PaintViewEngine::~PaintViewEngine() = default;
+PaintViewEngine::~PaintViewEngine()
+{
+    if (m_spinLink)
+        m_spinLink->invalidate();
+    if (m_backend)
+        m_backend->onSpin = nullptr;
+}
 
 const char* PaintViewEngine::paperImage(int code)
 {
@@ -236,6 +245,8 @@ void PaintViewEngine::createBack()
     if (!m_backend || m_backendResolution != m_resolution) {
         m_backend = m_options.backendFactory ? m_options.backendFactory(m_resolution) : makeBackend(m_resolution);
         m_backendResolution = m_backend ? m_resolution : 0;
+        if (m_backend)
+            m_backend->onSpin = [this](bool run) { spin(run); };
     }
     m_renderer.backend = m_backend.get();
     m_renderer.resolution = m_resolution;
@@ -367,6 +378,101 @@ void PaintViewEngine::presentFrame(bool compose)
     m_props.nibble4 = s.nibble4;
     m_props.localSymPosSub = s.localSymPosSub;
     showFrame(frame);
+}
+
+// ---------------------------------------------------------------- solid and disc views
+
+SphereView* PaintViewEngine::sphereView()
+{
+    SphereView* s = m_backend ? m_backend->sphereView() : nullptr;
+    if (s) {
+        s->fullBlock = m_props.fullBlock;
+        if (m_metal)
+            s->correcturescale = correcturescale;
+    }
+    return s;
+}
+
+HyperbolicTiling* PaintViewEngine::hyperbolicTiling()
+{
+    HyperbolicTiling* d = m_backend ? m_backend->hyperbolicTiling() : nullptr;
+    if (d) {
+        d->fullBlock = m_props.fullBlock;
+        d->group = m_sym.group;
+    }
+    return d;
+}
+
+void PaintViewEngine::performOnBackend(const std::function<void()>& job)
+{
+    if (m_backend)
+        m_backend->perform(job);
+}
+
+void PaintViewEngine::showPresentedFrame()
+{
+    if (m_backend)
+        showFrame(m_backend->presentedFrame());
+}
+
+void PaintViewEngine::initGeometry()
+{
+    // The disc view takes the tiling of the current group again.
+    if (!m_props.showHyperbolic)
+        return;
+    if (HyperbolicTiling* d = hyperbolicTiling())
+        m_backend->perform([&] { d->setHypMode(d->hypVar, m_sym.group); });
+}
+
+void PaintViewEngine::setHypMode(int variant, int group)
+{
+    if (HyperbolicTiling* d = hyperbolicTiling())
+        m_backend->perform([&] { d->setHypMode(variant, group); });
+    m_props.hypVar = variant;
+    if (HyperbolicTiling* d = hyperbolicTiling()) {
+        m_props.hypType = d->hypType;
+        m_props.hypGroup = d->hypGroup;
+    }
+}
+
+void PaintViewEngine::spin(bool run)
+{
+    m_props.animating = run;
+    m_props.fullBlock = run;
+    if (!run) {
+        // Paused, not invalidated: this may run inside the link's own frame.
+        if (m_spinLink)
+            m_spinLink->setPaused(true);
+        return;
+    }
+    if (!m_spinLink) {
+        m_spinLink = DisplayLink::create([this](DisplayLink& link) { spinFrame(link.timestamp()); });
+        m_spinLink->addToRunLoop();
+    } else {
+        m_spinLink->setPaused(false);
+    }
+}
+
+void PaintViewEngine::spinFrame(double timestamp)
+{
+    SphereView* s = m_backend ? m_backend->sphereView() : nullptr;
+    if (!s || !s->isAnimating())
+        return;
+    if (!m_props.showSphere || m_props.showHyperbolic) {
+        // The solid view was left while the ball spun.
+        stopAnimation();
+        relayout();
+        return;
+    }
+    m_backend->perform([&] { s->tick(timestamp); });
+    showPresentedFrame();
+}
+
+void PaintViewEngine::stopAnimation()
+{
+    SphereView* s = m_backend ? m_backend->sphereView() : nullptr;
+    if (s)
+        m_backend->perform([&] { s->stopAnimation(); });
 }
 
 void PaintViewEngine::weakRelayout()

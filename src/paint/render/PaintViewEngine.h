@@ -21,8 +21,11 @@
 namespace rodozidi {
 
 class AnnotationPens;
+class DisplayLink;
+class HyperbolicTiling;
 class ImageGrabPort;
 class ImageGrabbing;
+class SphereView;
 
 struct PaintViewOptions {
     // 0: the resolution rule from the user defaults; otherwise this one.
@@ -95,8 +98,23 @@ public:
     Size frameSize() const override { return bounds().size; }
     bool fullBlock() const override { return m_props.fullBlock; }
     int activeTouchCount() const override { return activeTouches; }
-    void initGeometry() override {}
-    void setHypMode(int, int) override {}
+    void initGeometry() override;
+    void setHypMode(int variant, int group) override;
+
+    // --- solid, egg and disc views
+    // The back end's sphere view and disc, carrying the engine's block and
+    // view correction; null where the back end has none. Use them through
+    // performOnBackend.
+    SphereView* sphereView();
+    HyperbolicTiling* hyperbolicTiling();
+    void performOnBackend(const std::function<void()>& job);
+    // The back end's latest frame (a solid or disc frame drawn outside
+    // relayout) becomes the view's contents.
+    void showPresentedFrame();
+    // One display refresh of the solid's spin (the display link's target).
+    void spinFrame(double timestamp);
+    // Ends the spin at once (leaving the solid view).
+    void stopAnimation();
 
     // --- overlays (AnnotationPens)
     void renderLineFromPointAnnot(Point from, Point to) override;
@@ -177,8 +195,12 @@ protected:
     int m_framesShown { 0 };
 
 private:
+    // The spin runs (animating, the engine blocked) or stops.
+    void spin(bool run);
+
     class Links;
     std::unique_ptr<Links> m_links;
+    std::shared_ptr<DisplayLink> m_spinLink;
     std::unique_ptr<AnnotationPens> m_annotations;
     std::unique_ptr<ImageGrabPort> m_grabPort;
     std::unique_ptr<ImageGrabbing> m_grabbing;

@@ -13,6 +13,9 @@
 
 namespace rodozidi {
 
+class HyperbolicTiling;
+class SphereView;
+
 // The engine fields a screen frame is made from (lattice translates, view
 // transform, relief, markers, background colour, views); both engines read
 // the same ones.
@@ -68,6 +71,17 @@ public:
     virtual RGBAImage present(ScreenState& /*state*/) { return {}; }
     // The same from the last composition (a pinch step moves the view only).
     virtual RGBAImage weakPresent(ScreenState& state) { return present(state); }
+
+    // The solid and disc views' state and touch maths (use them through
+    // perform); null where the back end has none.
+    virtual SphereView* sphereView() { return nullptr; }
+    virtual HyperbolicTiling* hyperbolicTiling() { return nullptr; }
+    // The frame the back end showed last, whoever drew it (a spin step, a
+    // disc drag); empty when none.
+    virtual RGBAImage presentedFrame() { return {}; }
+    // The solid's spin asks for one sphereView()->tick() per display refresh
+    // (true) or for no more (false).
+    std::function<void(bool run)> onSpin;
 };
 
 } // namespace rodozidi
