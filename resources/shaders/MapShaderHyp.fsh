@@ -83,7 +83,7 @@ vec2 foldToPattern(vec2 w)
 
 void main()
 {
-    vec2 z = vec2(2.0 * v_texCoords.x - 1.0, 1.0 - 2.0 * v_texCoords.y) / sc;
+    vec2 z = vec2(2.0 * v_texCoords.x - 1.0, 2.0 * v_texCoords.y - 1.0) / sc;
     if (dot(z, z) >= 1.0)
         discard;
     vec2 A = trafo.xy;

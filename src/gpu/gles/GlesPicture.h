@@ -1,7 +1,7 @@
 // A picture read back from the OpenGL ES engine: RGBA8 with premultiplied
-// alpha, row 0 first. Row 0 is the framebuffer's row 0, which is also the top
-// row of the window when the engine presents (the same row order as the
-// Metal-like API), so a picture looks like the view it was read from.
+// alpha, row 0 first. Row 0 is the framebuffer's row 0, the bottom row of the
+// window when the engine presents (the same row order as the Metal-like API);
+// the grab ports turn pictures upright.
 #pragma once
 
 #include <cstddef>

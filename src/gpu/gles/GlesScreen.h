@@ -4,7 +4,7 @@
 // layer composite that every screen pass, projection and tile export samples.
 //
 // Presenting hands the framebuffer to the window as a picture (row 0 at the
-// top of the window, as the Metal-like API shows its drawables). Every
+// bottom of the window, as the Metal-like API shows its drawables). Every
 // operation makes the context current first and does nothing when it cannot.
 #pragma once
 

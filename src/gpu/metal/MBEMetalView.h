@@ -145,8 +145,8 @@ public:
     void sethypData(int family, float a, float b, float c, float d, const std::string& maskName, float scale,
         float shiftx, float shifty);
 
-    // --- image export (images are RGBA, top row first; crops keep the part
-    // of the picture that the bottom-up crop rectangles name)
+    // --- image export (images are RGBA in the textures' row order, bottom row
+    // first; crops keep the part of the picture that the crop rectangles name)
     RGBAImage fullImage(float unused);
     RGBAImage fullImageThmb();
     RGBAImage fullImageSpecial();

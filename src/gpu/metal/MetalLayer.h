@@ -1,6 +1,6 @@
 // The drawable layer of a Metal view: hands out drawables of its drawable size
 // and records what was presented. The view layer shows a presented texture
-// with row 0 at the top (see MetalTypes.h).
+// with row 0 at the bottom (see MetalTypes.h).
 #pragma once
 
 #include "gpu/metal/MetalTypes.h"

@@ -6,8 +6,8 @@
 // grow together (x, u and columns likewise from clip x = -1 and u = 0). A
 // full-target quad whose corner (-1,-1) carries (0,0) and (1,1) carries (1,1)
 // therefore copies a texture texel for texel. Presenting a drawable shows row 0
-// as the top row of the window, so canvas y (downward, clip y = (y-384)/384)
-// matches the row index.
+// as the bottom row of the window: canvas y (clip y = (y-384)/384) points up,
+// as drawing y does.
 //
 // Channel order. Shader functions always see and return colours as
 // (r, g, b, a) floats in 0..1. The pixel format decides only the byte order in

@@ -426,7 +426,7 @@ Ball ballPoint(uint32_t vid, const StageBindings& b, VertexOut& out)
 void vertexSphere(uint32_t vid, const StageBindings& b, VertexOut& out)
 {
     const Ball p = ballPoint(vid, b, out);
-    out.position = { 0.75f * (p.scale * p.nx + p.shiftx) - 0.25f, -p.scale * p.ny - p.shifty, 0, 1 };
+    out.position = { 0.75f * (p.scale * p.nx + p.shiftx) - 0.25f, p.scale * p.ny + p.shifty, 0, 1 };
 }
 
 // Where the egg shows a ball point, in ball radii, x right and y down.
@@ -442,7 +442,7 @@ void vertexSphereEgg(uint32_t vid, const StageBindings& b, VertexOut& out)
     const Ball p = ballPoint(vid, b, out);
     float ex, ey;
     eggPoint(p, ex, ey);
-    out.position = { 0.75f * (p.scale * ex + p.shiftx) - 0.25f, p.scale * ey - p.shifty, 0, 1 };
+    out.position = { 0.75f * (p.scale * ex + p.shiftx) - 0.25f, -p.scale * ey + p.shifty, 0, 1 };
 }
 
 void vertexSphereEggRot(uint32_t vid, const StageBindings& b, VertexOut& out)
@@ -450,7 +450,7 @@ void vertexSphereEggRot(uint32_t vid, const StageBindings& b, VertexOut& out)
     const Ball p = ballPoint(vid, b, out);
     float ex, ey;
     eggPoint(p, ex, ey);
-    out.position = { 0.75f * (p.scale * ey + p.shiftx) - 0.25f, -p.scale * ex - p.shifty, 0, 1 };
+    out.position = { 0.75f * (p.scale * ey + p.shiftx) - 0.25f, p.scale * ex + p.shifty, 0, 1 };
 }
 
 bool sphereColour(const FragmentIn& in, const StageBindings& b, float4& out)
@@ -484,7 +484,7 @@ bool fragmentCorona(const FragmentIn& in, const StageBindings& b, float4& out)
 {
     const SphereUniforms u = b.fetch<SphereUniforms>(0);
     const float bx = 2.0f * in.varyings[0] - 1.0f - u.shiftx;
-    const float by = 2.0f * in.varyings[1] - 1.0f + u.shifty;
+    const float by = 2.0f * in.varyings[1] - 1.0f - u.shifty;
     const float r = u.scale > 0 ? std::sqrt(bx * bx + by * by) / u.scale : 1e9f;
     const float g = 0.05f + 0.45f * std::exp(-8.0f * std::max(r - 1.0f, 0.0f));
     out = { g, g, g, 1 };
@@ -515,7 +515,7 @@ bool discColour(const FragmentIn& in, const StageBindings& b, float4& out)
     const HypUniforms u = b.fetch<HypUniforms>(0);
     if (!(u.scale != 0.0f)) return false;
     const float zx = (2.0f * in.varyings[0] - 1.0f - u.shiftx) / u.scale;
-    const float zy = (1.0f - 2.0f * in.varyings[1] - u.shifty) / u.scale;
+    const float zy = (2.0f * in.varyings[1] - 1.0f - u.shifty) / u.scale;
     if (!(zx * zx + zy * zy < 1.0f)) return false;
     const Texture* mask = b.texture(1);
     if (!mask) return false;

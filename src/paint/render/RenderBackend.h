@@ -66,7 +66,7 @@ public:
     // Lays the tiles of the frame out without showing it (weakRelayout).
     virtual void layoutTiles(const ScreenState& /*state*/) { flushBrush(); }
     // Composes the layers, lays the tiles out, draws the markers and shows
-    // the frame; answers it (RGBA premultiplied, top row first), empty when
+    // the frame; answers it (RGBA premultiplied, bottom row first), empty when
     // nothing was shown. May write the secondary marker centre back.
     virtual RGBAImage present(ScreenState& /*state*/) { return {}; }
     // The same from the last composition (a pinch step moves the view only).
