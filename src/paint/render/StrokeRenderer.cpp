@@ -152,24 +152,12 @@ void StrokeRenderer::renderLineFromPointPlainExp(Point P1, Point P2, Point P3, P
     const FPoint B1 { B0.x + 0.3f * L * t1.x, B0.y + 0.3f * L * t1.y };
     const FPoint B2 { B3.x - 0.3f * L * t2.x, B3.y - 0.3f * L * t2.y };
 
-    // A pen of size 0 would divide by zero below: stamps keep a least size.
-    size = std::max(size, 0.01);
-    const double se = size * 1.1;
-    const double s = se / 1.5 * mystrokescal;
-    const double dx = P3.x - P2.x, dy = P3.y - P2.y;
-    const float L2 = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-    const double base = mystrokescal > 0 ? 3 * s / mystrokescal * 2 : 4 * se;
-    if (!std::isfinite(L2))
+    const auto count = stampCount(size, P2, P3, type, false);
+    if (!count)
         return;
-    long N = baseCount(L2, base);
-    if (type == 0)
-        N = static_cast<long>(static_cast<double>(N) * sym.rodozidiScale);
-    else if (type == 2)
-        N *= 4;
-    else if (type >= 3)
-        N *= 2;
-    if (N == 1)
-        N = 2;
+    size = count->size;
+    const double s = count->s;
+    long N = count->N;
     const long N0 = N;
     if (N > 20 && type < 3)
         N = 20;
@@ -210,6 +198,31 @@ void StrokeRenderer::renderLineFromPointPlainExp(Point P1, Point P2, Point P3, P
     }
     if (layout && relayoutHook)
         relayoutHook(relayoutTarget);
+}
+
+std::optional<StrokeRenderer::StampCount> StrokeRenderer::stampCount(double size, Point P2, Point P3, int type,
+    bool onlyType3Doubles) const
+{
+    StampCount c;
+    // A pen of size 0 would divide by zero below: stamps keep a least size.
+    c.size = std::max(size, 0.01);
+    const double se = c.size * 1.1;
+    c.s = se / 1.5 * mystrokescal;
+    const double dx = P3.x - P2.x, dy = P3.y - P2.y;
+    const float L2 = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+    const double base = mystrokescal > 0 ? 3 * c.s / mystrokescal * 2 : 4 * se;
+    if (!std::isfinite(L2))
+        return std::nullopt;
+    c.N = baseCount(L2, base);
+    if (type == 0)
+        c.N = static_cast<long>(static_cast<double>(c.N) * sym.rodozidiScale);
+    else if (type == 2)
+        c.N *= 4;
+    else if (onlyType3Doubles ? type == 3 : type >= 3)
+        c.N *= 2;
+    if (c.N == 1)
+        c.N = 2;
+    return c;
 }
 
 StrokeRenderer::SegmentPen StrokeRenderer::segmentPen(bool remote, const StrokeRecord* stroke) const
@@ -279,23 +292,12 @@ void StrokeRenderer::renderLineFromPointPlainExpLegacy(Point P1, Point P2, Point
     const FPoint B1 { B0.x + 0.3f * L * t1.x, B0.y + 0.3f * L * t1.y };
     const FPoint B2 { B3.x - 0.3f * L * t2.x, B3.y - 0.3f * L * t2.y };
 
-    size = std::max(size, 0.01);
-    const double se = size * 1.1;
-    const double s = se / 1.5 * mystrokescal;
-    const double dx = P3.x - P2.x, dy = P3.y - P2.y;
-    const float L2 = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-    const double base = mystrokescal > 0 ? 3 * s / mystrokescal * 2 : 4 * se;
-    if (!std::isfinite(L2))
+    const auto count = stampCount(size, P2, P3, type, true);
+    if (!count)
         return;
-    long N = baseCount(L2, base);
-    if (type == 0)
-        N = static_cast<long>(static_cast<double>(N) * sym.rodozidiScale);
-    else if (type == 2)
-        N *= 4;
-    else if (type == 3)
-        N *= 2;
-    if (N == 1)
-        N = 2;
+    size = count->size;
+    const double s = count->s;
+    long N = count->N;
     const long N0 = N;
     if (type != 3 && N > 50)
         N = 50;

@@ -10,6 +10,7 @@
 #include "platform/Geometry.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace rodozidi {
@@ -108,6 +109,15 @@ private:
         int shifti { 0 };
     };
     SegmentPen segmentPen(bool remote, const StrokeRecord* stroke) const;
+    // Stamp spacing and count of the segment from P2 to P3, before the caps:
+    // the size (kept at least 0.01), the stamp scale s and the count, which
+    // brush types from 3 on double (only type 3 when `onlyType3Doubles`).
+    // Nothing for a segment of no finite length.
+    struct StampCount {
+        double size { 0 }, s { 0 };
+        long N { 0 };
+    };
+    std::optional<StampCount> stampCount(double size, Point P2, Point P3, int type, bool onlyType3Doubles) const;
     float refreshDynamicSize();
     void ensureRoom(std::uint64_t count);
     void drawStampCopies(std::uint64_t& vertexCount, bool rem, double size, double dense, double omega,
