@@ -2,7 +2,6 @@
 
 #include "gpu/metal/Device.h"
 
-#include <cstring>
 
 namespace rodozidi {
 
@@ -55,13 +54,8 @@ std::shared_ptr<Texture> MBETextureLoader::textureWithRGBWidth(int width, int he
 
 std::vector<uint8_t> MBETextureLoader::dataForImage(const RGBAImage& image)
 {
-    std::vector<uint8_t> data(image.pixels.size());
-    if (!image.valid()) return data;
-    const size_t row = static_cast<size_t>(image.width) * 4;
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(data.data() + static_cast<size_t>(image.height - 1 - y) * row,
-            image.pixels.data() + static_cast<size_t>(y) * row, row);
-    return data;
+    if (!image.valid()) return std::vector<uint8_t>(image.pixels.size());
+    return flippedRows(image).pixels;
 }
 
 void MBETextureLoader::generateMipmapsForTexture(const std::shared_ptr<Texture>& texture,

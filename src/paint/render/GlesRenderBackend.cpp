@@ -11,7 +11,6 @@
 
 #include <GLES2/gl2.h>
 
-#include <cstring>
 
 namespace rodozidi {
 
@@ -80,17 +79,13 @@ void GlesRenderBackend::setBrushTexture(const RGBAImage& image)
         return;
     thread->run([&] {
         // Row 0 of the texture is the image's bottom row, as in the Metal view.
-        std::vector<uint8_t> flipped(image.pixels.size());
-        const size_t row = static_cast<size_t>(image.width) * 4;
-        for (int y = 0; y < image.height; ++y)
-            std::memcpy(flipped.data() + static_cast<size_t>(y) * row,
-                image.pixels.data() + static_cast<size_t>(image.height - 1 - y) * row, row);
+        const RGBAImage flipped = flippedRows(image);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, layers->brushTexture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-            flipped.data());
+            flipped.pixels.data());
         glDisable(GL_DITHER);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);

@@ -266,17 +266,7 @@ std::string ImageGrabbing::postitionData() const { return rodozidi::postitionDat
 namespace {
 
 // Framebuffers keep their bottom row first; pictures start at the top.
-RGBAImage topRowFirst(RGBAImage image)
-{
-    if (!image.valid())
-        return image;
-    const size_t row = static_cast<size_t>(image.width) * 4;
-    for (size_t top = 0, bottom = static_cast<size_t>(image.height) - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(image.pixels.begin() + static_cast<std::ptrdiff_t>(top * row),
-            image.pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
-            image.pixels.begin() + static_cast<std::ptrdiff_t>(bottom * row));
-    return image;
-}
+RGBAImage topRowFirst(RGBAImage image) { return flippedRows(std::move(image)); }
 
 } // namespace
 

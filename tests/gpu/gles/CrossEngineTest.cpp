@@ -312,11 +312,7 @@ TEST_F(CrossEngine, BrushStampsAgreeByteForByte)
     GlesView& v = *gl->view;
     v.layers.brushTexture = v.layers.loadTextureWithName("SceneRamp");
     // The Metal loader flips images top to bottom; the GL loader does not.
-    RGBAImage ramp = *metalImages("SceneRamp");
-    for (int y = 0; y < kBrushSide / 2; ++y)
-        std::swap_ranges(ramp.pixels.begin() + y * kBrushSide * 4, ramp.pixels.begin() + (y + 1) * kBrushSide * 4,
-            ramp.pixels.begin() + (kBrushSide - 1 - y) * kBrushSide * 4);
-    metal->changeBrushTexture(ramp);
+    metal->changeBrushTexture(flippedRows(*metalImages("SceneRamp")));
     const float colours[][4] = {
         { 0.5f, 0.25f, 0.75f, 1.0f }, { 0.1f, 0.870732f, 0.831328f, 0.9f }, { 1.0f, 0.0f, 0.3f, 0.5f },
         { 0.99f, 0.0078125f, 0.01171875f, 0.2f }, { 0.6f, 0.6f, 0.6f, 0.6f }, { 0.3f, 0.95f, 0.05f, 0.7f },
