@@ -426,10 +426,9 @@ void PaintViewEngine::initGeometry()
 
 void PaintViewEngine::setHypMode(int variant, int group)
 {
-    if (HyperbolicTiling* d = hyperbolicTiling())
-        m_backend->perform([&] { d->setHypMode(variant, group); });
     m_props.hypVar = variant;
     if (HyperbolicTiling* d = hyperbolicTiling()) {
+        m_backend->perform([&] { d->setHypMode(variant, group); });
         m_props.hypType = d->hypType;
         m_props.hypGroup = d->hypGroup;
     }
