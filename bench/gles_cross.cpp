@@ -8,7 +8,7 @@
 #include "gpu/gles/GlesView.h"
 #include "gpu/metal/MBEMetalView.h"
 #include "platform/Bundle.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/Paths.h"
 
 #include <benchmark/benchmark.h>

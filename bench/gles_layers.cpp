@@ -3,7 +3,7 @@
 #include "gpu/gles/GlesLayers.h"
 #include "gpu/gles/GlesPrograms.h"
 #include "platform/Bundle.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/Paths.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 #include "paint/render/AnnotationPens.h"
 #include "paint/render/MyPaintView.h"
 #include "paint/render/MyPaintViewLegacy.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "symmetry/PlaneGroupLists.h"

@@ -3,7 +3,7 @@
 // the undo backup's copies, in pixels per second.
 #include "gpu/metal/Buffer.h"
 #include "gpu/metal/MBEMetalView.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <benchmark/benchmark.h>
 

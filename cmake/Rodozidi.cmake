@@ -7,6 +7,8 @@ set(RODOZIDI_FP_FLAGS -ffp-contract=off -fno-fast-math)
 if(RODOZIDI_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Assertions stay on in the sanitizer build (RelWithDebInfo sets NDEBUG).
+  add_compile_definitions(RODOZIDI_CHECKED)
 endif()
 
 function(rodozidi_target_options target)

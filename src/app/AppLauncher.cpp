@@ -9,7 +9,7 @@
 #include "paint/render/RenderPorts.h"
 #include "pen/DynamicPen.h"
 #include "pen/MyControls.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/UserDefaults.h"
 #include "platform/View.h"
 #include "platform/Window.h"
@@ -128,9 +128,9 @@ void keepEarlierDrawing(const DocumentJournal& journal)
         const fs::path to = fs::path(from).parent_path() / name;
         fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
         if (ec)
-            logLine("Could not keep the earlier drawing as %s: %s", to.string().c_str(), ec.message().c_str());
+            logError("Could not keep the earlier drawing as %s: %s", to.string().c_str(), ec.message().c_str());
     }
-    logLine("The earlier drawing is kept as previousData.txt");
+    logDebug("The earlier drawing is kept as previousData.txt");
 }
 
 } // namespace

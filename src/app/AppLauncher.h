@@ -3,7 +3,7 @@
 // the stroke journal in the documents folder.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <memory>
 #include <string>

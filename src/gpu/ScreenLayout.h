@@ -4,7 +4,7 @@
 // images. Plain values in, plain values out; no engine state.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <array>
 #include <cstdint>

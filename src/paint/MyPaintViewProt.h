@@ -4,10 +4,10 @@
 // one engine has nothing to do for answer harmlessly there.
 #pragma once
 
-#include "gpu/metal/RGBAImage.h"
+#include "gpu/RGBAImage.h"
 #include "paint/PaintViewProperties.h"
-#include "platform/Color.h"
-#include "platform/Geometry.h"
+#include "platform/core/Color.h"
+#include "platform/core/Geometry.h"
 
 #include <cstdint>
 #include <string>

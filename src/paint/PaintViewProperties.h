@@ -5,7 +5,7 @@
 // validates, redraws and notifies nothing.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <cstdint>
 #include <numbers>

@@ -3,7 +3,7 @@
 // stamp, on the main thread and on the redraw queue alike.
 #pragma once
 
-#include "platform/Color.h"
+#include "platform/core/Color.h"
 
 namespace rodozidi {
 

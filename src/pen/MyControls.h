@@ -8,7 +8,7 @@
 #include "pen/PenMaster.h"
 #include "pen/PenPalette.h"
 #include "pen/PenRedrawTarget.h"
-#include "platform/Color.h"
+#include "platform/core/Color.h"
 
 #include <array>
 #include <string_view>

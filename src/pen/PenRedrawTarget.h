@@ -2,7 +2,7 @@
 // panel, the colour menu.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 namespace rodozidi {
 

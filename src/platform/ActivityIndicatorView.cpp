@@ -1,6 +1,6 @@
 #include "platform/ActivityIndicatorView.h"
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "platform/QtConvert.h"
 
 #include <QPainter>

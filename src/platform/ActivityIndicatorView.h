@@ -2,7 +2,7 @@
 // told otherwise. Turns once a second on the clock.
 #pragma once
 
-#include "platform/DisplayLink.h"
+#include "platform/core/DisplayLink.h"
 #include "platform/View.h"
 
 namespace rodozidi {

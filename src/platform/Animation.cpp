@@ -1,6 +1,6 @@
 #include "platform/Animation.h"
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "platform/View.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 // finished = false. Completions run on the main run loop, never inside a setter.
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Geometry.h"
-#include "platform/RunLoop.h"
+#include "platform/core/Color.h"
+#include "platform/core/Geometry.h"
+#include "platform/core/RunLoop.h"
 
 #include <functional>
 #include <memory>

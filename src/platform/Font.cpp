@@ -1,6 +1,6 @@
 #include "platform/Font.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -81,7 +81,7 @@ Font Font::named(const std::string& name, double size)
         static std::set<std::string> reported;
         std::lock_guard lock(mutex);
         if (reported.insert(name).second)
-            logLine("Font %s not known; using the system font\n", name.c_str());
+            logWarning("Font %s not known; using the system font\n", name.c_str());
         entry = &kFonts[0];
     }
     return Font(name, size, makeFont(*entry, size));

@@ -3,7 +3,7 @@
 // are the view tree's units.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <QFont>
 

@@ -1,7 +1,7 @@
 #include "platform/Image.h"
 
 #include "platform/Bundle.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/QtConvert.h"
 
 #include <QBuffer>
@@ -105,7 +105,7 @@ Image Image::named(const std::string& name)
         if (auto path = Bundle::pathForResource(base, type); !path.empty())
             image = fromFile(path, 1);
     if (image.isNull())
-        logLine("Image %s not found in the bundle\n", name.c_str());
+        logWarning("Image %s not found in the bundle\n", name.c_str());
     std::lock_guard lock(gCacheMutex);
     cache()[name] = image;
     return image;
@@ -175,7 +175,7 @@ std::optional<std::string> Image::pngData(const std::map<std::string, std::strin
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(image)) {
-        logLine("PNG encoding failed: %s\n", writer.errorString().toStdString().c_str());
+        logWarning("PNG encoding failed: %s\n", writer.errorString().toStdString().c_str());
         return std::nullopt;
     }
     return bytes.toStdString();
@@ -198,7 +198,7 @@ std::optional<std::string> Image::jpegData(double quality) const
         painter.drawImage(0, 0, displayed());
     }
     if (!writer.write(flat)) {
-        logLine("JPEG encoding failed: %s\n", writer.errorString().toStdString().c_str());
+        logWarning("JPEG encoding failed: %s\n", writer.errorString().toStdString().c_str());
         return std::nullopt;
     }
     return bytes.toStdString();

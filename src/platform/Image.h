@@ -3,8 +3,8 @@
 // scale, and 1x1 colour images. A null Image stands for "no image".
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Geometry.h"
+#include "platform/core/Color.h"
+#include "platform/core/Geometry.h"
 
 #include <QImage>
 

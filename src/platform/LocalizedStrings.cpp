@@ -1,7 +1,7 @@
 #include "platform/LocalizedStrings.h"
 
 #include "platform/Bundle.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -35,14 +35,14 @@ void loadLocked()
     g_loaded = true;
     auto text = Bundle::contentsOfResource(g_language, "strings");
     if (!text) {
-        logLine("Missing strings table %s.strings", g_language.c_str());
+        logWarning("Missing strings table %s.strings", g_language.c_str());
         return;
     }
     std::string error;
     if (auto table = LocalizedStrings::parse(*text, &error))
         g_table = std::move(*table);
     else
-        logLine("Bad strings table %s.strings: %s", g_language.c_str(), error.c_str());
+        logWarning("Bad strings table %s.strings: %s", g_language.c_str(), error.c_str());
 }
 
 struct Parser {

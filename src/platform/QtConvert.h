@@ -1,8 +1,8 @@
 // Conversions between our geometry and colours and Qt's.
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Geometry.h"
+#include "platform/core/Color.h"
+#include "platform/core/Geometry.h"
 
 #include <QColor>
 #include <QRectF>

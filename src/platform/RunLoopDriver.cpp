@@ -1,7 +1,7 @@
 #include "platform/RunLoopDriver.h"
 
-#include "platform/Clock.h"
-#include "platform/RunLoop.h"
+#include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
 
 #include <QMetaObject>
 #include <QObject>

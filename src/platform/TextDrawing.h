@@ -1,9 +1,9 @@
 // Text set in a rectangle, shared by labels, buttons and text views.
 #pragma once
 
-#include "platform/Color.h"
+#include "platform/core/Color.h"
 #include "platform/Font.h"
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // are slow to fill in Qt's raster engine, images are fast to draw.
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Geometry.h"
+#include "platform/core/Color.h"
+#include "platform/core/Geometry.h"
 
 class QPainter;
 

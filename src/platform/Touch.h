@@ -2,7 +2,7 @@
 // are kept in window coordinates and converted for any view on request.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <cstdint>
 #include <memory>

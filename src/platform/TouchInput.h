@@ -2,7 +2,7 @@
 // coordinates, before it is matched to views.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 #include "platform/Touch.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "platform/TouchTranslator.h"
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 
 #include <QMouseEvent>
 #include <QPointingDevice>

@@ -1,7 +1,7 @@
 #include "platform/View.h"
 
-#include "platform/Clock.h"
-#include "platform/Log.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 #include "platform/ViewController.h"
 
 #include <algorithm>
@@ -312,7 +312,7 @@ void View::attach(const std::shared_ptr<View>& view, int index)
     if (!view || view.get() == this)
         return;
     if (isDescendantOf(view.get())) {
-        logLine("View: refusing to add a view to its own descendant\n");
+        logWarning("View: refusing to add a view to its own descendant\n");
         return;
     }
     auto keep = view; // removing from the old parent may drop the last reference

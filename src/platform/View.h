@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/Animation.h"
-#include "platform/Color.h"
-#include "platform/Geometry.h"
+#include "platform/core/Color.h"
+#include "platform/core/Geometry.h"
 
 #include <QImage>
 

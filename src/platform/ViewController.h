@@ -2,7 +2,7 @@
 // sends the appear/disappear hooks, layout sends the layout hooks.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 #include "platform/View.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "platform/Window.h"
 
 #include "platform/Animation.h"
-#include "platform/DisplayLink.h"
-#include "platform/NotificationCenter.h"
+#include "platform/core/DisplayLink.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/QtConvert.h"
 #include "platform/View.h"
 #include "platform/ViewController.h"

@@ -4,7 +4,7 @@
 // a change posts the orientation notification.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 #include "platform/TouchDispatcher.h"
 #include "platform/TouchTranslator.h"
 

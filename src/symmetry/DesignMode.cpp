@@ -1,6 +1,6 @@
 #include "symmetry/DesignMode.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "symmetry/GroupSwitch.h"
 #include "symmetry/SymmetryEngine.h"
 
@@ -154,11 +154,11 @@ DrawingSymmetry recognizeDrawingSymmetry(const std::vector<std::optional<Symmetr
 
 // ---------------------------------------------------------------- engine
 
-void SymmetryEngine::memorizeDesignData() const { logLine("!!!!!!!!!!!!!MEMORIZE DESIGN DATA!!"); }
+void SymmetryEngine::memorizeDesignData() const { logDebug("!!!!!!!!!!!!!MEMORIZE DESIGN DATA!!"); }
 
 void SymmetryEngine::setDesignMode()
 {
-    logLine("SET DESIGN MODE!!");
+    logDebug("SET DESIGN MODE!!");
     const bool design = modeControls && modeControls->designModeOn();
     const std::size_t strokeCount = strokeStore ? strokeStore->strokeCount(SymmetryStrokeList::Strokes) : 0;
     if (strokeCount == 0 || !design) {

@@ -2,7 +2,7 @@
 // change, and the clear of the stroke lists.
 #include "symmetry/GroupSwitch.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "symmetry/SymmetryEngine.h"
 
 #include <cmath>
@@ -95,10 +95,10 @@ void SymmetryEngine::transformStrokes()
         return;
     const auto change = latticeChange(obas1, obas2, bas1, bas2);
     if (!change) {
-        logLine("NO LATTICE TO TRANSFORM STROKES FROM");
+        logDebug("NO LATTICE TO TRANSFORM STROKES FROM");
         return;
     }
-    logLine("TRANSFORMING STROKES");
+    logDebug("TRANSFORMING STROKES");
     if (!strokeStore)
         return;
     // Redo and undo-of-clear must draw in the new lattice what they drew in the old one.
@@ -125,7 +125,7 @@ void SymmetryEngine::geometryChanged()
 
 void SymmetryEngine::emptyBuffer()
 {
-    logLine("EMPTY BUFFER");
+    logDebug("EMPTY BUFFER");
     if (!strokeStore)
         return;
     strokeStore->moveStrokesToPrevious();

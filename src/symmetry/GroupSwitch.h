@@ -2,7 +2,7 @@
 // group file, a stroke's symmetry record) before they reach a list builder.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <cstdint>
 

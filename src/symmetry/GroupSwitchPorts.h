@@ -4,7 +4,7 @@
 // pointers; a missing one is skipped.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 #include "symmetry/DesignModeRecord.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "symmetry/HyperbolicTiling.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <cmath>
 #include <numbers>
@@ -83,7 +83,7 @@ void HyperbolicTiling::setMap(const HypMap& m)
 
 void HyperbolicTiling::setHypMode(int variant, int g)
 {
-    logLine("NOW TRYING TO SET HYPMODE %i %i\n", variant, g);
+    logDebug("NOW TRYING TO SET HYPMODE %i %i\n", variant, g);
     hypVar = variant;
     hypGroup = group;
     const HypVariant* row = hypVariantFor(g, variant);

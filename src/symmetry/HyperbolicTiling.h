@@ -5,7 +5,7 @@
 
 #include "symmetry/SolidMeshes.h"
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <array>
 #include <complex>

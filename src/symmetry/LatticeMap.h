@@ -3,7 +3,7 @@
 // code reason about a list exactly, whatever the squeeze and shear of the basis.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <array>
 #include <numeric>

@@ -1,6 +1,6 @@
 #include "symmetry/Rosette.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "symmetry/GroupSwitch.h"
 #include "symmetry/SymmetryEngine.h"
 
@@ -101,7 +101,7 @@ void SymmetryEngine::setRosetteValues(bool mirrors, int order)
 
 void SymmetryEngine::restoreFromRosette()
 {
-    logLine("CALL RESOTER FROm ROSETTE");
+    logDebug("CALL RESOTER FROm ROSETTE");
     // The main view controller refuses the selection while the view is blocked or
     // touched; the rosette then stays as it is instead of a group without list.
     const bool refused = switchRefused() || (strokeInput && strokeInput->inStroke());

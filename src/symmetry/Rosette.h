@@ -2,7 +2,7 @@
 // lines through it. Two list layouts carry the colour classes.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "symmetry/SolidMeshes.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,7 +172,7 @@ bool SolidMesh::meshTriCoordPrim(const MeshPoint3 p[3], const MeshPoint2 t[3])
 {
     if (vcount + 9 > m_capacity * 9 || tvcount + 6 > m_capacity * 6) {
         if (!m_overflowed)
-            logLine("Mesh full at %i triangles; the rest of the solid is left out\n", m_capacity);
+            logWarning("Mesh full at %i triangles; the rest of the solid is left out\n", m_capacity);
         m_overflowed = true;
         return false;
     }
@@ -411,7 +411,7 @@ void SolidMesh::initRodureSq()
             }
         }
     }
-    logLine("VCOUNT >>> %i\n", vcount);
+    logDebug("VCOUNT >>> %i\n", vcount);
 }
 
 void SolidMesh::initRodureTri()
@@ -421,7 +421,7 @@ void SolidMesh::initRodureTri()
     const int n = clampEggDensity(m_settings.eggRodureN);
     const int s = eggSubdivision(n, true);
     const int group = m_settings.group;
-    logLine("SIZE %i  TAMN %i\n", s, n);
+    logDebug("SIZE %i  TAMN %i\n", s, n);
     double h[eggRingCount];
     eggRingHeights(n, true, h);
     const double delta = std::numbers::pi / (n / 2.0);
@@ -464,7 +464,7 @@ void SolidMesh::initRodureTri()
             }
         }
     }
-    logLine("VCOUNT >>> %i\n", vcount);
+    logDebug("VCOUNT >>> %i\n", vcount);
 }
 
 Point SolidMesh::texturePatternPoint(int sphereType, int group, int densityFactor, MeshPoint2 t)

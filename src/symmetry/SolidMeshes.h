@@ -5,7 +5,7 @@
 
 #include "symmetry/MeshMath.h"
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <vector>
 

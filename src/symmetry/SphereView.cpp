@@ -1,7 +1,7 @@
 #include "symmetry/SphereView.h"
 
-#include "platform/Clock.h"
-#include "platform/Log.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +93,7 @@ void SphereView::explicitInitSphereGeometry(double screenScale)
     if (!done) {
         done = true;
         sphereType = 2;
-        logLine("INITING MESHES\n");
+        logDebug("INITING MESHES\n");
         (void)mesh();
     }
     animationFrameInterval = 1;
@@ -138,9 +138,9 @@ void SphereView::drawFrame()
         if (!blockSphere)
             drawFrameMesh();
     } catch (const std::exception&) {
-        logLine("Something went wrong in sphere drawing\n");
+        logWarning("Something went wrong in sphere drawing\n");
     } catch (...) {
-        logLine("Something went wrong in sphere drawing\n");
+        logWarning("Something went wrong in sphere drawing\n");
     }
     rendering = false;
 }

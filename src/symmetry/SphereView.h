@@ -6,7 +6,7 @@
 #include "symmetry/MeshMath.h"
 #include "symmetry/SolidMeshes.h"
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <cstdint>
 #include <optional>

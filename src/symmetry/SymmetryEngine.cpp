@@ -1,6 +1,6 @@
 #include "symmetry/SymmetryEngine.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <cmath>
 #include <numbers>
@@ -25,7 +25,7 @@ void SymmetryEngine::calculateBasType1()
     bas1 = { 256 * c, 256 * h * c };
     bas2 = { 0, 256 / c };
     if (m_kind == Kind::Legacy)
-        logLine("SIDES: %f %f", 256 * c, 256 / c);
+        logDebug("SIDES: %f %f", 256 * c, 256 / c);
 }
 
 void SymmetryEngine::calculateBasType2()
@@ -270,8 +270,8 @@ void SymmetryEngine::setHypMode(int variant)
 void SymmetryEngine::setGroup(int g, bool rescale)
 {
     if (!switchRefused()) {
-        logLine(">>>SETTING GROUP %i", g);
-        logLine(">>>BACKUP GROUP %i", lastPlaneGroup);
+        logDebug(">>>SETTING GROUP %i", g);
+        logDebug(">>>BACKUP GROUP %i", lastPlaneGroup);
         if (g != group) {
             switchGroup(g, rescale);
             if (documentStore)

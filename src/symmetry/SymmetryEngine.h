@@ -4,7 +4,7 @@
 // and the tile. Both engines carry one; the few differences are in Kind.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 #include "symmetry/GroupSwitchPorts.h"
 #include "symmetry/PlaneGroupLists.h"
 #include "symmetry/Rosette.h"

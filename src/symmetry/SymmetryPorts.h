@@ -2,7 +2,7 @@
 // non-owning pointers; any of them may be missing, and then nothing is sent.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 namespace rodozidi {
 

@@ -1,7 +1,7 @@
 #include "support/PlatformTestSupport.h"
 
 #include "platform/Animation.h"
-#include "platform/RunLoop.h"
+#include "platform/core/RunLoop.h"
 #include "platform/View.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "support/PlatformTestSupport.h"
 
-#include "platform/Clock.h"
-#include "platform/DispatchQueue.h"
-#include "platform/DisplayLink.h"
-#include "platform/RunLoop.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DispatchQueue.h"
+#include "platform/core/DisplayLink.h"
+#include "platform/core/RunLoop.h"
 #include "platform/RunLoopDriver.h"
-#include "platform/Timer.h"
+#include "platform/core/Timer.h"
 
 #include <gtest/gtest.h>
 

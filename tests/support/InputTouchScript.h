@@ -4,7 +4,7 @@
 // stamps, and goes to the view's four touch entry points.
 #pragma once
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "platform/Event.h"
 #include "platform/View.h"
 

@@ -2,7 +2,7 @@
 // check what was reported and keep expected lines out of the test output.
 #pragma once
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <mutex>
 #include <string>

@@ -3,7 +3,7 @@
 // goes through the same Qt event -> touch translation as real input.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "symmetry/GroupSwitch.h"
 #include "symmetry/SymmetryEngine.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "symmetry/HyperbolicTiling.h"
 #include "symmetry/HyperbolicTriangleGroup.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include "support/LogCapture.h"
 

@@ -1,5 +1,5 @@
 // Lattice bases, translation cells, zoom and the map from two triangles.
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "SymmetryPrinters.h"
 #include "support/SymmetryFakes.h"
 #include "symmetry/SymmetryEngine.h"

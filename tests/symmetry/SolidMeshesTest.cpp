@@ -1,6 +1,6 @@
 #include "symmetry/SolidMeshes.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include "support/LogCapture.h"
 

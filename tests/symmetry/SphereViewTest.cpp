@@ -1,7 +1,7 @@
 #include "symmetry/SphereView.h"
 
-#include "platform/Clock.h"
-#include "platform/Log.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 
 #include "support/LogCapture.h"
 

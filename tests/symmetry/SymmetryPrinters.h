@@ -1,7 +1,7 @@
 // Readable failure messages for geometry values in the symmetry tests.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 #include "symmetry/LatticeMap.h"
 
 #include <ostream>

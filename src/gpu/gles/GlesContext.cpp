@@ -1,6 +1,6 @@
 #include "gpu/gles/GlesContext.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <EGL/eglext.h>
 
@@ -94,7 +94,7 @@ std::shared_ptr<GlesContext> GlesContext::create()
         }
     }
     if (!c->m_failure.empty())
-        logLine("Failed to initialize OpenGLES 2.0 context: %s", c->m_failure.c_str());
+        logError("Failed to initialize OpenGLES 2.0 context: %s", c->m_failure.c_str());
     return c;
 }
 
@@ -109,14 +109,14 @@ bool GlesContext::makeCurrent()
     const EGLContext ctx = m_context.load();
     if (ctx == EGL_NO_CONTEXT) {
         if (!m_reportedDead.exchange(true))
-            logLine("OpenGL ES context is not available; nothing is drawn");
+            logWarning("OpenGL ES context is not available; nothing is drawn");
         return false;
     }
     const std::thread::id self = std::this_thread::get_id();
     const std::thread::id owner = m_owner.load();
     if (owner != std::thread::id {} && owner != self) {
         if (!m_reportedForeign.exchange(true))
-            logLine("OpenGL ES context is owned by another thread; hand the work to its thread");
+            logWarning("OpenGL ES context is owned by another thread; hand the work to its thread");
         return false;
     }
     if (t_current == this && eglGetCurrentContext() == ctx)
@@ -124,7 +124,7 @@ bool GlesContext::makeCurrent()
     eglBindAPI(EGL_OPENGL_ES_API);
     if (!eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
         if (!m_reportedDead.exchange(true))
-            logLine("OpenGL ES context cannot be made current: %s", eglErrorText("eglMakeCurrent").c_str());
+            logWarning("OpenGL ES context cannot be made current: %s", eglErrorText("eglMakeCurrent").c_str());
         return false;
     }
     m_owner = self;

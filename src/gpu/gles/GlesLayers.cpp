@@ -1,6 +1,6 @@
 #include "gpu/gles/GlesLayers.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +74,7 @@ void GlesLayers::createBack(GLuint* framebuffer, GLuint* texture)
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        logLine("failed to make complete framebuffer object %x (side %d)", status, m_side);
+        logError("failed to make complete framebuffer object %x (side %d)", status, m_side);
     } else {
         // Every picture starts fully transparent.
         glDisable(GL_SCISSOR_TEST);
@@ -121,7 +121,7 @@ GLuint GlesLayers::loadTextureWithName(const std::string& name)
                   || image->pixels.size() != static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4))
         image.reset();
     if (!image) {
-        logLine("Unable to load texture image: %s", name.c_str());
+        logError("Unable to load texture image: %s", name.c_str());
         image = GlesImage { 1, 1, { 0, 0, 0, 0 } };
     }
     GLuint tex = 0;
@@ -224,7 +224,7 @@ void GlesLayers::resetBackground(const Color& pageColour)
 
 void GlesLayers::clearBack(const Color& pageColour)
 {
-    logLine("clear");
+    logDebug("clear");
     clearBack(backFB);
     clearBackAlpX(backFBL3, pageColour.r, pageColour.g, pageColour.b);
     clearBackAlp(backFBL2);
@@ -234,7 +234,7 @@ void GlesLayers::clearBack(const Color& pageColour)
 
 void GlesLayers::clearBackFull(const Color& pageColour)
 {
-    logLine("clear full");
+    logDebug("clear full");
     lastAnnotatedSym = -1;
     lastAnnotatedFund = -1;
     clearBackAlpX(backFBL3, pageColour.r, pageColour.g, pageColour.b);
@@ -307,7 +307,7 @@ bool GlesLayers::undoStep(bool strokesRemain)
 void GlesLayers::setLayer(int layer)
 {
     if (layer < 0 || layer > 3) {
-        logLine("setLayer: no layer %d", layer);
+        logWarning("setLayer: no layer %d", layer);
         return;
     }
     m_active = layer;

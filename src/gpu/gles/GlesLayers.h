@@ -15,7 +15,7 @@
 #include "gpu/gles/GlesContext.h"
 #include "gpu/gles/GlesImage.h"
 #include "gpu/gles/ShaderManager.h"
-#include "platform/Color.h"
+#include "platform/core/Color.h"
 
 #include <GLES2/gl2.h>
 

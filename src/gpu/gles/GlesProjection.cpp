@@ -3,7 +3,7 @@
 #include "gpu/gles/GlesLayers.h"
 #include "gpu/ScreenLayout.h"
 #include "gpu/gles/GlesUniform.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,7 +120,7 @@ bool GlesProjection::reportEgg()
     }
     if (!m_eggReported) {
         m_eggReported = true;
-        logLine("The egg view needs the Metal engine; showing the plane view");
+        logWarning("The egg view needs the Metal engine; showing the plane view");
     }
     return true;
 }
@@ -304,9 +304,9 @@ void GlesProjection::initGeometry()
 
 void GlesProjection::initGeometryHyp()
 {
-    logLine("INITGEOHYP\n");
+    logDebug("INITGEOHYP\n");
     m_disc.setHypMode(m_disc.hypVar, m_state.group);
-    logLine("END INITGEOHYP\n");
+    logDebug("END INITGEOHYP\n");
 }
 
 void GlesProjection::hypMaskLoaded(const std::string& name)

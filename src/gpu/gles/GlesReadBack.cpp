@@ -2,7 +2,7 @@
 
 #include "gpu/ScreenLayout.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,7 +189,7 @@ GlesPicture GlesReadBack::glToUIImageThumb()
     m_state.globalTrafo = savedTrafo.concat(AffineTransform::makeScale(k, k));
     m_layout.weakRelayout();
     if (m_state.showHyperbolic) {
-        logLine("CREATE HYP THMB\n");
+        logDebug("CREATE HYP THMB\n");
         m_projection.drawFrameMeshHyp(false);
     }
     const GlesPicture pic = readScreen(thumbRegion(m_state, m_screen.backingWidth, m_screen.backingHeight));
@@ -383,7 +383,7 @@ GlesPicture GlesReadBack::glToUIImageTileLayer(int layer)
     const GLuint fb = layers.layerFramebuffer(layer);
     if (fb == 0) {
         // Reading whatever happens to be bound would hand out a foreign picture.
-        logLine("glToUIImageTileLayer: no layer %d", layer);
+        logWarning("glToUIImageTileLayer: no layer %d", layer);
         return {};
     }
     std::vector<uint8_t> bytes = readClipped(fb, layers.side(), layers.side(), { 0, 0, w, h });

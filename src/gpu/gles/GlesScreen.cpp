@@ -1,6 +1,6 @@
 #include "gpu/gles/GlesScreen.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <GLES2/gl2ext.h>
 
@@ -84,7 +84,7 @@ bool GlesScreen::createFramebuffer()
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &backingHeight);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        logLine("failed to make complete framebuffer object %x", status);
+        logError("failed to make complete framebuffer object %x", status);
         return false;
     }
     return true;

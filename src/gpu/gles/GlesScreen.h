@@ -12,7 +12,7 @@
 #include "gpu/gles/GlesLayers.h"
 #include "gpu/gles/GlesPicture.h"
 #include "gpu/gles/ShaderManager.h"
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <GLES2/gl2.h>
 

@@ -1,7 +1,7 @@
 #include "gpu/gles/GlesScreenLayout.h"
 
 #include "gpu/gles/GlesUniform.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -208,7 +208,7 @@ void GlesScreenLayout::relayout(const std::function<bool()>& drawFrame)
         try {
             m_screen.presentFramebuffer();
         } catch (...) {
-            logLine("I SHOULD HAVE CRASHED!!!");
+            logDebug("I SHOULD HAVE CRASHED!!!");
         }
     }
 }

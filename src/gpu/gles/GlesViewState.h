@@ -3,7 +3,7 @@
 // passes write back only the fields marked as theirs.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <vector>
 

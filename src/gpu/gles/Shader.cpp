@@ -1,6 +1,6 @@
 #include "gpu/gles/Shader.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace rodozidi {
 
@@ -38,11 +38,11 @@ Shader::Shader(GlFunctions& gl, std::string name, const PlistValue& settings, co
     const std::vector<std::string> uniforms = settings.stringArray("Uniforms");
 
     if (!m_gl.currentContext()) {
-        logLine("No OpenGL ES context is current: program %s not built", m_name.c_str());
+        logWarning("No OpenGL ES context is current: program %s not built", m_name.c_str());
         return;
     }
     if (files.empty()) {
-        logLine("Failed to link program: %s has no shader files", m_name.c_str());
+        logError("Failed to link program: %s has no shader files", m_name.c_str());
         return;
     }
 
@@ -70,7 +70,7 @@ Shader::Shader(GlFunctions& gl, std::string name, const PlistValue& settings, co
         return;
     }
     if (!linkProgram(m_program)) {
-        logLine("Failed to link program: %s (%u): %s", m_name.c_str(), m_program,
+        logError("Failed to link program: %s (%u): %s", m_name.c_str(), m_program,
                 firstLine(m_gl.programInfoLog(m_program)).c_str());
         deleteProgram();
         return;
@@ -99,19 +99,19 @@ bool Shader::compileShader(GLuint* out, const std::string& file)
     } else if (endsWith(file, ".fsh")) {
         kind = GL_FRAGMENT_SHADER;
     } else {
-        logLine("Failed to compile shader: %s: Unknown shader file extension", file.c_str());
+        logError("Failed to compile shader: %s: Unknown shader file extension", file.c_str());
         return false;
     }
     const std::optional<std::string> text = m_reader ? m_reader(file) : std::nullopt;
     if (!text) {
-        logLine("Failed to compile shader: %s: Failed to load shader source", file.c_str());
+        logError("Failed to compile shader: %s: Failed to load shader source", file.c_str());
         return false;
     }
     const GLuint shader = m_gl.createShader(kind);
     m_gl.shaderSource(shader, *text);
     m_gl.compileShader(shader);
     if (!m_gl.shaderParameter(shader, GL_COMPILE_STATUS)) {
-        logLine("Failed to compile shader: %s: %s", file.c_str(), firstLine(m_gl.shaderInfoLog(shader)).c_str());
+        logError("Failed to compile shader: %s: %s", file.c_str(), firstLine(m_gl.shaderInfoLog(shader)).c_str());
         m_gl.deleteShader(shader);
         return false;
     }

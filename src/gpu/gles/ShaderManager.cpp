@@ -1,7 +1,7 @@
 #include "gpu/gles/ShaderManager.h"
 
 #include "platform/Bundle.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace rodozidi {
 
@@ -22,12 +22,12 @@ std::shared_ptr<Shader> ShaderManager::createShader(const std::string& name, con
 {
     const std::optional<std::string> text = m_reader ? m_reader(file) : std::nullopt;
     if (!text) {
-        logLine("Failed to load shader description: %s (program %s)", file.c_str(), name.c_str());
+        logError("Failed to load shader description: %s (program %s)", file.c_str(), name.c_str());
         return createShader(name, PlistValue {});
     }
     PlistResult parsed = parsePropertyList(*text);
     if (!parsed.value || !parsed.value->isDict()) {
-        logLine("Failed to load shader description: %s (program %s): %s", file.c_str(), name.c_str(),
+        logError("Failed to load shader description: %s (program %s): %s", file.c_str(), name.c_str(),
                 parsed.value ? "not a dictionary" : parsed.error.c_str());
         return createShader(name, PlistValue {});
     }
@@ -63,7 +63,7 @@ std::shared_ptr<Shader> ShaderManager::useShader(const std::string& name)
     if (!context) {
         if (!m_reportedNoContext) {
             m_reportedNoContext = true;
-            logLine("No OpenGL ES context is current: shader %s not selected", name.c_str());
+            logWarning("No OpenGL ES context is current: shader %s not selected", name.c_str());
         }
         return m_currentShader;
     }
@@ -104,7 +104,7 @@ void ShaderManager::retire(const std::shared_ptr<Shader>& old)
     if (m_currentShader == old)
         m_currentShader = nullptr;
     if (program != 0 && !context)
-        logLine("No OpenGL ES context is current: program %s (%u) left to the driver", old->name().c_str(), program);
+        logWarning("No OpenGL ES context is current: program %s (%u) left to the driver", old->name().c_str(), program);
     old->deleteProgram();
 }
 

@@ -6,7 +6,7 @@
 #include "gpu/metal/Rasterizer.h"
 #include "gpu/metal/RenderPipelineState.h"
 #include "gpu/metal/Texture.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <cstring>
 
@@ -31,7 +31,7 @@ RenderCommandEncoder::RenderCommandEncoder(CommandBuffer* owner, RenderPassDescr
 
 bool RenderCommandEncoder::usable(const char* what) const
 {
-    if (m_ended) logLine("render encoder: %s after endEncoding ignored", what);
+    if (m_ended) logWarning("render encoder: %s after endEncoding ignored", what);
     return !m_ended;
 }
 
@@ -46,7 +46,7 @@ template <class Array>
 bool validIndex(const Array& a, int index, const char* what)
 {
     if (index >= 0 && static_cast<size_t>(index) < a.size()) return true;
-    logLine("render encoder: %s index %d out of range", what, index);
+    logWarning("render encoder: %s index %d out of range", what, index);
     return false;
 }
 
@@ -98,12 +98,12 @@ void RenderCommandEncoder::drawPrimitives(PrimitiveType, uint32_t vertexStart, u
 {
     if (!usable("drawPrimitives")) return;
     if (!m_state.pipeline) {
-        logLine("render encoder: draw without a pipeline state skipped");
+        logWarning("render encoder: draw without a pipeline state skipped");
         return;
     }
     constexpr uint32_t kMaxVertices = 1u << 24; // far beyond any buffer of ours; keeps a bad count from eating memory
     if (vertexCount > kMaxVertices) {
-        logLine("render encoder: draw of %u vertices refused", vertexCount);
+        logWarning("render encoder: draw of %u vertices refused", vertexCount);
         return;
     }
     DrawCommand draw = m_state;
@@ -149,12 +149,12 @@ void BlitCommandEncoder::endEncoding()
 std::shared_ptr<RenderCommandEncoder> CommandBuffer::renderCommandEncoder(const RenderPassDescriptor& descriptor)
 {
     if (m_status != CommandBufferStatus::NotEnqueued || m_encoderOpen) {
-        logLine("command buffer: render encoder refused (%s)", m_encoderOpen ? "another encoder is open" : "already committed");
+        logWarning("command buffer: render encoder refused (%s)", m_encoderOpen ? "another encoder is open" : "already committed");
         return nullptr;
     }
     const auto& attachment = descriptor.colorAttachments[0];
     if (!attachment.texture || attachment.level < 0 || attachment.level >= attachment.texture->mipmapLevelCount()) {
-        logLine("command buffer: render pass without a valid colour attachment");
+        logWarning("command buffer: render pass without a valid colour attachment");
         return nullptr;
     }
     m_encoderOpen = true;
@@ -164,7 +164,7 @@ std::shared_ptr<RenderCommandEncoder> CommandBuffer::renderCommandEncoder(const 
 std::shared_ptr<BlitCommandEncoder> CommandBuffer::blitCommandEncoder()
 {
     if (m_status != CommandBufferStatus::NotEnqueued || m_encoderOpen) {
-        logLine("command buffer: blit encoder refused (%s)", m_encoderOpen ? "another encoder is open" : "already committed");
+        logWarning("command buffer: blit encoder refused (%s)", m_encoderOpen ? "another encoder is open" : "already committed");
         return nullptr;
     }
     m_encoderOpen = true;
@@ -189,10 +189,10 @@ void CommandBuffer::append(Command command)
 void CommandBuffer::commit()
 {
     if (m_status != CommandBufferStatus::NotEnqueued) {
-        logLine("command buffer: commit twice ignored");
+        logWarning("command buffer: commit twice ignored");
         return;
     }
-    if (m_encoderOpen) logLine("command buffer: committed with an encoder still open; its commands are dropped");
+    if (m_encoderOpen) logWarning("command buffer: committed with an encoder still open; its commands are dropped");
     m_status = CommandBufferStatus::Committed;
     m_queue->execute(*this);
     m_status = CommandBufferStatus::Completed;
@@ -217,7 +217,7 @@ void runPass(Device& device, const RenderPassCommand& pass)
     const ClearColor* pending = a.loadAction == LoadAction::Clear ? &a.clearColor : nullptr;
     for (const DrawCommand& d : pass.draws) {
         if (d.pipeline->colorPixelFormat() != target.pixelFormat()) {
-            logLine("render pass: pipeline %s renders %s, the attachment is %s; draw skipped", d.pipeline->label().c_str(),
+            logWarning("render pass: pipeline %s renders %s, the attachment is %s; draw skipped", d.pipeline->label().c_str(),
                 pixelFormatName(d.pipeline->colorPixelFormat()), pixelFormatName(target.pixelFormat()));
             continue;
         }
@@ -253,7 +253,7 @@ void runCopy(const CopyTextureCommand& c)
         && c.destinationOrigin.y + c.size.height <= d.levelHeight(c.destinationLevel)
         && s.pixelFormat() == d.pixelFormat();
     if (!ok) {
-        logLine("blit: texture copy outside the textures or between formats refused");
+        logWarning("blit: texture copy outside the textures or between formats refused");
         return;
     }
     for (int y = 0; y < c.size.height; ++y)

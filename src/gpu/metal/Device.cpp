@@ -2,7 +2,7 @@
 
 #include "gpu/metal/Buffer.h"
 #include "gpu/metal/ShaderLibrary.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -59,7 +59,7 @@ std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& d)
 {
     constexpr int kMaxSide = 16384;
     if (d.width < 1 || d.height < 1 || d.width > kMaxSide || d.height > kMaxSide || d.pixelFormat == PixelFormat::Invalid) {
-        logLine("newTexture refused: %dx%d %s", d.width, d.height, pixelFormatName(d.pixelFormat));
+        logWarning("newTexture refused: %dx%d %s", d.width, d.height, pixelFormatName(d.pixelFormat));
         return nullptr;
     }
     return std::make_shared<Texture>(d);

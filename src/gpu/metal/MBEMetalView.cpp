@@ -1,7 +1,7 @@
 #include "gpu/metal/MBEMetalView.h"
 
 #include "gpu/metal/Buffer.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <cmath>
 #include <cstring>
@@ -141,7 +141,7 @@ std::shared_ptr<RenderPipelineState> MBEMetalView::createAPipeleineVertex(const 
     std::string error;
     auto state = device->newRenderPipelineState(d, &error);
     if (!state)
-        logLine("Error occurred when creating render pipeline state: %s (%s, %s)", error.c_str(), vertex.c_str(),
+        logError("Error occurred when creating render pipeline state: %s (%s, %s)", error.c_str(), vertex.c_str(),
             fragment.c_str());
     return state;
 }
@@ -249,7 +249,7 @@ void MBEMetalView::setEraser(bool on) { modif = on ? (modif | 2) : (modif & ~2);
 void MBEMetalView::setLayer(int layer)
 {
     if (layer < 0 || layer > 3) {
-        logLine("setLayer: layer %d is not 0 to 3; layer %d stays active", layer, activeLayer);
+        logWarning("setLayer: layer %d is not 0 to 3; layer %d stays active", layer, activeLayer);
         return;
     }
     activeLayer = layer;
@@ -259,7 +259,7 @@ void MBEMetalView::changeBrushTexture(const RGBAImage& image)
 {
     auto texture = textureLoader->texture2DWithUIImage(image, true, commandQueue);
     if (!texture) {
-        logLine("changeBrushTexture: unusable %dx%d image; the previous brush stays", image.width, image.height);
+        logWarning("changeBrushTexture: unusable %dx%d image; the previous brush stays", image.width, image.height);
         return;
     }
     brushTexture = texture;
@@ -288,7 +288,7 @@ void MBEMetalView::drawArr(const float* vertices, int n)
 {
     if (n == 0) return;
     if (n < 0 || !vertices) {
-        logLine("drawArr: refused %d vertices%s", n, vertices ? "" : " without data");
+        logWarning("drawArr: refused %d vertices%s", n, vertices ? "" : " without data");
         return;
     }
     if (n > kBrushRingVertices - cashedvertexcount) exitDraw();
@@ -408,7 +408,7 @@ void MBEMetalView::copyFrom(const std::shared_ptr<Texture>& from, const std::sha
 void MBEMetalView::copyLayer(int layer, int toBack)
 {
     if (layer < 0 || layer > 3 || toBack < 0 || toBack > 4) {
-        logLine("copyLayer:toBack: refused layer %d, undo slot %d", layer, toBack);
+        logWarning("copyLayer:toBack: refused layer %d, undo slot %d", layer, toBack);
         return;
     }
     copyFrom(layerTexture(layer), undoTexture(toBack));
@@ -417,7 +417,7 @@ void MBEMetalView::copyLayer(int layer, int toBack)
 void MBEMetalView::copyBack(int slot, int toLayer)
 {
     if (slot < 0 || slot > 4 || toLayer < 0 || toLayer > 3) {
-        logLine("copyBack:toLayer: refused undo slot %d, layer %d", slot, toLayer);
+        logWarning("copyBack:toLayer: refused undo slot %d, layer %d", slot, toLayer);
         return;
     }
     copyFrom(undoTexture(slot), layerTexture(toLayer));

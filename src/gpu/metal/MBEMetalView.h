@@ -15,9 +15,9 @@
 #include "gpu/metal/MBETextureLoader.h"
 #include "gpu/metal/MetalLayer.h"
 #include "gpu/metal/MetalRecords.h"
-#include "gpu/metal/RGBAImage.h"
-#include "platform/Color.h"
-#include "platform/Geometry.h"
+#include "gpu/RGBAImage.h"
+#include "platform/core/Color.h"
+#include "platform/core/Geometry.h"
 
 #include <array>
 #include <functional>

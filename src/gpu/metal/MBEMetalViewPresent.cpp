@@ -4,7 +4,7 @@
 #include "gpu/metal/Buffer.h"
 #include "gpu/metal/MBEMetalView.h"
 #include "gpu/metal/Texture.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -343,7 +343,7 @@ void MBEMetalView::setMark4(const float* quad, int n, float rad, float ang, int 
 void MBEMetalView::drawSphere(const float* xyz, const float* uv, int n)
 {
     if (n < 0 || (n > 0 && (!xyz || !uv))) {
-        logLine("drawSphere: refused a mesh of %d vertices%s", n, n > 0 ? " without data" : "");
+        logWarning("drawSphere: refused a mesh of %d vertices%s", n, n > 0 ? " without data" : "");
         return;
     }
     const size_t needed = static_cast<size_t>(n) * sizeof(SphereVertex);
@@ -653,7 +653,7 @@ RGBAImage MBEMetalView::tileImage(const std::shared_ptr<Texture>& source, int ex
 {
     const int W = static_cast<int>(w), H = static_cast<int>(h);
     if (W <= 0 || H <= 0 || W > 16384 || H > 16384) {
-        logLine("fullTile: refused a %d x %d tile", W, H);
+        logWarning("fullTile: refused a %d x %d tile", W, H);
         return {};
     }
     auto target = textureLoader->textureWithRGBWidth(W, H, true, commandQueue, PixelFormat::BGRA8Unorm);
@@ -669,7 +669,7 @@ RGBAImage MBEMetalView::fullTile(int exportType, float w, float h) { return tile
 RGBAImage MBEMetalView::fullTile(int exportType, float w, float h, int layer)
 {
     if (layer < 0 || layer > 2) {
-        logLine("fullTile: refused layer %d (0 to 2)", layer);
+        logWarning("fullTile: refused layer %d (0 to 2)", layer);
         return {};
     }
     return tileImage(layerTexture(layer), exportType, w, h);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gpu/metal/MetalTypes.h"
-#include "gpu/metal/RGBAImage.h"
+#include "gpu/RGBAImage.h"
 
 #include <memory>
 #include <string>

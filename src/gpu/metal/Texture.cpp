@@ -1,7 +1,7 @@
 #include "gpu/metal/Texture.h"
 
 #include "gpu/metal/WorkerPool.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <array>
@@ -105,7 +105,7 @@ bool Texture::replaceRegion(const Region& r, int level, const void* bytes, size_
 {
     const size_t rowBytes = static_cast<size_t>(r.size.width) * 4;
     if (!bytes || !regionValid(r, level) || bytesPerRow < rowBytes) {
-        logLine("replaceRegion refused: region %d,%d %dx%d level %d outside texture %dx%d",
+        logWarning("replaceRegion refused: region %d,%d %dx%d level %d outside texture %dx%d",
             r.origin.x, r.origin.y, r.size.width, r.size.height, level, m_width, m_height);
         return false;
     }
@@ -122,7 +122,7 @@ bool Texture::getBytes(void* out, size_t bytesPerRow, const Region& r, int level
 {
     const size_t rowBytes = static_cast<size_t>(r.size.width) * 4;
     if (!out || !regionValid(r, level) || bytesPerRow < rowBytes) {
-        logLine("getBytes refused: region %d,%d %dx%d level %d outside texture %dx%d",
+        logWarning("getBytes refused: region %d,%d %dx%d level %d outside texture %dx%d",
             r.origin.x, r.origin.y, r.size.width, r.size.height, level, m_width, m_height);
         return false;
     }

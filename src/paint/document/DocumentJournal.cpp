@@ -3,7 +3,7 @@
 #include "paint/document/AtomicFile.h"
 #include "paint/document/DocumentWriter.h"
 #include "paint/document/ThumbnailCodec.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/Paths.h"
 
 #include <filesystem>
@@ -51,7 +51,7 @@ void DocumentJournal::removeUnfinishedWrites() const
 
 bool DocumentJournal::initStorageFile()
 {
-    logLine("create current data");
+    logDebug("create current data");
     bool offer = false;
     {
         std::lock_guard lock(m_mutex);
@@ -61,8 +61,8 @@ bool DocumentJournal::initStorageFile()
         m_recoverDataGroup = AtomicFile::read(filePathGroup());
         offer = m_recoverData && characterCount(*m_recoverData) > kRecoveryThreshold;
         if (m_logRecoveredTexts) {
-            logLine(">>>>>>>>>>>>>>>>>>   %s", m_recoverData.value_or(std::string {}).c_str());
-            logLine(">>>>>>>>>>>>>>>>>>   %s", m_recoverDataGroup.value_or(std::string {}).c_str());
+            logDebug(">>>>>>>>>>>>>>>>>>   %s", m_recoverData.value_or(std::string {}).c_str());
+            logDebug(">>>>>>>>>>>>>>>>>>   %s", m_recoverDataGroup.value_or(std::string {}).c_str());
         }
     }
     if (offer) {
@@ -75,7 +75,7 @@ bool DocumentJournal::initStorageFile()
 
 void DocumentJournal::resetFile()
 {
-    logLine(">>>>>> Create NEW FILE");
+    logDebug(">>>>>> Create NEW FILE");
     {
         std::lock_guard lock(m_mutex);
         if (!m_open)
@@ -83,8 +83,8 @@ void DocumentJournal::resetFile()
         const bool ok = AtomicFile::write(filePath(), DocumentWriter::kHeaderLine)
             & AtomicFile::write(filePathGroup(), DocumentWriter::kHeaderLine);
         if (!ok)
-            logLine("Unable to create the current document files in %s", m_folder.c_str());
-        logLine(">>>>>> END Create NEW FILE");
+            logError("Unable to create the current document files in %s", m_folder.c_str());
+        logDebug(">>>>>> END Create NEW FILE");
     }
     writeGroup();
 }
@@ -105,7 +105,7 @@ void DocumentJournal::writeGroupLocked(const GroupSettings& settings)
         return;
     // The old text stays whole until the new one is complete.
     if (!AtomicFile::write(filePathGroup(), DocumentWriter::groupText(settings)))
-        logLine("WRITING PROBLEMS!!!");
+        logDebug("WRITING PROBLEMS!!!");
 }
 
 void DocumentJournal::writeStrokeData(const StrokeRecord& record)
@@ -114,7 +114,7 @@ void DocumentJournal::writeStrokeData(const StrokeRecord& record)
     const std::string entry = DocumentWriter::strokeEntry(record, n);
     std::lock_guard lock(m_mutex);
     if (m_open && !AtomicFile::appendLine(filePath(), entry))
-        logLine("Unable to append to %s", filePath().c_str());
+        logError("Unable to append to %s", filePath().c_str());
 }
 
 void DocumentJournal::writeStrokeData()
@@ -133,14 +133,14 @@ void DocumentJournal::writeAllStrokes()
         text += DocumentWriter::strokeEntry(r, n);
     std::lock_guard lock(m_mutex);
     if (m_open && !text.empty() && !AtomicFile::appendLine(filePath(), text))
-        logLine("Unable to append to %s", filePath().c_str());
+        logError("Unable to append to %s", filePath().c_str());
 }
 
 void DocumentJournal::writeUndo()
 {
     std::lock_guard lock(m_mutex);
     if (m_open && !AtomicFile::appendLine(filePath(), DocumentWriter::kUndoLine))
-        logLine("Unable to append to %s", filePath().c_str());
+        logError("Unable to append to %s", filePath().c_str());
 }
 
 void DocumentJournal::writeFullData()
@@ -149,7 +149,7 @@ void DocumentJournal::writeFullData()
     {
         std::lock_guard lock(m_mutex);
         if (m_open && !AtomicFile::write(filePath(), text))
-            logLine("Unable to rewrite %s", filePath().c_str());
+            logError("Unable to rewrite %s", filePath().c_str());
     }
     writeGroup();
     createThmb();
@@ -159,14 +159,14 @@ void DocumentJournal::createThmb()
 {
     if (m_host.redrawInProcess() || m_host.strokes().empty() || (m_host.showSphere() && m_host.animating()))
         return;
-    logLine("START THUMB EUC");
+    logDebug("START THUMB EUC");
     writeGroup();
     const QImage picture = m_host.thumbnailPicture();
     if (!picture.isNull()) {
         const std::string png = pngData(picture);
         std::lock_guard lock(m_mutex);
         if (png.empty() || !AtomicFile::write(thumbnailPath(), png))
-            logLine("Unable to write %s", thumbnailPath().c_str());
+            logError("Unable to write %s", thumbnailPath().c_str());
     }
     m_host.relayout();
 }

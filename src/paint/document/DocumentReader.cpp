@@ -1,7 +1,7 @@
 #include "paint/document/DocumentReader.h"
 
 #include "paint/document/DocumentNumbers.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <array>
@@ -143,13 +143,13 @@ void DocumentReader::problem(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(buf, sizeof buf, format, args);
     va_end(args);
-    logLine("document: %s", buf);
+    logWarning("document: %s", buf);
 }
 
 void DocumentReader::finishLog()
 {
     if (m_problems > kMaxLogLines)
-        logLine("document: %zu more problems not listed", m_problems - kMaxLogLines);
+        logWarning("document: %zu more problems not listed", m_problems - kMaxLogLines);
     m_problems = 0;
 }
 

@@ -3,7 +3,7 @@
 #include "paint/document/AtomicFile.h"
 #include "paint/document/DocumentJournal.h"
 #include "paint/document/ThumbnailCodec.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 
@@ -93,12 +93,12 @@ bool SlotStore::storeToSlot(int n, SlotStorePaint& paint)
 
 bool SlotStore::storeDataToSlot(int n, const std::string& group, const std::string& strokes, const QImage& thumbnail)
 {
-    logLine("%s\n", strokePath(n).c_str());
-    logLine("%s\n", groupPath(n).c_str());
+    logDebug("%s\n", strokePath(n).c_str());
+    logDebug("%s\n", groupPath(n).c_str());
     // Texts first: a slot without its texts is removed again, so no slot
     // number ever points at a drawing that was not stored.
     if (!AtomicFile::write(strokePath(n), strokes) || !AtomicFile::write(groupPath(n), group)) {
-        logLine("Unable to store slot %d", n);
+        logError("Unable to store slot %d", n);
         std::error_code ec;
         fs::remove(strokePath(n), ec);
         fs::remove(groupPath(n), ec);
@@ -109,7 +109,7 @@ bool SlotStore::storeDataToSlot(int n, const std::string& group, const std::stri
     if (!thumbnail.isNull()) {
         const std::string png = pngData(thumbnail);
         if (png.empty() || !AtomicFile::write(thumbnailPath(n), png))
-            logLine("Unable to write %s", thumbnailPath(n).c_str());
+            logError("Unable to write %s", thumbnailPath(n).c_str());
     }
     return true;
 }
@@ -138,7 +138,7 @@ void SlotStore::deleteSlot(int n)
             for (const std::string& p : files(i)) {
                 std::error_code ec;
                 if (!fs::remove(p, ec) && ec)
-                    logLine("Unable to delete file: %s", ec.message().c_str());
+                    logError("Unable to delete file: %s", ec.message().c_str());
             }
         }
         if (i < c - 1) {
@@ -152,7 +152,7 @@ void SlotStore::deleteSlot(int n)
                 }
                 fs::rename(from[k], to[k], ec);
                 if (ec)
-                    logLine("Unable to move file: %s", ec.message().c_str());
+                    logError("Unable to move file: %s", ec.message().c_str());
             }
         }
     }

@@ -5,7 +5,7 @@
 // anything that still reads it. Every file is written atomically.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <QImage>
 

@@ -3,7 +3,7 @@
 // numbers so the document format needs nothing but the standard library.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <array>
 #include <cstddef>

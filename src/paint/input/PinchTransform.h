@@ -4,7 +4,7 @@
 // positions (points, y down).
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <optional>
 

@@ -3,8 +3,8 @@
 #include "paint/input/PinchTransform.h"
 #include "pen/DynamicPen.h"
 #include "pen/MyControls.h"
-#include "platform/Clock.h"
-#include "platform/Log.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 #include "platform/UserDefaults.h"
 #include "platform/View.h"
 #include "symmetry/SymmetryEngine.h"
@@ -220,7 +220,7 @@ void StrokeInput::strokeBegin(const Touch& touch)
         m_document->dropPreviousStrokes();
     firstTouch = true;
     if (p.fullBlock) {
-        logLine("I am totally blocked !!");
+        logDebug("I am totally blocked !!");
         return;
     }
     legalTouch = true;

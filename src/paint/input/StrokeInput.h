@@ -10,7 +10,7 @@
 #include "paint/input/SymmetrySnapper.h"
 #include "paint/input/TouchSlotTable.h"
 #include "platform/Event.h"
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 #include "symmetry/GroupSwitchPorts.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "paint/PaintViewProperties.h"
 #include "paint/document/StrokeRecord.h"
 #include "platform/Event.h"
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 namespace rodozidi {
 

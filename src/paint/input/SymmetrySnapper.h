@@ -4,7 +4,7 @@
 // Candidates are lattice fractions of the group's unit cell.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 namespace rodozidi {
 

@@ -3,7 +3,7 @@
 #include "paint/render/FundamentalRegionOverlay.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/render/SymmetryOverlay.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "symmetry/SymmetryEngine.h"
 
 #include <algorithm>
@@ -147,7 +147,7 @@ void AnnotationPens::drawAnnotations()
     RenderBackend* backend = m_engine.backend();
     if (!backend)
         return;
-    logLine(">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>DRAW ANNOTATIONS");
+    logDebug(">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>DRAW ANNOTATIONS");
     PaintViewProperties& p = m_engine.properties();
     StrokeRenderer& renderer = m_engine.renderer();
     const int savedType = p.internalBrushType;

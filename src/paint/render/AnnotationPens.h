@@ -7,7 +7,7 @@
 // has changed.
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <cstdint>
 #include <optional>

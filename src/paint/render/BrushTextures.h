@@ -3,7 +3,7 @@
 // of a sharp and a blurred nib weighted by the pen's blur.
 #pragma once
 
-#include "gpu/metal/RGBAImage.h"
+#include "gpu/RGBAImage.h"
 
 #include <functional>
 #include <optional>

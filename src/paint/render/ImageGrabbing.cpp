@@ -7,7 +7,7 @@
 #include "paint/render/MyPaintView.h"
 #include "paint/render/PaintViewEngine.h"
 #include "platform/LocalizedStrings.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/Paths.h"
 #include "symmetry/SymmetryEngine.h"
 
@@ -159,7 +159,7 @@ TileInputs ImageGrabbing::inputs() const { return TileInputs::of(m_sym, m_resolu
 GrabResult ImageGrabbing::checked(RGBAImage image, const char* what) const
 {
     if (!image.valid()) {
-        logLine("Could not grab the %s", what);
+        logError("Could not grab the %s", what);
         return GrabResult::failure(std::string("the back end made no ") + what);
     }
     return { std::move(image), {} };
@@ -253,7 +253,7 @@ bool ImageGrabbing::takePicture()
         error = saver ? saver(picture.image) : std::string("nowhere to save the picture");
     if (error.empty())
         return true;
-    logLine("Could not save the picture: %s", error.c_str());
+    logError("Could not save the picture: %s", error.c_str());
     if (host)
         host->showAlert(localized("PhotoFailedHead"), localized("PhotoFailedText"), "OK");
     return false;

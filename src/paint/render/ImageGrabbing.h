@@ -7,8 +7,8 @@
 #pragma once
 
 #include "gpu/ScreenLayout.h"
-#include "gpu/metal/RGBAImage.h"
-#include "platform/Geometry.h"
+#include "gpu/RGBAImage.h"
+#include "platform/core/Geometry.h"
 
 #include <functional>
 #include <string>

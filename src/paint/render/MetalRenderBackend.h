@@ -3,7 +3,7 @@
 #pragma once
 
 #include "paint/render/RenderBackend.h"
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 #include "symmetry/HyperbolicTiling.h"
 #include "symmetry/SphereView.h"
 

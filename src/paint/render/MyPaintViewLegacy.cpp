@@ -3,7 +3,7 @@
 #include "gpu/gles/GlesLayers.h"
 #include "paint/render/GlesRenderBackend.h"
 #include "paint/render/ImageGrabbing.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace rodozidi {
 
@@ -41,9 +41,9 @@ void MyPaintViewLegacy::recoverFromSleep()
 {
     PaintViewEngine::recoverFromSleep();
     auto* backend = dynamic_cast<GlesRenderBackend*>(m_backend.get());
-    logLine("BR %i", backend && backend->layers ? static_cast<int>(backend->layers->brushTexture) : 0);
+    logDebug("BR %i", backend && backend->layers ? static_cast<int>(backend->layers->brushTexture) : 0);
 }
 
-void MyPaintViewLegacy::layerSelected(int layer) { logLine("LAYER %d", layer); }
+void MyPaintViewLegacy::layerSelected(int layer) { logDebug("LAYER %d", layer); }
 
 } // namespace rodozidi

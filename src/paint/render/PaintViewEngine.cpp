@@ -4,8 +4,8 @@
 #include "paint/render/AnnotationPens.h"
 #include "paint/render/ImageGrabbing.h"
 #include "pen/MyControls.h"
-#include "platform/DisplayLink.h"
-#include "platform/Log.h"
+#include "platform/core/DisplayLink.h"
+#include "platform/core/Log.h"
 #include "platform/UserDefaults.h"
 #include "symmetry/HyperbolicTiling.h"
 #include "symmetry/PlaneGroupLists.h"
@@ -120,7 +120,7 @@ bool PaintViewEngine::explicitInit()
         m_props.iPhone = defaults.boolForKey("iPhone");
         m_props.iPhoneX = defaults.boolForKey("iPhoneX");
     }
-    logLine("*********** EXPLICIT INIT ************");
+    logDebug("*********** EXPLICIT INIT ************");
     m_props.touch3D = defaults.boolForKey("touch3D");
     lowperf = !defaults.boolForKey("highperformance");
     m_props.geomode = false;
@@ -145,7 +145,7 @@ bool PaintViewEngine::explicitInit()
     createBack();
     if (!m_backend || !m_backend->usable())
         return false;
-    logLine("********************");
+    logDebug("********************");
     m_renderer.allocateBuffers();
     m_props.fullBlock = false;
     needsErase = true;
@@ -188,25 +188,25 @@ void PaintViewEngine::resolutionRule()
         m_resolution = 8;
     if (!defaults.boolForKey("highres"))
         m_resolution = 2;
-    logLine("USING RESOLUTION: %f", m_resolution);
+    logDebug("USING RESOLUTION: %f", m_resolution);
     m_props.iPhone5 = defaults.boolForKey("iPhone5");
     m_props.iPad1 = defaults.boolForKey("iPad1");
     if (m_metal)
         m_props.iPad1 = false;
     if ((m_props.iPhone && !m_props.iPhone5) || m_props.iPad1) {
-        logLine("USE SMALL RES");
+        logDebug("USE SMALL RES");
         m_resolution = iPhoneRes;
-        logLine("iPhone Size %f %f", 2 * m_options.frame.width(), 2 * m_options.frame.height());
+        logDebug("iPhone Size %f %f", 2 * m_options.frame.width(), 2 * m_options.frame.height());
     }
     if (m_options.resolution > 0)
         m_resolution = m_options.resolution;
-    logLine(">>>>>>>>>> INTERNAL RESOLUTION: %f", m_resolution);
+    logDebug(">>>>>>>>>> INTERNAL RESOLUTION: %f", m_resolution);
 }
 
 void PaintViewEngine::recoverFromSleep()
 {
     UserDefaults& defaults = UserDefaults::standard();
-    logLine("Recover From sleep");
+    logDebug("Recover From sleep");
     m_props.inStroke = false;
     const double before = m_resolution;
     m_resolution = 4;
@@ -214,13 +214,13 @@ void PaintViewEngine::recoverFromSleep()
         m_resolution = 8;
     if (!defaults.boolForKey("highres"))
         m_resolution = 2;
-    logLine("USING RESOLUTION: %f", m_resolution);
+    logDebug("USING RESOLUTION: %f", m_resolution);
     m_props.iPhone5 = defaults.boolForKey("iPhone5");
     m_props.iPhoneX = defaults.boolForKey("iPhoneX");
     m_props.iPad1 = defaults.boolForKey("iPad1");
     if (m_metal)
         m_props.iPad1 = false;
-    logLine(">>>>>>>>>> %f", iPhoneRes);
+    logDebug(">>>>>>>>>> %f", iPhoneRes);
     if ((m_props.iPhone && !m_props.iPhone5) || m_props.iPad1)
         m_resolution = iPhoneRes;
     if (m_options.resolution > 0)
@@ -229,7 +229,7 @@ void PaintViewEngine::recoverFromSleep()
     if (m_backend && m_backendResolution > 0)
         m_resolution = m_backendResolution;
     (void)before;
-    logLine(">>>>>>>>>> INTERNAL RESOLUTION: %f", m_resolution);
+    logDebug(">>>>>>>>>> INTERNAL RESOLUTION: %f", m_resolution);
     m_renderer.resolution = m_resolution;
 }
 
@@ -732,7 +732,7 @@ void PaintViewEngine::resetBackground()
 
 void PaintViewEngine::clearBack()
 {
-    logLine("clear");
+    logDebug("clear");
     lastAnnotatedSym = -1;
     if (!m_backend)
         return;
@@ -744,7 +744,7 @@ void PaintViewEngine::clearBack()
 
 void PaintViewEngine::clearBackFull()
 {
-    logLine("clear full");
+    logDebug("clear full");
     lastAnnotatedSym = -1;
     const Color c = pageColour();
     if (m_backend) {
@@ -772,7 +772,7 @@ void PaintViewEngine::erase()
         m_store->resetFile();
     forceDrawAnnotations();
     relayout();
-    logLine("----------------------------------");
+    logDebug("----------------------------------");
 }
 
 void PaintViewEngine::externalClear()

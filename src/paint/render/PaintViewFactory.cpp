@@ -2,7 +2,7 @@
 
 #include "paint/render/MyPaintView.h"
 #include "paint/render/MyPaintViewLegacy.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace rodozidi {
 
@@ -14,7 +14,7 @@ std::unique_ptr<PaintViewEngine> makePaintView(int startMode, bool legacyDevice,
         if (legacy->explicitInit())
             return legacy;
         const std::string why = legacy->failureReason().empty() ? "no back end" : legacy->failureReason();
-        logLine("OpenGL ES 2.0 could not be set up (%s); using the software engine", why.c_str());
+        logWarning("OpenGL ES 2.0 could not be set up (%s); using the software engine", why.c_str());
     }
     auto metal = std::make_unique<MyPaintView>(std::move(options));
     metal->explicitInit();

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "gpu/gles/GlesViewState.h"
-#include "gpu/metal/RGBAImage.h"
+#include "gpu/RGBAImage.h"
 
 #include <functional>
 #include <string>

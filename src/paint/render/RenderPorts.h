@@ -3,7 +3,7 @@
 // nothing is sent and defaults are read.
 #pragma once
 
-#include "platform/Color.h"
+#include "platform/core/Color.h"
 
 #include <optional>
 

@@ -6,7 +6,7 @@
 #include "pen/DynamicPen.h"
 #include "pen/HueShift.h"
 #include "pen/MyControls.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "symmetry/SymmetryEngine.h"
 
 #include <algorithm>
@@ -538,10 +538,10 @@ void StrokeRenderer::ensureRoom(std::uint64_t count)
     if (count + 6 <= m_capacity)
         return;
     while (count + 6 > m_capacity) {
-        logLine("%d", static_cast<int>(count));
-        logLine("CALL REALLOC");
+        logDebug("%d", static_cast<int>(count));
+        logDebug("CALL REALLOC");
         if (m_metal)
-            logLine("!!!!!!!!!!!!!!!!!!REALLOC");
+            logDebug("!!!!!!!!!!!!!!!!!!REALLOC");
         m_capacity *= 2;
     }
     const size_t oldGroups = m_texCoords.size() / 12;

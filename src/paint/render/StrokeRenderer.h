@@ -6,8 +6,8 @@
 #pragma once
 
 #include "paint/PaintViewProperties.h"
-#include "platform/Color.h"
-#include "platform/Geometry.h"
+#include "platform/core/Color.h"
+#include "platform/core/Geometry.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "paint/render/SymmetryOverlay.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "symmetry/PlaneGroupLists.h"
 
 #include <cmath>
@@ -108,7 +108,7 @@ void rosette(Painter& P, const OverlayGeometry& g)
 
 void symmetries(AnnotationSurface& surface, const OverlayGeometry& g)
 {
-    logLine(">>>>>>>>>>>>>>>>>>>>>>REALLY DRAW THE SYMMETRIES");
+    logDebug(">>>>>>>>>>>>>>>>>>>>>>REALLY DRAW THE SYMMETRIES");
     Painter P(surface, g);
     auto at = [&](double x, double y) { return P.at(x, y); };
     const Point a = g.bas1, b = g.bas2;

@@ -5,7 +5,7 @@
 #include "gpu/metal/MetalRecords.h"
 #include "gpu/metal/SamplerState.h"
 #include "gpu/metal/ShaderLibrary.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "gpu/metal/Buffer.h"
 #include "gpu/metal/MBEMetalView.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "gpu/metal/Buffer.h"
 #include "gpu/metal/Texture.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "symmetry/SolidMeshes.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // range, and whatever it keeps must survive writing and reading again.
 #include "paint/document/DocumentReader.h"
 #include "paint/document/DocumentWriter.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "support/DocumentFakes.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "paint/document/DocumentJournal.h"
 #include "paint/document/DocumentReader.h"
 #include "paint/document/DocumentWriter.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "support/DocumentFakes.h"
 
 #include <gtest/gtest.h>

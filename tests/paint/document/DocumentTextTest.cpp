@@ -1,6 +1,6 @@
 #include "paint/document/DocumentReader.h"
 #include "paint/document/DocumentWriter.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "support/DocumentFakes.h"
 
 #include <gtest/gtest.h>

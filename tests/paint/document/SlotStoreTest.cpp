@@ -4,7 +4,7 @@
 #include "paint/document/ExchangeText.h"
 #include "paint/document/SlotStore.h"
 #include "paint/document/ThumbnailCodec.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/UserDefaults.h"
 #include "support/DocumentFakes.h"
 

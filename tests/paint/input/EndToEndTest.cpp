@@ -10,7 +10,7 @@
 #include "paint/render/MyPaintView.h"
 #include "paint/render/MyPaintViewLegacy.h"
 #include "pen/MyControls.h"
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "support/DocumentFakes.h"

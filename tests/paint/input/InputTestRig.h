@@ -4,7 +4,7 @@
 
 #include "paint/input/PaintTouchView.h"
 #include "paint/input/StrokeInput.h"
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "platform/UserDefaults.h"
 #include "support/InputFakes.h"
 #include "support/InputTouchScript.h"

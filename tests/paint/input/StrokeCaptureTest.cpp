@@ -3,7 +3,7 @@
 // stride, the dot rule and the end sequence.
 #include "InputTestRig.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

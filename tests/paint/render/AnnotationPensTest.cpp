@@ -4,7 +4,7 @@
 // layer left selected afterwards.
 #include "paint/render/AnnotationPens.h"
 #include "paint/render/MyPaintView.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "support/RenderFakes.h"

@@ -4,7 +4,7 @@
 // RODOZIDI_UPDATE_GOLDEN=1 rewrites the golden file.
 #include "paint/render/FundamentalRegionOverlay.h"
 #include "paint/render/SymmetryOverlay.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "support/OverlayFakes.h"
 #include "symmetry/PlaneGroupLists.h"
 #include "symmetry/SymmetryEngine.h"

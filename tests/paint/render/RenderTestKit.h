@@ -8,7 +8,7 @@
 #include "paint/render/MyPaintViewLegacy.h"
 #include "paint/render/PaintViewFactory.h"
 #include "pen/MyControls.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "support/RenderFakes.h"

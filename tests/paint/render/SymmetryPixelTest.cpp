@@ -4,7 +4,7 @@
 #include "RenderTestKit.h"
 
 #include "pen/HueShift.h"
-#include "platform/Color.h"
+#include "platform/core/Color.h"
 
 #include <cmath>
 #include <numbers>

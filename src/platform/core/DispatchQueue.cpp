@@ -1,7 +1,7 @@
-#include "platform/DispatchQueue.h"
+#include "platform/core/DispatchQueue.h"
 
-#include "platform/Clock.h"
-#include "platform/RunLoop.h"
+#include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
 
 #include <algorithm>
 #include <future>

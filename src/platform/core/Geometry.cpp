@@ -1,4 +1,4 @@
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // its phase: a late tick fires once and the next one stays on the grid.
 #pragma once
 
-#include "platform/RunLoop.h"
+#include "platform/core/RunLoop.h"
 
 #include <functional>
 #include <memory>

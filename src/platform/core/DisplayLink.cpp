@@ -1,6 +1,6 @@
-#include "platform/DisplayLink.h"
+#include "platform/core/DisplayLink.h"
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 
 #include <algorithm>
 #include <cmath>

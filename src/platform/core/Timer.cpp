@@ -1,6 +1,6 @@
-#include "platform/Timer.h"
+#include "platform/core/Timer.h"
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 
 #include <cmath>
 

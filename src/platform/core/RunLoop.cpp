@@ -1,7 +1,7 @@
-#include "platform/RunLoop.h"
+#include "platform/core/RunLoop.h"
 
-#include "platform/Clock.h"
-#include "platform/Log.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 
 #include <chrono>
 #include <vector>
@@ -132,7 +132,7 @@ void RunLoop::drainPosted(int maxRounds)
         for (auto& task : posted)
             task();
     }
-    logLine("Run loop: posted work keeps re-posting itself; stopped after %d rounds\n", maxRounds);
+    logWarning("Run loop: posted work keeps re-posting itself; stopped after %d rounds\n", maxRounds);
 }
 
 std::optional<double> RunLoop::nextDeadline() const

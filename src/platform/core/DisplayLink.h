@@ -2,7 +2,7 @@
 // (frame k fires at k/60 s), optionally every n-th frame.
 #pragma once
 
-#include "platform/RunLoop.h"
+#include "platform/core/RunLoop.h"
 
 #include <functional>
 #include <memory>
