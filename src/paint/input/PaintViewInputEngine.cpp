@@ -1,5 +1,6 @@
 #include "paint/input/PaintViewInputEngine.h"
 
+#include "gpu/ScreenLayout.h"
 #include "paint/render/PaintViewEngine.h"
 #include "symmetry/HyperbolicTiling.h"
 #include "symmetry/SphereView.h"
@@ -8,7 +9,15 @@ namespace rodozidi {
 
 PaintViewProperties& PaintViewInputEngine::properties() { return m_engine.properties(); }
 SymmetryEngine& PaintViewInputEngine::symmetry() { return m_engine.symmetry(); }
-bool PaintViewInputEngine::metalEngine() const { return m_engine.isMetal(); }
+
+// The engine says no more than its kind yet: only the Metal-like one fits its
+// canvas into the view, and only it ends a pinch with a disc drag.
+float PaintViewInputEngine::viewCorrection(double frameHeight) const
+{
+    return m_engine.isMetal() ? layout::correcturescale(frameHeight) : 1.0f;
+}
+
+bool PaintViewInputEngine::discDragEndsPinch() const { return m_engine.isMetal(); }
 bool PaintViewInputEngine::lowperf() const { return m_engine.lowperf; }
 
 StrokeInputEngine::ZoomLimits PaintViewInputEngine::zoomLimits() const

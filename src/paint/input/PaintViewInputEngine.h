@@ -15,7 +15,8 @@ public:
 
     PaintViewProperties& properties() override;
     SymmetryEngine& symmetry() override;
-    bool metalEngine() const override;
+    float viewCorrection(double frameHeight) const override;
+    bool discDragEndsPinch() const override;
     bool lowperf() const override;
     ZoomLimits zoomLimits() const override;
     void resetStrokeRenderState() override;

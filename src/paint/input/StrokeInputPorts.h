@@ -23,8 +23,16 @@ public:
 
     virtual PaintViewProperties& properties() = 0;
     virtual SymmetryEngine& symmetry() = 0;
-    // The Metal-like engine corrects view positions for its frame height.
-    virtual bool metalEngine() const = 0;
+    // View points to canvas points for a paint view of this frame height: an
+    // engine that fits its 768-point-high canvas into the view answers
+    // 768 / height, one that draws at view size 1.
+    virtual float viewCorrection(double frameHeight) const;
+    // Whether the end of a disc drag also ends a pinch in progress.
+    virtual bool discDragEndsPinch() const { return metalEngine(); }
+    // The engine's kind, for an engine that answers the two questions above
+    // by its kind alone (the Metal-like engine fits its canvas and ends the
+    // pinch); stroke input itself never asks it.
+    virtual bool metalEngine() const { return false; }
     // The slow-device flag (fewer coalesced samples per move).
     virtual bool lowperf() const = 0;
     struct ZoomLimits {
@@ -50,7 +58,8 @@ public:
     virtual void relayout() = 0;
     // The lighter screen update after a pinch step (Metal); relayout elsewhere.
     virtual void smrelayout() { relayout(); }
-    // The OpenGL ES engine makes its context current.
+    // An engine with a drawing context of its own (OpenGL ES) makes it
+    // current when a canvas touch begins; the others have nothing to do.
     virtual void makeContextCurrent() {}
     // Touches held by stroke input; the group switch refuses while any is held.
     virtual void setActiveTouchCount(int /*count*/) {}
