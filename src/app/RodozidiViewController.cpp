@@ -43,26 +43,12 @@ void RodozidiViewController::viewDidUnload()
 
 void RodozidiViewController::applyStartupFlags(const StartupFlags& flags)
 {
-    specialAccess = flags.specialAccess;
-    legacy = flags.legacy;
-    zrq = flags.zrq;
-    zorbit = flags.zorbit;
-    brevant = flags.brevant;
-    zorvapp = flags.zorvapp;
-    KPX = flags.KPX;
-    eggs = flags.eggs;
-    reallyEgg = flags.reallyEgg;
-    eggRodureN = flags.eggRodureN;
-    eggDoubleDense = flags.eggDoubleDense;
+    static_cast<StartupFlags&>(*this) = flags;
 }
 
 void RodozidiViewController::applyDeviceFlags(const StartupDeviceFlags& flags, const DeviceProfile& profile)
 {
-    iPad = flags.iPad;
-    iPad1 = flags.iPad1;
-    iPhone = flags.iPhone;
-    iPhone5 = flags.iPhone5;
-    iPhoneX = flags.iPhoneX;
+    static_cast<StartupDeviceFlags&>(*this) = flags;
     zoll11 = profile.zoll11;
     iPadNewAir = profile.iPadNewAir;
     iPhoneFaceID = profile.faceID;

@@ -30,7 +30,10 @@ class Slider;
 class StrokePreview;
 class TextView;
 
-class RodozidiViewController : public ViewController {
+// The start-up's flags (StartupFlags: special access, engine, dated switches,
+// the egg view's state) and the device-class flags (StartupDeviceFlags: iPad,
+// iPhone, iPhone5, iPhoneX, iPad1) are the controller's own properties.
+class RodozidiViewController : public ViewController, public StartupFlags, public StartupDeviceFlags {
 public:
     RodozidiViewController();
     ~RodozidiViewController() override;
@@ -86,34 +89,16 @@ public:
     std::weak_ptr<Button> DynSizeButton, DynSatButton, DynDarkButton, DynAlphaButton;
     std::weak_ptr<View> SSizePic, SSatPic, SDarkPic, SAlphaPic, SBlurPic;
 
-    // --- device flags, set once by the start-up
-    bool iPad { false };
-    bool iPad1 { false };
-    bool iPhone { false };
-    bool iPhone5 { false };
-    bool iPhoneX { false };
+    // --- device flags copied from the launch's profile
     bool iPhoneFaceID { false };
     bool zoll11 { false };
     bool iPadNewAir { false };
     bool noHomeButton { false };
 
-    // --- start-up settings
-    bool specialAccess { false };
-    bool legacy { false };
-    bool zrq { false };
-    bool zorbit { false };
-    bool brevant { false };
-    bool zorvapp { false };
-    bool KPX { false };
-    bool eggs { false };
-
     // --- mode state
     bool proActive { false };
     bool sphereActive { false };
     bool eggActive { false };
-    bool reallyEgg { false };
-    int eggRodureN { 10 };
-    bool eggDoubleDense { false };
     int nibType { 1 };
     // 0 landscape, 1 portrait.
     int orientation { 0 };
