@@ -3,12 +3,12 @@
 #include "platform/UserDefaults.h"
 #include "platform/core/Log.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QSysInfo>
 
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 #include <unistd.h>
 
 namespace rodozidi {
@@ -67,12 +67,13 @@ DeviceInputs DeviceInputReader::defaults(bool phoneLayout)
 
 std::optional<DeviceInputReader::Screen> DeviceInputReader::parseScreen(const std::string& text)
 {
-    static const std::regex pattern(R"(\s*([0-9]+(?:\.[0-9]+)?)\s*[xX]\s*([0-9]+(?:\.[0-9]+)?)\s*(?:@\s*([0-9]+(?:\.[0-9]+)?))?\s*)");
-    std::smatch match;
-    if (!std::regex_match(text, match, pattern))
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*([0-9]+(?:\.[0-9]+)?)\s*[xX]\s*([0-9]+(?:\.[0-9]+)?)\s*(?:@\s*([0-9]+(?:\.[0-9]+)?))?\s*$)"));
+    const QRegularExpressionMatch match = pattern.match(QString::fromStdString(text));
+    if (!match.hasMatch())
         return std::nullopt;
-    Screen screen { std::strtod(match[1].str().c_str(), nullptr), std::strtod(match[2].str().c_str(), nullptr),
-                    match[3].matched ? std::strtod(match[3].str().c_str(), nullptr) : 1.0 };
+    const QString scale = match.captured(3);
+    Screen screen { match.captured(1).toDouble(), match.captured(2).toDouble(), scale.isEmpty() ? 1.0 : scale.toDouble() };
     const bool sane = plausible(screen.width) && plausible(screen.height) && plausible(screen.scale);
     if (!sane)
         return std::nullopt;
