@@ -123,27 +123,32 @@ __attribute__((target("avx2,fma"))) void brushPixels8(const FragmentSpan& s, con
 
 void brushSpan(const FragmentSpan& s, const StageBindings& b)
 {
-#if RODOZIDI_LANES8
-    if (wide::enabled()) {
-        const Texture* texture = b.texture(0);
-        const SamplerState* sampler = b.sampler(0);
-        if (texture && sampler) {
-            const float lod = samplerNeedsLod(*texture, *sampler)
-                ? levelOfDetail(*texture, { s.ddx[0], s.ddx[1] }, { s.ddy[0], s.ddy[1] })
-                : 0.0f;
-            const SpanSampler lookup(texture, sampler, lod);
-            const wide::Plan plan = wide::planOf(lookup);
-            if (plan.usable) {
-                for (int i = 0; i < s.rows; ++i)
-                    if (s.count[i] > 0) brushPixels8(s, b, plan, s.x0[i], s.y0 + i, s.count[i]);
-                return;
-            }
-        }
-    }
-#endif
     for (int i = 0; i < s.rows; ++i)
         if (s.count[i] > 0) brushPixels(s, b, s.x0[i], s.y0 + i, s.count[i]);
 }
+
+#if RODOZIDI_LANES8
+// Lookups the lanes cannot take (nearest filtering, no texture) go the
+// one-pixel way for the whole span.
+void brushSpan8(const FragmentSpan& s, const StageBindings& b)
+{
+    const Texture* texture = b.texture(0);
+    const SamplerState* sampler = b.sampler(0);
+    if (texture && sampler) {
+        const float lod = samplerNeedsLod(*texture, *sampler)
+            ? levelOfDetail(*texture, { s.ddx[0], s.ddx[1] }, { s.ddy[0], s.ddy[1] })
+            : 0.0f;
+        const SpanSampler lookup(texture, sampler, lod);
+        const wide::Plan plan = wide::planOf(lookup);
+        if (plan.usable) {
+            for (int i = 0; i < s.rows; ++i)
+                if (s.count[i] > 0) brushPixels8(s, b, plan, s.x0[i], s.y0 + i, s.count[i]);
+            return;
+        }
+    }
+    brushSpan(s, b);
+}
+#endif
 
 void vertexTile(uint32_t vid, const StageBindings& b, VertexOut& out)
 {
@@ -225,17 +230,12 @@ __attribute__((target("avx2,fma"))) int composePixels8(const AlignedRow& r, int 
 }
 #endif
 
-void composeLayers(const AlignedRow& r, int layers)
-{
-    int done = 0;
+void composeRow(const AlignedRow& r) { composePixels(r, 4, 0); }
+void composeTranspRow(const AlignedRow& r) { composePixels(r, 3, 0); }
 #if RODOZIDI_LANES8
-    if (wide::enabled()) done = composePixels8(r, layers);
+void composeRow8(const AlignedRow& r) { composePixels(r, 4, composePixels8(r, 4)); }
+void composeTranspRow8(const AlignedRow& r) { composePixels(r, 3, composePixels8(r, 3)); }
 #endif
-    composePixels(r, layers, done);
-}
-
-void composeRow(const AlignedRow& r) { composeLayers(r, 4); }
-void composeTranspRow(const AlignedRow& r) { composeLayers(r, 3); }
 
 } // namespace
 
@@ -244,6 +244,9 @@ void addLayerShaderFunctions(Library& library)
     library.addVertexFunction("vertex_brush", { vertexBrush, 2, 5 });
     FragmentFunctionInfo brush { fragmentBrush };
     brush.span = brushSpan;
+#if RODOZIDI_LANES8
+    brush.span8 = brushSpan8;
+#endif
     library.addFragmentFunction("fragment_brush", brush);
     library.addVertexFunction("vertex_tile", { vertexTile, 2, 0 });
     library.addFragmentFunction("fragment_clear", { fragmentClear, clearColour });
@@ -254,10 +257,16 @@ void addLayerShaderFunctions(Library& library)
     FragmentFunctionInfo compose { fragmentCompose };
     compose.alignedRow = composeRow;
     compose.alignedTextures = 0b1111;
+#if RODOZIDI_LANES8
+    compose.alignedRow8 = composeRow8;
+#endif
     library.addFragmentFunction("fragment_compose", compose);
     FragmentFunctionInfo composeTransp { fragmentComposeTransp };
     composeTransp.alignedRow = composeTranspRow;
     composeTransp.alignedTextures = 0b0111;
+#if RODOZIDI_LANES8
+    composeTransp.alignedRow8 = composeTranspRow8;
+#endif
     library.addFragmentFunction("fragment_compose_transp", composeTransp);
 }
 

@@ -316,29 +316,42 @@ __attribute__((target("avx2,fma"))) void layoutPixels8(const LayoutSpanSetup& se
 #endif
 
 template <bool Flip>
-void layoutSpan(const FragmentSpan& s, const StageBindings& b)
+void layoutRows(LayoutSpanSetup& setup, const FragmentSpan& s)
 {
-    LayoutSpanSetup setup(s, b);
-#if RODOZIDI_LANES8
-    if (wide::enabled()) {
-        const wide::Plan C = wide::planOf(setup.C);
-        if (C.usable) {
-            const wide::Plan P = wide::planOf(setup.P);
-            for (int i = 0; i < s.rows; ++i) {
-                if (s.count[i] <= 0) continue;
-                setup.setRow(s.y0 + i);
-                layoutPixels8<Flip>(setup, C, P, s.x0[i], s.count[i], s.pixel(s.x0[i], s.y0 + i), s.targetBGRA);
-            }
-            return;
-        }
-    }
-#endif
     for (int i = 0; i < s.rows; ++i) {
         if (s.count[i] <= 0) continue;
         setup.setRow(s.y0 + i);
         layoutPixels<Flip>(setup, s.x0[i], s.count[i], s.pixel(s.x0[i], s.y0 + i), s.targetBGRA);
     }
 }
+
+template <bool Flip>
+void layoutSpan(const FragmentSpan& s, const StageBindings& b)
+{
+    LayoutSpanSetup setup(s, b);
+    layoutRows<Flip>(setup, s);
+}
+
+#if RODOZIDI_LANES8
+// A composite the lanes cannot look up (nearest filtering, none bound) goes
+// the one-pixel way for the whole span.
+template <bool Flip>
+void layoutSpan8(const FragmentSpan& s, const StageBindings& b)
+{
+    LayoutSpanSetup setup(s, b);
+    const wide::Plan C = wide::planOf(setup.C);
+    if (!C.usable) {
+        layoutRows<Flip>(setup, s);
+        return;
+    }
+    const wide::Plan P = wide::planOf(setup.P);
+    for (int i = 0; i < s.rows; ++i) {
+        if (s.count[i] <= 0) continue;
+        setup.setRow(s.y0 + i);
+        layoutPixels8<Flip>(setup, C, P, s.x0[i], s.count[i], s.pixel(s.x0[i], s.y0 + i), s.targetBGRA);
+    }
+}
+#endif
 
 // --- markers
 
@@ -550,9 +563,15 @@ void addViewShaderFunctions(Library& library)
     library.addVertexFunction("vertex_layout", { vertexLayout, 2, 3 });
     FragmentFunctionInfo layout1 { fragmentLayout };
     layout1.span = layoutSpan<false>;
+#if RODOZIDI_LANES8
+    layout1.span8 = layoutSpan8<false>;
+#endif
     library.addFragmentFunction("fragment_layout1", layout1);
     FragmentFunctionInfo layout1Flip { fragmentLayoutFlip };
     layout1Flip.span = layoutSpan<true>;
+#if RODOZIDI_LANES8
+    layout1Flip.span8 = layoutSpan8<true>;
+#endif
     library.addFragmentFunction("fragment_layout1flip", layout1Flip);
     library.addVertexFunction("vertex_marker", { vertexMarker, 2, 0 });
     library.addFragmentFunction("fragment_marker", { fragmentMarker });
