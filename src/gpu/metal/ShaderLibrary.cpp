@@ -150,14 +150,6 @@ void brushSpan8(const FragmentSpan& s, const StageBindings& b)
 }
 #endif
 
-void vertexTile(uint32_t vid, const StageBindings& b, VertexOut& out)
-{
-    const QuadVertex v = b.fetch<QuadVertex>(0, vid);
-    out.position = { v.position[0], v.position[1], v.position[2], v.position[3] };
-    out.varyings[0] = v.texCoord[0];
-    out.varyings[1] = v.texCoord[1];
-}
-
 // Fills round to bytes as OpenGL ES clears do on llvmpipe (ties to even), so
 // both engines fill a layer with the same bytes.
 bool clearColour(const StageBindings& b, float4& out)
@@ -230,14 +222,35 @@ __attribute__((target("avx2,fma"))) int composePixels8(const AlignedRow& r, int 
 }
 #endif
 
-void composeRow(const AlignedRow& r) { composePixels(r, 4, 0); }
-void composeTranspRow(const AlignedRow& r) { composePixels(r, 3, 0); }
+template <int Layers>
+void composeRow(const AlignedRow& r) { composePixels(r, Layers, 0); }
 #if RODOZIDI_LANES8
-void composeRow8(const AlignedRow& r) { composePixels(r, 4, composePixels8(r, 4)); }
-void composeTranspRow8(const AlignedRow& r) { composePixels(r, 3, composePixels8(r, 3)); }
+template <int Layers>
+void composeRow8(const AlignedRow& r) { composePixels(r, Layers, composePixels8(r, Layers)); }
 #endif
 
+// A composition of textures 0 .. Layers - 1 with its row forms.
+template <int Layers>
+FragmentFunctionInfo composition(FragmentFunction function)
+{
+    FragmentFunctionInfo info { function };
+    info.alignedRow = composeRow<Layers>;
+#if RODOZIDI_LANES8
+    info.alignedRow8 = composeRow8<Layers>;
+#endif
+    info.alignedTextures = (1u << Layers) - 1;
+    return info;
+}
+
 } // namespace
+
+void vertexQuad(uint32_t vid, const StageBindings& b, VertexOut& out)
+{
+    const QuadVertex v = b.fetch<QuadVertex>(0, vid);
+    out.position = { v.position[0], v.position[1], v.position[2], v.position[3] };
+    out.varyings[0] = v.texCoord[0];
+    out.varyings[1] = v.texCoord[1];
+}
 
 void addLayerShaderFunctions(Library& library)
 {
@@ -248,26 +261,14 @@ void addLayerShaderFunctions(Library& library)
     brush.span8 = brushSpan8;
 #endif
     library.addFragmentFunction("fragment_brush", brush);
-    library.addVertexFunction("vertex_tile", { vertexTile, 2, 0 });
+    library.addVertexFunction("vertex_tile", { vertexQuad, 2, 0 });
     library.addFragmentFunction("fragment_clear", { fragmentClear, clearColour });
     FragmentFunctionInfo tile { fragmentTile };
     tile.copiesTexture = 0;
     tile.copyVarying = 0;
     library.addFragmentFunction("fragment_tile", tile);
-    FragmentFunctionInfo compose { fragmentCompose };
-    compose.alignedRow = composeRow;
-    compose.alignedTextures = 0b1111;
-#if RODOZIDI_LANES8
-    compose.alignedRow8 = composeRow8;
-#endif
-    library.addFragmentFunction("fragment_compose", compose);
-    FragmentFunctionInfo composeTransp { fragmentComposeTransp };
-    composeTransp.alignedRow = composeTranspRow;
-    composeTransp.alignedTextures = 0b0111;
-#if RODOZIDI_LANES8
-    composeTransp.alignedRow8 = composeTranspRow8;
-#endif
-    library.addFragmentFunction("fragment_compose_transp", composeTransp);
+    library.addFragmentFunction("fragment_compose", composition<4>(fragmentCompose));
+    library.addFragmentFunction("fragment_compose_transp", composition<3>(fragmentComposeTransp));
 }
 
 void addDefaultShaderFunctions(Library& library)
