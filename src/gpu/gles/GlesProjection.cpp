@@ -146,81 +146,97 @@ void GlesProjection::drawSphereFrame(const SphereFrame& frame)
     if (reportEgg() || !ready())
         return;
     applyPlacement(frame.screen, false);
-    const double f = m_screen.contentScaleFactor();
     const float scale = static_cast<float>(m_sphere.sphereScale * placement.sc);
     setViewport();
     glBindFramebuffer(GL_FRAMEBUFFER, m_screen.viewFramebuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, m_screen.viewRenderbuffer);
     glDisable(GL_BLEND);
-
-    // Backdrop.
-    const auto cor = m_shaders.useShader("CoronaShader");
-    corShaderProg = cor ? cor->programHandle() : 0;
-    if (corShaderProg != 0) {
-        const GLint position = cor->attributeLocation("position");
-        glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, kFullQuad);
-        glEnableVertexAttribArray(static_cast<GLuint>(position));
-        setInt(corShaderProg, "retina", m_coronaRetina);
-        setFloat(corShaderProg, "scale", scale);
-        setFloat(corShaderProg, "midx", static_cast<float>((384 + placement.shift) * f));
-        setFloat(corShaderProg, "midy", static_cast<float>((384 + placement.shifty) * f));
-        setFloat(corShaderProg, "size", static_cast<float>(384 * f));
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glDisableVertexAttribArray(static_cast<GLuint>(position));
-    }
+    drawCorona(scale);
     if (frame.transparent) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-
-    // The solid.
-    const SolidMesh& mesh = m_sphere.mesh();
-    const auto map = m_shaders.useShader("MapShader");
-    mapShaderProg = map ? map->programHandle() : 0;
-    if (mapShaderProg != 0 && mesh.vertexCount() > 0) {
-        // The mesh replaces what lies under it.
-        glDisable(GL_BLEND);
-        const GLint position = map->attributeLocation("a_position");
-        const GLint texCoords = map->attributeLocation("texCoords");
-        glVertexAttribPointer(static_cast<GLuint>(position), 3, GL_FLOAT, GL_FALSE, 0, mesh.positions());
-        glEnableVertexAttribArray(static_cast<GLuint>(position));
-        if (m_meshDirty || m_texSphereType != m_state.sphereType || m_texGroup != m_state.group
-            || m_patternTexCoords.size() != static_cast<size_t>(2 * mesh.vertexCount())) {
-            m_patternTexCoords = patternTexCoords(mesh, m_state.sphereType, m_state.group);
-            m_texSphereType = m_state.sphereType;
-            m_texGroup = m_state.group;
-            m_meshDirty = false;
-        }
-        glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, m_patternTexCoords.data());
-        glEnableVertexAttribArray(static_cast<GLuint>(texCoords));
-        setInt(mapShaderProg, "my_texture", 5);
-        setInt(mapShaderProg, "my_filter", 3);
-        glActiveTexture(GL_TEXTURE5);
-        m_screen.setCompositeWrap(true);
-        glActiveTexture(GL_TEXTURE3);
-        glBindTexture(GL_TEXTURE_2D, paperTexture());
-        // The paper repeats on the solid (the program wraps it itself where
-        // the texture cannot repeat: ES 2 repeats power-of-two sizes only).
-        const GLint paperWrap = m_screen.layers().isPowerOfTwoTexture(paperTexture()) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, paperWrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, paperWrap);
-        glActiveTexture(GL_TEXTURE0);
-        const GLint matrix = glGetUniformLocation(mapShaderProg, "u_matrix");
-        if (matrix >= 0)
-            glUniformMatrix3fv(matrix, 1, GL_FALSE, frame.rotation);
-        setFloat(mapShaderProg, "ff", layout::screenStretch(m_state.group));
-        setFloat(mapShaderProg, "scale", scale);
-        setInt(mapShaderProg, "retina", m_sphere.sphereScaleRetina != 1.0 ? 1 : 0);
-        glDrawArrays(GL_TRIANGLES, 0, mesh.vertexCount());
-        glDisableVertexAttribArray(static_cast<GLuint>(position));
-        glDisableVertexAttribArray(static_cast<GLuint>(texCoords));
-    }
+    drawSolid(frame, scale);
     ++framesDrawn;
     if (frame.screen)
         m_screen.presentFramebuffer();
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
+}
+
+void GlesProjection::drawCorona(float scale)
+{
+    const auto cor = m_shaders.useShader("CoronaShader");
+    corShaderProg = cor ? cor->programHandle() : 0;
+    if (corShaderProg == 0)
+        return;
+    const double f = m_screen.contentScaleFactor();
+    const GLint position = cor->attributeLocation("position");
+    glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, kFullQuad);
+    glEnableVertexAttribArray(static_cast<GLuint>(position));
+    setInt(corShaderProg, "retina", m_coronaRetina);
+    setFloat(corShaderProg, "scale", scale);
+    setFloat(corShaderProg, "midx", static_cast<float>((384 + placement.shift) * f));
+    setFloat(corShaderProg, "midy", static_cast<float>((384 + placement.shifty) * f));
+    setFloat(corShaderProg, "size", static_cast<float>(384 * f));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(static_cast<GLuint>(position));
+}
+
+const std::vector<float>& GlesProjection::solidTexCoords(const SolidMesh& mesh)
+{
+    if (m_meshDirty || m_texSphereType != m_state.sphereType || m_texGroup != m_state.group
+        || m_patternTexCoords.size() != static_cast<size_t>(2 * mesh.vertexCount())) {
+        m_patternTexCoords = patternTexCoords(mesh, m_state.sphereType, m_state.group);
+        m_texSphereType = m_state.sphereType;
+        m_texGroup = m_state.group;
+        m_meshDirty = false;
+    }
+    return m_patternTexCoords;
+}
+
+void GlesProjection::bindSolidTextures()
+{
+    setInt(mapShaderProg, "my_texture", 5);
+    setInt(mapShaderProg, "my_filter", 3);
+    glActiveTexture(GL_TEXTURE5);
+    m_screen.setCompositeWrap(true);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, paperTexture());
+    // The paper repeats on the solid (the program wraps it itself where
+    // the texture cannot repeat: ES 2 repeats power-of-two sizes only).
+    const GLint paperWrap = m_screen.layers().isPowerOfTwoTexture(paperTexture()) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, paperWrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, paperWrap);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlesProjection::drawSolid(const SphereFrame& frame, float scale)
+{
+    const SolidMesh& mesh = m_sphere.mesh();
+    const auto map = m_shaders.useShader("MapShader");
+    mapShaderProg = map ? map->programHandle() : 0;
+    if (mapShaderProg == 0 || mesh.vertexCount() <= 0)
+        return;
+    // The mesh replaces what lies under it.
+    glDisable(GL_BLEND);
+    const GLint position = map->attributeLocation("a_position");
+    const GLint texCoords = map->attributeLocation("texCoords");
+    glVertexAttribPointer(static_cast<GLuint>(position), 3, GL_FLOAT, GL_FALSE, 0, mesh.positions());
+    glEnableVertexAttribArray(static_cast<GLuint>(position));
+    glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, solidTexCoords(mesh).data());
+    glEnableVertexAttribArray(static_cast<GLuint>(texCoords));
+    bindSolidTextures();
+    const GLint matrix = glGetUniformLocation(mapShaderProg, "u_matrix");
+    if (matrix >= 0)
+        glUniformMatrix3fv(matrix, 1, GL_FALSE, frame.rotation);
+    setFloat(mapShaderProg, "ff", layout::screenStretch(m_state.group));
+    setFloat(mapShaderProg, "scale", scale);
+    setInt(mapShaderProg, "retina", m_sphere.sphereScaleRetina != 1.0 ? 1 : 0);
+    glDrawArrays(GL_TRIANGLES, 0, mesh.vertexCount());
+    glDisableVertexAttribArray(static_cast<GLuint>(position));
+    glDisableVertexAttribArray(static_cast<GLuint>(texCoords));
 }
 
 void GlesProjection::drawFrameMeshHyp(bool screen, bool transparent)

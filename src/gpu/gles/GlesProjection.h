@@ -96,6 +96,11 @@ private:
     void applyPlacement(bool screen, bool disc);
     void setViewport();
     bool reportEgg();
+    // The parts of one solid frame.
+    void drawCorona(float scale);
+    void drawSolid(const SphereFrame& frame, float scale);
+    const std::vector<float>& solidTexCoords(const SolidMesh& mesh);
+    void bindSolidTextures();
 
     GlesScreen& m_screen;
     ShaderManager& m_shaders;

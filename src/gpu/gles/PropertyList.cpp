@@ -255,6 +255,44 @@ private:
         }
     }
 
+    // The entity or character reference at m_pos, appended decoded.
+    bool readEntity(std::string& out)
+    {
+        const size_t semi = m_in.find(';', m_pos);
+        if (semi == std::string_view::npos || semi - m_pos > 12) {
+            m_error = "malformed entity";
+            return false;
+        }
+        const std::string_view ent = m_in.substr(m_pos + 1, semi - m_pos - 1);
+        if (ent == "lt")
+            out += '<';
+        else if (ent == "gt")
+            out += '>';
+        else if (ent == "amp")
+            out += '&';
+        else if (ent == "quot")
+            out += '"';
+        else if (ent == "apos")
+            out += '\'';
+        else if (ent.size() > 1 && ent[0] == '#') {
+            const bool hex = ent[1] == 'x' || ent[1] == 'X';
+            const std::string digits(ent.substr(hex ? 2 : 1));
+            char* endp = nullptr;
+            errno = 0;
+            const unsigned long cp = std::strtoul(digits.c_str(), &endp, hex ? 16 : 10);
+            if (digits.empty() || *endp || errno || cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+                m_error = "malformed character reference";
+                return false;
+            }
+            appendUtf8(out, cp);
+        } else {
+            m_error = "unknown entity &" + std::string(ent) + ";";
+            return false;
+        }
+        m_pos = semi + 1;
+        return true;
+    }
+
     // Character data up to the closing tag of `name`, entities decoded.
     bool readText(const std::string& name, std::string& out)
     {
@@ -289,38 +327,8 @@ private:
                 return true;
             }
             if (c == '&') {
-                const size_t semi = m_in.find(';', m_pos);
-                if (semi == std::string_view::npos || semi - m_pos > 12) {
-                    m_error = "malformed entity";
+                if (!readEntity(out))
                     return false;
-                }
-                const std::string_view ent = m_in.substr(m_pos + 1, semi - m_pos - 1);
-                if (ent == "lt")
-                    out += '<';
-                else if (ent == "gt")
-                    out += '>';
-                else if (ent == "amp")
-                    out += '&';
-                else if (ent == "quot")
-                    out += '"';
-                else if (ent == "apos")
-                    out += '\'';
-                else if (ent.size() > 1 && ent[0] == '#') {
-                    const bool hex = ent[1] == 'x' || ent[1] == 'X';
-                    const std::string digits(ent.substr(hex ? 2 : 1));
-                    char* endp = nullptr;
-                    errno = 0;
-                    const unsigned long cp = std::strtoul(digits.c_str(), &endp, hex ? 16 : 10);
-                    if (digits.empty() || *endp || errno || cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-                        m_error = "malformed character reference";
-                        return false;
-                    }
-                    appendUtf8(out, cp);
-                } else {
-                    m_error = "unknown entity &" + std::string(ent) + ";";
-                    return false;
-                }
-                m_pos = semi + 1;
                 continue;
             }
             out += c;
@@ -346,96 +354,130 @@ private:
             return false;
         }
         const std::string& n = tag.name;
-        if (n == "true" || n == "false") {
-            v.type = PlistValue::Type::Boolean;
-            v.boolean = n == "true";
-            if (!tag.selfClosing) {
-                std::string t;
-                if (!readText(n, t))
-                    return false;
-                if (!trimmed(t).empty()) {
-                    m_error = "<" + n + "> holds text";
-                    return false;
-                }
-            }
-            return true;
-        }
-        if (n == "string" || n == "data" || n == "date" || n == "integer" || n == "real") {
-            std::string t;
-            if (!tag.selfClosing && !readText(n, t))
-                return false;
-            if (n == "string") {
-                v.type = PlistValue::Type::String;
-                v.text = std::move(t);
-                return true;
-            }
-            if (n == "data" || n == "date") {
-                v.type = n == "data" ? PlistValue::Type::Data : PlistValue::Type::Date;
-                v.text = trimmed(t);
-                return true;
-            }
-            const std::string s = trimmed(t);
-            char* endp = nullptr;
-            errno = 0;
-            if (n == "integer") {
-                v.type = PlistValue::Type::Integer;
-                v.integer = std::strtoll(s.c_str(), &endp, 10);
-            } else {
-                v.type = PlistValue::Type::Real;
-                v.real = std::strtod(s.c_str(), &endp);
-            }
-            if (s.empty() || *endp || errno == ERANGE) {
-                m_error = "malformed <" + n + "> \"" + s.substr(0, 40) + "\"";
-                return false;
-            }
-            return true;
-        }
-        if (n == "array" || n == "dict") {
-            const bool dict = n == "dict";
-            v.type = dict ? PlistValue::Type::Dict : PlistValue::Type::Array;
-            if (tag.selfClosing)
-                return true;
-            for (;;) {
-                Tag t;
-                if (!nextTag(t))
-                    return false;
-                if (t.closing) {
-                    if (t.name != n) {
-                        m_error = "</" + t.name + "> closes <" + n + ">";
-                        return false;
-                    }
-                    return true;
-                }
-                if (dict) {
-                    if (t.name != "key") {
-                        m_error = "<dict> entry without <key>";
-                        return false;
-                    }
-                    std::string key;
-                    if (!t.selfClosing && !readText("key", key))
-                        return false;
-                    Tag valueTag;
-                    if (!nextTag(valueTag))
-                        return false;
-                    if (valueTag.closing) {
-                        m_error = "<key>" + key.substr(0, 40) + "</key> without a value";
-                        return false;
-                    }
-                    PlistValue item;
-                    if (!readValue(valueTag, item, depth + 1))
-                        return false;
-                    v.keys.push_back(std::move(key));
-                    v.items.push_back(std::move(item));
-                } else {
-                    PlistValue item;
-                    if (!readValue(t, item, depth + 1))
-                        return false;
-                    v.items.push_back(std::move(item));
-                }
-            }
-        }
+        if (n == "true" || n == "false")
+            return readBoolean(tag, v);
+        if (n == "string" || n == "data" || n == "date")
+            return readTextValue(tag, v);
+        if (n == "integer" || n == "real")
+            return readNumber(tag, v);
+        if (n == "array" || n == "dict")
+            return readContainer(tag, v, depth);
         m_error = "unknown element <" + n + ">";
         return false;
+    }
+
+    // The text of an element that may be written <n/>.
+    bool readOptionalText(const Tag& tag, std::string& t)
+    {
+        t.clear();
+        return tag.selfClosing || readText(tag.name, t);
+    }
+
+    bool readBoolean(const Tag& tag, PlistValue& v)
+    {
+        v.type = PlistValue::Type::Boolean;
+        v.boolean = tag.name == "true";
+        std::string t;
+        if (!readOptionalText(tag, t))
+            return false;
+        if (!trimmed(t).empty()) {
+            m_error = "<" + tag.name + "> holds text";
+            return false;
+        }
+        return true;
+    }
+
+    // <string> keeps its text as written; <data> and <date> trimmed.
+    bool readTextValue(const Tag& tag, PlistValue& v)
+    {
+        std::string t;
+        if (!readOptionalText(tag, t))
+            return false;
+        if (tag.name == "string") {
+            v.type = PlistValue::Type::String;
+            v.text = std::move(t);
+        } else {
+            v.type = tag.name == "data" ? PlistValue::Type::Data : PlistValue::Type::Date;
+            v.text = trimmed(t);
+        }
+        return true;
+    }
+
+    bool readNumber(const Tag& tag, PlistValue& v)
+    {
+        std::string t;
+        if (!readOptionalText(tag, t))
+            return false;
+        const std::string s = trimmed(t);
+        char* endp = nullptr;
+        errno = 0;
+        if (tag.name == "integer") {
+            v.type = PlistValue::Type::Integer;
+            v.integer = std::strtoll(s.c_str(), &endp, 10);
+        } else {
+            v.type = PlistValue::Type::Real;
+            v.real = std::strtod(s.c_str(), &endp);
+        }
+        if (s.empty() || *endp || errno == ERANGE) {
+            m_error = "malformed <" + tag.name + "> \"" + s.substr(0, 40) + "\"";
+            return false;
+        }
+        return true;
+    }
+
+    // Elements up to the closing tag: values of an <array>, key and value
+    // pairs of a <dict>.
+    bool readContainer(const Tag& tag, PlistValue& v, int depth)
+    {
+        const bool dict = tag.name == "dict";
+        v.type = dict ? PlistValue::Type::Dict : PlistValue::Type::Array;
+        if (tag.selfClosing)
+            return true;
+        for (;;) {
+            Tag t;
+            if (!nextTag(t))
+                return false;
+            if (t.closing) {
+                if (t.name != tag.name) {
+                    m_error = "</" + t.name + "> closes <" + tag.name + ">";
+                    return false;
+                }
+                return true;
+            }
+            if (dict ? !readDictEntry(t, v, depth) : !readItem(t, v, depth))
+                return false;
+        }
+    }
+
+    bool readItem(const Tag& tag, PlistValue& container, int depth)
+    {
+        PlistValue item;
+        if (!readValue(tag, item, depth + 1))
+            return false;
+        container.items.push_back(std::move(item));
+        return true;
+    }
+
+    bool readDictEntry(const Tag& keyTag, PlistValue& dict, int depth)
+    {
+        if (keyTag.name != "key") {
+            m_error = "<dict> entry without <key>";
+            return false;
+        }
+        std::string key;
+        if (!readOptionalText(keyTag, key))
+            return false;
+        Tag valueTag;
+        if (!nextTag(valueTag))
+            return false;
+        if (valueTag.closing) {
+            m_error = "<key>" + key.substr(0, 40) + "</key> without a value";
+            return false;
+        }
+        if (!readItem(valueTag, dict, depth))
+            return false;
+        dict.keys.push_back(std::move(key));
+        return true;
     }
 
     std::string_view m_in;

@@ -234,10 +234,7 @@ void runPass(Device& device, const RenderPassCommand& pass)
         rasterize(device.workers(), device.fastPaths(), req, pending);
         pending = nullptr;
     }
-    if (pending)
-        fillLevel(device.workers(), target, a.level,
-            { static_cast<float>(pending->red), static_cast<float>(pending->green), static_cast<float>(pending->blue),
-                static_cast<float>(pending->alpha) });
+    if (pending) clearLevel(device.workers(), target, a.level, *pending);
 }
 
 void runCopy(const CopyTextureCommand& c)

@@ -1,7 +1,8 @@
 // Eight pixels at a time: texture lookups, unorm conversion and stores over
-// AVX2 registers, one pixel per lane, for span and row functions. Chosen at
-// run time (wide::enabled()); every lane computes the float operations of
-// the one-pixel code in the same order, so the bytes are the same.
+// AVX2 registers, one pixel per lane, for span and row functions. A pipeline
+// state takes them when it is made, if wide::enabled(); every lane computes
+// the float operations of the one-pixel code in the same order, so the bytes
+// are the same.
 #pragma once
 
 #include "gpu/metal/SpanSampler.h"
@@ -16,7 +17,8 @@ namespace rodozidi::mtl::wide {
 // True when the processor has AVX2 and FMA, the lanes convert every byte
 // exactly, and the wide forms are not switched off.
 bool enabled();
-// Tests run the one-pixel forms on an AVX2 processor too.
+// Tests run the one-pixel forms on an AVX2 processor too; pipeline states
+// made afterwards follow the switch, earlier ones keep their forms.
 void setEnabled(bool on);
 
 // A SpanSampler's lookups in the form the eight-lane code reads.

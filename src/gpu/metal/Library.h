@@ -165,6 +165,10 @@ struct FragmentFunctionInfo {
     // every pixel it computes as `function` would (same arithmetic, so the
     // same bytes); lets a function set up its lookups once, not per pixel.
     FragmentSpanFunction span { nullptr };
+    // Eight-lane forms (Lanes8.h) of span and alignedRow, same bytes again; a
+    // pipeline state made where the processor has the lanes takes them.
+    FragmentSpanFunction span8 { nullptr };
+    AlignedRowFunction alignedRow8 { nullptr };
 };
 
 enum class FunctionType { Vertex, Fragment };

@@ -1,3 +1,7 @@
+// A draw runs in stages: vertex (shade every vertex), set-up (clip, snap and
+// cull triangles, fit their planes), then either a whole-target fast path or
+// binning (triangles into the tiles their bounding boxes touch) and shading
+// (every busy tile draws its triangles in submission order).
 #include "gpu/metal/Rasterizer.h"
 
 #include "gpu/metal/RenderPipelineState.h"
@@ -7,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 namespace rodozidi::mtl {
@@ -51,6 +54,8 @@ inline int64_t spanLast(int64_t e, int64_t step)
     return d;
 }
 
+bool wholeTargetParallel(int width, int height) { return static_cast<int64_t>(width) * height >= kParallelPixels; }
+
 // One shaded vertex, laid out as position (4), varyings (V), flats (F).
 struct VertexLayout {
     int varyings { 0 }, flats { 0 };
@@ -67,22 +72,87 @@ struct Tri {
     const float* flat;
 };
 
+// A draw after set-up: its triangles in submission order, their planes and
+// gradients, and what the whole-target fast paths need to know.
 struct Setup {
-    const DrawRequest* req;
+    const DrawRequest* req { nullptr };
+    const DrawFunctions* fn { nullptr };
     FragmentSpanFunction span { nullptr }; // null when the draw shades pixel by pixel
     VertexLayout layout;
-    int width, height;
+    int width { 0 }, height { 0 };
     std::vector<Tri> tris;
     std::vector<float> planes;
     std::vector<float> gradients;
-    std::vector<float> extra; // vertices made by clipping
     bool clipped { false };
     int corners[2][3] {};     // clip-space corner codes of an unclipped 2-triangle draw, -1 when not a corner
     std::vector<double> planeDoubles; // exact planes of the first two triangles (fast path checks)
+
+    // Keeps the vectors' memory: scratch lives on per calling thread, so big
+    // draws do not map and unmap memory every time.
+    void reset(const DrawRequest& request, bool fastPaths)
+    {
+        const RenderPipelineState& pipe = *request.pipeline;
+        req = &request;
+        fn = &pipe.functions();
+        span = fastPaths ? fn->span : nullptr;
+        layout = { pipe.vertex().varyingCount, pipe.vertex().flatCount };
+        width = request.target->levelWidth(request.level);
+        height = request.target->levelHeight(request.level);
+        tris.clear();
+        planes.clear();
+        gradients.clear();
+        planeDoubles.clear();
+        clipped = false;
+        for (auto& c : corners) c[0] = c[1] = c[2] = -1;
+    }
+};
+
+// Per tile the triangles whose bounding boxes touch it.
+struct Bins {
+    int tilesX { 0 }, tilesY { 0 };
+    std::vector<std::vector<uint32_t>> tiles; // all empty between draws
+    std::vector<int> busy;                     // the tiles with triangles, in order
+    int64_t work { 0 };                        // bounding-box pixels of all triangles
+};
+
+struct Scratch {
+    Setup setup;
+    std::vector<float> vertices;
+    Bins bins;
 };
 
 inline void storePixel(uint8_t* p, float4 c, bool bgra) { storeUnormPixel(p, c, bgra); }
 inline float4 loadPixel(const uint8_t* p, bool bgra) { return loadUnormPixel(p, bgra); }
+
+// --- vertex stage
+
+void shadeVertices(WorkerPool& pool, const Setup& s, uint32_t count, std::vector<float>& vertices)
+{
+    const DrawRequest& req = *s.req;
+    const VertexFunction vfn = s.fn->vertex;
+    const VertexLayout layout = s.layout;
+    const size_t stride = static_cast<size_t>(layout.stride());
+    vertices.resize(static_cast<size_t>(count) * stride);
+    float* base = vertices.data();
+    const int chunks = static_cast<int>((count + kVertexChunk - 1) / kVertexChunk);
+    forJobs(&pool, chunks, chunks > 2, [&](int chunk) {
+        const uint32_t i0 = static_cast<uint32_t>(chunk) * kVertexChunk;
+        const uint32_t i1 = std::min(count, i0 + kVertexChunk);
+        for (uint32_t i = i0; i < i1; ++i) {
+            VertexOut out;
+            vfn(req.vertexStart + i, req.vertex, out);
+            float* dst = base + static_cast<size_t>(i) * stride;
+            dst[0] = out.position.x;
+            dst[1] = out.position.y;
+            dst[2] = out.position.z;
+            dst[3] = out.position.w;
+            std::memcpy(dst + 4, out.varyings, sizeof(float) * static_cast<size_t>(layout.varyings));
+            std::memcpy(dst + 4 + layout.varyings, out.flat, sizeof(float) * static_cast<size_t>(layout.flats));
+        }
+    });
+}
+
+// --- set-up stage
 
 int cornerCode(const float* v)
 {
@@ -125,192 +195,190 @@ std::vector<std::vector<float>> clipPolygon(const float* a, const float* b, cons
     return poly;
 }
 
-// Sets up one triangle from three shaded vertices; provoking holds the flats.
-void setupTriangle(Setup& s, const float* v0, const float* v1, const float* v2, const float* provoking)
-{
-    const DrawRequest& req = *s.req;
-    const float* v[3] = { v0, v1, v2 };
-    double px[3], py[3];
+// A triangle's corners in pixels, snapped to the fixed-point grid.
+struct Snapped {
     int64_t X[3], Y[3];
-    bool perspective = false;
+    double sx[3], sy[3]; // the snapped positions as doubles
+    bool perspective { false };
+};
+
+Snapped snap(const Setup& s, const float* const v[3])
+{
+    Snapped p;
     for (int i = 0; i < 3; ++i) {
         const double w = v[i][3];
-        if (w != 1.0) perspective = true;
-        px[i] = (static_cast<double>(v[i][0]) / w + 1.0) * 0.5 * s.width;
-        py[i] = (static_cast<double>(v[i][1]) / w + 1.0) * 0.5 * s.height;
-        X[i] = std::llround(px[i] * kSub);
-        Y[i] = std::llround(py[i] * kSub);
+        if (w != 1.0) p.perspective = true;
+        const double px = (static_cast<double>(v[i][0]) / w + 1.0) * 0.5 * s.width;
+        const double py = (static_cast<double>(v[i][1]) / w + 1.0) * 0.5 * s.height;
+        p.X[i] = std::llround(px * kSub);
+        p.Y[i] = std::llround(py * kSub);
+        p.sx[i] = static_cast<double>(p.X[i]) / kSub;
+        p.sy[i] = static_cast<double>(p.Y[i]) / kSub;
     }
-    const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
-    if (area == 0) return;
+    return p;
+}
+
+// Orients, culls and bounds a snapped triangle; false when it covers no
+// pixel centre of the target or is culled.
+bool placeTriangle(const Setup& s, const Snapped& p, Tri& t)
+{
+    const int64_t area = (p.X[1] - p.X[0]) * (p.Y[2] - p.Y[0]) - (p.X[2] - p.X[0]) * (p.Y[1] - p.Y[0]);
+    if (area == 0) return false;
+    const DrawRequest& req = *s.req;
     const bool ccw = area > 0;
     const bool front = (req.winding == Winding::CounterClockwise) == ccw;
-    if ((req.cullMode == CullMode::Front && front) || (req.cullMode == CullMode::Back && !front)) return;
+    if ((req.cullMode == CullMode::Front && front) || (req.cullMode == CullMode::Back && !front)) return false;
 
-    Tri t {};
     const int order[3] = { 0, ccw ? 1 : 2, ccw ? 2 : 1 };
-    int64_t minX = X[0], maxX = X[0], minY = Y[0], maxY = Y[0];
+    int64_t minX = p.X[0], maxX = p.X[0], minY = p.Y[0], maxY = p.Y[0];
     for (int i = 0; i < 3; ++i) {
-        t.X[i] = X[order[i]];
-        t.Y[i] = Y[order[i]];
-        minX = std::min(minX, X[i]);
-        maxX = std::max(maxX, X[i]);
-        minY = std::min(minY, Y[i]);
-        maxY = std::max(maxY, Y[i]);
+        t.X[i] = p.X[order[i]];
+        t.Y[i] = p.Y[order[i]];
+        minX = std::min(minX, p.X[i]);
+        maxX = std::max(maxX, p.X[i]);
+        minY = std::min(minY, p.Y[i]);
+        maxY = std::max(maxY, p.Y[i]);
     }
     t.xmin = static_cast<int>(std::max<int64_t>(0, ceilDiv(minX - kSub / 2, kSub)));
     t.xmax = static_cast<int>(std::min<int64_t>(s.width - 1, floorDiv(maxX - kSub / 2, kSub)));
     t.ymin = static_cast<int>(std::max<int64_t>(0, ceilDiv(minY - kSub / 2, kSub)));
     t.ymax = static_cast<int>(std::min<int64_t>(s.height - 1, floorDiv(maxY - kSub / 2, kSub)));
-    if (t.xmin > t.xmax || t.ymin > t.ymax) return;
     t.front = front;
-    t.perspective = perspective;
-    t.flat = provoking + 4 + s.layout.varyings;
+    t.perspective = p.perspective;
+    return t.xmin <= t.xmax && t.ymin <= t.ymax;
+}
 
-    // Plane equations f = A x + B y + C over the snapped positions.
-    double sx[3], sy[3];
-    for (int i = 0; i < 3; ++i) {
-        sx[i] = static_cast<double>(X[i]) / kSub;
-        sy[i] = static_cast<double>(Y[i]) / kSub;
-    }
-    const double det = (sx[1] - sx[0]) * (sy[2] - sy[0]) - (sx[2] - sx[0]) * (sy[1] - sy[0]);
-    const int nv = s.layout.varyings;
-    const int planeCount = nv + (perspective ? 1 : 0);
-    t.planes = static_cast<uint32_t>(s.planes.size());
-    t.gradients = static_cast<uint32_t>(s.gradients.size());
-    double qA = 0, qB = 0, qC = 0;
+// Plane equations f = A x + B y + C over the snapped positions: one per
+// varying (divided by w when perspective), then 1/w when perspective.
+struct Planes {
     double A[kMaxVaryings + 1], B[kMaxVaryings + 1], C[kMaxVaryings + 1];
-    for (int k = 0; k < planeCount; ++k) {
+    int count { 0 };
+};
+
+Planes fitPlanes(const float* const v[3], const Snapped& p, int nv)
+{
+    Planes out;
+    const double* sx = p.sx;
+    const double* sy = p.sy;
+    const double det = (sx[1] - sx[0]) * (sy[2] - sy[0]) - (sx[2] - sx[0]) * (sy[1] - sy[0]);
+    out.count = nv + (p.perspective ? 1 : 0);
+    for (int k = 0; k < out.count; ++k) {
         double f[3];
         for (int i = 0; i < 3; ++i) {
-            const double w = v[i][3];
             f[i] = k < nv ? static_cast<double>(v[i][4 + k]) : 1.0;
-            if (perspective) f[i] /= w;
+            if (p.perspective) f[i] /= static_cast<double>(v[i][3]);
         }
         const double a = ((f[1] - f[0]) * (sy[2] - sy[0]) - (f[2] - f[0]) * (sy[1] - sy[0])) / det;
         const double b = ((sx[1] - sx[0]) * (f[2] - f[0]) - (sx[2] - sx[0]) * (f[1] - f[0])) / det;
-        const double c = f[0] - a * sx[0] - b * sy[0];
-        A[k] = a;
-        B[k] = b;
-        C[k] = c;
-        s.planes.push_back(static_cast<float>(a));
-        s.planes.push_back(static_cast<float>(b));
-        s.planes.push_back(static_cast<float>(c));
-        if (k == nv) {
-            qA = a;
-            qB = b;
-            qC = c;
-        }
+        out.A[k] = a;
+        out.B[k] = b;
+        out.C[k] = f[0] - a * sx[0] - b * sy[0];
     }
-    if (s.tris.size() < 2 && !perspective) {
-        for (int k = 0; k < nv; ++k) {
-            s.planeDoubles.push_back(A[k]);
-            s.planeDoubles.push_back(B[k]);
-            s.planeDoubles.push_back(C[k]);
-        }
-    }
-    // Gradients: exact for affine triangles, taken at the centroid otherwise.
-    const double cx = (sx[0] + sx[1] + sx[2]) / 3.0, cy = (sy[0] + sy[1] + sy[2]) / 3.0;
-    const double q = perspective ? qA * cx + qB * cy + qC : 1.0;
+    return out;
+}
+
+// Gradients: exact for affine triangles, taken at the centroid otherwise.
+void addGradients(Setup& s, const Planes& pl, const Snapped& p, int nv)
+{
+    const double cx = (p.sx[0] + p.sx[1] + p.sx[2]) / 3.0, cy = (p.sy[0] + p.sy[1] + p.sy[2]) / 3.0;
+    const double qA = p.perspective ? pl.A[nv] : 0, qB = p.perspective ? pl.B[nv] : 0;
+    const double q = p.perspective ? qA * cx + qB * cy + pl.C[nv] : 1.0;
     for (int pass = 0; pass < 2; ++pass) {
         for (int k = 0; k < nv; ++k) {
-            const double a = A[k], b = B[k];
+            const double a = pl.A[k], b = pl.B[k];
             double g = pass == 0 ? a : b;
-            if (perspective && q != 0.0) {
-                const double f = (a * cx + b * cy + C[k]) / q;
+            if (p.perspective && q != 0.0) {
+                const double f = (a * cx + b * cy + pl.C[k]) / q;
                 g = (g - f * (pass == 0 ? qA : qB)) / q;
             }
             s.gradients.push_back(static_cast<float>(g));
         }
     }
+}
+
+// Sets up one triangle from three shaded vertices; provoking holds the flats.
+void setupTriangle(Setup& s, const float* v0, const float* v1, const float* v2, const float* provoking)
+{
+    const float* const v[3] = { v0, v1, v2 };
+    const Snapped p = snap(s, v);
+    Tri t {};
+    if (!placeTriangle(s, p, t)) return;
+    const int nv = s.layout.varyings;
+    t.flat = provoking + 4 + nv;
+    t.planes = static_cast<uint32_t>(s.planes.size());
+    t.gradients = static_cast<uint32_t>(s.gradients.size());
+    const Planes pl = fitPlanes(v, p, nv);
+    for (int k = 0; k < pl.count; ++k) {
+        s.planes.push_back(static_cast<float>(pl.A[k]));
+        s.planes.push_back(static_cast<float>(pl.B[k]));
+        s.planes.push_back(static_cast<float>(pl.C[k]));
+    }
+    if (s.tris.size() < 2 && !p.perspective) {
+        for (int k = 0; k < nv; ++k) {
+            s.planeDoubles.push_back(pl.A[k]);
+            s.planeDoubles.push_back(pl.B[k]);
+            s.planeDoubles.push_back(pl.C[k]);
+        }
+    }
+    addGradients(s, pl, p, nv);
     s.tris.push_back(t);
 }
 
-void shadeTriangleInTile(const Setup& s, const Tri& t, int tx0, int ty0, int tx1, int ty1, uint8_t* target, size_t stride, bool bgra)
+enum class Placement { Inside, NeedsClip, NotFinite };
+
+// Clip-space corners farther out than `guard` times w are clipped first.
+Placement placementOf(const float* const v[3], float guard)
 {
-    const int x0 = std::max(t.xmin, tx0), x1 = std::min(t.xmax, tx1);
-    const int y0 = std::max(t.ymin, ty0), y1 = std::min(t.ymax, ty1);
-    if (x0 > x1 || y0 > y1) return;
-    const DrawRequest& req = *s.req;
-    const FragmentFunction fn = req.pipeline->fragment().function;
-    const int nv = s.layout.varyings;
-    const float* planes = s.planes.data() + t.planes;
-    const float* grad = s.gradients.data() + t.gradients;
-
-    int64_t stepX[3], stepY[3], rowE[3], bias[3];
-    const int64_t px0 = int64_t { x0 } * kSub + kSub / 2, py0 = int64_t { y0 } * kSub + kSub / 2;
-    for (int e = 0; e < 3; ++e) {
-        const int a = e, b = (e + 1) % 3;
-        const int64_t dx = t.X[b] - t.X[a], dy = t.Y[b] - t.Y[a];
-        stepX[e] = -dy * kSub;
-        stepY[e] = dx * kSub;
-        rowE[e] = dx * (py0 - t.Y[a]) - dy * (px0 - t.X[a]);
-        const bool topLeft = dy < 0 || (dy == 0 && dx < 0);
-        bias[e] = topLeft ? 0 : -1;
-        rowE[e] += bias[e];
+    Placement placement = Placement::Inside;
+    for (int i = 0; i < 3; ++i) {
+        const float x = v[i][0], y = v[i][1], w = v[i][3];
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w)) return Placement::NotFinite;
+        if (!(w > 1e-6f) || std::fabs(x) > guard * w || std::fabs(y) > guard * w) placement = Placement::NeedsClip;
     }
+    return placement;
+}
 
-    const FragmentSpanFunction span = t.perspective ? nullptr : s.span;
-    int spanX0[kTile], spanCount[kTile];
-
-    float varyings[kMaxVaryings];
-    float rowBase[kMaxVaryings + 1];
-    FragmentIn in { {}, varyings, grad, grad + nv, t.flat, {}, t.front };
-    for (int y = y0; y <= y1; ++y) {
-        // The covered span of this row, exactly from the integer edge values:
-        // E(x) = rowE + stepX * (x - x0) >= 0 for all three edges.
-        int64_t lo = x0, hi = x1;
-        for (int e = 0; e < 3 && lo <= hi; ++e) {
-            if (stepX[e] > 0) lo = std::max(lo, x0 + spanFirst(rowE[e], stepX[e]));
-            else if (stepX[e] < 0) hi = std::min(hi, x0 + spanLast(rowE[e], -stepX[e]));
-            else if (rowE[e] < 0) hi = lo - 1;
-        }
-        if (span) {
-            spanX0[y - y0] = static_cast<int>(lo);
-            spanCount[y - y0] = lo <= hi ? static_cast<int>(hi - lo + 1) : 0;
-            rowE[0] += stepY[0];
-            rowE[1] += stepY[1];
-            rowE[2] += stepY[2];
-            continue;
-        }
-        const float fy = static_cast<float>(y) + 0.5f;
-        for (int k = 0; k < nv + (t.perspective ? 1 : 0); ++k) rowBase[k] = planes[3 * k + 2] + planes[3 * k + 1] * fy;
-        uint8_t* row = target + static_cast<size_t>(y) * stride;
-        for (int x = static_cast<int>(lo); x <= hi; ++x) {
-            const float fx = static_cast<float>(x) + 0.5f;
-            if (t.perspective) {
-                const float q = rowBase[nv] + planes[3 * nv] * fx;
-                for (int k = 0; k < nv; ++k) varyings[k] = (rowBase[k] + planes[3 * k] * fx) / q;
-            } else {
-                for (int k = 0; k < nv; ++k) varyings[k] = rowBase[k] + planes[3 * k] * fx;
-            }
-            uint8_t* pixel = row + static_cast<size_t>(x) * 4;
-            in.position = { fx, fy };
-            in.destination = loadPixel(pixel, bgra);
-            float4 out;
-            if (fn(in, req.fragment, out)) storePixel(pixel, out, bgra);
-        }
-        rowE[0] += stepY[0];
-        rowE[1] += stepY[1];
-        rowE[2] += stepY[2];
-    }
-    if (span) {
-        FragmentSpan spanIn;
-        spanIn.y0 = y0;
-        spanIn.rows = y1 - y0 + 1;
-        spanIn.x0 = spanX0;
-        spanIn.count = spanCount;
-        spanIn.planes = planes;
-        spanIn.ddx = grad;
-        spanIn.ddy = grad + nv;
-        spanIn.flat = t.flat;
-        spanIn.frontFacing = t.front;
-        spanIn.target = target;
-        spanIn.stride = stride;
-        spanIn.targetBGRA = bgra;
-        span(spanIn, req.fragment);
+// The triangles of the clipped polygon, as a fan; their vertices live in
+// `store` for the rest of the draw.
+void setupClipped(Setup& s, const float* const v[3], float guard, std::vector<std::vector<float>>& store)
+{
+    const auto poly = clipPolygon(v[0], v[1], v[2], s.layout.stride(), guard);
+    for (size_t i = 1; i + 1 < poly.size(); ++i) {
+        store.push_back(poly[0]);
+        store.push_back(poly[i]);
+        store.push_back(poly[i + 1]);
+        const size_t n = store.size();
+        setupTriangle(s, store[n - 3].data(), store[n - 2].data(), store[n - 1].data(), v[0]);
     }
 }
+
+// In submission order, so the shading stage draws them in that order too.
+void setupTriangles(Setup& s, const std::vector<float>& vertices, uint32_t triangles)
+{
+    const size_t stride = static_cast<size_t>(s.layout.stride());
+    const float guard = 2097152.0f / static_cast<float>(std::max(s.width, s.height)); // 2^21 pixels
+    std::vector<std::vector<float>> clippedStore;
+    for (uint32_t t = 0; t < triangles; ++t) {
+        const float* first = vertices.data() + static_cast<size_t>(t) * 3 * stride;
+        const float* const v[3] = { first, first + stride, first + 2 * stride };
+        const Placement placement = placementOf(v, guard);
+        if (placement == Placement::NotFinite) {
+            s.clipped = true;
+            continue;
+        }
+        if (t < 2)
+            for (int i = 0; i < 3; ++i) s.corners[t][i] = cornerCode(v[i]);
+        if (placement == Placement::Inside) {
+            setupTriangle(s, v[0], v[1], v[2], v[0]);
+            continue;
+        }
+        s.clipped = true;
+        setupClipped(s, v, guard, clippedStore);
+    }
+    if (triangles != 2) s.clipped = true; // the full-target test only looks at two-triangle draws
+}
+
+// --- whole-target fast paths
 
 bool nearlyEqual(double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(a) + std::fabs(b)); }
 
@@ -353,27 +421,24 @@ bool alignedVaryings(const Setup& s, int k)
         && near(v[2] * H, 0);
 }
 
-void forBands(WorkerPool& pool, int width, int height, const std::function<void(int y0, int y1)>& rows)
+// A texture the fast paths may read as rows of the target's size.
+bool sameSizeSource(const Setup& s, const Texture* t)
 {
-    const int bands = (height + 15) / 16;
-    auto band = [&](int b) { rows(b * 16, std::min(height, b * 16 + 16)); };
-    if (static_cast<int64_t>(width) * height >= kParallelPixels)
-        pool.parallelFor(bands, band);
-    else
-        for (int b = 0; b < bands; ++b) band(b);
+    return t && t != s.req->target && t->width() == s.width && t->height() == s.height;
 }
 
 bool tryAlignedRows(WorkerPool& pool, const Setup& s)
 {
     const DrawRequest& req = *s.req;
     const FragmentFunctionInfo& info = req.pipeline->fragment();
-    if (!alignedVaryings(s, info.alignedVarying)) return false;
+    const AlignedRowFunction rowFn = s.fn->alignedRow;
+    if (!rowFn || !coversTarget(s) || !alignedVaryings(s, info.alignedVarying)) return false;
     AlignedRow proto;
     const uint8_t* base[kMaxTextureBindings] {};
     for (int i = 0; i < kMaxTextureBindings; ++i) {
         if (!(info.alignedTextures & (1u << i))) continue;
         const Texture* t = req.fragment.texture(i);
-        if (!t || t == req.target || t->width() != s.width || t->height() != s.height) return false;
+        if (!sameSizeSource(s, t)) return false;
         base[i] = t->levelData(0);
         proto.texturesBGRA[i] = t->pixelFormat() == PixelFormat::BGRA8Unorm;
     }
@@ -381,7 +446,7 @@ bool tryAlignedRows(WorkerPool& pool, const Setup& s)
     proto.bindings = &req.fragment;
     uint8_t* target = req.target->levelData(req.level);
     const size_t stride = static_cast<size_t>(s.width) * 4;
-    forBands(pool, s.width, s.height, [&](int y0, int y1) {
+    forBands(&pool, s.height, 16, wholeTargetParallel(s.width, s.height), [&](int y0, int y1) {
         AlignedRow row = proto;
         row.x0 = 0;
         row.count = s.width;
@@ -389,35 +454,20 @@ bool tryAlignedRows(WorkerPool& pool, const Setup& s)
             row.y = y;
             for (int i = 0; i < kMaxTextureBindings; ++i) row.textures[i] = base[i] ? base[i] + static_cast<size_t>(y) * stride : nullptr;
             row.destination = target + static_cast<size_t>(y) * stride;
-            info.alignedRow(row);
+            rowFn(row);
         }
     });
     return true;
 }
 
-bool tryFastPath(WorkerPool& pool, const Setup& s, DrawStats& stats)
+void copyLevel(WorkerPool& pool, const Texture& src, Texture& dst, int level)
 {
-    const DrawRequest& req = *s.req;
-    const FragmentFunctionInfo& info = req.pipeline->fragment();
-    if (!info.constantColor && info.copiesTexture < 0) return false;
-    if (!coversTarget(s)) return false;
-    if (info.constantColor) {
-        float4 colour;
-        if (!info.constantColor(req.fragment, colour)) return false;
-        fillLevel(pool, *req.target, req.level, colour);
-        stats.fastFill = true;
-        return true;
-    }
-    const Texture* src = req.fragment.texture(info.copiesTexture);
-    if (!src || src == req.target || src->width() != s.width || src->height() != s.height) return false;
-    if (!alignedVaryings(s, info.copyVarying)) return false;
-
-    const bool swap = src->pixelFormat() != req.target->pixelFormat();
-    const uint8_t* from = src->levelData(0);
-    uint8_t* to = req.target->levelData(req.level);
-    const size_t rowBytes = static_cast<size_t>(s.width) * 4;
-    auto band = [&](int b) {
-        const int y0 = b * 64, y1 = std::min(s.height, y0 + 64);
+    const bool swap = src.pixelFormat() != dst.pixelFormat();
+    const uint8_t* from = src.levelData(0);
+    uint8_t* to = dst.levelData(level);
+    const int w = dst.levelWidth(level), h = dst.levelHeight(level);
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    forBands(&pool, h, 64, wholeTargetParallel(w, h), [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             const uint8_t* sr = from + static_cast<size_t>(y) * rowBytes;
             uint8_t* dr = to + static_cast<size_t>(y) * rowBytes;
@@ -432,14 +482,199 @@ bool tryFastPath(WorkerPool& pool, const Setup& s, DrawStats& stats)
                 dr[x + 3] = sr[x + 3];
             }
         }
-    };
-    const int bands = (s.height + 63) / 64;
-    if (static_cast<int64_t>(s.width) * s.height >= kParallelPixels)
-        pool.parallelFor(bands, band);
-    else
-        for (int b = 0; b < bands; ++b) band(b);
+    });
+}
+
+// A constant colour becomes a fill, a texel-aligned copy of a texture a copy.
+bool tryFillOrCopy(WorkerPool& pool, const Setup& s, DrawStats& stats)
+{
+    const DrawRequest& req = *s.req;
+    const FragmentFunctionInfo& info = req.pipeline->fragment();
+    const ConstantColorFunction constantColor = s.fn->constantColor;
+    if (!constantColor && info.copiesTexture < 0) return false;
+    if (!coversTarget(s)) return false;
+    if (constantColor) {
+        float4 colour;
+        if (!constantColor(req.fragment, colour)) return false;
+        fillLevel(pool, *req.target, req.level, colour);
+        stats.fastFill = true;
+        return true;
+    }
+    const Texture* src = req.fragment.texture(info.copiesTexture);
+    if (!sameSizeSource(s, src) || !alignedVaryings(s, info.copyVarying)) return false;
+    copyLevel(pool, *src, *req.target, req.level);
     stats.fastCopy = true;
     return true;
+}
+
+// --- binning stage
+
+void binTriangles(const Setup& s, Bins& bins)
+{
+    bins.tilesX = (s.width + kTile - 1) >> kTileShift;
+    bins.tilesY = (s.height + kTile - 1) >> kTileShift;
+    const size_t tiles = static_cast<size_t>(bins.tilesX) * static_cast<size_t>(bins.tilesY);
+    if (bins.tiles.size() < tiles) bins.tiles.resize(tiles);
+    bins.work = 0;
+    for (uint32_t i = 0; i < s.tris.size(); ++i) {
+        const Tri& t = s.tris[i];
+        bins.work += int64_t { t.xmax - t.xmin + 1 } * (t.ymax - t.ymin + 1);
+        for (int ty = t.ymin >> kTileShift; ty <= t.ymax >> kTileShift; ++ty)
+            for (int tx = t.xmin >> kTileShift; tx <= t.xmax >> kTileShift; ++tx)
+                bins.tiles[static_cast<size_t>(ty) * static_cast<size_t>(bins.tilesX) + static_cast<size_t>(tx)].push_back(i);
+    }
+    bins.busy.clear();
+    for (size_t i = 0; i < tiles; ++i)
+        if (!bins.tiles[i].empty()) bins.busy.push_back(static_cast<int>(i));
+}
+
+// --- shading stage
+
+// The edge functions of a triangle at the pixel centres of one row, in
+// integers, stepped row by row. Ties go by a top-left rule: a pixel centre on
+// an edge shared by two triangles belongs to exactly one of them.
+struct EdgeWalk {
+    int64_t stepX[3], stepY[3], rowE[3];
+    int x0, x1;
+
+    EdgeWalk(const Tri& t, int left, int right, int top) : x0(left), x1(right)
+    {
+        const int64_t px0 = int64_t { x0 } * kSub + kSub / 2, py0 = int64_t { top } * kSub + kSub / 2;
+        for (int e = 0; e < 3; ++e) {
+            const int a = e, b = (e + 1) % 3;
+            const int64_t dx = t.X[b] - t.X[a], dy = t.Y[b] - t.Y[a];
+            stepX[e] = -dy * kSub;
+            stepY[e] = dx * kSub;
+            rowE[e] = dx * (py0 - t.Y[a]) - dy * (px0 - t.X[a]);
+            const bool topLeft = dy < 0 || (dy == 0 && dx < 0);
+            rowE[e] += topLeft ? 0 : -1;
+        }
+    }
+
+    // The covered columns lo .. hi of the current row (none when lo > hi),
+    // exactly: E(x) = rowE + stepX * (x - x0) >= 0 for all three edges.
+    void covered(int64_t& lo, int64_t& hi) const
+    {
+        lo = x0;
+        hi = x1;
+        for (int e = 0; e < 3 && lo <= hi; ++e) {
+            if (stepX[e] > 0) lo = std::max(lo, x0 + spanFirst(rowE[e], stepX[e]));
+            else if (stepX[e] < 0) hi = std::min(hi, x0 + spanLast(rowE[e], -stepX[e]));
+            else if (rowE[e] < 0) hi = lo - 1;
+        }
+    }
+
+    void nextRow()
+    {
+        rowE[0] += stepY[0];
+        rowE[1] += stepY[1];
+        rowE[2] += stepY[2];
+    }
+};
+
+// Where a tile's pixels are and how they are stored.
+struct TileTarget {
+    int x0, y0, x1, y1; // inclusive
+    uint8_t* data;
+    size_t stride;
+    bool bgra;
+};
+
+// The covered pixels of an affine triangle, handed to the span function.
+void shadeSpans(const Setup& s, const Tri& t, EdgeWalk& edges, int y0, int y1, const TileTarget& target)
+{
+    int spanX0[kTile], spanCount[kTile];
+    for (int y = y0; y <= y1; ++y) {
+        int64_t lo, hi;
+        edges.covered(lo, hi);
+        spanX0[y - y0] = static_cast<int>(lo);
+        spanCount[y - y0] = lo <= hi ? static_cast<int>(hi - lo + 1) : 0;
+        edges.nextRow();
+    }
+    const float* grad = s.gradients.data() + t.gradients;
+    FragmentSpan span;
+    span.y0 = y0;
+    span.rows = y1 - y0 + 1;
+    span.x0 = spanX0;
+    span.count = spanCount;
+    span.planes = s.planes.data() + t.planes;
+    span.ddx = grad;
+    span.ddy = grad + s.layout.varyings;
+    span.flat = t.flat;
+    span.frontFacing = t.front;
+    span.target = target.data;
+    span.stride = target.stride;
+    span.targetBGRA = target.bgra;
+    s.span(span, s.req->fragment);
+}
+
+// The fragment function on every covered pixel.
+void shadePixels(const Setup& s, const Tri& t, EdgeWalk& edges, int y0, int y1, const TileTarget& target)
+{
+    const FragmentFunction fn = s.fn->fragment;
+    const StageBindings& bindings = s.req->fragment;
+    const int nv = s.layout.varyings;
+    const int planeCount = nv + (t.perspective ? 1 : 0);
+    const float* planes = s.planes.data() + t.planes;
+    const float* grad = s.gradients.data() + t.gradients;
+    float varyings[kMaxVaryings];
+    float rowBase[kMaxVaryings + 1];
+    FragmentIn in { {}, varyings, grad, grad + nv, t.flat, {}, t.front };
+    for (int y = y0; y <= y1; ++y, edges.nextRow()) {
+        int64_t lo, hi;
+        edges.covered(lo, hi);
+        const float fy = static_cast<float>(y) + 0.5f;
+        for (int k = 0; k < planeCount; ++k) rowBase[k] = planes[3 * k + 2] + planes[3 * k + 1] * fy;
+        uint8_t* row = target.data + static_cast<size_t>(y) * target.stride;
+        for (int x = static_cast<int>(lo); x <= hi; ++x) {
+            const float fx = static_cast<float>(x) + 0.5f;
+            if (t.perspective) {
+                const float q = rowBase[nv] + planes[3 * nv] * fx;
+                for (int k = 0; k < nv; ++k) varyings[k] = (rowBase[k] + planes[3 * k] * fx) / q;
+            } else {
+                for (int k = 0; k < nv; ++k) varyings[k] = rowBase[k] + planes[3 * k] * fx;
+            }
+            uint8_t* pixel = row + static_cast<size_t>(x) * 4;
+            in.position = { fx, fy };
+            in.destination = loadPixel(pixel, target.bgra);
+            float4 out;
+            if (fn(in, bindings, out)) storePixel(pixel, out, target.bgra);
+        }
+    }
+}
+
+void shadeTriangleInTile(const Setup& s, const Tri& t, const TileTarget& target)
+{
+    const int x0 = std::max(t.xmin, target.x0), x1 = std::min(t.xmax, target.x1);
+    const int y0 = std::max(t.ymin, target.y0), y1 = std::min(t.ymax, target.y1);
+    if (x0 > x1 || y0 > y1) return;
+    EdgeWalk edges(t, x0, x1, y0);
+    if (s.span && !t.perspective) shadeSpans(s, t, edges, y0, y1, target);
+    else shadePixels(s, t, edges, y0, y1, target);
+}
+
+// Each busy tile on one thread, its triangles in submission order: the bytes
+// do not depend on the thread count.
+void shadeTiles(WorkerPool& pool, const Setup& s, Bins& bins)
+{
+    const DrawRequest& req = *s.req;
+    uint8_t* data = req.target->levelData(req.level);
+    const size_t rowStride = req.target->levelBytesPerRow(req.level);
+    const bool bgra = req.target->pixelFormat() == PixelFormat::BGRA8Unorm;
+    const bool parallel = bins.work >= kParallelPixels && bins.busy.size() > 1;
+    forJobs(&pool, static_cast<int>(bins.busy.size()), parallel, [&](int j) {
+        const int tile = bins.busy[static_cast<size_t>(j)];
+        const int x0 = (tile % bins.tilesX) * kTile, y0 = (tile / bins.tilesX) * kTile;
+        const TileTarget target { x0, y0, std::min(s.width, x0 + kTile) - 1, std::min(s.height, y0 + kTile) - 1, data,
+            rowStride, bgra };
+        for (uint32_t i : bins.tiles[static_cast<size_t>(tile)]) shadeTriangleInTile(s, s.tris[i], target);
+    });
+    for (int tile : bins.busy) bins.tiles[static_cast<size_t>(tile)].clear();
+}
+
+float4 colourOf(const ClearColor& c)
+{
+    return { static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue), static_cast<float>(c.alpha) };
 }
 
 } // namespace
@@ -452,8 +687,7 @@ void fillLevel(WorkerPool& pool, Texture& texture, int level, float4 colour)
     uint8_t* data = texture.levelData(level);
     const size_t stride = texture.levelBytesPerRow(level);
     const bool sameBytes = px[0] == px[1] && px[1] == px[2] && px[2] == px[3];
-    auto band = [&](int b) {
-        const int y0 = b * 64, y1 = std::min(h, y0 + 64);
+    forBands(&pool, h, 64, wholeTargetParallel(w, h), [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             uint8_t* row = data + static_cast<size_t>(y) * stride;
             if (sameBytes) {
@@ -464,164 +698,45 @@ void fillLevel(WorkerPool& pool, Texture& texture, int level, float4 colour)
                 for (int x = 0; x < w; ++x) std::memcpy(row + static_cast<size_t>(x) * 4, px, 4);
             }
         }
-    };
-    const int bands = (h + 63) / 64;
-    if (static_cast<int64_t>(w) * h >= kParallelPixels)
-        pool.parallelFor(bands, band);
-    else
-        for (int b = 0; b < bands; ++b) band(b);
+    });
+}
+
+void clearLevel(WorkerPool& pool, Texture& texture, int level, const ClearColor& colour)
+{
+    fillLevel(pool, texture, level, colourOf(colour));
 }
 
 DrawStats rasterize(WorkerPool& pool, bool fastPaths, const DrawRequest& req, const ClearColor* pendingClear)
 {
     DrawStats stats;
-    Texture& target = *req.target;
     auto flushClear = [&] {
-        if (pendingClear)
-            fillLevel(pool, target, req.level,
-                { static_cast<float>(pendingClear->red), static_cast<float>(pendingClear->green),
-                    static_cast<float>(pendingClear->blue), static_cast<float>(pendingClear->alpha) });
-        pendingClear = nullptr;
+        if (pendingClear) clearLevel(pool, *req.target, req.level, *pendingClear);
     };
-
-    const RenderPipelineState& pipe = *req.pipeline;
-    // Scratch space lives on per calling thread, so big draws do not map and
-    // unmap memory every time.
-    // Lambdas below run on worker threads: they must see the caller's
-    // scratch, so only plain references to it are named there.
-    static thread_local Setup tlSetup;
-    Setup& s = tlSetup;
-    s.tris.clear();
-    s.planes.clear();
-    s.gradients.clear();
-    s.planeDoubles.clear();
-    s.clipped = false;
-    for (auto& c : s.corners) c[0] = c[1] = c[2] = -1;
-    s.req = &req;
-    s.span = fastPaths ? pipe.fragment().span : nullptr;
-    s.layout = { pipe.vertex().varyingCount, pipe.vertex().flatCount };
-    s.width = target.levelWidth(req.level);
-    s.height = target.levelHeight(req.level);
+    // Stages run on worker threads get the caller's scratch by reference.
+    static thread_local Scratch tlScratch;
+    Scratch& scratch = tlScratch;
+    Setup& s = scratch.setup;
+    s.reset(req, fastPaths);
     const uint32_t triangles = req.vertexCount / 3;
-    const uint32_t count = triangles * 3;
-    if (count == 0) {
+    if (triangles == 0) {
         flushClear();
         return stats;
     }
-
-    // Vertex stage.
-    const int stride = s.layout.stride();
-    static thread_local std::vector<float> tlVertices;
-    std::vector<float>& vertices = tlVertices;
-    vertices.resize(static_cast<size_t>(count) * static_cast<size_t>(stride));
-    const VertexFunction vfn = pipe.vertex().function;
-    auto shadeVertices = [&](int chunk) {
-        const uint32_t i0 = static_cast<uint32_t>(chunk) * kVertexChunk;
-        const uint32_t i1 = std::min(count, i0 + kVertexChunk);
-        for (uint32_t i = i0; i < i1; ++i) {
-            VertexOut out;
-            vfn(req.vertexStart + i, req.vertex, out);
-            float* dst = vertices.data() + static_cast<size_t>(i) * static_cast<size_t>(stride);
-            dst[0] = out.position.x;
-            dst[1] = out.position.y;
-            dst[2] = out.position.z;
-            dst[3] = out.position.w;
-            std::memcpy(dst + 4, out.varyings, sizeof(float) * static_cast<size_t>(s.layout.varyings));
-            std::memcpy(dst + 4 + s.layout.varyings, out.flat, sizeof(float) * static_cast<size_t>(s.layout.flats));
-        }
-    };
-    const int chunks = static_cast<int>((count + kVertexChunk - 1) / kVertexChunk);
-    if (chunks > 2)
-        pool.parallelFor(chunks, shadeVertices);
-    else
-        for (int c = 0; c < chunks; ++c) shadeVertices(c);
-
-    // Triangle set-up, in submission order.
-    const float guard = 2097152.0f / static_cast<float>(std::max(s.width, s.height)); // 2^21 pixels
-    std::vector<std::vector<float>> clippedStore;
-    for (uint32_t t = 0; t < triangles; ++t) {
-        const float* v[3];
-        bool inside = true;
-        for (int i = 0; i < 3; ++i) {
-            v[i] = vertices.data() + (static_cast<size_t>(t) * 3 + static_cast<size_t>(i)) * static_cast<size_t>(stride);
-            const float x = v[i][0], y = v[i][1], w = v[i][3];
-            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w)) {
-                inside = false;
-                v[0] = nullptr;
-                break;
-            }
-            if (!(w > 1e-6f) || std::fabs(x) > guard * w || std::fabs(y) > guard * w) inside = false;
-        }
-        if (!v[0]) {
-            s.clipped = true;
-            continue;
-        }
-        if (t < 2)
-            for (int i = 0; i < 3; ++i) s.corners[t][i] = cornerCode(v[i]);
-        if (inside) {
-            setupTriangle(s, v[0], v[1], v[2], v[0]);
-            continue;
-        }
-        s.clipped = true;
-        auto poly = clipPolygon(v[0], v[1], v[2], stride, guard);
-        for (size_t i = 1; i + 1 < poly.size(); ++i) {
-            clippedStore.push_back(poly[0]);
-            clippedStore.push_back(poly[i]);
-            clippedStore.push_back(poly[i + 1]);
-            const size_t n = clippedStore.size();
-            setupTriangle(s, clippedStore[n - 3].data(), clippedStore[n - 2].data(), clippedStore[n - 1].data(), v[0]);
-        }
-    }
-    if (triangles != 2) s.clipped = true; // the full-target test only looks at two-triangle draws
+    shadeVertices(pool, s, triangles * 3, scratch.vertices);
+    setupTriangles(s, scratch.vertices, triangles);
     stats.triangles = static_cast<int>(s.tris.size());
 
     // Fills and copies overwrite the whole target, so a pending clear is moot;
     // aligned rows may read the target and get it cleared first.
-    if (fastPaths && tryFastPath(pool, s, stats)) return stats;
+    if (fastPaths && tryFillOrCopy(pool, s, stats)) return stats;
     flushClear();
-    if (fastPaths && pipe.fragment().alignedRow && coversTarget(s) && tryAlignedRows(pool, s)) {
+    if (fastPaths && tryAlignedRows(pool, s)) {
         stats.alignedRows = true;
         return stats;
     }
     if (s.tris.empty()) return stats;
-
-    // Binning by bounding box.
-    const int tilesX = (s.width + kTile - 1) >> kTileShift;
-    const int tilesY = (s.height + kTile - 1) >> kTileShift;
-    static thread_local std::vector<std::vector<uint32_t>> tlBins; // all empty between draws
-    std::vector<std::vector<uint32_t>>& bins = tlBins;
-    if (bins.size() < static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY))
-        bins.resize(static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY));
-    int64_t work = 0;
-    for (uint32_t i = 0; i < s.tris.size(); ++i) {
-        const Tri& t = s.tris[i];
-        work += int64_t { t.xmax - t.xmin + 1 } * (t.ymax - t.ymin + 1);
-        for (int ty = t.ymin >> kTileShift; ty <= t.ymax >> kTileShift; ++ty)
-            for (int tx = t.xmin >> kTileShift; tx <= t.xmax >> kTileShift; ++tx)
-                bins[static_cast<size_t>(ty) * static_cast<size_t>(tilesX) + static_cast<size_t>(tx)].push_back(i);
-    }
-    static thread_local std::vector<int> tlBusy;
-    std::vector<int>& busy = tlBusy;
-    busy.clear();
-    for (size_t i = 0; i < static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY); ++i)
-        if (!bins[i].empty()) busy.push_back(static_cast<int>(i));
-
-    uint8_t* data = target.levelData(req.level);
-    const size_t rowStride = target.levelBytesPerRow(req.level);
-    const bool bgra = target.pixelFormat() == PixelFormat::BGRA8Unorm;
-    auto drawTile = [&](int j) {
-        const int tile = busy[static_cast<size_t>(j)];
-        const int tx = tile % tilesX, ty = tile / tilesX;
-        const int x0 = tx * kTile, y0 = ty * kTile;
-        const int x1 = std::min(s.width, x0 + kTile) - 1, y1 = std::min(s.height, y0 + kTile) - 1;
-        for (uint32_t i : bins[static_cast<size_t>(tile)])
-            shadeTriangleInTile(s, s.tris[i], x0, y0, x1, y1, data, rowStride, bgra);
-    };
-    if (work >= kParallelPixels && busy.size() > 1)
-        pool.parallelFor(static_cast<int>(busy.size()), drawTile);
-    else
-        for (size_t j = 0; j < busy.size(); ++j) drawTile(static_cast<int>(j));
-    for (int tile : busy) bins[static_cast<size_t>(tile)].clear();
+    binTriangles(s, scratch.bins);
+    shadeTiles(pool, s, scratch.bins);
     return stats;
 }
 

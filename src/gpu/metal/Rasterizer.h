@@ -36,5 +36,7 @@ struct DrawStats {
 DrawStats rasterize(WorkerPool& pool, bool fastPaths, const DrawRequest& request, const ClearColor* pendingClear);
 
 void fillLevel(WorkerPool& pool, Texture& texture, int level, float4 colour);
+// A render pass's clear: fillLevel with the clear colour in float.
+void clearLevel(WorkerPool& pool, Texture& texture, int level, const ClearColor& colour);
 
 } // namespace rodozidi::mtl

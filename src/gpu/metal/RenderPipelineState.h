@@ -20,15 +20,27 @@ struct RenderPipelineDescriptor {
     std::string label;
 };
 
+// The functions a draw with a pipeline state calls. The span and row forms
+// are chosen once, when the state is made: the eight-lane ones where the
+// processor has them (wide::enabled()), else the one-pixel ones.
+struct DrawFunctions {
+    VertexFunction vertex { nullptr };
+    FragmentFunction fragment { nullptr };
+    ConstantColorFunction constantColor { nullptr };
+    AlignedRowFunction alignedRow { nullptr };
+    FragmentSpanFunction span { nullptr };
+
+    static DrawFunctions choose(const VertexFunctionInfo& v, const FragmentFunctionInfo& f, bool lanes8);
+};
+
 class RenderPipelineState {
 public:
     RenderPipelineState(const VertexFunctionInfo& v, const FragmentFunctionInfo& f, PixelFormat format,
-        std::string vertexName, std::string fragmentName, std::string label)
-        : m_vertex(v), m_fragment(f), m_format(format), m_vertexName(std::move(vertexName))
-        , m_fragmentName(std::move(fragmentName)), m_label(std::move(label)) {}
+        std::string vertexName, std::string fragmentName, std::string label);
 
     const VertexFunctionInfo& vertex() const { return m_vertex; }
     const FragmentFunctionInfo& fragment() const { return m_fragment; }
+    const DrawFunctions& functions() const { return m_functions; }
     PixelFormat colorPixelFormat() const { return m_format; }
     const std::string& vertexFunctionName() const { return m_vertexName; }
     const std::string& fragmentFunctionName() const { return m_fragmentName; }
@@ -37,6 +49,7 @@ public:
 private:
     VertexFunctionInfo m_vertex;
     FragmentFunctionInfo m_fragment;
+    DrawFunctions m_functions;
     PixelFormat m_format;
     std::string m_vertexName, m_fragmentName, m_label;
 };

@@ -123,35 +123,32 @@ __attribute__((target("avx2,fma"))) void brushPixels8(const FragmentSpan& s, con
 
 void brushSpan(const FragmentSpan& s, const StageBindings& b)
 {
-#if RODOZIDI_LANES8
-    if (wide::enabled()) {
-        const Texture* texture = b.texture(0);
-        const SamplerState* sampler = b.sampler(0);
-        if (texture && sampler) {
-            const float lod = samplerNeedsLod(*texture, *sampler)
-                ? levelOfDetail(*texture, { s.ddx[0], s.ddx[1] }, { s.ddy[0], s.ddy[1] })
-                : 0.0f;
-            const SpanSampler lookup(texture, sampler, lod);
-            const wide::Plan plan = wide::planOf(lookup);
-            if (plan.usable) {
-                for (int i = 0; i < s.rows; ++i)
-                    if (s.count[i] > 0) brushPixels8(s, b, plan, s.x0[i], s.y0 + i, s.count[i]);
-                return;
-            }
-        }
-    }
-#endif
     for (int i = 0; i < s.rows; ++i)
         if (s.count[i] > 0) brushPixels(s, b, s.x0[i], s.y0 + i, s.count[i]);
 }
 
-void vertexTile(uint32_t vid, const StageBindings& b, VertexOut& out)
+#if RODOZIDI_LANES8
+// Lookups the lanes cannot take (nearest filtering, no texture) go the
+// one-pixel way for the whole span.
+void brushSpan8(const FragmentSpan& s, const StageBindings& b)
 {
-    const QuadVertex v = b.fetch<QuadVertex>(0, vid);
-    out.position = { v.position[0], v.position[1], v.position[2], v.position[3] };
-    out.varyings[0] = v.texCoord[0];
-    out.varyings[1] = v.texCoord[1];
+    const Texture* texture = b.texture(0);
+    const SamplerState* sampler = b.sampler(0);
+    if (texture && sampler) {
+        const float lod = samplerNeedsLod(*texture, *sampler)
+            ? levelOfDetail(*texture, { s.ddx[0], s.ddx[1] }, { s.ddy[0], s.ddy[1] })
+            : 0.0f;
+        const SpanSampler lookup(texture, sampler, lod);
+        const wide::Plan plan = wide::planOf(lookup);
+        if (plan.usable) {
+            for (int i = 0; i < s.rows; ++i)
+                if (s.count[i] > 0) brushPixels8(s, b, plan, s.x0[i], s.y0 + i, s.count[i]);
+            return;
+        }
+    }
+    brushSpan(s, b);
 }
+#endif
 
 // Fills round to bytes as OpenGL ES clears do on llvmpipe (ties to even), so
 // both engines fill a layer with the same bytes.
@@ -225,40 +222,53 @@ __attribute__((target("avx2,fma"))) int composePixels8(const AlignedRow& r, int 
 }
 #endif
 
-void composeLayers(const AlignedRow& r, int layers)
-{
-    int done = 0;
+template <int Layers>
+void composeRow(const AlignedRow& r) { composePixels(r, Layers, 0); }
 #if RODOZIDI_LANES8
-    if (wide::enabled()) done = composePixels8(r, layers);
+template <int Layers>
+void composeRow8(const AlignedRow& r) { composePixels(r, Layers, composePixels8(r, Layers)); }
 #endif
-    composePixels(r, layers, done);
+
+// A composition of textures 0 .. Layers - 1 with its row forms.
+template <int Layers>
+FragmentFunctionInfo composition(FragmentFunction function)
+{
+    FragmentFunctionInfo info { function };
+    info.alignedRow = composeRow<Layers>;
+#if RODOZIDI_LANES8
+    info.alignedRow8 = composeRow8<Layers>;
+#endif
+    info.alignedTextures = (1u << Layers) - 1;
+    return info;
 }
 
-void composeRow(const AlignedRow& r) { composeLayers(r, 4); }
-void composeTranspRow(const AlignedRow& r) { composeLayers(r, 3); }
-
 } // namespace
+
+void vertexQuad(uint32_t vid, const StageBindings& b, VertexOut& out)
+{
+    const QuadVertex v = b.fetch<QuadVertex>(0, vid);
+    out.position = { v.position[0], v.position[1], v.position[2], v.position[3] };
+    out.varyings[0] = v.texCoord[0];
+    out.varyings[1] = v.texCoord[1];
+}
 
 void addLayerShaderFunctions(Library& library)
 {
     library.addVertexFunction("vertex_brush", { vertexBrush, 2, 5 });
     FragmentFunctionInfo brush { fragmentBrush };
     brush.span = brushSpan;
+#if RODOZIDI_LANES8
+    brush.span8 = brushSpan8;
+#endif
     library.addFragmentFunction("fragment_brush", brush);
-    library.addVertexFunction("vertex_tile", { vertexTile, 2, 0 });
+    library.addVertexFunction("vertex_tile", { vertexQuad, 2, 0 });
     library.addFragmentFunction("fragment_clear", { fragmentClear, clearColour });
     FragmentFunctionInfo tile { fragmentTile };
     tile.copiesTexture = 0;
     tile.copyVarying = 0;
     library.addFragmentFunction("fragment_tile", tile);
-    FragmentFunctionInfo compose { fragmentCompose };
-    compose.alignedRow = composeRow;
-    compose.alignedTextures = 0b1111;
-    library.addFragmentFunction("fragment_compose", compose);
-    FragmentFunctionInfo composeTransp { fragmentComposeTransp };
-    composeTransp.alignedRow = composeTranspRow;
-    composeTransp.alignedTextures = 0b0111;
-    library.addFragmentFunction("fragment_compose_transp", composeTransp);
+    library.addFragmentFunction("fragment_compose", composition<4>(fragmentCompose));
+    library.addFragmentFunction("fragment_compose_transp", composition<3>(fragmentComposeTransp));
 }
 
 void addDefaultShaderFunctions(Library& library)

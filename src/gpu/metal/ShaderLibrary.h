@@ -181,8 +181,12 @@
 //   background; the background layer 3 (colour and annotations) is left out.
 #pragma once
 
+#include <cstdint>
+
 namespace rodozidi::mtl {
 class Library;
+struct StageBindings;
+struct VertexOut;
 }
 
 namespace rodozidi {
@@ -191,5 +195,8 @@ void addDefaultShaderFunctions(mtl::Library& library);
 void addLayerShaderFunctions(mtl::Library& library);
 // Layout, marker, solid, egg and disc functions.
 void addViewShaderFunctions(mtl::Library& library);
+// "vertex_tile" and "vertex_marker": a QuadVertex's position and texture
+// coordinate.
+void vertexQuad(uint32_t vid, const mtl::StageBindings& b, mtl::VertexOut& out);
 
 } // namespace rodozidi

@@ -184,8 +184,7 @@ void Texture::generateMipmaps(WorkerPool* pool)
         const size_t sstride = levelBytesPerRow(level - 1), dstride = levelBytesPerRow(level);
         // Texels 2x + 1 exist for every x unless the source is one texel wide.
         const int inner = sw >= 2 ? dw : 0;
-        auto rows = [&](int band) {
-            const int y0 = band * 16, y1 = std::min(dh, y0 + 16);
+        forBands(pool, dh, 16, static_cast<long>(dw) * dh >= 65536, [&](int y0, int y1) {
             for (int y = y0; y < y1; ++y) {
                 const int ya = std::min(2 * y, sh - 1), yb = std::min(2 * y + 1, sh - 1);
                 const uint8_t* ra = src + static_cast<size_t>(ya) * sstride;
@@ -200,12 +199,7 @@ void Texture::generateMipmaps(WorkerPool* pool)
                             (ra[xa + c] + ra[xb + c] + rb[xa + c] + rb[xb + c] + 2) >> 2);
                 }
             }
-        };
-        const int bands = (dh + 15) / 16;
-        if (pool && static_cast<long>(dw) * dh >= 65536)
-            pool->parallelFor(bands, rows);
-        else
-            for (int b = 0; b < bands; ++b) rows(b);
+        });
     }
 }
 

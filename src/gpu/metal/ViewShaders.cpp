@@ -110,9 +110,12 @@ bool fragmentLayout(const FragmentIn& in, const StageBindings& b, float4& out)
     return true;
 }
 
-bool fragmentLayoutFlip(const FragmentIn& in, const StageBindings& b, float4& out)
+// A fragment function with red and blue exchanged in what it stores.
+template <FragmentFunction Colour>
+bool flipped(const FragmentIn& in, const StageBindings& b, float4& out)
 {
-    out = swapRB(layoutColour(in, b));
+    if (!Colour(in, b, out)) return false;
+    out = swapRB(out);
     return true;
 }
 
@@ -316,23 +319,8 @@ __attribute__((target("avx2,fma"))) void layoutPixels8(const LayoutSpanSetup& se
 #endif
 
 template <bool Flip>
-void layoutSpan(const FragmentSpan& s, const StageBindings& b)
+void layoutRows(LayoutSpanSetup& setup, const FragmentSpan& s)
 {
-    LayoutSpanSetup setup(s, b);
-#if RODOZIDI_LANES8
-    if (wide::enabled()) {
-        const wide::Plan C = wide::planOf(setup.C);
-        if (C.usable) {
-            const wide::Plan P = wide::planOf(setup.P);
-            for (int i = 0; i < s.rows; ++i) {
-                if (s.count[i] <= 0) continue;
-                setup.setRow(s.y0 + i);
-                layoutPixels8<Flip>(setup, C, P, s.x0[i], s.count[i], s.pixel(s.x0[i], s.y0 + i), s.targetBGRA);
-            }
-            return;
-        }
-    }
-#endif
     for (int i = 0; i < s.rows; ++i) {
         if (s.count[i] <= 0) continue;
         setup.setRow(s.y0 + i);
@@ -340,15 +328,47 @@ void layoutSpan(const FragmentSpan& s, const StageBindings& b)
     }
 }
 
-// --- markers
-
-void vertexMarker(uint32_t vid, const StageBindings& b, VertexOut& out)
+template <bool Flip>
+void layoutSpan(const FragmentSpan& s, const StageBindings& b)
 {
-    const QuadVertex v = b.fetch<QuadVertex>(0, vid);
-    out.position = { v.position[0], v.position[1], v.position[2], v.position[3] };
-    out.varyings[0] = v.texCoord[0];
-    out.varyings[1] = v.texCoord[1];
+    LayoutSpanSetup setup(s, b);
+    layoutRows<Flip>(setup, s);
 }
+
+#if RODOZIDI_LANES8
+// A composite the lanes cannot look up (nearest filtering, none bound) goes
+// the one-pixel way for the whole span.
+template <bool Flip>
+void layoutSpan8(const FragmentSpan& s, const StageBindings& b)
+{
+    LayoutSpanSetup setup(s, b);
+    const wide::Plan C = wide::planOf(setup.C);
+    if (!C.usable) {
+        layoutRows<Flip>(setup, s);
+        return;
+    }
+    const wide::Plan P = wide::planOf(setup.P);
+    for (int i = 0; i < s.rows; ++i) {
+        if (s.count[i] <= 0) continue;
+        setup.setRow(s.y0 + i);
+        layoutPixels8<Flip>(setup, C, P, s.x0[i], s.count[i], s.pixel(s.x0[i], s.y0 + i), s.targetBGRA);
+    }
+}
+#endif
+
+// fragment_layout1 (or its flip) with its span forms.
+template <bool Flip>
+FragmentFunctionInfo layoutFunction()
+{
+    FragmentFunctionInfo info { Flip ? flipped<fragmentLayout> : fragmentLayout };
+    info.span = layoutSpan<Flip>;
+#if RODOZIDI_LANES8
+    info.span8 = layoutSpan8<Flip>;
+#endif
+    return info;
+}
+
+// --- markers
 
 inline float coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
 
@@ -471,14 +491,6 @@ bool sphereColour(const FragmentIn& in, const StageBindings& b, float4& out)
     return true;
 }
 
-bool fragmentSphere(const FragmentIn& in, const StageBindings& b, float4& out) { return sphereColour(in, b, out); }
-
-bool fragmentSphereFlip(const FragmentIn& in, const StageBindings& b, float4& out)
-{
-    if (!sphereColour(in, b, out)) return false;
-    out = swapRB(out);
-    return true;
-}
 
 bool fragmentCorona(const FragmentIn& in, const StageBindings& b, float4& out)
 {
@@ -534,38 +546,25 @@ bool discColour(const FragmentIn& in, const StageBindings& b, float4& out)
     return true;
 }
 
-bool fragmentHyperbolic(const FragmentIn& in, const StageBindings& b, float4& out) { return discColour(in, b, out); }
-
-bool fragmentHyperbolicFlip(const FragmentIn& in, const StageBindings& b, float4& out)
-{
-    if (!discColour(in, b, out)) return false;
-    out = swapRB(out);
-    return true;
-}
-
 } // namespace
 
 void addViewShaderFunctions(Library& library)
 {
     library.addVertexFunction("vertex_layout", { vertexLayout, 2, 3 });
-    FragmentFunctionInfo layout1 { fragmentLayout };
-    layout1.span = layoutSpan<false>;
-    library.addFragmentFunction("fragment_layout1", layout1);
-    FragmentFunctionInfo layout1Flip { fragmentLayoutFlip };
-    layout1Flip.span = layoutSpan<true>;
-    library.addFragmentFunction("fragment_layout1flip", layout1Flip);
-    library.addVertexFunction("vertex_marker", { vertexMarker, 2, 0 });
+    library.addFragmentFunction("fragment_layout1", layoutFunction<false>());
+    library.addFragmentFunction("fragment_layout1flip", layoutFunction<true>());
+    library.addVertexFunction("vertex_marker", { vertexQuad, 2, 0 });
     library.addFragmentFunction("fragment_marker", { fragmentMarker });
     library.addVertexFunction("vertex_sphere", { vertexSphere, 4, 0 });
     library.addVertexFunction("vertex_sphere_egg", { vertexSphereEgg, 4, 0 });
     library.addVertexFunction("vertex_sphere_egg_rot", { vertexSphereEggRot, 4, 0 });
-    library.addFragmentFunction("fragment_sphere", { fragmentSphere });
-    library.addFragmentFunction("fragment_sphere_flip", { fragmentSphereFlip });
+    library.addFragmentFunction("fragment_sphere", { sphereColour });
+    library.addFragmentFunction("fragment_sphere_flip", { flipped<sphereColour> });
     library.addFragmentFunction("fragment_corona", { fragmentCorona });
     library.addFragmentFunction("fragment_corona_egg", { fragmentCoronaEgg, eggBackdrop });
     library.addFragmentFunction("fragment_corona_egg_rot", { fragmentCoronaEgg, eggBackdrop });
-    library.addFragmentFunction("fragment_hyperbolic", { fragmentHyperbolic });
-    library.addFragmentFunction("fragment_hyperbolic_flip", { fragmentHyperbolicFlip });
+    library.addFragmentFunction("fragment_hyperbolic", { discColour });
+    library.addFragmentFunction("fragment_hyperbolic_flip", { flipped<discColour> });
 }
 
 } // namespace rodozidi

@@ -75,4 +75,19 @@ void WorkerPool::parallelFor(int count, const std::function<void(int)>& job)
     m_job = nullptr;
 }
 
+void forJobs(WorkerPool* pool, int count, bool parallel, const std::function<void(int)>& job)
+{
+    if (pool && parallel) {
+        pool->parallelFor(count, job);
+        return;
+    }
+    for (int i = 0; i < count; ++i) job(i);
+}
+
+void forBands(WorkerPool* pool, int height, int bandRows, bool parallel, const std::function<void(int y0, int y1)>& rows)
+{
+    const int bands = (height + bandRows - 1) / bandRows;
+    forJobs(pool, bands, parallel, [&](int b) { rows(b * bandRows, std::min(height, b * bandRows + bandRows)); });
+}
+
 } // namespace rodozidi::mtl

@@ -41,4 +41,12 @@ private:
     bool m_stop { false };
 };
 
+// Jobs 0 .. count - 1: on the pool's threads when `parallel` and there is a
+// pool, else in order on the calling thread.
+void forJobs(WorkerPool* pool, int count, bool parallel, const std::function<void(int)>& job);
+
+// The band loop: rows 0 .. height - 1 in bands of bandRows rows, one job per
+// band; rows(y0, y1) does rows y0 .. y1 - 1.
+void forBands(WorkerPool* pool, int height, int bandRows, bool parallel, const std::function<void(int y0, int y1)>& rows);
+
 } // namespace rodozidi::mtl
