@@ -5,8 +5,11 @@ set(RODOZIDI_WARNINGS -Wall -Wextra -Werror)
 set(RODOZIDI_FP_FLAGS -ffp-contract=off -fno-fast-math)
 
 if(RODOZIDI_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # GCC leaves float-cast-overflow out of "undefined": a float too large for the
+  # integer it is converted to is caught only when asked for.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   # Assertions stay on in the sanitizer build (RelWithDebInfo sets NDEBUG).
   add_compile_definitions(RODOZIDI_CHECKED)
 endif()

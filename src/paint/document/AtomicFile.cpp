@@ -1,8 +1,10 @@
 #include "paint/document/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -11,7 +13,32 @@ namespace rodozidi::AtomicFile {
 
 namespace {
 
-bool writeAll(int fd, std::string_view bytes)
+std::mutex g_hookMutex;
+FaultHook g_hook;
+
+// Whether the step may run; sets errno when the hook fails it.
+FileFault fault(FileStep step, const std::string& path, std::size_t bytes = 0)
+{
+    FaultHook hook;
+    {
+        std::lock_guard lock(g_hookMutex);
+        hook = g_hook;
+    }
+    if (!hook)
+        return {};
+    return hook(step, path, bytes);
+}
+
+bool failed(FileStep step, const std::string& path)
+{
+    const FileFault f = fault(step, path);
+    if (f.error == 0)
+        return false;
+    errno = f.error;
+    return true;
+}
+
+bool writeRaw(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -25,6 +52,24 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+bool writeAll(int fd, const std::string& path, std::string_view bytes)
+{
+    const FileFault f = fault(FileStep::Write, path, bytes.size());
+    if (f.error != 0) {
+        writeRaw(fd, bytes.substr(0, std::min(f.written, bytes.size())));
+        errno = f.error;
+        return false;
+    }
+    return writeRaw(fd, bytes);
+}
+
+bool sync(int fd, const std::string& path, bool dataOnly)
+{
+    if (failed(FileStep::Sync, path))
+        return false;
+    return (dataOnly ? ::fdatasync(fd) : ::fsync(fd)) == 0;
+}
+
 std::string folderOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
@@ -33,17 +78,25 @@ std::string folderOf(const std::string& path)
 
 } // namespace
 
+void setFaultHook(FaultHook hook)
+{
+    std::lock_guard lock(g_hookMutex);
+    g_hook = std::move(hook);
+}
+
 bool write(const std::string& path, std::string_view bytes)
 {
     std::string tmp = path + ".tmp-XXXXXX";
     std::vector<char> name(tmp.begin(), tmp.end());
     name.push_back('\0');
+    if (failed(FileStep::Create, path))
+        return false;
     const int fd = ::mkstemp(name.data());
     if (fd < 0)
         return false;
-    const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool ok = writeAll(fd, path, bytes) && sync(fd, path, false);
     ::fchmod(fd, 0644);
-    if (::close(fd) != 0 || !ok || ::rename(name.data(), path.c_str()) != 0) {
+    if (::close(fd) != 0 || !ok || failed(FileStep::Rename, path) || ::rename(name.data(), path.c_str()) != 0) {
         ::unlink(name.data());
         return false;
     }
@@ -58,6 +111,8 @@ bool write(const std::string& path, std::string_view bytes)
 
 bool appendLine(const std::string& path, std::string_view bytes)
 {
+    if (failed(FileStep::Open, path))
+        return false;
     const int fd = ::open(path.c_str(), O_RDWR | O_APPEND);
     if (fd < 0)
         return false;
@@ -66,9 +121,9 @@ bool appendLine(const std::string& path, std::string_view bytes)
     if (::fstat(fd, &st) == 0 && st.st_size > 0) {
         char last = '\n';
         if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n' && last != '\r')
-            ok = writeAll(fd, "\n");
+            ok = writeAll(fd, path, "\n");
     }
-    ok = ok && writeAll(fd, bytes) && ::fdatasync(fd) == 0;
+    ok = ok && writeAll(fd, path, bytes) && sync(fd, path, true);
     ::close(fd);
     return ok;
 }
