@@ -172,7 +172,7 @@ TEST_P(Launched, EarlierDrawingIsKeptWhenANewOneStarts)
         std::ofstream(folder + "/" + DocumentJournal::kStrokeFile) << earlier;
     }
     AppLauncher app;
-    std::ifstream kept(folder + "/previousData.txt");
+    std::ifstream kept(folder + "/previousData-1.txt");
     std::stringstream text;
     text << kept.rdbuf();
     EXPECT_EQ(text.str(), earlier);
