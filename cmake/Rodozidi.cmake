@@ -14,6 +14,20 @@ if(RODOZIDI_SANITIZE)
   add_compile_definitions(RODOZIDI_CHECKED)
 endif()
 
+# libFuzzer targets of the document reader and the exchange parser
+# (tests/fuzz). Everything is built instrumented, so configure a build folder
+# of its own with clang.
+option(RODOZIDI_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+if(RODOZIDI_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "RODOZIDI_FUZZ needs clang: configure with -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  add_compile_definitions(RODOZIDI_CHECKED)
+endif()
+
 function(rodozidi_target_options target)
   target_compile_options(${target} PRIVATE ${RODOZIDI_WARNINGS} ${RODOZIDI_FP_FLAGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -72,7 +86,7 @@ endfunction()
 set(RODOZIDI_FOLDERS
   platform symmetry gpu gpu/metal gpu/gles pen
   paint paint/render paint/input paint/document
-  app modes menus export help book book/gl)
+  app modes menus export help book book/gl fuzz)
 
 macro(rodozidi_add_existing_folders)
   foreach(folder ${RODOZIDI_FOLDERS} ${ARGN})
