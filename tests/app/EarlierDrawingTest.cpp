@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "ScratchHome.h"
 #include "support/DocumentFakes.h"
 #include "support/LogCapture.h"
 #include "support/PlatformTestSupport.h"
@@ -38,11 +39,7 @@ protected:
     void SetUp() override
     {
         VirtualTimeTest::SetUp();
-        setenv("RODOZIDI_HOME", home.path().c_str(), 1);
-        Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
-        auto defaults = std::make_shared<MemoryUserDefaults>();
-        defaults->setInteger("startMode", 1);
-        UserDefaults::installStandard(defaults);
+        enterScratchHome(home.path(), 1);
         folder = Paths::documentsFolder();
         GroupSettings g;
         g.group = 4;
@@ -51,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        unsetenv("RODOZIDI_HOME");
+        leaveScratchHome();
         VirtualTimeTest::TearDown();
     }
 

@@ -374,34 +374,43 @@ void DocumentReader::applyLine(std::string_view key, std::string_view value)
         m_settings.embossGravity = N::intValue(value) == 1;
         m_port.adaptToData();
     } else {
-        // The relief values, in the ranges the effects page sets: the four
-        // sliders 0 to 1, the light direction -1 to 1 on each axis.
-        struct Relief {
-            const char* name;
-            double DocumentSettings::*field;
-            float lo;
-        };
-        static constexpr Relief reliefs[] = {
-            { "EmbossPhong", &DocumentSettings::embossPhong, 0 },
-            { "EmbossSensitivity", &DocumentSettings::embossSensivity, 0 },
-            { "EmbossDepth", &DocumentSettings::embossDepth, 0 },
-            { "EmbossSource", &DocumentSettings::embossSource, 0 },
-            { "EmbossX", &DocumentSettings::embossX, -1 },
-            { "EmbossY", &DocumentSettings::embossY, -1 },
-        };
-        const auto relief = std::find_if(std::begin(reliefs), std::end(reliefs),
-                                         [&](const Relief& r) { return key == r.name; });
-        if (relief == std::end(reliefs))
-            return; // unknown key
-        setting();
-        if (auto v = finite(relief->name)) {
-            float c = *v;
-            if (clampField(c, relief->lo, 1.0f))
-                problem("%s %g out of range, %g used", relief->name, static_cast<double>(*v), static_cast<double>(c));
-            m_settings.*(relief->field) = c;
-            m_port.adaptToData();
-        }
+        applyRelief(key, value); // other keys are skipped
     }
+}
+
+bool DocumentReader::applyRelief(std::string_view key, std::string_view value)
+{
+    // The relief values, in the ranges the effects page sets: the four
+    // sliders 0 to 1, the light direction -1 to 1 on each axis.
+    struct Relief {
+        const char* name;
+        double DocumentSettings::*field;
+        float lo;
+    };
+    static constexpr Relief reliefs[] = {
+        { "EmbossPhong", &DocumentSettings::embossPhong, 0 },
+        { "EmbossSensitivity", &DocumentSettings::embossSensivity, 0 },
+        { "EmbossDepth", &DocumentSettings::embossDepth, 0 },
+        { "EmbossSource", &DocumentSettings::embossSource, 0 },
+        { "EmbossX", &DocumentSettings::embossX, -1 },
+        { "EmbossY", &DocumentSettings::embossY, -1 },
+    };
+    const auto relief = std::find_if(std::begin(reliefs), std::end(reliefs),
+                                     [&](const Relief& r) { return key == r.name; });
+    if (relief == std::end(reliefs))
+        return false;
+    m_sawSetting = true;
+    const float v = N::floatValue(value);
+    if (!std::isfinite(v)) {
+        problem("%s is not a finite number, line skipped", relief->name);
+        return true;
+    }
+    float c = v;
+    if (clampField(c, relief->lo, 1.0f))
+        problem("%s %g out of range, %g used", relief->name, static_cast<double>(v), static_cast<double>(c));
+    m_settings.*(relief->field) = c;
+    m_port.adaptToData();
+    return true;
 }
 
 std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)
@@ -538,7 +547,14 @@ std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)
     }
 
     // Values in range; one line per record for whatever had to change.
-    bool clamped = listTrouble;
+    if (clampRecord(r) || listTrouble)
+        problem("stroke %zu: values out of range were clamped", m_strokes.strokes.size());
+    return r;
+}
+
+bool DocumentReader::clampRecord(StrokeRecord& r)
+{
+    bool clamped = false;
     auto h = [&](StrokeField f) -> float& { return r[f]; };
     for (StrokeField f : { StrokeField::Red, StrokeField::Green, StrokeField::Blue, StrokeField::Blur,
                            StrokeField::Opacity })
@@ -576,7 +592,7 @@ std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)
         }
     }
 
-    if (!legacy) {
+    if (!r.isLegacy()) {
         auto& sym = r.symmetryRecord;
         if (sym.empty() || !isGroupValue(sym[0])) {
             sym = m_port.additionalData();
@@ -620,9 +636,7 @@ std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)
             }
         }
     }
-    if (clamped)
-        problem("stroke %zu: values out of range were clamped", m_strokes.strokes.size());
-    return r;
+    return clamped;
 }
 
 } // namespace rodozidi

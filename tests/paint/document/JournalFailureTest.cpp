@@ -16,7 +16,10 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +104,7 @@ TEST_F(FailingJournal, AnAppendCutAtAnyByteNeverReachesTheReader)
     const std::size_t length = DocumentWriter::strokeEntry(big, 1).size();
     ASSERT_GT(length, 3000u);
     const std::size_t stride = FileFaults::fastFolderIsMemory() ? 1 : 7;
+    host.picture = QImage(); // no thumbnails: thousands of starts
     for (std::size_t cut = 0; cut < length; cut += stride) {
         fresh();
         journal->initStorageFile();
@@ -293,4 +297,44 @@ TEST_F(FailingJournal, TheFoundDrawingIsKeptUnderTheNextNumber)
     EXPECT_FALSE(journal->recoverData().has_value());
     journal->resetFile();
     EXPECT_EQ(strokeFile(), "WendeloData:\n");
+}
+
+// A real full disk: a small tmpfs in a mount namespace of this process (so
+// nothing is left mounted if the test dies). Where mounting is not allowed
+// the injected failures above cover the same ground.
+TEST_F(FailingJournal, ARealFullDiskLeavesAWholeJournal)
+{
+    if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0
+        || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "no mount namespace here";
+    const std::string disk = folder->path();
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "tmpfs cannot be mounted here";
+    const std::string filler = disk + "/filler";
+    std::ofstream(filler) << std::string(160 * 1024, 'f');
+    journal = std::make_unique<DocumentJournal>(host, disk, &reported);
+    journal->initStorageFile();
+    auto isPrefix = [&](const std::vector<StrokeRecord>& read) {
+        return read.size() <= host.strokeList.size()
+            && std::equal(read.begin(), read.end(), host.strokeList.begin());
+    };
+    int drawn = 0;
+    for (; drawn < 300 && reported.keys.empty(); ++drawn) {
+        draw(documentSampleStroke(30, static_cast<float>(drawn % 9) / 8));
+        ASSERT_TRUE(isPrefix(readBack(strokeFile()))) << drawn;
+    }
+    ASSERT_EQ(reported.keys, std::vector<std::string> { DocumentFailureKeys::kDrawingNotSaved });
+    for (int i = 0; i < 3; ++i) {
+        draw(documentSampleStroke(30, 0.5f));
+        ASSERT_TRUE(isPrefix(readBack(strokeFile())));
+    }
+    ASSERT_TRUE(strokeFile().ends_with("\n"));
+
+    std::filesystem::remove(filler);
+    draw(documentSampleStroke(30, 0.9f));
+    EXPECT_EQ(strokeFile(), DocumentWriter::strokeText(host.strokeList));
+    EXPECT_EQ(groupFile(), DocumentWriter::groupText(host.settings));
+    EXPECT_EQ(reported.keys.size(), 1u);
+    journal.reset();
+    ::umount2(disk.c_str(), MNT_DETACH);
 }
