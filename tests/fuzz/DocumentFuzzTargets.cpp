@@ -76,7 +76,7 @@ void checkRecord(const StrokeRecord& r)
     FUZZ_CHECK(within(r.formatVersion(), 1e6));
     FUZZ_CHECK(r.penRecord.size() <= DocumentReader::kMaxPenRecordLength);
     for (float v : r.penRecord)
-        FUZZ_CHECK(std::isfinite(v));
+        FUZZ_CHECK(within(v, 1e6));
     FUZZ_CHECK(r.sampleCount() <= DocumentReader::kMaxSamples);
     for (const Point& p : r.legacyPoints)
         FUZZ_CHECK(within(p.x, 1e8) && within(p.y, 1e8));

@@ -122,6 +122,7 @@ constexpr float kMaxShiftFactor = 10.0f;
 constexpr float kMaxRosetteOrder = 64.0f;
 constexpr double kMaxCoordinate = 1e8; // document positions times 100
 constexpr float kMaxSampleValue = 1e6f;
+constexpr float kMaxListValue = 1e6f;
 constexpr float kMaxBrush = 11.0f;
 constexpr float kMaxLayer = 3.0f;
 // Unknown format versions are kept (replay draws nothing for them), within
@@ -555,6 +556,9 @@ std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)
 bool DocumentReader::clampRecord(StrokeRecord& r)
 {
     bool clamped = false;
+    // The pen's numbers include modes and counts that become integers.
+    for (float& v : r.penRecord)
+        clamped |= clampField(v, -kMaxListValue, kMaxListValue);
     auto h = [&](StrokeField f) -> float& { return r[f]; };
     for (StrokeField f : { StrokeField::Red, StrokeField::Green, StrokeField::Blue, StrokeField::Blur,
                            StrokeField::Opacity })
@@ -618,6 +622,9 @@ bool DocumentReader::clampRecord(StrokeRecord& r)
         for (StrokeSymmetryField f : { StrokeSymmetryField::LocalSymPosX, StrokeSymmetryField::LocalSymPosY,
                                        StrokeSymmetryField::LocalSymAng, StrokeSymmetryField::LocalSymSubR })
             clamped |= clampField(s(f), -1e6f, 1e6f);
+        // Entries past the known ones are kept, in the same bounds.
+        for (std::size_t i = StrokeRecord::kSymmetryRecordLength; i < sym.size(); ++i)
+            clamped |= clampField(sym[i], -kMaxListValue, kMaxListValue);
         for (StrokeSample& smp : r.samples) {
             for (double* c : { &smp.x, &smp.y }) {
                 const double v = clampTo(*c, -kMaxCoordinate, kMaxCoordinate);

@@ -514,6 +514,9 @@ TEST(DocumentReader, StrokeValuesAreValidated)
               EXPECT_EQ(s.symmetryRecord[12], 1);
               EXPECT_EQ(s.symmetryRecord[13], 50);
           } },
+        // Entries past the known ones, and the pen's numbers, are bounded too.
+        { 18, "11$0$6$0$0$0$0$0$0$0$0$0$0$0$3e21", [](const StrokeRecord& s) { EXPECT_EQ(s.symmetryRecord[14], 1e6f); } },
+        { 17, "0$0$0.5$-4e30", [](const StrokeRecord& s) { EXPECT_EQ(s.penRecord[3], -1e6f); } },
         // A group no integer can hold is checked before it is converted.
         { 18, "1e20$0$6$0$0$0$0$0$0$0$0$0$0$0", [](const StrokeRecord& s) { EXPECT_EQ(s.symmetryRecord[0], 11); } },
         { 18, "-3e9$0$6$0$0$0$0$0$0$0$0$0$0$0", [](const StrokeRecord& s) { EXPECT_EQ(s.symmetryRecord[0], 11); } },
