@@ -375,11 +375,11 @@ void DocumentReader::applyLine(std::string_view key, std::string_view value)
         m_settings.embossGravity = N::intValue(value) == 1;
         m_port.adaptToData();
     } else {
-        applyRelief(key, value); // other keys are skipped
+        applyRelief(key, value);
     }
 }
 
-bool DocumentReader::applyRelief(std::string_view key, std::string_view value)
+void DocumentReader::applyRelief(std::string_view key, std::string_view value)
 {
     // The relief values, in the ranges the effects page sets: the four
     // sliders 0 to 1, the light direction -1 to 1 on each axis.
@@ -399,19 +399,18 @@ bool DocumentReader::applyRelief(std::string_view key, std::string_view value)
     const auto relief = std::find_if(std::begin(reliefs), std::end(reliefs),
                                      [&](const Relief& r) { return key == r.name; });
     if (relief == std::end(reliefs))
-        return false;
+        return; // an unknown key
     m_sawSetting = true;
     const float v = N::floatValue(value);
     if (!std::isfinite(v)) {
         problem("%s is not a finite number, line skipped", relief->name);
-        return true;
+        return;
     }
     float c = v;
     if (clampField(c, relief->lo, 1.0f))
         problem("%s %g out of range, %g used", relief->name, static_cast<double>(v), static_cast<double>(c));
     m_settings.*(relief->field) = c;
     m_port.adaptToData();
-    return true;
 }
 
 std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)

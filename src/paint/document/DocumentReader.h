@@ -61,8 +61,8 @@ public:
 
 private:
     void applyLine(std::string_view key, std::string_view value);
-    // The relief lines; false for a key that is none of them.
-    bool applyRelief(std::string_view key, std::string_view value);
+    // The relief lines; every other key is skipped.
+    void applyRelief(std::string_view key, std::string_view value);
     // Brings every value of a decoded record into range; true when one changed.
     bool clampRecord(StrokeRecord& r);
     void problem(const char* format, ...) __attribute__((format(printf, 2, 3)));
