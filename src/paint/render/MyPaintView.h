@@ -18,6 +18,8 @@ public:
     // The Metal view; null until the set-up made the back end.
     MBEMetalView* mview() const;
 
+    bool isMetal() const override { return true; }
+
     bool explicitInit() override;
     void createBrushSize(double size, double blur) override;
     void erase() override;

@@ -16,6 +16,7 @@ public:
     explicit MyPaintViewLegacy(PaintViewOptions options = {});
     ~MyPaintViewLegacy() override;
 
+    bool isMetal() const override { return false; }
     std::uint32_t spriteHandle() const override;
     void recoverFromSleep() override;
     void erase() override;

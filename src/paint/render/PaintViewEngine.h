@@ -54,7 +54,7 @@ public:
 
     // Which engine this is, for whoever must show or record it; drawing
     // never asks.
-    bool isMetal() const { return m_sym.kind() == SymmetryEngine::Kind::Metal; }
+    virtual bool isMetal() const = 0;
     StrokeRenderer& renderer() { return m_renderer; }
     RenderBackend* backend() { return m_backend.get(); }
     const RenderBackend* backend() const { return m_backend.get(); }

@@ -21,7 +21,8 @@ class SphereView;
 // What a presentation computed: the frame it showed (RGBA premultiplied,
 // bottom row first; empty when nothing was shown) and, when it placed the
 // secondary local-symmetry marker, that marker's centre (the engine's
-// nibble4 and localSymPosSub).
+// nibble4 and localSymPosSub). The OpenGL ES back end answers the centre
+// only where it differs from the state's.
 struct PresentResult {
     RGBAImage frame;
     std::optional<Point> secondaryCentre;
