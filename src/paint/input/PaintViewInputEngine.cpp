@@ -8,6 +8,11 @@ namespace rodozidi {
 
 PaintViewProperties& PaintViewInputEngine::properties() { return m_engine.properties(); }
 SymmetryEngine& PaintViewInputEngine::symmetry() { return m_engine.symmetry(); }
+void PaintViewInputEngine::attachStrokeInput(SymmetryStrokeInput* input) { m_engine.strokeInputPort().attach(input); }
+void PaintViewInputEngine::detachStrokeInput(const SymmetryStrokeInput* input)
+{
+    m_engine.strokeInputPort().detach(input);
+}
 bool PaintViewInputEngine::metalEngine() const { return m_engine.isMetal(); }
 bool PaintViewInputEngine::lowperf() const { return m_engine.lowperf; }
 

@@ -15,6 +15,8 @@ public:
 
     PaintViewProperties& properties() override;
     SymmetryEngine& symmetry() override;
+    void attachStrokeInput(SymmetryStrokeInput* input) override;
+    void detachStrokeInput(const SymmetryStrokeInput* input) override;
     bool metalEngine() const override;
     bool lowperf() const override;
     ZoomLimits zoomLimits() const override;

@@ -34,14 +34,10 @@ double squaredDistance(Point a, Point b)
 StrokeInput::StrokeInput(StrokeInputEngine& engine)
     : m_engine(engine)
 {
-    m_engine.symmetry().strokeInput = this;
+    m_engine.attachStrokeInput(this);
 }
 
-StrokeInput::~StrokeInput()
-{
-    if (m_engine.symmetry().strokeInput == this)
-        m_engine.symmetry().strokeInput = nullptr;
-}
+StrokeInput::~StrokeInput() { m_engine.detachStrokeInput(this); }
 
 PaintViewProperties& StrokeInput::props() const { return m_engine.properties(); }
 

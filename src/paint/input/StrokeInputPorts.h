@@ -14,6 +14,7 @@ namespace rodozidi {
 class DynamicPen;
 class MyControls;
 class SymmetryEngine;
+class SymmetryStrokeInput;
 class View;
 
 // The paint engine as stroke input drives it (both engines alike).
@@ -23,6 +24,10 @@ public:
 
     virtual PaintViewProperties& properties() = 0;
     virtual SymmetryEngine& symmetry() = 0;
+    // Stroke input answers the symmetry engine's questions (in a stroke? the
+    // local symmetry?) from when it is made until it is gone.
+    virtual void attachStrokeInput(SymmetryStrokeInput* /*input*/) {}
+    virtual void detachStrokeInput(const SymmetryStrokeInput* /*input*/) {}
     // The Metal-like engine corrects view positions for its frame height.
     virtual bool metalEngine() const = 0;
     // The slow-device flag (fewer coalesced samples per move).

@@ -25,6 +25,14 @@ class PaintViewEngine::Links final : public SymmetryPenState, public SymmetryDoc
 public:
     explicit Links(PaintViewEngine& view) : m_view(view) {}
 
+    SymmetryStrokeInputRelay strokeInput;
+
+    SymmetryNeighbours neighbours()
+    {
+        return { .ctrs = this, .paintView = &m_view, .documentStore = this, .master = this,
+            .strokeInput = &strokeInput };
+    }
+
     void setNeedsDisplay() override
     {
         if (m_view.m_ctrs)
@@ -64,31 +72,22 @@ private:
     PaintViewEngine& m_view;
 };
 
-namespace {
-
-void relayoutThunk(void* target) { static_cast<PaintViewEngine*>(target)->relayout(); }
-
-} // namespace
-
 PaintViewEngine::PaintViewEngine(bool metal, PaintViewOptions options)
     : View(options.frame)
     , m_metal(metal)
     , m_options(std::move(options))
-    , m_sym(metal ? SymmetryEngine::Kind::Metal : SymmetryEngine::Kind::Legacy)
-    , m_renderer(m_props, m_sym, metal)
     , m_links(std::make_unique<Links>(*this))
+    , m_sym(metal ? SymmetryEngine::Kind::Metal : SymmetryEngine::Kind::Legacy, m_links->neighbours())
+    , m_renderer(m_props, m_sym)
     , m_annotations(std::make_unique<AnnotationPens>(*this))
 {
     if (!m_options.images)
         m_options.images = bundleBrushImages();
-    m_sym.paintView = this;
-    m_sym.ctrs = m_links.get();
-    m_sym.documentStore = m_links.get();
-    m_sym.master = m_links.get();
-    m_renderer.relayoutHook = relayoutThunk;
-    m_renderer.relayoutTarget = this;
+    m_renderer.onRelayout = [this] { relayout(); };
     multipleTouchEnabled = true;
 }
+
+SymmetryStrokeInputRelay& PaintViewEngine::strokeInputPort() { return m_links->strokeInput; }
 
 PaintViewEngine::~PaintViewEngine()
 {

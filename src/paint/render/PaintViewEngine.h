@@ -46,6 +46,8 @@ public:
     bool isMetal() const { return m_metal; }
     StrokeRenderer& renderer() { return m_renderer; }
     RenderBackend* backend() { return m_backend.get(); }
+    // The symmetry engine's port to stroke input, which is made after the engine.
+    SymmetryStrokeInputRelay& strokeInputPort();
 
     // --- MyPaintViewProt
     PaintViewProperties& properties() override { return m_props; }
@@ -182,6 +184,13 @@ protected:
     bool m_metal;
     PaintViewOptions m_options;
     PaintViewProperties m_props;
+
+private:
+    // Made before the symmetry engine, which is given them as its neighbours.
+    class Links;
+    std::unique_ptr<Links> m_links;
+
+protected:
     SymmetryEngine m_sym;
     StrokeRenderer m_renderer;
     std::unique_ptr<RenderBackend> m_backend;
@@ -198,8 +207,6 @@ private:
     // The spin runs (animating, the engine blocked) or stops.
     void spin(bool run);
 
-    class Links;
-    std::unique_ptr<Links> m_links;
     std::shared_ptr<DisplayLink> m_spinLink;
     std::unique_ptr<AnnotationPens> m_annotations;
     std::unique_ptr<ImageGrabPort> m_grabPort;
