@@ -148,8 +148,12 @@ struct StrokeRenderer::SegmentRule {
     bool (*capped)(int type);
 };
 
-const StrokeRenderer::SegmentRule StrokeRenderer::kSpacedRule { 4, false, false, 20, [](int type) { return type < 3; } };
-const StrokeRenderer::SegmentRule StrokeRenderer::kSteppedRule { 1, true, true, 50, [](int type) { return type != 3; } };
+const StrokeRenderer::SegmentRule StrokeRenderer::kSpacedRule {
+    .ownWeight = 4, .guardedTangents = false, .onlyType3Doubles = false, .cap = 20,
+    .capped = [](int type) { return type < 3; } };
+const StrokeRenderer::SegmentRule StrokeRenderer::kSteppedRule {
+    .ownWeight = 1, .guardedTangents = true, .onlyType3Doubles = true, .cap = 50,
+    .capped = [](int type) { return type != 3; } };
 
 struct StrokeRenderer::StampCount {
     double s { 0 };
@@ -341,8 +345,8 @@ std::optional<StrokeRenderer::PreparedSegment> StrokeRenderer::prepareSegment(St
         return std::nullopt;
     PreparedSegment out;
     out.pen = segmentPen(segment);
-    const SegmentPen& pen = out.pen;
-    backend->setGlow(pen.glow && !(pen.red == 0 && pen.green == 0 && pen.blue == 0));
+    const SegmentPen& sp = out.pen;
+    backend->setGlow(sp.glow && !(sp.red == 0 && sp.green == 0 && sp.blue == 0));
     out.omega = std::atan2(segment.p2.y - segment.p3.y, segment.p2.x - segment.p3.x);
 
     const double inv = 1.0 / sym.rodozidiScale;
@@ -358,7 +362,7 @@ std::optional<StrokeRenderer::PreparedSegment> StrokeRenderer::prepareSegment(St
     out.length = L;
 
     const int type = p.internalBrushType;
-    const auto count = stampCount(pen.size, P2, P3, type, rule.onlyType3Doubles);
+    const auto count = stampCount(sp.size, P2, P3, type, rule.onlyType3Doubles);
     if (!count)
         return std::nullopt;
     out.s = count->s;
@@ -466,9 +470,9 @@ void StrokeRenderer::drawASingelColoredPointPrec(bool glowFlag, double bb, doubl
     int nColorsX, int shifti, bool rem, double size, const StrokeRecord* stroke, float px, float py, double dense,
     std::uint64_t& vertexCount, bool boost, bool geo)
 {
-    const SegmentPen pen { .red = rr, .green = gg, .blue = bb, .opacity = myalp, .shifti = shifti, .glow = glowFlag,
+    const SegmentPen sp { .red = rr, .green = gg, .blue = bb, .opacity = myalp, .shifti = shifti, .glow = glowFlag,
         .remote = rem, .stroke = stroke };
-    drawStamp({ pen, nColorsX, size, dense, boost, geo }, px, py, vertexCount);
+    drawStamp({ sp, nColorsX, size, dense, boost, geo }, px, py, vertexCount);
 }
 
 void StrokeRenderer::drawStamp(const StampRun& run, float px, float py, std::uint64_t& vertexCount)

@@ -2,7 +2,8 @@
 // samples, spaces and colours the stamps per colour class, adds local
 // symmetry, maps every stamp through the group's transformations, wraps it
 // into the lattice cell, writes one quad per translate of the tile and flushes
-// the quads to the engine's back end.
+// the quads to the engine's back end. A segment is a StrokeSegment value; the
+// paint view protocol's argument lists are thin wrappers over it.
 #pragma once
 
 #include "paint/PaintViewProperties.h"
@@ -155,7 +156,8 @@ private:
     // Stamp steps, in order.
     void drawStamp(const StampRun& run, float px, float py, std::uint64_t& vertexCount);
     std::optional<StampPlace> placeStamp(float px, float py, double size, bool geo);
-    Color classColour(const SegmentPen& pen, int c, int n, double sigma) const;
+    // The pen's colour shifted for class c of n.
+    Color classColour(const SegmentPen&, int c, int n, double sigma) const;
     float stampAlpha(double rawAlpha, float spacing, const StampRun& run) const;
     void setStampColour(const Color& colour, bool glow, float alpha, bool eraser, double eraserAlpha);
     void drawStampCopies(const StampCopy& copy, float px, float py, std::uint64_t& vertexCount);
