@@ -18,8 +18,7 @@ public:
 void BM_CalculateGridData(benchmark::State& state)
 {
     Frame frame;
-    rodozidi::SymmetryEngine engine;
-    engine.paintView = &frame;
+    rodozidi::SymmetryEngine engine(rodozidi::SymmetryEngine::Kind::Metal, { .paintView = &frame });
     engine.squeeze = 0.5;
     engine.group = 1;
     engine.initGroup(true);
@@ -33,8 +32,7 @@ BENCHMARK(BM_CalculateGridData);
 void BM_DispatchP6m(benchmark::State& state)
 {
     Frame frame;
-    rodozidi::SymmetryEngine engine;
-    engine.paintView = &frame;
+    rodozidi::SymmetryEngine engine(rodozidi::SymmetryEngine::Kind::Metal, { .paintView = &frame });
     engine.group = 16;
     for (auto _ : state) {
         engine.initGroupVar2(true);

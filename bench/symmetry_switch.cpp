@@ -51,8 +51,7 @@ public:
 void BM_TransformStrokes(benchmark::State& state)
 {
     Drawing drawing(int(state.range(0)), 200);
-    SymmetryEngine engine;
-    engine.strokeStore = &drawing;
+    SymmetryEngine engine(SymmetryEngine::Kind::Metal, SymmetryNeighbours { .strokeStore = &drawing });
     engine.innerSetGroup(6, true);
     double squeeze = 0;
     for (auto _ : state) {
@@ -67,8 +66,7 @@ BENCHMARK(BM_TransformStrokes)->Arg(100)->Arg(2000);
 void BM_WhoAmI(benchmark::State& state)
 {
     Drawing drawing(int(state.range(0)), 1);
-    SymmetryEngine engine;
-    engine.strokeStore = &drawing;
+    SymmetryEngine engine(SymmetryEngine::Kind::Metal, SymmetryNeighbours { .strokeStore = &drawing });
     for (auto _ : state) {
         engine.whoAmI(false);
         benchmark::DoNotOptimize(engine.who.data());

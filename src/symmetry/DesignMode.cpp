@@ -159,8 +159,9 @@ void SymmetryEngine::memorizeDesignData() const { logDebug("!!!!!!!!!!!!!MEMORIZ
 void SymmetryEngine::setDesignMode()
 {
     logDebug("SET DESIGN MODE!!");
-    const bool design = modeControls && modeControls->designModeOn();
-    const std::size_t strokeCount = strokeStore ? strokeStore->strokeCount(SymmetryStrokeList::Strokes) : 0;
+    const bool design = m_ports.modeControls && m_ports.modeControls->designModeOn();
+    const SymmetryStrokeStore* store = m_ports.strokeStore;
+    const std::size_t strokeCount = store ? store->strokeCount(SymmetryStrokeList::Strokes) : 0;
     if (strokeCount == 0 || !design) {
         designGrid = 0;
     } else if (designGrid == 0) {
@@ -169,18 +170,18 @@ void SymmetryEngine::setDesignMode()
         if (lock != 0) {
             designGrid = lock;
             memorizeDesignData();
-            if (documentStore)
-                documentStore->writeGroup();
+            if (m_ports.documentStore)
+                m_ports.documentStore->writeGroup();
         }
     }
-    if (modeControls) {
+    if (m_ports.modeControls) {
         switch (designGrid) {
-        case 1: modeControls->hideNonSquareGroups(); break;
-        case 2: modeControls->hideNonTriangleGroups(); break;
-        case 3: modeControls->hideNonSqueezablePGroups(); break;
-        case 4: modeControls->hideNonShearableGroups(); break;
-        case 5: modeControls->hideNonSqueezableCGroups(); break;
-        default: modeControls->showAllGroups(); break;
+        case 1: m_ports.modeControls->hideNonSquareGroups(); break;
+        case 2: m_ports.modeControls->hideNonTriangleGroups(); break;
+        case 3: m_ports.modeControls->hideNonSqueezablePGroups(); break;
+        case 4: m_ports.modeControls->hideNonShearableGroups(); break;
+        case 5: m_ports.modeControls->hideNonSqueezableCGroups(); break;
+        default: m_ports.modeControls->showAllGroups(); break;
         }
     }
     whoAmI(design);
@@ -189,25 +190,26 @@ void SymmetryEngine::setDesignMode()
 void SymmetryEngine::whoAmI(bool report)
 {
     std::vector<std::optional<SymmetryRecord>> records;
-    if (strokeStore) {
-        const std::size_t count = strokeStore->strokeCount(SymmetryStrokeList::Strokes);
+    if (m_ports.strokeStore) {
+        const std::size_t count = m_ports.strokeStore->strokeCount(SymmetryStrokeList::Strokes);
         records.reserve(count);
         for (std::size_t s = 0; s < count; ++s)
-            records.push_back(strokeStore->symmetryRecord(SymmetryStrokeList::Strokes, s));
+            records.push_back(m_ports.strokeStore->symmetryRecord(SymmetryStrokeList::Strokes, s));
     }
     const DrawingSymmetry symmetry = recognizeDrawingSymmetry(records);
     who = symmetry.name;
-    if (report && modeControls) {
+    if (report && m_ports.modeControls) {
         if (symmetry.sameSymmetry)
-            modeControls->enableDesignMode();
+            m_ports.modeControls->enableDesignMode();
         else
-            modeControls->disableDesignMode();
+            m_ports.modeControls->disableDesignMode();
     }
 }
 
 std::array<float, symrec::kLocalCount> SymmetryEngine::localSymData() const
 {
-    const SymmetryLocalSettings local = strokeInput ? strokeInput->localSymmetry() : SymmetryLocalSettings {};
+    const SymmetryStrokeInput* input = m_ports.strokeInput;
+    const SymmetryLocalSettings local = input ? input->localSymmetry() : SymmetryLocalSettings {};
     return { local.mode ? 1.0f : 0.0f,  float(local.order),    local.mirrors ? 1.0f : 0.0f, float(local.centre.x),
              float(local.centre.y),     float(local.angle),    float(local.subOrder),       float(local.subRadius) };
 }
@@ -236,25 +238,25 @@ SymmetryRecord SymmetryEngine::additionalDataGeo() const
 
 void SymmetryEngine::readjustSymmetries()
 {
-    if (!strokeStore)
+    if (!m_ports.strokeStore)
         return;
-    const std::size_t count = strokeStore->strokeCount(SymmetryStrokeList::Strokes);
+    const std::size_t count = m_ports.strokeStore->strokeCount(SymmetryStrokeList::Strokes);
     for (std::size_t s = 0; s < count; ++s)
-        strokeStore->setSymmetryRecord(SymmetryStrokeList::Strokes, s, additionalData());
+        m_ports.strokeStore->setSymmetryRecord(SymmetryStrokeList::Strokes, s, additionalData());
 }
 
 void SymmetryEngine::setToPreviousGroup()
 {
-    if (!strokeStore || !modeControls)
+    if (!m_ports.strokeStore || !m_ports.modeControls)
         return;
-    const std::size_t count = strokeStore->strokeCount(SymmetryStrokeList::Strokes);
+    const std::size_t count = m_ports.strokeStore->strokeCount(SymmetryStrokeList::Strokes);
     if (count == 0)
         return;
-    const auto record = strokeStore->symmetryRecord(SymmetryStrokeList::Strokes, count - 1);
+    const auto record = m_ports.strokeStore->symmetryRecord(SymmetryStrokeList::Strokes, count - 1);
     if (!record)
         return;
     const RecordedSymmetry s = readRecordedSymmetry(*record);
-    modeControls->setGroupColorSphere(s.group, 0, -1, s.mirrored, s.order, squareRosettes, 0);
+    m_ports.modeControls->setGroupColorSphere(s.group, 0, -1, s.mirrored, s.order, squareRosettes, 0);
 }
 
 } // namespace rodozidi

@@ -31,7 +31,7 @@ std::int64_t clampDesignGrid(double kind) { return clampToRange(kind, 0, 5); }
 
 bool SymmetryEngine::switchRefused() const
 {
-    return paintView && (paintView->fullBlock() || paintView->activeTouchCount() > 0);
+    return m_ports.paintView && (m_ports.paintView->fullBlock() || m_ports.paintView->activeTouchCount() > 0);
 }
 
 void SymmetryEngine::setDesignGrid(double kind) { designGrid = clampDesignGrid(kind); }
@@ -44,8 +44,8 @@ void SymmetryEngine::innerSetGroup(int g, bool rescale)
     rosetteN = clampRosetteOrder(rosetteN);
 
     switchGroup(g, rescale);
-    if (master)
-        master->updateInfoForLocalSym();
+    if (m_ports.master)
+        m_ports.master->updateInfoForLocalSym();
 }
 
 void SymmetryEngine::switchGroup(int g, bool rescale)
@@ -54,14 +54,14 @@ void SymmetryEngine::switchGroup(int g, bool rescale)
     if (group != kGroupRosette && group >= 0)
         lastPlaneGroup = group;
     group = g;
-    if (documentStore)
-        documentStore->writeGroup();
+    if (m_ports.documentStore)
+        m_ports.documentStore->writeGroup();
     initGroupForColorVar(rescale);
     obas1 = bas1;
     obas2 = bas2;
-    if (ctrs) {
-        ctrs->setNumberSymColors(numberOfColors());
-        if (SymmetryDisplay* menu = ctrs->colorController())
+    if (m_ports.ctrs) {
+        m_ports.ctrs->setNumberSymColors(numberOfColors());
+        if (SymmetryDisplay* menu = m_ports.ctrs->colorController())
             menu->setNeedsDisplay();
     }
 }
@@ -99,16 +99,16 @@ void SymmetryEngine::transformStrokes()
         return;
     }
     logDebug("TRANSFORMING STROKES");
-    if (!strokeStore)
+    if (!m_ports.strokeStore)
         return;
     // Redo and undo-of-clear must draw in the new lattice what they drew in the old one.
     for (SymmetryStrokeList list : { SymmetryStrokeList::Strokes, SymmetryStrokeList::Redo, SymmetryStrokeList::Previous }) {
-        const std::size_t count = strokeStore->strokeCount(list);
+        const std::size_t count = m_ports.strokeStore->strokeCount(list);
         for (std::size_t s = 0; s < count; ++s) {
-            const std::size_t length = strokeStore->entryCount(list, s);
+            const std::size_t length = m_ports.strokeStore->entryCount(list, s);
             for (std::size_t k = symrec::kFirstSample; k < length; k += symrec::kSampleEntries)
-                if (const auto p = strokeStore->pointEntry(list, s, k))
-                    strokeStore->setPointEntry(list, s, k, remapStrokePoint(*change, *p));
+                if (const auto p = m_ports.strokeStore->pointEntry(list, s, k))
+                    m_ports.strokeStore->setPointEntry(list, s, k, remapStrokePoint(*change, *p));
         }
     }
 }
@@ -119,17 +119,17 @@ void SymmetryEngine::geometryChanged()
     transformStrokes();
     obas1 = bas1;
     obas2 = bas2;
-    if (strokeStore)
-        strokeStore->redrawSilent();
+    if (m_ports.strokeStore)
+        m_ports.strokeStore->redrawSilent();
 }
 
 void SymmetryEngine::emptyBuffer()
 {
     logDebug("EMPTY BUFFER");
-    if (!strokeStore)
+    if (!m_ports.strokeStore)
         return;
-    strokeStore->moveStrokesToPrevious();
-    strokeStore->setJustErased(true);
+    m_ports.strokeStore->moveStrokesToPrevious();
+    m_ports.strokeStore->setJustErased(true);
 }
 
 } // namespace rodozidi

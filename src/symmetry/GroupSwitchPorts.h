@@ -1,7 +1,7 @@
 // What group switching, rosettes and design mode need of their neighbours
 // beyond SymmetryPorts.h: the stored strokes, the stroke input's state and the
-// main view controller's mode commands. Held by the engine as non-owning
-// pointers; a missing one is skipped.
+// main view controller's mode commands. Given to the engine at construction
+// (SymmetryNeighbours); a missing one is skipped.
 #pragma once
 
 #include "platform/core/Geometry.h"
@@ -54,6 +54,29 @@ public:
     virtual ~SymmetryStrokeInput() = default;
     virtual bool inStroke() const = 0;
     virtual SymmetryLocalSettings localSymmetry() const = 0;
+};
+
+// The stroke-input port of an owner whose stroke input is made after the
+// engine: answers for the input attached to it, and while none is, as one
+// that is not in a stroke and has no local symmetry.
+class SymmetryStrokeInputRelay : public SymmetryStrokeInput {
+public:
+    // The input answered for; null while there is none.
+    SymmetryStrokeInput* strokeInput { nullptr };
+
+    void attach(SymmetryStrokeInput* input) { strokeInput = input; }
+    // Only the input that is attached lets go of the relay.
+    void detach(const SymmetryStrokeInput* input)
+    {
+        if (strokeInput == input)
+            strokeInput = nullptr;
+    }
+
+    bool inStroke() const override { return strokeInput && strokeInput->inStroke(); }
+    SymmetryLocalSettings localSymmetry() const override
+    {
+        return strokeInput ? strokeInput->localSymmetry() : SymmetryLocalSettings {};
+    }
 };
 
 // The main view controller's mode commands that the engine calls back.

@@ -93,10 +93,10 @@ void SymmetryEngine::setRosetteValues(bool mirrors, int order)
     rosetteN = order;
     personalInitRosette();
     extractRotations();
-    if (master)
-        master->updateInfoForLocalSym();
-    if (documentStore)
-        documentStore->redrawIfNotDesignMode();
+    if (m_ports.master)
+        m_ports.master->updateInfoForLocalSym();
+    if (m_ports.documentStore)
+        m_ports.documentStore->redrawIfNotDesignMode();
 }
 
 void SymmetryEngine::restoreFromRosette()
@@ -104,13 +104,13 @@ void SymmetryEngine::restoreFromRosette()
     logDebug("CALL RESOTER FROm ROSETTE");
     // The main view controller refuses the selection while the view is blocked or
     // touched; the rosette then stays as it is instead of a group without list.
-    const bool refused = switchRefused() || (strokeInput && strokeInput->inStroke());
-    if (refused || !modeControls)
+    const bool refused = switchRefused() || (m_ports.strokeInput && m_ports.strokeInput->inStroke());
+    if (refused || !m_ports.modeControls)
         return;
     const int previous = group;
     setzoom(1.0);
     group = kGroupNone; // the coming switch rebuilds and keeps lastPlaneGroup
-    modeControls->selGroupNr(lastPlaneGroup);
+    m_ports.modeControls->selGroupNr(lastPlaneGroup);
     if (group == kGroupNone)
         group = previous;
 }

@@ -85,7 +85,7 @@ void SymmetryEngine::calculateGridData()
         calculateGridDataRosette();
         return;
     }
-    const Size frame = paintView ? paintView->frameSize() : Size {};
+    const Size frame = m_ports.paintView ? m_ports.paintView->frameSize() : Size {};
     const float width = float(frame.width), height = float(frame.height);
     scalefactor = std::sqrt(double(float(globalTrafo.determinant())));
 
@@ -216,8 +216,8 @@ void SymmetryEngine::dispatch(int variant, bool rescale)
     extractRotations();
 
     // The egg mesh follows the group (Metal only; the OpenGL ES engine has no egg).
-    if (variant == 0 && m_kind == Kind::Metal && master && master->reallyEgg() && paintView)
-        paintView->initGeometry();
+    if (variant == 0 && m_kind == Kind::Metal && m_ports.master && m_ports.master->reallyEgg() && m_ports.paintView)
+        m_ports.paintView->initGeometry();
 }
 
 int SymmetryEngine::numberOfColors() const { return colorVar != 0 ? nColors : 1; }
@@ -235,8 +235,8 @@ void SymmetryEngine::personalInit()
 {
     setzoom(1.0);
     personalInitP4G();
-    if (ctrs)
-        ctrs->setNumberSymColors(numberOfColors());
+    if (m_ports.ctrs)
+        m_ports.ctrs->setNumberSymColors(numberOfColors());
 }
 
 void SymmetryEngine::setColorMode(int variant)
@@ -252,19 +252,19 @@ void SymmetryEngine::setColorMode(int variant)
     const int g = group;
     group = kGroupNone; // makes the switch rebuild
     setGroup(g);
-    if (documentStore)
-        documentStore->redrawIfNotDesignMode();
-    if (ctrs) {
-        ctrs->setNeedsDisplay();
-        if (SymmetryDisplay* menu = ctrs->colorController())
+    if (m_ports.documentStore)
+        m_ports.documentStore->redrawIfNotDesignMode();
+    if (m_ports.ctrs) {
+        m_ports.ctrs->setNeedsDisplay();
+        if (SymmetryDisplay* menu = m_ports.ctrs->colorController())
             menu->setNeedsDisplay();
     }
 }
 
 void SymmetryEngine::setHypMode(int variant)
 {
-    if (paintView)
-        paintView->setHypMode(variant, group);
+    if (m_ports.paintView)
+        m_ports.paintView->setHypMode(variant, group);
 }
 
 void SymmetryEngine::setGroup(int g, bool rescale)
@@ -274,14 +274,14 @@ void SymmetryEngine::setGroup(int g, bool rescale)
         logDebug(">>>BACKUP GROUP %i", lastPlaneGroup);
         if (g != group) {
             switchGroup(g, rescale);
-            if (documentStore)
-                documentStore->annotationsIfDesignMode();
+            if (m_ports.documentStore)
+                m_ports.documentStore->annotationsIfDesignMode();
         }
     }
-    if (master)
-        master->updateInfoForLocalSym();
-    if (paintView)
-        paintView->conditionalClear();
+    if (m_ports.master)
+        m_ports.master->updateInfoForLocalSym();
+    if (m_ports.paintView)
+        m_ports.paintView->conditionalClear();
 }
 
 // ---------------------------------------------------------------- builders

@@ -2,6 +2,8 @@
 // variant, the lattice basis, the ordered transformation list whose order
 // encodes the colour classes, and the translation cells that cover the screen
 // and the tile. Both engines carry one; the few differences are in Kind.
+// Whatever it tells or asks of the layers above goes through the neighbours
+// it is given at construction.
 #pragma once
 
 #include "platform/core/Geometry.h"
@@ -23,14 +25,12 @@ public:
     // frame, the OpenGL ES engine within 400.
     enum class Kind { Metal, Legacy };
 
-    explicit SymmetryEngine(Kind kind = Kind::Metal) : m_kind(kind) {}
+    explicit SymmetryEngine(Kind kind = Kind::Metal, SymmetryNeighbours neighbours = {})
+        : m_kind(kind)
+        , m_ports(neighbours)
+    {
+    }
     Kind kind() const { return m_kind; }
-
-    // Neighbours; not owned.
-    SymmetryPenState* ctrs { nullptr };
-    SymmetryPaintView* paintView { nullptr };
-    SymmetryDocumentStore* documentStore { nullptr };
-    SymmetryMaster* master { nullptr };
 
     // Selection.
     int group { 0 };           // GroupNumber
@@ -167,11 +167,6 @@ public:
     // ------------------------------------------------ switching, rosettes, design mode
     // (GroupSwitch.cpp, Rosette.cpp, DesignMode.cpp)
 
-    // Neighbours; not owned.
-    SymmetryStrokeStore* strokeStore { nullptr };
-    SymmetryStrokeInput* strokeInput { nullptr };
-    SymmetryModeControls* modeControls { nullptr };
-
     // Device and mode flags of the paint view.
     bool iPad { false };
     bool iPhone { false };
@@ -212,6 +207,8 @@ private:
     void buildList(ListBuilder builder);
 
     Kind m_kind;
+    // Not owned; any may be null.
+    SymmetryNeighbours m_ports;
 };
 
 } // namespace rodozidi

@@ -1,10 +1,15 @@
-// What the symmetry engine needs of its neighbours. The engine holds these as
-// non-owning pointers; any of them may be missing, and then nothing is sent.
+// What the symmetry engine needs of its neighbours. The engine is given them
+// at construction and holds them as non-owning pointers; any of them may be
+// missing, and then nothing is sent.
 #pragma once
 
 #include "platform/core/Geometry.h"
 
 namespace rodozidi {
+
+class SymmetryModeControls;
+class SymmetryStrokeInput;
+class SymmetryStrokeStore;
 
 // Something that redraws itself on request: the pen state display or its colour menu.
 class SymmetryDisplay {
@@ -49,6 +54,19 @@ public:
     virtual ~SymmetryMaster() = default;
     virtual bool reallyEgg() const = 0;
     virtual void updateInfoForLocalSym() = 0;
+};
+
+// Everything the engine calls upwards, handed to its constructor. A neighbour
+// that is made after the engine is reached through a forwarding port that
+// its owner keeps pointed at it (SymmetryStrokeInputRelay).
+struct SymmetryNeighbours {
+    SymmetryPenState* ctrs { nullptr };
+    SymmetryPaintView* paintView { nullptr };
+    SymmetryDocumentStore* documentStore { nullptr };
+    SymmetryMaster* master { nullptr };
+    SymmetryStrokeStore* strokeStore { nullptr };
+    SymmetryStrokeInput* strokeInput { nullptr };
+    SymmetryModeControls* modeControls { nullptr };
 };
 
 } // namespace rodozidi

@@ -18,10 +18,17 @@ struct InputSegment {
     bool singleton { false };
 };
 
+// The fake engine's symmetry engine: asks the stroke input through the relay
+// that stroke input attaches itself to (strokeInput is the one attached).
+class InputFakeSymmetry : public SymmetryStrokeInputRelay, public SymmetryEngine {
+public:
+    InputFakeSymmetry() : SymmetryEngine(Kind::Metal, SymmetryNeighbours { .strokeInput = this }) {}
+};
+
 class InputFakeEngine : public StrokeInputEngine {
 public:
     PaintViewProperties props;
-    SymmetryEngine sym;
+    InputFakeSymmetry sym;
     bool metal { true };
     bool slow { false };
     bool relayoutLocked { false };
@@ -49,6 +56,8 @@ public:
 
     PaintViewProperties& properties() override { return props; }
     SymmetryEngine& symmetry() override { return sym; }
+    void attachStrokeInput(SymmetryStrokeInput* input) override { sym.attach(input); }
+    void detachStrokeInput(const SymmetryStrokeInput* input) override { sym.detach(input); }
     bool metalEngine() const override { return metal; }
     bool lowperf() const override { return slow; }
     ZoomLimits zoomLimits() const override { return limits; }

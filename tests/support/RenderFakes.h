@@ -117,6 +117,7 @@ public:
     void createBackup() override { ++backups; }
     void setPaperTexture(const std::string& name) override { paper = name; }
     RGBAImage readLayer(int) override { return {}; }
+    bool replaySwitchesLayer() const override { return switchesLayerOnReplay; }
 
     int totalVertices() const
     {
@@ -130,6 +131,8 @@ public:
         int layer;
         float r, g, b, a;
     };
+    // As the OpenGL ES back end: replayed strokes go to their own layer.
+    bool switchesLayerOnReplay { false };
     std::vector<RenderRecordedDraw> draws;
     std::vector<Fill> fills;
     int brushTextures { 0 };

@@ -39,14 +39,11 @@ public:
 
     SymmetryColorMenuFake colorMenu { calls };
 
-    // Wires every port of the engine to this recorder.
-    void attach(SymmetryEngine& engine)
-    {
-        engine.ctrs = this;
-        engine.paintView = this;
-        engine.documentStore = this;
-        engine.master = this;
-    }
+    // The engine's neighbours, all played by this recorder.
+    SymmetryNeighbours neighbours() { return { this, this, this, this }; }
+    // Makes the freshly made engine again with this recorder as its
+    // neighbours: the engine takes them at construction only.
+    void attach(SymmetryEngine& engine) { engine = SymmetryEngine(engine.kind(), neighbours()); }
 
     int count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
 

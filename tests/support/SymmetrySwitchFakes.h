@@ -75,12 +75,17 @@ public:
     };
     std::optional<GroupSettings> lastSettings;
 
+    SymmetryNeighbours neighbours()
+    {
+        SymmetryNeighbours n = SymmetryRecorder::neighbours();
+        n.strokeStore = this;
+        n.strokeInput = this;
+        n.modeControls = this;
+        return n;
+    }
     void attach(SymmetryEngine& e)
     {
-        SymmetryRecorder::attach(e);
-        e.strokeStore = this;
-        e.strokeInput = this;
-        e.modeControls = this;
+        e = SymmetryEngine(e.kind(), neighbours());
         engine = &e;
     }
 

@@ -363,6 +363,32 @@ TEST(SymmetryRecordData, FourteenNumbersOfTheCurrentSettings)
     EXPECT_EQ(plain.engine.additionalData(), mirrored);
 }
 
+// Stroke input is made after the engine: it answers through the relay its
+// owner handed over, only while attached, and another input's leaving does
+// not cut it off.
+TEST(SymmetryRecordData, StrokeInputMadeLaterAnswersThroughTheRelay)
+{
+    SymmetrySwitchRecorder input;
+    input.local = { true, 5, true, { 12.5, -3.25 }, 0.7, 3, 40.5 };
+    input.stroking = true;
+    SymmetrySwitchRecorder other;
+    SymmetryStrokeInputRelay relay;
+    SymmetryEngine engine(SymmetryEngine::Kind::Metal, { .strokeInput = &relay });
+    const std::array<float, 8> none {};
+    const std::array<float, 8> local { 1, 5, 1, 12.5f, -3.25f, float(0.7), 3, 40.5f };
+
+    EXPECT_EQ(engine.localSymData(), none);
+    EXPECT_FALSE(relay.inStroke());
+    relay.attach(&input);
+    EXPECT_EQ(engine.localSymData(), local);
+    EXPECT_TRUE(relay.inStroke());
+    relay.detach(&other);
+    EXPECT_EQ(engine.localSymData(), local);
+    relay.detach(&input);
+    EXPECT_EQ(engine.localSymData(), none);
+    EXPECT_FALSE(relay.inStroke());
+}
+
 TEST(SymmetryRecordData, ReadjustRewritesEveryStroke)
 {
     DesignHost host;

@@ -1,6 +1,5 @@
 #include "paint/input/PaintViewInputEngine.h"
 
-#include "gpu/ScreenLayout.h"
 #include "paint/render/PaintViewEngine.h"
 #include "symmetry/HyperbolicTiling.h"
 #include "symmetry/SphereView.h"
@@ -9,15 +8,13 @@ namespace rodozidi {
 
 PaintViewProperties& PaintViewInputEngine::properties() { return m_engine.properties(); }
 SymmetryEngine& PaintViewInputEngine::symmetry() { return m_engine.symmetry(); }
-
-// The engine says no more than its kind yet: only the Metal-like one fits its
-// canvas into the view, and only it ends a pinch with a disc drag.
-float PaintViewInputEngine::viewCorrection(double frameHeight) const
+float PaintViewInputEngine::viewCorrection(double frameHeight) const { return m_engine.viewCorrection(frameHeight); }
+bool PaintViewInputEngine::discDragEndsPinch() const { return m_engine.discDragEndsPinch(); }
+void PaintViewInputEngine::attachStrokeInput(SymmetryStrokeInput* input) { m_engine.strokeInputPort().attach(input); }
+void PaintViewInputEngine::detachStrokeInput(const SymmetryStrokeInput* input)
 {
-    return m_engine.isMetal() ? layout::correcturescale(frameHeight) : 1.0f;
+    m_engine.strokeInputPort().detach(input);
 }
-
-bool PaintViewInputEngine::discDragEndsPinch() const { return m_engine.isMetal(); }
 bool PaintViewInputEngine::lowperf() const { return m_engine.lowperf; }
 
 StrokeInputEngine::ZoomLimits PaintViewInputEngine::zoomLimits() const

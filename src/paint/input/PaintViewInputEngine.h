@@ -17,6 +17,8 @@ public:
     SymmetryEngine& symmetry() override;
     float viewCorrection(double frameHeight) const override;
     bool discDragEndsPinch() const override;
+    void attachStrokeInput(SymmetryStrokeInput* input) override;
+    void detachStrokeInput(const SymmetryStrokeInput* input) override;
     bool lowperf() const override;
     ZoomLimits zoomLimits() const override;
     void resetStrokeRenderState() override;

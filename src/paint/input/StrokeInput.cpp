@@ -31,14 +31,10 @@ StrokeInput::StrokeInput(StrokeInputEngine& engine)
     , m_pinch(m_context, m_slots)
     , m_disc(m_context)
 {
-    m_engine.symmetry().strokeInput = this;
+    m_engine.attachStrokeInput(this);
 }
 
-StrokeInput::~StrokeInput()
-{
-    if (m_engine.symmetry().strokeInput == this)
-        m_engine.symmetry().strokeInput = nullptr;
-}
+StrokeInput::~StrokeInput() { m_engine.detachStrokeInput(this); }
 
 void StrokeInput::setView(const View* view)
 {

@@ -14,6 +14,7 @@ namespace rodozidi {
 class DynamicPen;
 class MyControls;
 class SymmetryEngine;
+class SymmetryStrokeInput;
 class View;
 
 // The paint engine as stroke input drives it (both engines alike).
@@ -33,6 +34,10 @@ public:
     // by its kind alone (the Metal-like engine fits its canvas and ends the
     // pinch); stroke input itself never asks it.
     virtual bool metalEngine() const { return false; }
+    // Stroke input answers the symmetry engine's questions (in a stroke? the
+    // local symmetry?) from when it is made until it is gone.
+    virtual void attachStrokeInput(SymmetryStrokeInput* /*input*/) {}
+    virtual void detachStrokeInput(const SymmetryStrokeInput* /*input*/) {}
     // The slow-device flag (fewer coalesced samples per move).
     virtual bool lowperf() const = 0;
     struct ZoomLimits {

@@ -43,6 +43,7 @@ public:
     SphereView* sphereView() override;
     HyperbolicTiling* hyperbolicTiling() override;
     RGBAImage presentedFrame() override;
+    bool replaySwitchesLayer() const override { return true; }
 
     // Why the back end cannot draw; empty when it can.
     std::string failureReason() const;

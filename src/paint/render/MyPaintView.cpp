@@ -1,5 +1,6 @@
 #include "paint/render/MyPaintView.h"
 
+#include "gpu/ScreenLayout.h"
 #include "paint/render/ImageGrabbing.h"
 #include "paint/render/MetalRenderBackend.h"
 #include "paint/render/PaintViewCanvas.h"
@@ -58,5 +59,7 @@ std::unique_ptr<ImageGrabPort> MyPaintView::makeGrabPort()
         return PaintViewEngine::makeGrabPort();
     return std::make_unique<MetalViewGrabPort>(*this);
 }
+
+float MyPaintView::viewCorrection(double viewHeight) const { return layout::correcturescale(viewHeight); }
 
 } // namespace rodozidi

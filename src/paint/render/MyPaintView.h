@@ -19,6 +19,8 @@ public:
     MBEMetalView* mview() const;
 
     bool isMetal() const override { return true; }
+    float viewCorrection(double viewHeight) const override;
+    bool discDragEndsPinch() const override { return true; }
 
     bool explicitInit() override;
     void createBrushSize(double size, double blur) override;

@@ -18,6 +18,14 @@ class PaintViewEngine::Links final : public SymmetryPenState, public SymmetryDoc
 public:
     explicit Links(PaintViewEngine& view) : m_view(view) {}
 
+    SymmetryStrokeInputRelay strokeInput;
+
+    SymmetryNeighbours neighbours()
+    {
+        return { .ctrs = this, .paintView = &m_view, .documentStore = this, .master = this,
+            .strokeInput = &strokeInput };
+    }
+
     void setNeedsDisplay() override
     {
         if (m_view.m_ctrs)
@@ -59,8 +67,6 @@ private:
 
 namespace {
 
-void relayoutThunk(void* target) { static_cast<PaintViewEngine*>(target)->relayout(); }
-
 BrushImageLoader imagesOrBundle(BrushImageLoader images) { return images ? images : bundleBrushImages(); }
 
 } // namespace
@@ -73,21 +79,18 @@ PaintViewEngine::PaintViewEngine(SymmetryEngine::Kind kind, PaintViewOptions opt
     , oldtype(m_strokes->record().type)
     , compositions(m_strokes->record().compositions)
     , m_options(std::move(options))
-    , m_sym(kind)
-    , m_renderer(m_props, m_sym, kind == SymmetryEngine::Kind::Metal)
     , m_links(std::make_unique<Links>(*this))
+    , m_sym(kind, m_links->neighbours())
+    , m_renderer(m_props, m_sym)
     , m_annotations(std::make_unique<AnnotationPens>(*this))
     , m_canvas(std::make_unique<PaintViewCanvas>(*this))
     , m_presenter(std::make_unique<PaintViewPresenter>(*this))
 {
-    m_sym.paintView = this;
-    m_sym.ctrs = m_links.get();
-    m_sym.documentStore = m_links.get();
-    m_sym.master = m_links.get();
-    m_renderer.relayoutHook = relayoutThunk;
-    m_renderer.relayoutTarget = this;
+    m_renderer.onRelayout = [this] { relayout(); };
     multipleTouchEnabled = true;
 }
+
+SymmetryStrokeInputRelay& PaintViewEngine::strokeInputPort() { return m_links->strokeInput; }
 
 PaintViewEngine::~PaintViewEngine()
 {

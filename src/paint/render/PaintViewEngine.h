@@ -55,6 +55,11 @@ public:
     // Which engine this is, for whoever must show or record it; drawing
     // never asks.
     virtual bool isMetal() const = 0;
+    // View points to canvas points for a paint view of this height: the
+    // Metal-like engine fits its 768-point-high canvas into the view.
+    virtual float viewCorrection(double /*viewHeight*/) const { return 1.0f; }
+    // Whether the end of a disc drag also ends a pinch in progress.
+    virtual bool discDragEndsPinch() const { return false; }
     StrokeRenderer& renderer() { return m_renderer; }
     RenderBackend* backend() { return m_backend.get(); }
     const RenderBackend* backend() const { return m_backend.get(); }
@@ -62,6 +67,8 @@ public:
     MyControls* controls() const { return m_ctrs; }
     RenderMaster* master() const { return m_master; }
     RenderDocumentStore* documentStore() const { return m_store; }
+    // The symmetry engine's port to stroke input, which is made after the engine.
+    SymmetryStrokeInputRelay& strokeInputPort();
 
     // --- MyPaintViewProt
     PaintViewProperties& properties() override { return m_props; }
@@ -212,6 +219,13 @@ private:
 
     PaintViewOptions m_options;
     PaintViewProperties m_props;
+
+private:
+    // Made before the symmetry engine, which is given them as its neighbours.
+    class Links;
+    std::unique_ptr<Links> m_links;
+
+protected:
     SymmetryEngine m_sym;
     StrokeRenderer m_renderer;
     std::unique_ptr<RenderBackend> m_backend;
@@ -224,8 +238,6 @@ private:
     double m_iPhoneRes { 1.0 };
     bool m_needsErase { true };
 
-    class Links;
-    std::unique_ptr<Links> m_links;
     std::unique_ptr<AnnotationPens> m_annotations;
     std::unique_ptr<PaintViewCanvas> m_canvas;
     std::unique_ptr<PaintViewPresenter> m_presenter;

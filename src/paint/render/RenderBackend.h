@@ -87,6 +87,10 @@ public:
     // The solid's spin asks for one sphereView()->tick() per display refresh
     // (true) or for no more (false).
     std::function<void(bool run)> onSpin;
+
+    // A replayed stroke draws into its own layer by switching the target for
+    // each batch (true), or into the layer the replay selected (false).
+    virtual bool replaySwitchesLayer() const { return false; }
 };
 
 } // namespace rodozidi

@@ -70,12 +70,143 @@ double storedShift(const StrokeRecord* stroke, int c)
     return stroke->header[static_cast<size_t>(StrokeField::Shift1) + static_cast<size_t>(c - 1)];
 }
 
+FPoint toFloat(Point q) { return { static_cast<float>(q.x), static_cast<float>(q.y) }; }
+
+// The unit direction of d. Guarded, a d of no length has none; otherwise a
+// tiny length is added, which gives it one.
+FPoint direction(FPoint d, bool guarded)
+{
+    if (guarded) {
+        const float l = flen(d.x, d.y);
+        return l > 0 ? FPoint { d.x / l, d.y / l } : FPoint { 0, 0 };
+    }
+    const float l = flen(d.x, d.y) + 0.00000001f;
+    return { d.x / l, d.y / l };
+}
+
+// Curve parameter of the stamp at x of N; a capped count draws its stamps a
+// little toward the middle.
+float sampleParameter(float x, long N, long N0)
+{
+    const float Nf = static_cast<float>(N);
+    float c = x;
+    if (N != N0)
+        c = (x - Nf / 2) * (Nf - 0.5f) / Nf + Nf / 2;
+    return c / Nf;
+}
+
+// Texture corners of every whole quad from quad `from` on.
+void fillCorners(std::vector<float>& texCoords, std::uint64_t from, std::uint64_t capacity)
+{
+    for (std::uint64_t g = from; (g + 1) * 6 <= capacity; ++g)
+        std::copy(std::begin(kCorners), std::end(kCorners), texCoords.begin() + static_cast<std::ptrdiff_t>(g * 12));
+}
+
+// Opacity of one stamp from the pen's alpha a, the stamp spacing and the
+// stamp size. Live stamps are worked out in single precision and replayed
+// ones in double, each as it has always been drawn.
+template<class Real>
+Real stampOpacity(Real a, Real spacing, Real size, Real scale, Real alphaCorrect, Real densityCorrect, bool boost)
+{
+    const Real a1 = std::sqrt(a * a * a) * Real(0.9998) + Real(0.0002);
+    const Real a2 = a1 * (spacing / size) * Real(0.7) * scale;
+    Real a3 = a2 * alphaCorrect;
+    if (boost)
+        a3 *= 3;
+    const Real a4 = std::min(a3, Real(1));
+    return std::min(a4 * densityCorrect, Real(1));
+}
+static_assert(float(0.9998) == 0.9998f && float(0.0002) == 0.0002f && float(0.7) == 0.7f,
+    "the single-precision opacity keeps its float constants");
+
 } // namespace
 
-StrokeRenderer::StrokeRenderer(PaintViewProperties& properties, SymmetryEngine& symmetry, bool metalEngine)
+// ---------------------------------------------------------------- the values of a segment
+
+struct StrokeRenderer::SegmentPen {
+    // Colour, size, opacity and shift index: the stroke's own for replayed
+    // strokes, the pen's for live ones.
+    double red { 0 }, green { 0 }, blue { 0 }, size { 0 }, opacity { 0 };
+    int shifti { 0 };
+    // The glow wish; the back end glows only for a colour that is not black.
+    bool glow { false };
+    bool remote { false };
+    const StrokeRecord* stroke { nullptr };
+};
+
+// Everything that tells the two segment renderers apart.
+struct StrokeRenderer::SegmentRule {
+    // Weight of a sample itself when the ends are smoothed with their
+    // neighbours: (P1 + w P2 + P3) / (w + 2).
+    double ownWeight;
+    // Whether coinciding samples leave the end handles without a direction.
+    bool guardedTangents;
+    // Of the image brushes, only type 3 doubles the stamp count.
+    bool onlyType3Doubles;
+    // The stamp count of the brush types `capped` names is held at `cap`.
+    long cap;
+    bool (*capped)(int type);
+};
+
+const StrokeRenderer::SegmentRule StrokeRenderer::kSpacedRule {
+    .ownWeight = 4, .guardedTangents = false, .onlyType3Doubles = false, .cap = 20,
+    .capped = [](int type) { return type < 3; } };
+const StrokeRenderer::SegmentRule StrokeRenderer::kSteppedRule {
+    .ownWeight = 1, .guardedTangents = true, .onlyType3Doubles = true, .cap = 50,
+    .capped = [](int type) { return type != 3; } };
+
+struct StrokeRenderer::StampCount {
+    double s { 0 };
+    long N { 0 };
+};
+
+struct StrokeRenderer::PreparedSegment {
+    SegmentPen pen;
+    // The cubic from P2 to P3 in pattern units, its ends and their distance.
+    FPoint b0 {}, b1 {}, b2 {}, b3 {};
+    FPoint from {}, to {};
+    float length { 0 };
+    // Direction from the newer end back to the older, before the scaling.
+    double omega { 0 };
+    // Stamp scale, the stamp count before and after the cap, and the stretch
+    // of the stamps that the cap asks for.
+    double s { 0 };
+    long N0 { 0 }, N { 0 };
+    double stretch { 0 };
+    int nColors { 1 };
+};
+
+// The stamps of one segment: all but where each one goes.
+struct StrokeRenderer::StampRun {
+    SegmentPen pen;
+    int nColors { 1 };
+    double size { 0 };
+    double dense { 0 };
+    bool boost { false };
+    bool geo { false };
+};
+
+// One colour class of one stamp on its way through the transformations.
+struct StrokeRenderer::StampCopy {
+    bool remote { false };
+    const StrokeRecord* stroke { nullptr };
+    double size { 0 };
+    double dense { 0 };
+    double omega { 0 };
+    int k { 0 };
+    int nColors { 1 };
+};
+
+// Where a stamp lands, the direction it came from and the spacing it keeps.
+struct StrokeRenderer::StampPlace {
+    float x { 0 }, y { 0 };
+    double omega { 0 };
+    float spacing { 0 };
+};
+
+StrokeRenderer::StrokeRenderer(PaintViewProperties& properties, SymmetryEngine& symmetry)
     : p(properties)
     , sym(symmetry)
-    , m_metal(metalEngine)
 {
 }
 
@@ -93,8 +224,7 @@ void StrokeRenderer::allocateBuffers()
 {
     m_vertices.assign(static_cast<size_t>(2 * m_capacity), 0.0f);
     m_texCoords.assign(static_cast<size_t>(2 * m_capacity), 0.0f);
-    for (std::uint64_t g = 0; (g + 1) * 6 <= m_capacity; ++g)
-        std::copy(std::begin(kCorners), std::end(kCorners), m_texCoords.begin() + static_cast<std::ptrdiff_t>(g * 12));
+    fillCorners(m_texCoords, 0, m_capacity);
 }
 
 float StrokeRenderer::refreshDynamicSize()
@@ -106,98 +236,144 @@ float StrokeRenderer::refreshDynamicSize()
 
 // ---------------------------------------------------------------- segments
 
-void StrokeRenderer::renderLineFromPointPlainExp(Point P1, Point P2, Point P3, Point P4, bool remote,
+void StrokeRenderer::renderLineFromPointPlainExp(Point p1, Point p2, Point p3, Point p4, bool remote,
     const StrokeRecord* stroke, bool first, bool singleton, bool layout, bool geo)
+{
+    renderSegment({ p1, p2, p3, p4, remote, stroke, first, singleton, layout, geo });
+}
+
+void StrokeRenderer::renderLineFromPointNR(Point a, Point b, const StrokeRecord& stroke, bool first)
+{
+    renderSegmentLegacy({ .p1 = a, .p2 = a, .p3 = b, .p4 = b, .remote = true, .stroke = &stroke, .first = first });
+}
+
+void StrokeRenderer::renderLineFromPointPlainExpLegacy(Point p1, Point p2, Point p3, Point p4, bool remote,
+    const StrokeRecord* stroke, bool first, bool layout)
+{
+    renderSegmentLegacy({ .p1 = p1, .p2 = p2, .p3 = p3, .p4 = p4, .remote = remote, .stroke = stroke, .first = first,
+        .layout = layout });
+}
+
+void StrokeRenderer::renderSegment(StrokeSegment segment)
 {
     if (!backend)
         return;
     m_lastSamples = 0;
-    if (singleton) {
+    if (segment.singleton) {
+        // A tap: full pen alpha, and the far samples a little off, so that
+        // the dot has a direction.
         isPen = false;
         penalpha = 1;
-        P3 = P3 + Point { 0.1, 0.1 };
-        P4 = P4 + Point { 0.1, 0.1 };
+        segment.p3 = segment.p3 + Point { 0.1, 0.1 };
+        segment.p4 = segment.p4 + Point { 0.1, 0.1 };
     }
-    P2.x += 0.000001;
-    P3.x += 0.000001;
-    const bool spline = !remote || (stroke && stroke->formatVersion() >= 1);
-    if (spline) {
-        const Point q2 = (P1 + P2 * 4 + P3) * (1.0 / 6), q3 = (P2 + P3 * 4 + P4) * (1.0 / 6);
-        P2 = { float(q2.x), float(q2.y) };
-        P3 = { float(q3.x), float(q3.y) };
-    }
-    backend->beginSegment();
-    const int type = p.internalBrushType;
-    if (first && (type == 1 || type == 2))
+    const auto prepared = prepareSegment(segment, kSpacedRule);
+    if (!prepared)
         return;
+    controlDensity(prepared->N);
+    drawSpacedSamples(*prepared, segment);
+    if (segment.layout && onRelayout)
+        onRelayout();
+}
 
-    // Pen values of the segment; the glow decision follows this colour.
-    auto [red, green, blue, size, opacity, shifti] = segmentPen(remote, stroke);
-    const bool g = remote ? doglow : p.glow;
-    backend->setGlow(g && !(red == 0 && green == 0 && blue == 0));
+void StrokeRenderer::renderSegmentLegacy(StrokeSegment segment)
+{
+    if (!backend)
+        return;
+    m_lastSamples = 0;
+    const auto prepared = prepareSegment(segment, kSteppedRule);
+    if (!prepared)
+        return;
+    drawSteppedSamples(*prepared);
+    if (segment.layout && onRelayout)
+        onRelayout();
+}
+
+void StrokeRenderer::smoothEnds(StrokeSegment& segment, double ownWeight) const
+{
+    segment.p2.x += 0.000001;
+    segment.p3.x += 0.000001;
+    // Stored strokes of format 0 run through their samples themselves.
+    const bool spline = !segment.remote || (segment.stroke && segment.stroke->formatVersion() >= 1);
+    if (!spline)
+        return;
+    const double w = 1.0 / (ownWeight + 2);
+    const Point q2 = (segment.p1 + segment.p2 * ownWeight + segment.p3) * w;
+    const Point q3 = (segment.p2 + segment.p3 * ownWeight + segment.p4) * w;
+    segment.p2 = { float(q2.x), float(q2.y) };
+    segment.p3 = { float(q3.x), float(q3.y) };
+}
+
+bool StrokeRenderer::beginSegment(bool first)
+{
+    backend->beginSegment();
+    // Brushes 1 and 2 leave out the first segment of a stroke.
+    const int type = p.internalBrushType;
+    return !(first && (type == 1 || type == 2));
+}
+
+StrokeRenderer::SegmentPen StrokeRenderer::segmentPen(const StrokeSegment& segment) const
+{
+    SegmentPen out;
+    out.remote = segment.remote;
+    out.stroke = segment.stroke;
+    out.glow = segment.remote ? doglow : p.glow;
+    if (segment.remote && segment.stroke) {
+        const StrokeRecord& stroke = *segment.stroke;
+        out.red = stroke[StrokeField::Red];
+        out.green = stroke[StrokeField::Green];
+        out.blue = stroke[StrokeField::Blue];
+        out.size = stroke[StrokeField::Size];
+        out.opacity = stroke[StrokeField::Opacity];
+        out.shifti = storedInt(stroke[StrokeField::ShiftIndex]);
+    } else if (ctrs) {
+        const Color c = ctrs->penFColor();
+        out.red = c.r;
+        out.green = c.g;
+        out.blue = c.b;
+        out.size = ctrs->size;
+        out.opacity = ctrs->alp;
+    }
+    return out;
+}
+
+std::optional<StrokeRenderer::PreparedSegment> StrokeRenderer::prepareSegment(StrokeSegment& segment,
+    const SegmentRule& rule)
+{
+    smoothEnds(segment, rule.ownWeight);
+    if (!beginSegment(segment.first))
+        return std::nullopt;
+    PreparedSegment out;
+    out.pen = segmentPen(segment);
+    const SegmentPen& sp = out.pen;
+    backend->setGlow(sp.glow && !(sp.red == 0 && sp.green == 0 && sp.blue == 0));
+    out.omega = std::atan2(segment.p2.y - segment.p3.y, segment.p2.x - segment.p3.x);
 
     const double inv = 1.0 / sym.rodozidiScale;
-    P1 = P1 * inv;
-    P2 = P2 * inv;
-    P3 = P3 * inv;
-    P4 = P4 * inv;
-
-    const FPoint f1 { float(P1.x), float(P1.y) }, f2 { float(P2.x), float(P2.y) }, f3 { float(P3.x), float(P3.y) },
-        f4 { float(P4.x), float(P4.y) };
-    const FPoint B0 = f2, B3 = f3;
+    const Point P2 = segment.p2 * inv, P3 = segment.p3 * inv;
+    const FPoint f1 = toFloat(segment.p1 * inv), f2 = toFloat(P2), f3 = toFloat(P3), f4 = toFloat(segment.p4 * inv);
     const float L = flen(f3.x - f2.x, f3.y - f2.y);
-    const float l1 = flen(f3.x - f1.x, f3.y - f1.y) + 0.00000001f;
-    const float l2 = flen(f4.x - f2.x, f4.y - f2.y) + 0.00000001f;
-    const FPoint t1 { (f3.x - f1.x) / l1, (f3.y - f1.y) / l1 }, t2 { (f4.x - f2.x) / l2, (f4.y - f2.y) / l2 };
-    const FPoint B1 { B0.x + 0.3f * L * t1.x, B0.y + 0.3f * L * t1.y };
-    const FPoint B2 { B3.x - 0.3f * L * t2.x, B3.y - 0.3f * L * t2.y };
+    const FPoint t1 = direction({ f3.x - f1.x, f3.y - f1.y }, rule.guardedTangents);
+    const FPoint t2 = direction({ f4.x - f2.x, f4.y - f2.y }, rule.guardedTangents);
+    out.from = out.b0 = f2;
+    out.to = out.b3 = f3;
+    out.b1 = { f2.x + 0.3f * L * t1.x, f2.y + 0.3f * L * t1.y };
+    out.b2 = { f3.x - 0.3f * L * t2.x, f3.y - 0.3f * L * t2.y };
+    out.length = L;
 
-    const auto count = stampCount(size, P2, P3, type, false);
+    const int type = p.internalBrushType;
+    const auto count = stampCount(sp.size, P2, P3, type, rule.onlyType3Doubles);
     if (!count)
-        return;
-    size = count->size;
-    const double s = count->s;
-    long N = count->N;
-    const long N0 = N;
-    if (N > 20 && type < 3)
-        N = 20;
-
-    const double density = p.brushDensity > 0 ? p.brushDensity : 1.0;
-    p.brushDensityAct = density;
-    if (type >= 3 && static_cast<double>(N) * density > 40)
-        p.brushDensityAct = 40.0 / static_cast<double>(N);
-    if (p.brushDensityAct < 1)
-        p.brushDensityAct = 1;
-    p.brushAlphaCorrectAct = p.brushAlphaCorrect / (density / p.brushDensityAct);
-    p.brushAlphaDensityCorrect = density / p.brushDensityAct;
-
-    const double stretch = (static_cast<double>(N0) / static_cast<double>(N) - 1) / 4;
-    m_lastN0 = static_cast<int>(N0);
-    m_lastN = static_cast<int>(N);
-    m_lastStretch = stretch;
-    const int n = sym.colorVar != 0 ? sym.nColors : 1;
-    float q = refreshDynamicSize();
-    float x = incrementOverhang;
-    const float Nf = static_cast<float>(N);
-    std::uint64_t vertexCount = 0;
-    while (x < Nf && q >= 0.05f) {
-        float c = x;
-        if (N != N0)
-            c = (x - Nf / 2) * (Nf - 0.5f) / Nf + Nf / 2;
-        const float t = c / Nf;
-        FPoint pt = geo ? FPoint { f2.x + (f3.x - f2.x) * t, f2.y + (f3.y - f2.y) * t } : bezier(B0, B1, B2, B3, t);
-        if (!(oldpx == -10000 && oldpy == -10000) && pen)
-            pen->tick(flen(pt.x - oldpx, pt.y - oldpy) * static_cast<float>(sym.rodozidiScale), isPen, penalpha);
-        oldpx = pt.x;
-        oldpy = pt.y;
-        q = refreshDynamicSize();
-        drawASingelColoredPointPrec(g, blue, green, red, opacity, n, shifti, remote, s, stroke, pt.x, pt.y, stretch,
-            vertexCount, singleton, geo);
-        ++m_lastSamples;
-        x += static_cast<float>(q / p.brushDensityAct);
-    }
-    if (layout && relayoutHook)
-        relayoutHook(relayoutTarget);
+        return std::nullopt;
+    out.s = count->s;
+    out.N0 = count->N;
+    out.N = rule.capped(type) && out.N0 > rule.cap ? rule.cap : out.N0;
+    out.stretch = (static_cast<double>(out.N0) / static_cast<double>(out.N) - 1) / 4;
+    m_lastN0 = static_cast<int>(out.N0);
+    m_lastN = static_cast<int>(out.N);
+    m_lastStretch = out.stretch;
+    out.nColors = sym.colorVar != 0 ? sym.nColors : 1;
+    return out;
 }
 
 std::optional<StrokeRenderer::StampCount> StrokeRenderer::stampCount(double size, Point P2, Point P3, int type,
@@ -205,8 +381,7 @@ std::optional<StrokeRenderer::StampCount> StrokeRenderer::stampCount(double size
 {
     StampCount c;
     // A pen of size 0 would divide by zero below: stamps keep a least size.
-    c.size = std::max(size, 0.01);
-    const double se = c.size * 1.1;
+    const double se = std::max(size, 0.01) * 1.1;
     c.s = se / 1.5 * mystrokescal;
     const double dx = P3.x - P2.x, dy = P3.y - P2.y;
     const float L2 = std::sqrt(static_cast<float>(dx * dx + dy * dy));
@@ -225,118 +400,68 @@ std::optional<StrokeRenderer::StampCount> StrokeRenderer::stampCount(double size
     return c;
 }
 
-StrokeRenderer::SegmentPen StrokeRenderer::segmentPen(bool remote, const StrokeRecord* stroke) const
+void StrokeRenderer::controlDensity(long N)
 {
-    SegmentPen out;
-    if (remote && stroke) {
-        out.red = (*stroke)[StrokeField::Red];
-        out.green = (*stroke)[StrokeField::Green];
-        out.blue = (*stroke)[StrokeField::Blue];
-        out.size = (*stroke)[StrokeField::Size];
-        out.opacity = (*stroke)[StrokeField::Opacity];
-        out.shifti = storedInt((*stroke)[StrokeField::ShiftIndex]);
-    } else if (ctrs) {
-        const Color c = ctrs->penFColor();
-        out.red = c.r;
-        out.green = c.g;
-        out.blue = c.b;
-        out.size = ctrs->size;
-        out.opacity = ctrs->alp;
-    }
-    return out;
-}
-
-void StrokeRenderer::renderLineFromPointNR(Point a, Point b, const StrokeRecord& stroke, bool first)
-{
-    renderLineFromPointPlainExpLegacy(a, a, b, b, true, &stroke, first, false);
-}
-
-void StrokeRenderer::renderLineFromPointPlainExpLegacy(Point P1, Point P2, Point P3, Point P4, bool remote,
-    const StrokeRecord* stroke, bool first, bool layout)
-{
-    if (!backend)
-        return;
-    m_lastSamples = 0;
-    P2.x += 0.000001;
-    P3.x += 0.000001;
-    const bool spline = !remote || (stroke && stroke->formatVersion() >= 1);
-    if (spline) {
-        const Point q2 = (P1 + P2 + P3) * (1.0 / 3), q3 = (P2 + P3 + P4) * (1.0 / 3);
-        P2 = { float(q2.x), float(q2.y) };
-        P3 = { float(q3.x), float(q3.y) };
-    }
-    backend->beginSegment();
+    // Image brushes lay at most 40 stamps a segment; the alpha corrections
+    // make up for the density given up.
     const int type = p.internalBrushType;
-    if (first && (type == 1 || type == 2))
-        return;
+    const double density = p.brushDensity > 0 ? p.brushDensity : 1.0;
+    p.brushDensityAct = density;
+    if (type >= 3 && static_cast<double>(N) * density > 40)
+        p.brushDensityAct = 40.0 / static_cast<double>(N);
+    if (p.brushDensityAct < 1)
+        p.brushDensityAct = 1;
+    p.brushAlphaCorrectAct = p.brushAlphaCorrect / (density / p.brushDensityAct);
+    p.brushAlphaDensityCorrect = density / p.brushDensityAct;
+}
 
-    auto [red, green, blue, size, opacity, shifti] = segmentPen(remote, stroke);
-    const bool g = remote ? doglow : p.glow;
-    backend->setGlow(g && !(red == 0 && green == 0 && blue == 0));
-    // From the newer end back to the older, before the scaling.
-    const double omega = std::atan2(P2.y - P3.y, P2.x - P3.x);
-
-    const double inv = 1.0 / sym.rodozidiScale;
-    P1 = P1 * inv;
-    P2 = P2 * inv;
-    P3 = P3 * inv;
-    P4 = P4 * inv;
-    const FPoint f1 { float(P1.x), float(P1.y) }, f2 { float(P2.x), float(P2.y) }, f3 { float(P3.x), float(P3.y) },
-        f4 { float(P4.x), float(P4.y) };
-    const float L = flen(f3.x - f2.x, f3.y - f2.y);
-    // Coinciding samples have no direction; their handles stay on the ends.
-    const float l1 = flen(f3.x - f1.x, f3.y - f1.y), l2 = flen(f4.x - f2.x, f4.y - f2.y);
-    const FPoint t1 = l1 > 0 ? FPoint { (f3.x - f1.x) / l1, (f3.y - f1.y) / l1 } : FPoint { 0, 0 };
-    const FPoint t2 = l2 > 0 ? FPoint { (f4.x - f2.x) / l2, (f4.y - f2.y) / l2 } : FPoint { 0, 0 };
-    const FPoint B0 = f2, B3 = f3;
-    const FPoint B1 { B0.x + 0.3f * L * t1.x, B0.y + 0.3f * L * t1.y };
-    const FPoint B2 { B3.x - 0.3f * L * t2.x, B3.y - 0.3f * L * t2.y };
-
-    const auto count = stampCount(size, P2, P3, type, true);
-    if (!count)
-        return;
-    size = count->size;
-    const double s = count->s;
-    long N = count->N;
-    const long N0 = N;
-    if (type != 3 && N > 50)
-        N = 50;
-    const double stretch = (static_cast<double>(N0) / static_cast<double>(N) - 1) / 4;
-    m_lastN0 = static_cast<int>(N0);
-    m_lastN = static_cast<int>(N);
-    m_lastStretch = stretch;
-
-    const int n = sym.colorVar != 0 ? sym.nColors : 1;
+void StrokeRenderer::drawSpacedSamples(const PreparedSegment& prepared, const StrokeSegment& segment)
+{
+    const StampRun run { prepared.pen, prepared.nColors, prepared.s, prepared.stretch, segment.singleton, segment.geo };
     float q = refreshDynamicSize();
     float x = incrementOverhang;
-    const float Nf = static_cast<float>(N);
+    const float Nf = static_cast<float>(prepared.N);
+    std::uint64_t vertexCount = 0;
+    while (x < Nf && q >= 0.05f) {
+        const float t = sampleParameter(x, prepared.N, prepared.N0);
+        const FPoint pt = segment.geo ? lerp(prepared.from, prepared.to, t)
+                                      : bezier(prepared.b0, prepared.b1, prepared.b2, prepared.b3, t);
+        if (!(oldpx == -10000 && oldpy == -10000) && pen)
+            pen->tick(flen(pt.x - oldpx, pt.y - oldpy) * static_cast<float>(sym.rodozidiScale), isPen, penalpha);
+        oldpx = pt.x;
+        oldpy = pt.y;
+        q = refreshDynamicSize();
+        drawStamp(run, pt.x, pt.y, vertexCount);
+        ++m_lastSamples;
+        x += static_cast<float>(q / p.brushDensityAct);
+    }
+}
+
+void StrokeRenderer::drawSteppedSamples(const PreparedSegment& prepared)
+{
+    const SegmentPen& sp = prepared.pen;
+    const int n = prepared.nColors;
+    float q = refreshDynamicSize();
+    float x = incrementOverhang;
+    const float Nf = static_cast<float>(prepared.N);
     std::uint64_t vertexCount = 0;
     while (x < Nf) {
         if (pen)
-            pen->tick(L * static_cast<float>(sym.rodozidiScale) * q / Nf, isPen, penalpha);
+            pen->tick(prepared.length * static_cast<float>(sym.rodozidiScale) * q / Nf, isPen, penalpha);
         q = refreshDynamicSize();
+        const float t = sampleParameter(x, prepared.N, prepared.N0);
+        const FPoint pt = bezier(prepared.b0, prepared.b1, prepared.b2, prepared.b3, t);
         for (int i = 0; i < n; ++i) {
-            const int c = classOf(i, shifti, n);
-            // The factor is read at the loop position, not at the class.
-            const double f = i == 0 ? 1.0 : storedShift(stroke, i);
-            const RGBA shifted = shiftRGBColor(RGBA { red, green, blue, 1 }, (double(c) / n) * f,
-                pen ? pen->dynamicSat() : 1.0, pen ? pen->dynamicDark() : 1.0, pen ? pen->dynamicHue() : 0.0, 0);
-            setBrushColorWith(shifted.toColor(), 1, g, static_cast<float>(opacity));
-            if (eraserActive)
-                setBrushColorWithAlpha(Color::white(), opacity, false);
-            backend->setEraser(eraserActive);
-            float c2 = x;
-            if (N != N0)
-                c2 = (x - Nf / 2) * (Nf - 0.5f) / Nf + Nf / 2;
-            const FPoint pt = bezier(B0, B1, B2, B3, c2 / Nf);
-            DrawTransformedPoints(vertexCount, remote, static_cast<float>(s * dynscalefactor), stretch, omega, pt.y,
-                pt.x, stroke, i, n);
+            // The shift factor is read at the loop position, not at the class.
+            const Color colour = classColour(sp, classOf(i, sp.shifti, n), n, storedShift(sp.stroke, i));
+            setStampColour(colour, sp.glow, static_cast<float>(sp.opacity), eraserActive, sp.opacity);
+            const StampCopy copy { sp.remote, sp.stroke, static_cast<float>(prepared.s * dynscalefactor),
+                prepared.stretch, prepared.omega, i, n };
+            drawTransformed(copy, pt.x, pt.y, vertexCount);
         }
         ++m_lastSamples;
         x += q;
     }
-    if (layout && relayoutHook)
-        relayoutHook(relayoutTarget);
 }
 
 // ---------------------------------------------------------------- the stamp
@@ -345,18 +470,48 @@ void StrokeRenderer::drawASingelColoredPointPrec(bool glowFlag, double bb, doubl
     int nColorsX, int shifti, bool rem, double size, const StrokeRecord* stroke, float px, float py, double dense,
     std::uint64_t& vertexCount, bool boost, bool geo)
 {
+    const SegmentPen sp { .red = rr, .green = gg, .blue = bb, .opacity = myalp, .shifti = shifti, .glow = glowFlag,
+        .remote = rem, .stroke = stroke };
+    drawStamp({ sp, nColorsX, size, dense, boost, geo }, px, py, vertexCount);
+}
+
+void StrokeRenderer::drawStamp(const StampRun& run, float px, float py, std::uint64_t& vertexCount)
+{
+    const auto place = placeStamp(px, py, run.size, run.geo);
+    if (!place)
+        return;
+    const SegmentPen& sp = run.pen;
+    const bool live = !sp.remote;
+    const int n = std::max(run.nColors, 1);
+    for (int i = 0; i < n; ++i) {
+        // The class and its pen values: the user's for a live stroke, the
+        // record's for a replayed one.
+        const int c = classOf(i, live ? (ctrs ? ctrs->shiftindex : 0) : sp.shifti, n);
+        const double sigma = live ? (ctrs ? ctrs->getCurrentShiftAt(c) : 1.0) : storedShift(sp.stroke, c);
+        const double rawAlpha = live ? (ctrs ? ctrs->alp : 1.0) : sp.opacity;
+        const bool glow = live ? p.glow : sp.glow;
+        const bool eraser = live ? p.eraseMode : eraserActive;
+        setStampColour(classColour(sp, c, n, sigma), glow, stampAlpha(rawAlpha, place->spacing, run), eraser, rawAlpha);
+        const StampCopy copy { sp.remote, sp.stroke, static_cast<float>(run.size * dynscalefactor), run.dense,
+            place->omega, i, n };
+        drawStampCopies(copy, place->x, place->y, vertexCount);
+    }
+}
+
+std::optional<StrokeRenderer::StampPlace> StrokeRenderer::placeStamp(float px, float py, double size, bool geo)
+{
     const double scale = sym.rodozidiScale;
     const float A = static_cast<float>(
         std::sqrt(static_cast<float>(size * dynscalefactor * 5)) / (scale * 3) / p.brushDensityAct);
     const int type = p.internalBrushType;
     if (A < 0.01f && type <= 3)
-        return;
+        return std::nullopt;
     const float d = flen(px - oldDotX, py - oldDotY);
     if (!firstDot && d < A)
-        return;
+        return std::nullopt;
     // A step of no length has no direction and would place the stamp at 0/0.
     if (!firstDot && !(d > 0))
-        return;
+        return std::nullopt;
     const double omega = std::atan2(oldDotY - py, oldDotX - px);
     float r = A / d;
     const float lastX = oldDotX, lastY = oldDotY;
@@ -374,67 +529,46 @@ void StrokeRenderer::drawASingelColoredPointPrec(bool glowFlag, double bb, doubl
     }
     oldDotX = sx;
     oldDotY = sy;
-    if (firstDot && type != 0) {
-        firstDot = false;
-        return;
-    }
+    // The image brushes start a stroke without a stamp.
+    const bool skip = firstDot && type != 0;
     firstDot = false;
-
-    const double hue = pen ? pen->dynamicHue() : 0.0;
-    const double dsat = pen ? pen->dynamicSat() : 1.0;
-    const double ddark = pen ? pen->dynamicDark() : 1.0;
-    const int n = std::max(nColorsX, 1);
-    for (int i = 0; i < n; ++i) {
-        int c = 0;
-        double sigma = 1, rawAlpha = 0;
-        bool glow = false, eraser = false;
-        if (!rem) {
-            c = classOf(i, ctrs ? ctrs->shiftindex : 0, n);
-            sigma = ctrs ? ctrs->getCurrentShiftAt(c) : 1.0;
-            rawAlpha = ctrs ? ctrs->alp : 1.0;
-            glow = p.glow;
-            eraser = p.eraseMode;
-        } else {
-            c = classOf(i, shifti, n);
-            sigma = storedShift(stroke, c);
-            rawAlpha = myalp;
-            glow = glowFlag;
-            eraser = eraserActive;
-        }
-        const RGBA shifted = shiftRGBColor(RGBA { rr, gg, bb, 1 }, (double(c) / n) * sigma, dsat, ddark, hue, 0);
-        float finalAlpha = 0;
-        if (!rem) {
-            const float a = pen ? pen->mixDynamicAlpha(static_cast<float>(rawAlpha)) : static_cast<float>(rawAlpha);
-            const float a1 = std::sqrt(a * a * a) * 0.9998f + 0.0002f;
-            const float a2 = a1 * (A / static_cast<float>(size)) * 0.7f * static_cast<float>(scale);
-            float a3 = a2 * static_cast<float>(p.brushAlphaCorrectAct);
-            if (boost)
-                a3 *= 3;
-            const float a4 = std::min(a3, 1.0f);
-            finalAlpha = std::min(a4 * static_cast<float>(p.brushAlphaDensityCorrect), 1.0f);
-        } else {
-            const double a = pen ? pen->mixDynamicAlpha(static_cast<float>(rawAlpha)) : rawAlpha;
-            const double a1 = std::sqrt(a * a * a) * 0.9998 + 0.0002;
-            const double a2 = a1 * (A / size) * 0.7 * scale;
-            double a3 = a2 * p.brushAlphaCorrectAct;
-            if (boost)
-                a3 *= 3;
-            const double a4 = std::min(a3, 1.0);
-            finalAlpha = static_cast<float>(std::min(a4 * p.brushAlphaDensityCorrect, 1.0));
-        }
-        setBrushColorWith(shifted.toColor(), 1, glow, finalAlpha);
-        if (eraser)
-            setBrushColorWithAlpha(Color::white(), rawAlpha, false);
-        backend->setEraser(eraser);
-        drawStampCopies(vertexCount, rem, static_cast<float>(size * dynscalefactor), dense, omega, sx, sy, stroke, i, n);
-    }
+    if (skip)
+        return std::nullopt;
+    return StampPlace { sx, sy, omega, A };
 }
 
-void StrokeRenderer::drawStampCopies(std::uint64_t& vertexCount, bool rem, double size, double dense, double omega,
-    float px, float py, const StrokeRecord* stroke, int k, int nColorsX)
+float StrokeRenderer::stampAlpha(double rawAlpha, float spacing, const StampRun& run) const
+{
+    const double scale = sym.rodozidiScale;
+    if (!run.pen.remote) {
+        const float a = pen ? pen->mixDynamicAlpha(static_cast<float>(rawAlpha)) : static_cast<float>(rawAlpha);
+        return stampOpacity<float>(a, spacing, static_cast<float>(run.size), static_cast<float>(scale),
+            static_cast<float>(p.brushAlphaCorrectAct), static_cast<float>(p.brushAlphaDensityCorrect), run.boost);
+    }
+    const double a = pen ? pen->mixDynamicAlpha(static_cast<float>(rawAlpha)) : rawAlpha;
+    return static_cast<float>(stampOpacity<double>(a, spacing, run.size, scale, p.brushAlphaCorrectAct,
+        p.brushAlphaDensityCorrect, run.boost));
+}
+
+Color StrokeRenderer::classColour(const SegmentPen& sp, int c, int n, double sigma) const
+{
+    const RGBA shifted = shiftRGBColor(RGBA { sp.red, sp.green, sp.blue, 1 }, (double(c) / n) * sigma,
+        pen ? pen->dynamicSat() : 1.0, pen ? pen->dynamicDark() : 1.0, pen ? pen->dynamicHue() : 0.0, 0);
+    return shifted.toColor();
+}
+
+void StrokeRenderer::setStampColour(const Color& colour, bool glow, float alpha, bool eraser, double eraserAlpha)
+{
+    setBrushColorWith(colour, 1, glow, alpha);
+    if (eraser)
+        setBrushColorWithAlpha(Color::white(), eraserAlpha, false);
+    backend->setEraser(eraser);
+}
+
+void StrokeRenderer::drawStampCopies(const StampCopy& copy, float px, float py, std::uint64_t& vertexCount)
 {
     if (!p.localSymMode) {
-        DrawTransformedPoints(vertexCount, rem, size, dense, omega, py, px, stroke, k, nColorsX);
+        drawTransformed(copy, px, py, vertexCount);
         return;
     }
     const float twoPi = static_cast<float>(2 * kPi);
@@ -453,7 +587,7 @@ void StrokeRenderer::drawStampCopies(std::uint64_t& vertexCount, bool rem, doubl
             FPoint Y = Z;
             for (int b = 0; b < N; ++b) {
                 Y = rot(Y, O, sN, cN);
-                DrawTransformedPoints(vertexCount, rem, size, dense, omega, Y.y, Y.x, stroke, k, nColorsX);
+                drawTransformed(copy, Y.x, Y.y, vertexCount);
             }
         }
         return Z;
@@ -497,40 +631,55 @@ void StrokeRenderer::setBrushColorWithRed(double red, double green, double blue,
 void StrokeRenderer::DrawTransformedPoints(std::uint64_t& vertexCount, bool rem, double size, double dense,
     double wstroke, float py, float px, const StrokeRecord* stroke, int k, int nColorsX)
 {
+    drawTransformed({ rem, stroke, size, dense, wstroke, k, nColorsX }, px, py, vertexCount);
+}
+
+double StrokeRenderer::stampAngle(const StampCopy& copy) const
+{
+    // The pen's nib turns every stamp; a portrait window turns live ones.
     double nu = pen ? pen->dynamicNib() : 0.0;
-    if (!rem && master && master->isPortrait())
+    if (!copy.remote && master && master->isPortrait())
         nu += kPi / 2;
+    if (copy.remote && copy.stroke)
+        return (*copy.stroke)[StrokeField::Angle] + nu;
+    return std::atan2(sym.globalTrafo.b, sym.globalTrafo.a) + p.kalialpha + 0.95 + p.brushTwist + nu;
+}
+
+void StrokeRenderer::drawTransformed(const StampCopy& copy, float px, float py, std::uint64_t& vertexCount)
+{
     const auto& list = sym.transformations;
-    const int n = std::max(nColorsX, 1);
+    const int n = std::max(copy.nColors, 1);
     const size_t count = list.size() / static_cast<size_t>(n);
     const double m = p.brushRotateMix;
-    double theta = 0;
-    if (rem && stroke)
-        theta = (*stroke)[StrokeField::Angle] + nu;
-    else
-        theta = std::atan2(sym.globalTrafo.b, sym.globalTrafo.a) + p.kalialpha + 0.95 + p.brushTwist + nu;
+    const double theta = stampAngle(copy);
     for (size_t j = 0; j < count; ++j) {
-        const AffineTransform& T = list[j * static_cast<size_t>(n) + static_cast<size_t>(k)];
+        const AffineTransform& T = list[j * static_cast<size_t>(n) + static_cast<size_t>(copy.k)];
         const Point Tp = T.apply(Point { px, py });
         const double phi = std::atan2(-T.b, -T.a);
         const Point ex = T.apply(Point { px + 1.0, double(py) }) - Tp;
         const Point ey = T.apply(Point { double(px), py + 1.0 }) - Tp;
         const double cross = ex.x * ey.y - ex.y * ey.x;
         const double sign = cross > 0 ? -1.0 : 1.0;
-        const double alpha = phi + sign * (theta * (1 - m) - wstroke * m - kPi / 4);
-        symRenderBrush(static_cast<float>(Tp.x), static_cast<float>(Tp.y), vertexCount, alpha, sign, dense, size);
-        // A replayed stroke goes to its own layer; the Metal view draws into
-        // the layer the replay selected, so only the OpenGL ES engine switches.
-        const int previous = backend ? backend->layer() : 0;
-        const bool switchLayer = rem && !m_metal && backend && activelayer >= 0 && activelayer <= 3
-            && activelayer != previous;
-        if (switchLayer)
-            backend->setLayer(activelayer);
-        flushToBackBufferBrush(vertexCount);
-        if (switchLayer)
-            backend->setLayer(previous);
+        const double alpha = phi + sign * (theta * (1 - m) - copy.omega * m - kPi / 4);
+        symRenderBrush(static_cast<float>(Tp.x), static_cast<float>(Tp.y), vertexCount, alpha, sign, copy.dense,
+            copy.size);
+        flushStamp(vertexCount, copy.remote);
         vertexCount = 0;
     }
+}
+
+void StrokeRenderer::flushStamp(std::uint64_t count, bool remote)
+{
+    // A replayed stroke goes to its own layer: the back ends that do not
+    // switch for it draw into the layer the replay selected.
+    const int previous = backend ? backend->layer() : 0;
+    const bool switchLayer = remote && backend && backend->replaySwitchesLayer() && activelayer >= 0
+        && activelayer <= 3 && activelayer != previous;
+    if (switchLayer)
+        backend->setLayer(activelayer);
+    flushToBackBufferBrush(count);
+    if (switchLayer)
+        backend->setLayer(previous);
 }
 
 void StrokeRenderer::ensureRoom(std::uint64_t count)
@@ -540,15 +689,13 @@ void StrokeRenderer::ensureRoom(std::uint64_t count)
     while (count + 6 > m_capacity) {
         logDebug("%d", static_cast<int>(count));
         logDebug("CALL REALLOC");
-        if (m_metal)
-            logDebug("!!!!!!!!!!!!!!!!!!REALLOC");
+        logDebug("!!!!!!!!!!!!!!!!!!REALLOC");
         m_capacity *= 2;
     }
     const size_t oldGroups = m_texCoords.size() / 12;
     m_vertices.resize(static_cast<size_t>(2 * m_capacity), 0.0f);
     m_texCoords.resize(static_cast<size_t>(2 * m_capacity), 0.0f);
-    for (std::uint64_t g = oldGroups; (g + 1) * 6 <= m_capacity; ++g)
-        std::copy(std::begin(kCorners), std::end(kCorners), m_texCoords.begin() + static_cast<std::ptrdiff_t>(g * 12));
+    fillCorners(m_texCoords, oldGroups, m_capacity);
 }
 
 void StrokeRenderer::symRenderBrush(float px, float py, std::uint64_t& count, double angle, double sign,

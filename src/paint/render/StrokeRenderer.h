@@ -2,7 +2,8 @@
 // samples, spaces and colours the stamps per colour class, adds local
 // symmetry, maps every stamp through the group's transformations, wraps it
 // into the lattice cell, writes one quad per translate of the tile and flushes
-// the quads to the engine's back end.
+// the quads to the engine's back end. A segment is a StrokeSegment value; the
+// paint view protocol's argument lists are thin wrappers over it.
 #pragma once
 
 #include "paint/PaintViewProperties.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,11 +24,29 @@ class RenderMaster;
 class SymmetryEngine;
 struct StrokeRecord;
 
+// One segment of a stroke: where it runs, whose pen draws it and how. It runs
+// from p2 to p3; p1 and p4, the samples before and after, shape its ends.
+struct StrokeSegment {
+    Point p1, p2, p3, p4;
+    // A replayed stroke (remote) draws with the pen stored in its record; a
+    // live one with the user's pen.
+    bool remote { false };
+    const StrokeRecord* stroke { nullptr };
+    // The first segment of its stroke, which the smooth brushes leave out.
+    bool first { false };
+    // A tap: one dot at full pen alpha and three times the opacity.
+    bool singleton { false };
+    // A relayout follows the segment.
+    bool layout { false };
+    // Geometry mode: a straight segment whose stamps lie on the samples.
+    bool geo { false };
+};
+
 class StrokeRenderer {
 public:
     static constexpr std::uint64_t kInitialCapacity = 2500;
 
-    StrokeRenderer(PaintViewProperties& properties, SymmetryEngine& symmetry, bool metalEngine);
+    StrokeRenderer(PaintViewProperties& properties, SymmetryEngine& symmetry);
 
     // Neighbours, set by the engine.
     RenderBackend* backend { nullptr };
@@ -36,6 +56,8 @@ public:
     // stroke's own for replayed ones. Without one the pen is neutral.
     DynamicPen* pen { nullptr };
     double resolution { 1 };
+    // Asked for by a segment that wants a relayout.
+    std::function<void()> onRelayout;
 
     // --- brush composition results
     float mysize { 0 };
@@ -68,6 +90,11 @@ public:
     std::uint64_t brushBufferCapacity() const { return m_capacity; }
 
     // --- segments
+    // The segment renderer of strokes from format 1 on and of live strokes:
+    // stamps spaced along the curve, local symmetry, density control.
+    void renderSegment(StrokeSegment segment);
+    // The one of format-0 strokes: a fixed step per sample and no spacing.
+    void renderSegmentLegacy(StrokeSegment segment);
     void renderLineFromPointPlainExp(Point p1, Point p2, Point p3, Point p4, bool remote, const StrokeRecord* stroke,
         bool first, bool singleton, bool layout, bool geo);
     void renderLineFromPointNR(Point a, Point b, const StrokeRecord& stroke, bool first);
@@ -97,35 +124,52 @@ public:
     int lastSegmentN() const { return m_lastN; }
     double lastStretch() const { return m_lastStretch; }
 
-    // Called when a segment asks for a relayout.
-    void (*relayoutHook)(void*) { nullptr };
-    void* relayoutTarget { nullptr };
-
 private:
-    // Colour, size, opacity and shift index of one segment: the stroke's own
-    // for stored strokes, the pen's for live ones.
-    struct SegmentPen {
-        double red { 0 }, green { 0 }, blue { 0 }, size { 0 }, opacity { 0 };
-        int shifti { 0 };
-    };
-    SegmentPen segmentPen(bool remote, const StrokeRecord* stroke) const;
+    // Defined with the renderer: the pen a segment draws with, what tells the
+    // two segment renderers apart, a segment's stamp count, a segment made
+    // ready for its samples, the stamps of one segment, one colour class of
+    // one stamp, and where a stamp lands.
+    struct SegmentPen;
+    struct SegmentRule;
+    struct StampCount;
+    struct PreparedSegment;
+    struct StampRun;
+    struct StampCopy;
+    struct StampPlace;
+    static const SegmentRule kSpacedRule;
+    static const SegmentRule kSteppedRule;
+
+    // Segment steps, in order.
+    void smoothEnds(StrokeSegment& segment, double ownWeight) const;
+    bool beginSegment(bool first);
+    SegmentPen segmentPen(const StrokeSegment& segment) const;
+    std::optional<PreparedSegment> prepareSegment(StrokeSegment& segment, const SegmentRule& rule);
     // Stamp spacing and count of the segment from P2 to P3, before the caps:
-    // the size (kept at least 0.01), the stamp scale s and the count, which
-    // brush types from 3 on double (only type 3 when `onlyType3Doubles`).
-    // Nothing for a segment of no finite length.
-    struct StampCount {
-        double size { 0 }, s { 0 };
-        long N { 0 };
-    };
+    // the stamp scale s and the count, which brush types from 3 on double
+    // (only type 3 when `onlyType3Doubles`). Nothing for a segment of no
+    // finite length.
     std::optional<StampCount> stampCount(double size, Point P2, Point P3, int type, bool onlyType3Doubles) const;
+    void controlDensity(long N);
+    void drawSpacedSamples(const PreparedSegment& prepared, const StrokeSegment& segment);
+    void drawSteppedSamples(const PreparedSegment& prepared);
+
+    // Stamp steps, in order.
+    void drawStamp(const StampRun& run, float px, float py, std::uint64_t& vertexCount);
+    std::optional<StampPlace> placeStamp(float px, float py, double size, bool geo);
+    // The pen's colour shifted for class c of n.
+    Color classColour(const SegmentPen&, int c, int n, double sigma) const;
+    float stampAlpha(double rawAlpha, float spacing, const StampRun& run) const;
+    void setStampColour(const Color& colour, bool glow, float alpha, bool eraser, double eraserAlpha);
+    void drawStampCopies(const StampCopy& copy, float px, float py, std::uint64_t& vertexCount);
+    double stampAngle(const StampCopy& copy) const;
+    void drawTransformed(const StampCopy& copy, float px, float py, std::uint64_t& vertexCount);
+    void flushStamp(std::uint64_t count, bool remote);
+
     float refreshDynamicSize();
     void ensureRoom(std::uint64_t count);
-    void drawStampCopies(std::uint64_t& vertexCount, bool rem, double size, double dense, double omega,
-        float px, float py, const StrokeRecord* stroke, int k, int nColorsX);
 
     PaintViewProperties& p;
     SymmetryEngine& sym;
-    bool m_metal;
     std::vector<float> m_vertices;
     std::vector<float> m_texCoords;
     std::uint64_t m_capacity { kInitialCapacity };

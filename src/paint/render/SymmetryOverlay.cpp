@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <numbers>
 #include <utility>
 
@@ -79,6 +80,178 @@ public:
     Point offset;
 };
 
+// One figure per group: its mirror and glide rows and its rotation centres.
+
+void p2(Painter& P, const OverlayGeometry&)
+{
+    P.marker(kOverlayRed, 1, P.at(0, 0), { kL, kR });
+    P.marker(kOverlayGreen, 1, P.at(0.5, 0), { kL, kR });
+    P.marker(kOverlayBlue, 1, P.at(0, 0.5), { kL, kR });
+    P.marker(kOverlayAmber, 1, P.at(0.5, 0.5), { kL, kR });
+}
+
+void pm(Painter& P, const OverlayGeometry& g)
+{
+    if (g.designGrid == 2)
+        return;
+    P.row(Pen::Medium, kOverlayRed, 0.5, Line::Solid, { { P.at(0, 0), P.at(0, 1) } });
+    P.row(Pen::Medium, kOverlayBlue, 0.5, Line::Solid, { { P.at(0.5, 0), P.at(0.5, 1) } });
+}
+
+void pg(Painter& P, const OverlayGeometry&)
+{
+    P.row(Pen::Big, kOverlayRed, 1, Line::Dotted, { { P.at(0, 0), P.at(0, 0.5) } });
+    P.row(Pen::Big, kOverlayBlue, 1, Line::Dotted, { { P.at(0.5, 0), P.at(0.5, 0.5) } });
+}
+
+void cm(Painter& P, const OverlayGeometry& g)
+{
+    const Point a = g.bas1, b = g.bas2;
+    if (g.designGrid == 2) {
+        P.row(Pen::Big, kOverlayBlue, 1, Line::Dotted, { { { a.x / 2, 0 }, { 1.5 * a.x - b.x, a.y - b.y } } });
+        P.row(Pen::Medium, kOverlayRed, 1, Line::Solid, { { P.at(0, 0), P.at(1, -1) } });
+        return;
+    }
+    P.row(Pen::Medium, kOverlayRed, 1, Line::Solid, { { P.at(0, 0), P.at(1, 1) } });
+    P.row(Pen::Big, kOverlayBlue, 1, Line::Dotted, { { P.at(0.5, 0), P.at(1, 0.5) } });
+}
+
+void pmg(Painter& P, const OverlayGeometry&)
+{
+    P.row(Pen::Medium, kOverlayRed, 0.5, Line::Solid, { { P.at(0, 0), P.at(1, 0) } });
+    P.row(Pen::Big, kOverlayGreen, 1, Line::Dotted, { { P.at(0, 0), P.at(0, 0.5) } });
+    P.row(Pen::Big, kOverlayBlue, 1, Line::Dotted, { { P.at(0.5, 0), P.at(0.5, 0.5) } });
+    P.marker(kOverlayAmber, 1, P.at(0, 0.25), { kR, kR2 });
+    P.marker(kOverlayCyan, 1, P.at(0.5, 0.25), { kR, kR2 });
+}
+
+void pmm(Painter& P, const OverlayGeometry&)
+{
+    P.row(Pen::Medium, kOverlayGreen, 0.5, Line::Solid, { { P.at(0, 0), P.at(0.5, 0) } });
+    P.row(Pen::Medium, kOverlayRed, 0.5, Line::Solid, { { P.at(0, 0), P.at(0, 0.5) } });
+    P.row(Pen::Medium, kOverlayBlue, 0.5, Line::Solid, { { P.at(0.5, 0), P.at(0.5, 0.5) } });
+    P.row(Pen::Medium, kOverlayAmber, 0.5, Line::Solid, { { P.at(0, 0.5), P.at(0.5, 0.5) } });
+    P.marker(kOverlayWhite, 1, P.at(0, 0), { kL });
+    P.marker(kOverlayWhite, 1, P.at(0.5, 0), { kL });
+    P.marker(kOverlayWhite, 1, P.at(0, 0.5), { kL });
+    P.marker(kOverlayWhite, 1, P.at(0.5, 0.5), { kL });
+}
+
+void pgg(Painter& P, const OverlayGeometry&)
+{
+    P.row(Pen::Big, kOverlayRed, 1, Line::Dotted, { { P.at(0, 0.25), P.at(0.5, 0.25) } });
+    P.row(Pen::Big, kOverlayBlue, 1, Line::Dotted, { { P.at(0.25, 0), P.at(0.25, 0.5) } });
+    P.marker(kOverlayAmber, 1, P.at(0, 0), { kL, kR });
+    P.marker(kOverlayCyan, 1, P.at(0.5, 0), { kL, kR });
+}
+
+void cmmTriangle(Painter& P, const OverlayGeometry& g)
+{
+    const Point a = g.bas1, b = g.bas2;
+    // The rhombus of the 2-fold centres lies along bas1 - bas2.
+    const float dx = static_cast<float>(a.x - b.x), dy = static_cast<float>(a.y - b.y);
+    const float len = std::sqrt(dx * dx + dy * dy);
+    const Point u { len > 0 ? dx / len : 0.0f, len > 0 ? dy / len : 0.0f };
+    const Point w { u.y, -u.x };
+    const Segment E { u * 5, w * 10 }, E2 { u * -5, w * 10 };
+    P.row(Pen::Medium, kOverlayBlue, 1, Line::Dotted, { { { a.x / 2, 0 }, { 1.5 * a.x - b.x, a.y - b.y } } });
+    P.row(Pen::Big, kOverlayAmber, 1, Line::Dotted, { { { 0, b.y / 3 }, { a.x + b.x, a.y + 4.0 / 3.0 * b.y } } });
+    P.row(Pen::Medium, kOverlayRed, 1, Line::Solid, { { P.at(0, 0), P.at(1, -1) } });
+    P.row(Pen::Medium, kOverlayGreen, 0.5, Line::Solid, { { P.at(0, 0), P.at(1, 1) } });
+    P.marker(kOverlayAmber, 1, P.at(0, 0), { E });
+    P.marker(kOverlayCyan, 1, P.at(0.5, -0.5), { E });
+    P.marker(kOverlayWhite, 1, P.at(0.5, 0), { E, E2 });
+}
+
+void cmm(Painter& P, const OverlayGeometry& g)
+{
+    if (g.designGrid == 2)
+        return cmmTriangle(P, g);
+    P.row(Pen::Medium, kOverlayRed, 0.5, Line::Solid, { { P.at(0, 0), P.at(0.5, 0.5) } });
+    P.row(Pen::Medium, kOverlayGreen, 0.5, Line::Solid, { { P.at(0, 0), P.at(0.5, -0.5) } });
+    P.row(Pen::Big, kOverlayBlue, 1, Line::Dotted, { { P.at(0.5, 0), P.at(0.75, 0.25) } });
+    P.row(Pen::Big, kOverlayAmber, 1, Line::Dotted, { { P.at(0.5, 0), P.at(0.75, -0.25) } });
+    P.marker(kOverlayAmber, 1, P.at(0, 0), { kD });
+    P.marker(kOverlayCyan, 1, P.at(0.5, 0.5), { kD });
+    P.marker(kOverlayWhite, 1, P.at(0.5, 0), { kD, kD2 });
+}
+
+// The rotation centres of P4, which P4m shares.
+void p4Centres(Painter& P)
+{
+    P.marker(kOverlayRed, 1, P.at(0, 0), { kQ });
+    P.marker(kOverlayBlue, 1, P.at(0.5, 0.5), { kQ });
+    P.marker(kOverlayAmber, 1, P.at(0.5, 0), { kL, kR });
+}
+
+void p4(Painter& P, const OverlayGeometry&) { p4Centres(P); }
+
+void p4m(Painter& P, const OverlayGeometry&)
+{
+    P.row(Pen::Medium, kOverlayRed, 0.5, Line::Solid, { { P.at(0, 0), P.at(0.5, 0) } });
+    P.row(Pen::Medium, kOverlayBlue, 0.5, Line::Solid, { { P.at(0.5, 0.5), P.at(0.5, 0) } });
+    P.row(Pen::Big, kOverlayAmber, 1, Line::Dotted, { { P.at(0, 0.5), P.at(0.5, 0) } });
+    P.row(Pen::Medium, kOverlayGreen, 0.5, Line::Solid, { { P.at(0, 0), P.at(0.5, 0.5) } });
+    p4Centres(P);
+}
+
+void p4g(Painter& P, const OverlayGeometry& g)
+{
+    const Point a = g.bas1, b = g.bas2;
+    P.row(Pen::Big, kOverlayRed, 1, Line::Dotted, { { { 0, b.y / 4 }, { a.x / 2, a.y / 2 + b.y / 4 } } });
+    P.row(Pen::Big, kOverlayGreen, 1, Line::Dotted, { { P.at(0, 0), P.at(0.5, 0.5) } });
+    P.row(Pen::Medium, kOverlayBlue, 0.5, Line::Solid, { { P.at(0.5, 0), P.at(1, 0.5) } });
+    P.marker(kOverlayRed, 1, P.at(0, 0), { kQ });
+    P.marker(kOverlayWhite, 1, P.at(0.5, 0), { kD2 });
+}
+
+void p3(Painter& P, const OverlayGeometry&)
+{
+    P.marker(kOverlayRed, 1, P.at(0, 0), { kT });
+    P.marker(kOverlayBlue, 1, P.at(2.0 / 3, 1.0 / 3), { kT });
+    P.marker(kOverlayGreen, 1, P.at(1.0 / 3, 2.0 / 3), { kT });
+}
+
+void p3m1(Painter& P, const OverlayGeometry&)
+{
+    // The mirror in three pieces, ending short of [1, 1].
+    P.row(Pen::Medium, kOverlayPeach, 0.5, Line::Solid,
+        { { P.at(0, 0), P.at(1.0 / 3, 1.0 / 3) }, { P.at(2.0 / 3, 2.0 / 3), P.at(1.0 / 3, 1.0 / 3) },
+            { P.at(2.0 / 3, 2.0 / 3), P.at(0.99, 0.99) } });
+    P.row(Pen::Big, kOverlayBlue, 1, Line::Dotted, { { P.at(0.5, 0), P.at(1, 0.5) } });
+    P.marker(kOverlayRed, 1, P.at(0, 0), { kT });
+    P.marker(kOverlayBlue, 1, P.at(1.0 / 3, 1.0 / 3), { kT });
+    P.marker(kOverlayGreen, 1, P.at(2.0 / 3, 2.0 / 3), { kT });
+}
+
+void p31m(Painter& P, const OverlayGeometry& g)
+{
+    // The whole block moved down by bas1.x / sqrt(3).
+    P.offset = { 0, -g.bas1.x * std::sqrt(4.0 / 3.0) / 2 };
+    P.row(Pen::Medium, kOverlayAmber, 1, Line::Solid, { { P.at(2.0 / 3, 2.0 / 3), P.at(5.0 / 3, 2.0 / 3) } });
+    P.row(Pen::Big, kOverlayBlue, 1, Line::Dotted, { { P.at(1.0 / 6, 1.0 / 6), P.at(1.0 / 6, 2.0 / 3) } });
+    P.marker(kOverlayRed, 1, P.at(0, 0), { kT });
+    P.marker(kOverlayBlue, 1, P.at(2.0 / 3, 2.0 / 3), { kT3 });
+}
+
+void p6(Painter& P, const OverlayGeometry&)
+{
+    P.marker(kOverlayRed, 0.5, P.at(0, 0), { kH });
+    P.marker(kOverlayBlue, 0.5, P.at(2.0 / 3, 2.0 / 3), { kT2 });
+    P.marker(kOverlayGreen, 1, P.at(0.5, 0), { kR, kR2 });
+}
+
+void p6m(Painter& P, const OverlayGeometry&)
+{
+    P.row(Pen::Medium, kOverlayBlue, 1, Line::Solid, { { P.at(0, 0), P.at(0.5, 0) } });
+    P.row(Pen::Medium, kOverlayAmber, 1, Line::Solid, { { P.at(0, 0), P.at(0.5, 0.5) } });
+    P.row(Pen::Big, kOverlayGreen, 1, Line::Dotted, { { P.at(0.5, 0), P.at(0.25, 0.25) } });
+    P.row(Pen::Big, kOverlayRed, 1, Line::Dotted, { { P.at(0.5, 0), P.at(0.75, 0.25) } });
+    P.marker(kOverlayRed, 1, P.at(0, 0), { kH });
+    P.marker(kOverlayBlue, 1, P.at(2.0 / 3, 2.0 / 3), { kT2 });
+    P.marker(kOverlayGreen, 1, P.at(0.5, 0), { kR });
+}
+
 void rosette(Painter& P, const OverlayGeometry& g)
 {
     // The order is 1 or more; a stray value draws as order 1.
@@ -104,153 +277,22 @@ void rosette(Painter& P, const OverlayGeometry& g)
     P.marker(kOverlayWhite, 1, {}, { { { 10, 0 }, { 10 * std::cos(2 * kPi / n), 10 * std::sin(2 * kPi / n) } } });
 }
 
+using Figure = void (*)(Painter&, const OverlayGeometry&);
+
+// Groups 1 to 16; P1 has no elements to mark.
+constexpr Figure kFigures[] = { p2, pm, pg, cm, pmg, pmm, pgg, cmm, p4, p4m, p4g, p3, p3m1, p31m, p6, p6m };
+static_assert(std::size(kFigures) == 16);
+
 } // namespace
 
 void symmetries(AnnotationSurface& surface, const OverlayGeometry& g)
 {
     logDebug(">>>>>>>>>>>>>>>>>>>>>>REALLY DRAW THE SYMMETRIES");
     Painter P(surface, g);
-    auto at = [&](double x, double y) { return P.at(x, y); };
-    const Point a = g.bas1, b = g.bas2;
-    const bool triangleGrid = g.designGrid == 2;
-    switch (g.group) {
-    case 1: // P2
-        P.marker(kOverlayRed, 1, at(0, 0), { kL, kR });
-        P.marker(kOverlayGreen, 1, at(0.5, 0), { kL, kR });
-        P.marker(kOverlayBlue, 1, at(0, 0.5), { kL, kR });
-        P.marker(kOverlayAmber, 1, at(0.5, 0.5), { kL, kR });
-        break;
-    case 2: // Pm
-        if (triangleGrid)
-            break;
-        P.row(Pen::Medium, kOverlayRed, 0.5, Line::Solid, { { at(0, 0), at(0, 1) } });
-        P.row(Pen::Medium, kOverlayBlue, 0.5, Line::Solid, { { at(0.5, 0), at(0.5, 1) } });
-        break;
-    case 3: // Pg
-        P.row(Pen::Big, kOverlayRed, 1, Line::Dotted, { { at(0, 0), at(0, 0.5) } });
-        P.row(Pen::Big, kOverlayBlue, 1, Line::Dotted, { { at(0.5, 0), at(0.5, 0.5) } });
-        break;
-    case 4: // Cm
-        if (triangleGrid) {
-            P.row(Pen::Big, kOverlayBlue, 1, Line::Dotted,
-                { { { a.x / 2, 0 }, { 1.5 * a.x - b.x, a.y - b.y } } });
-            P.row(Pen::Medium, kOverlayRed, 1, Line::Solid, { { at(0, 0), at(1, -1) } });
-        } else {
-            P.row(Pen::Medium, kOverlayRed, 1, Line::Solid, { { at(0, 0), at(1, 1) } });
-            P.row(Pen::Big, kOverlayBlue, 1, Line::Dotted, { { at(0.5, 0), at(1, 0.5) } });
-        }
-        break;
-    case 5: // Pmg
-        P.row(Pen::Medium, kOverlayRed, 0.5, Line::Solid, { { at(0, 0), at(1, 0) } });
-        P.row(Pen::Big, kOverlayGreen, 1, Line::Dotted, { { at(0, 0), at(0, 0.5) } });
-        P.row(Pen::Big, kOverlayBlue, 1, Line::Dotted, { { at(0.5, 0), at(0.5, 0.5) } });
-        P.marker(kOverlayAmber, 1, at(0, 0.25), { kR, kR2 });
-        P.marker(kOverlayCyan, 1, at(0.5, 0.25), { kR, kR2 });
-        break;
-    case 6: // Pmm
-        P.row(Pen::Medium, kOverlayGreen, 0.5, Line::Solid, { { at(0, 0), at(0.5, 0) } });
-        P.row(Pen::Medium, kOverlayRed, 0.5, Line::Solid, { { at(0, 0), at(0, 0.5) } });
-        P.row(Pen::Medium, kOverlayBlue, 0.5, Line::Solid, { { at(0.5, 0), at(0.5, 0.5) } });
-        P.row(Pen::Medium, kOverlayAmber, 0.5, Line::Solid, { { at(0, 0.5), at(0.5, 0.5) } });
-        P.marker(kOverlayWhite, 1, at(0, 0), { kL });
-        P.marker(kOverlayWhite, 1, at(0.5, 0), { kL });
-        P.marker(kOverlayWhite, 1, at(0, 0.5), { kL });
-        P.marker(kOverlayWhite, 1, at(0.5, 0.5), { kL });
-        break;
-    case 7: // Pgg
-        P.row(Pen::Big, kOverlayRed, 1, Line::Dotted, { { at(0, 0.25), at(0.5, 0.25) } });
-        P.row(Pen::Big, kOverlayBlue, 1, Line::Dotted, { { at(0.25, 0), at(0.25, 0.5) } });
-        P.marker(kOverlayAmber, 1, at(0, 0), { kL, kR });
-        P.marker(kOverlayCyan, 1, at(0.5, 0), { kL, kR });
-        break;
-    case 8: // Cmm
-        if (triangleGrid) {
-            // The rhombus of the 2-fold centres lies along bas1 - bas2.
-            const float dx = static_cast<float>(a.x - b.x), dy = static_cast<float>(a.y - b.y);
-            const float len = std::sqrt(dx * dx + dy * dy);
-            const Point u { len > 0 ? dx / len : 0.0f, len > 0 ? dy / len : 0.0f };
-            const Point w { u.y, -u.x };
-            const Segment E { u * 5, w * 10 }, E2 { u * -5, w * 10 };
-            P.row(Pen::Medium, kOverlayBlue, 1, Line::Dotted, { { { a.x / 2, 0 }, { 1.5 * a.x - b.x, a.y - b.y } } });
-            P.row(Pen::Big, kOverlayAmber, 1, Line::Dotted,
-                { { { 0, b.y / 3 }, { a.x + b.x, a.y + 4.0 / 3.0 * b.y } } });
-            P.row(Pen::Medium, kOverlayRed, 1, Line::Solid, { { at(0, 0), at(1, -1) } });
-            P.row(Pen::Medium, kOverlayGreen, 0.5, Line::Solid, { { at(0, 0), at(1, 1) } });
-            P.marker(kOverlayAmber, 1, at(0, 0), { E });
-            P.marker(kOverlayCyan, 1, at(0.5, -0.5), { E });
-            P.marker(kOverlayWhite, 1, at(0.5, 0), { E, E2 });
-        } else {
-            P.row(Pen::Medium, kOverlayRed, 0.5, Line::Solid, { { at(0, 0), at(0.5, 0.5) } });
-            P.row(Pen::Medium, kOverlayGreen, 0.5, Line::Solid, { { at(0, 0), at(0.5, -0.5) } });
-            P.row(Pen::Big, kOverlayBlue, 1, Line::Dotted, { { at(0.5, 0), at(0.75, 0.25) } });
-            P.row(Pen::Big, kOverlayAmber, 1, Line::Dotted, { { at(0.5, 0), at(0.75, -0.25) } });
-            P.marker(kOverlayAmber, 1, at(0, 0), { kD });
-            P.marker(kOverlayCyan, 1, at(0.5, 0.5), { kD });
-            P.marker(kOverlayWhite, 1, at(0.5, 0), { kD, kD2 });
-        }
-        break;
-    case 9: // P4
-        P.marker(kOverlayRed, 1, at(0, 0), { kQ });
-        P.marker(kOverlayBlue, 1, at(0.5, 0.5), { kQ });
-        P.marker(kOverlayAmber, 1, at(0.5, 0), { kL, kR });
-        break;
-    case 10: // P4m
-        P.row(Pen::Medium, kOverlayRed, 0.5, Line::Solid, { { at(0, 0), at(0.5, 0) } });
-        P.row(Pen::Medium, kOverlayBlue, 0.5, Line::Solid, { { at(0.5, 0.5), at(0.5, 0) } });
-        P.row(Pen::Big, kOverlayAmber, 1, Line::Dotted, { { at(0, 0.5), at(0.5, 0) } });
-        P.row(Pen::Medium, kOverlayGreen, 0.5, Line::Solid, { { at(0, 0), at(0.5, 0.5) } });
-        P.marker(kOverlayRed, 1, at(0, 0), { kQ });
-        P.marker(kOverlayBlue, 1, at(0.5, 0.5), { kQ });
-        P.marker(kOverlayAmber, 1, at(0.5, 0), { kL, kR });
-        break;
-    case 11: // P4g
-        P.row(Pen::Big, kOverlayRed, 1, Line::Dotted, { { { 0, b.y / 4 }, { a.x / 2, a.y / 2 + b.y / 4 } } });
-        P.row(Pen::Big, kOverlayGreen, 1, Line::Dotted, { { at(0, 0), at(0.5, 0.5) } });
-        P.row(Pen::Medium, kOverlayBlue, 0.5, Line::Solid, { { at(0.5, 0), at(1, 0.5) } });
-        P.marker(kOverlayRed, 1, at(0, 0), { kQ });
-        P.marker(kOverlayWhite, 1, at(0.5, 0), { kD2 });
-        break;
-    case 12: // P3
-        P.marker(kOverlayRed, 1, at(0, 0), { kT });
-        P.marker(kOverlayBlue, 1, at(2.0 / 3, 1.0 / 3), { kT });
-        P.marker(kOverlayGreen, 1, at(1.0 / 3, 2.0 / 3), { kT });
-        break;
-    case 13: // P3m1: the mirror in three pieces, ending short of [1, 1]
-        P.row(Pen::Medium, kOverlayPeach, 0.5, Line::Solid,
-            { { at(0, 0), at(1.0 / 3, 1.0 / 3) }, { at(2.0 / 3, 2.0 / 3), at(1.0 / 3, 1.0 / 3) },
-                { at(2.0 / 3, 2.0 / 3), at(0.99, 0.99) } });
-        P.row(Pen::Big, kOverlayBlue, 1, Line::Dotted, { { at(0.5, 0), at(1, 0.5) } });
-        P.marker(kOverlayRed, 1, at(0, 0), { kT });
-        P.marker(kOverlayBlue, 1, at(1.0 / 3, 1.0 / 3), { kT });
-        P.marker(kOverlayGreen, 1, at(2.0 / 3, 2.0 / 3), { kT });
-        break;
-    case 14: // P31m: the whole block moved down by bas1.x / sqrt(3)
-        P.offset = { 0, -a.x * std::sqrt(4.0 / 3.0) / 2 };
-        P.row(Pen::Medium, kOverlayAmber, 1, Line::Solid, { { at(2.0 / 3, 2.0 / 3), at(5.0 / 3, 2.0 / 3) } });
-        P.row(Pen::Big, kOverlayBlue, 1, Line::Dotted, { { at(1.0 / 6, 1.0 / 6), at(1.0 / 6, 2.0 / 3) } });
-        P.marker(kOverlayRed, 1, at(0, 0), { kT });
-        P.marker(kOverlayBlue, 1, at(2.0 / 3, 2.0 / 3), { kT3 });
-        break;
-    case 15: // P6
-        P.marker(kOverlayRed, 0.5, at(0, 0), { kH });
-        P.marker(kOverlayBlue, 0.5, at(2.0 / 3, 2.0 / 3), { kT2 });
-        P.marker(kOverlayGreen, 1, at(0.5, 0), { kR, kR2 });
-        break;
-    case 16: // P6m
-        P.row(Pen::Medium, kOverlayBlue, 1, Line::Solid, { { at(0, 0), at(0.5, 0) } });
-        P.row(Pen::Medium, kOverlayAmber, 1, Line::Solid, { { at(0, 0), at(0.5, 0.5) } });
-        P.row(Pen::Big, kOverlayGreen, 1, Line::Dotted, { { at(0.5, 0), at(0.25, 0.25) } });
-        P.row(Pen::Big, kOverlayRed, 1, Line::Dotted, { { at(0.5, 0), at(0.75, 0.25) } });
-        P.marker(kOverlayRed, 1, at(0, 0), { kH });
-        P.marker(kOverlayBlue, 1, at(2.0 / 3, 2.0 / 3), { kT2 });
-        P.marker(kOverlayGreen, 1, at(0.5, 0), { kR });
-        break;
-    case kGroupRosette:
+    if (g.group == kGroupRosette)
         rosette(P, g);
-        break;
-    default: // P1 and anything else: nothing
-        break;
-    }
+    else if (g.group >= 1 && g.group <= 16)
+        kFigures[g.group - 1](P, g);
 }
 
 } // namespace rodozidi

@@ -277,8 +277,9 @@ public:
         Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
         PaintViewOptions options;
         options.resolution = 0.5;
-        options.backendFactory = [this](double) {
+        options.backendFactory = [this, metal](double) {
             auto b = std::make_unique<RenderRecordingBackend>();
+            b->switchesLayerOnReplay = !metal;
             backend = b.get();
             return b;
         };
