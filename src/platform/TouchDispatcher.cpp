@@ -56,9 +56,32 @@ bool TouchDispatcher::accepts(const std::shared_ptr<View>& view) const
     return true;
 }
 
-void TouchDispatcher::dispatch(const std::vector<TouchInput>& inputs, const AffineTransform& toWindow)
+std::shared_ptr<Touch> TouchDispatcher::beginTouch(const TouchInput& in, const AffineTransform& toWindow)
 {
     auto root = m_root.lock();
+    if (!root || m_active.count(in.id))
+        return nullptr;
+    const Point p = toWindow.apply(in.position);
+    const AffineTransform rootMap = root->transformToSuperview();
+    if (rootMap.determinant() == 0)
+        return nullptr;
+    auto hit = root->hitTest(rootMap.inverted().apply(p));
+    if (!hit || !accepts(hit))
+        return nullptr;
+    auto touch = std::make_shared<Touch>();
+    touch->identifier = in.id;
+    fill(*touch, in, toWindow);
+    touch->previousWindowLocation = touch->windowLocation;
+    touch->setView(hit);
+    touch->gestureRecognizers = recognizersFor(hit.get());
+    const bool repeat = in.timestamp - m_lastTapTime < kTapInterval
+        && (touch->windowLocation - m_lastTapLocation).length() < kTapDistance;
+    touch->tapCount = repeat ? m_lastTapCount + 1 : 1;
+    return touch;
+}
+
+void TouchDispatcher::dispatch(const std::vector<TouchInput>& inputs, const AffineTransform& toWindow)
+{
     TouchSet changed;
     Event event;
     std::map<const Touch*, TouchSet> coalesced;
@@ -67,26 +90,10 @@ void TouchDispatcher::dispatch(const std::vector<TouchInput>& inputs, const Affi
 
     for (const TouchInput& in : inputs) {
         if (in.phase == TouchPhase::Began) {
-            if (!root || m_active.count(in.id))
-                continue;
-            const Point p = toWindow.apply(in.position);
-            const AffineTransform rootMap = root->transformToSuperview();
-            if (rootMap.determinant() == 0)
-                continue;
-            auto hit = root->hitTest(rootMap.inverted().apply(p));
-            if (!hit || !accepts(hit))
-                continue;
-            auto touch = std::make_shared<Touch>();
-            touch->identifier = in.id;
-            fill(*touch, in, toWindow);
-            touch->previousWindowLocation = touch->windowLocation;
-            touch->setView(hit);
-            touch->gestureRecognizers = recognizersFor(hit.get());
-            const bool repeat = in.timestamp - m_lastTapTime < kTapInterval
-                && (touch->windowLocation - m_lastTapLocation).length() < kTapDistance;
-            touch->tapCount = repeat ? m_lastTapCount + 1 : 1;
-            m_active[in.id] = touch;
-            changed.push_back(touch);
+            if (auto touch = beginTouch(in, toWindow)) {
+                m_active[in.id] = touch;
+                changed.push_back(touch);
+            }
             continue;
         }
         const auto it = m_active.find(in.id);

@@ -33,6 +33,8 @@ public:
 
 private:
     bool accepts(const std::shared_ptr<View>& view) const;
+    // A new touch on the view under it, or null when none takes it.
+    std::shared_ptr<Touch> beginTouch(const TouchInput& in, const AffineTransform& toWindow);
     void deliver(const TouchSet& changed, const Event& event);
     void deliverToRecognizers(TouchPhase phase, const TouchSet& changed, const Event& event);
 

@@ -5,10 +5,15 @@
 
 #include "platform/TouchInput.h"
 
+#include <QEvent>
+
+#include <optional>
 #include <set>
 #include <vector>
 
-class QEvent;
+class QMouseEvent;
+class QTabletEvent;
+class QTouchEvent;
 
 namespace rodozidi {
 
@@ -26,6 +31,14 @@ public:
     static double azimuthFromTilt(double xTiltDegrees, double yTiltDegrees);
 
 private:
+    std::vector<TouchInput> translateMouse(const QMouseEvent& event, double now);
+    std::vector<TouchInput> translateTouch(const QTouchEvent& event, double now);
+    std::vector<TouchInput> cancelTouches(const QTouchEvent& event, double now);
+    std::vector<TouchInput> translateTablet(const QTabletEvent& event, double now);
+    // The phase of a press, move or release of `id`, or nullopt when it is
+    // not one (a second press, a hover, a release of nothing); keeps m_down.
+    std::optional<TouchPhase> phaseOf(std::uint64_t id, QEvent::Type type);
+
     std::set<std::uint64_t> m_down;
 };
 
