@@ -42,6 +42,11 @@ Step stepOf(QEvent::Type type)
 }
 } // namespace
 
+bool TouchTranslator::isPenSideButton(const QTabletEvent& e)
+{
+    return e.type() != QEvent::TabletMove && e.button() != Qt::LeftButton && e.button() != Qt::NoButton;
+}
+
 double TouchTranslator::altitudeFromTilt(double xTiltDegrees, double yTiltDegrees)
 {
     // The pen's axis leans by tan(xTilt) along x and tan(yTilt) along y per unit of height.
@@ -169,6 +174,10 @@ std::vector<TouchInput> TouchTranslator::cancelTouches(const QTouchEvent& e, dou
 
 std::vector<TouchInput> TouchTranslator::translateTablet(const QTabletEvent& e, double now)
 {
+    // The pen's side buttons neither start nor end a stroke (the window
+    // gives them to the pencil interactions).
+    if (isPenSideButton(e))
+        return {};
     const auto phase = phaseOf(kTabletId, e.type());
     if (!phase)
         return {};

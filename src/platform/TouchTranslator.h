@@ -29,6 +29,8 @@ public:
     // Altitude (pi/2 upright) and azimuth from Qt's tilt angles in degrees.
     static double altitudeFromTilt(double xTiltDegrees, double yTiltDegrees);
     static double azimuthFromTilt(double xTiltDegrees, double yTiltDegrees);
+    // A press or release of a side button of the pen (not of its tip).
+    static bool isPenSideButton(const QTabletEvent& event);
 
 private:
     std::vector<TouchInput> translateMouse(const QMouseEvent& event, double now);
