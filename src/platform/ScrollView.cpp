@@ -36,6 +36,7 @@ bool startsOnKeepingControl(const Touch& touch, const View* scroller)
 ScrollView::ScrollView(const Rect& frame)
     : View(frame)
 {
+    setClipsToBounds(true);
     m_pan = std::make_shared<PanGestureRecognizer>([this](GestureRecognizer& r) {
         if (r.view()) // not while this view is being destroyed
             pan();
