@@ -2,6 +2,7 @@
 // the eight tile orientations, interpolation through rotation, keyframes
 // shown one by one and kept at the end, key paths set into the shown
 // transform, delegates told of start and stop, and what gets drawn.
+#include "support/LogCapture.h"
 #include "support/PlatformTestSupport.h"
 
 #include "platform/BasicAnimation.h"
@@ -206,9 +207,11 @@ TEST_F(LayerAnimations, APartOfTheTransformAnimatesOverTheShownOne)
     advance(1.0);
     EXPECT_TRUE(near(view->presentedTransform(), AffineTransform::makeRotation(-kPi / 4).concat(AffineTransform::makeTranslation(-65, 0))));
     // An unknown key path is refused.
+    test::LogCapture log;
     BasicAnimation odd("bounds.size");
     view->addAnimation(odd, "odd");
     EXPECT_EQ(view->animationForKey("odd"), nullptr);
+    EXPECT_EQ(log.count("bounds.size"), 1);
 }
 
 TEST_F(LayerAnimations, DelegatesHearOfStartAndStop)
