@@ -20,10 +20,11 @@ const Color kEdgeColor = Color::grey(0.75f);
 // The rounded panel and its arrow, drawn as one shape.
 class PopoverPanel final : public PresentationPanel {
 public:
-    PopoverPanel(const Rect& frame, PopoverArrowDirections arrow, Point tip)
+    PopoverPanel(const Rect& frame, PopoverArrowDirections arrow, Point tip, Color fill)
         : PresentationPanel(frame)
         , m_arrow(arrow)
         , m_tip(tip)
+        , m_fill(fill)
     {
         opaque = false;
     }
@@ -63,13 +64,14 @@ public:
         pointer.addPolygon(QPolygonF({ arrow[0], arrow[1], arrow[2], arrow[0] }));
         shape = shape.united(pointer);
         painter.setPen(QPen(toQColor(kEdgeColor), 1));
-        painter.setBrush(toQColor(kPanelColor));
+        painter.setBrush(toQColor(m_fill));
         painter.drawPath(shape);
     }
 
 private:
     PopoverArrowDirections m_arrow;
     Point m_tip; // in the panel's coordinates
+    Color m_fill;
 };
 
 } // namespace
@@ -181,7 +183,10 @@ void PopoverController::presentFromRect(const Rect& rect, View& view, PopoverArr
     const Rect anchor = view.convertRect(rect, overlay.get());
     m_placement = placePopover(anchor, contentSize(), overlay->bounds(), arrows);
     const Point tipInPanel = m_placement.arrowTip - m_placement.panel.origin;
-    auto panel = std::make_shared<PopoverPanel>(m_placement.panel, m_placement.arrow, tipInPanel);
+    // The arrow wears the content's colour, so that the two look as one.
+    const auto background = m_content ? m_content->backgroundColor() : std::nullopt;
+    const Color fill = background && background->a > 0 ? Color { background->r, background->g, background->b, 1 } : kPanelColor;
+    auto panel = std::make_shared<PopoverPanel>(m_placement.panel, m_placement.arrow, tipInPanel, fill);
     if (m_content) {
         performWithoutAnimation([&] { m_content->setFrame({ panel->body().origin, contentSize() }); });
         m_content->setCornerRadius(kCornerRadius);

@@ -10,8 +10,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
+
+#include <algorithm>
+#include <map>
 
 namespace rodozidi {
 
@@ -35,6 +39,8 @@ public:
         documentLayout()->setPaintDevice(&reference);
         setDefaultFont(Font::systemFont(16).qfont());
         setDocumentMargin(8);
+        // Readable on the dark pages as on light ones; a page may set its own.
+        setDefaultStyleSheet("a { color: #3d94f6; }");
     }
 
 protected:
@@ -57,6 +63,21 @@ protected:
     }
 };
 
+// The colour most of the page's text is set in (black when the page sets
+// none): list bullets are drawn in the painter's text colour, whatever the
+// page says, and would vanish on a dark page.
+QColor pageTextColour(const QTextDocument& document)
+{
+    std::map<QRgb, qsizetype> letters;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat f = it.fragment().charFormat(); f.hasProperty(QTextFormat::ForegroundBrush))
+                letters[f.foreground().color().rgba()] += it.fragment().length();
+    const auto most = std::max_element(letters.begin(), letters.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == letters.end() ? QColor(Qt::black) : QColor::fromRgba(most->first);
+}
+
 } // namespace
 
 WebContentView::WebContentView(const Rect& frame)
@@ -72,6 +93,7 @@ void WebContentView::setPage(const QString& html, const std::string& base)
 {
     m_document->setBaseUrl(QUrl::fromLocalFile(QString::fromStdString(base)));
     m_document->setHtml(html);
+    m_textColour = pageTextColour(*m_document);
     setNeedsDisplay();
 }
 
@@ -90,7 +112,7 @@ std::string WebContentView::linkAt(Point point) const
 void WebContentView::drawRect(QPainter& painter, const Rect& rect)
 {
     QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);
+    context.palette.setColor(QPalette::Text, m_textColour);
     context.palette.setColor(QPalette::Link, QColor(0, 102, 204));
     // Only what the scroll view shows.
     const QRectF visible = painter.hasClipping() ? painter.clipBoundingRect() : toQRectF(rect);

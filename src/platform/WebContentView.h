@@ -5,6 +5,8 @@
 
 #include "platform/View.h"
 
+#include <QColor>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +36,7 @@ public:
 
 private:
     std::unique_ptr<QTextDocument> m_document;
+    QColor m_textColour;
     std::string m_pressedLink;
     Point m_pressedAt;
 };
