@@ -1,11 +1,13 @@
 #include "platform/PencilInteraction.h"
 
+#include "platform/KeyStandIns.h"
+
 namespace rodozidi {
 
 PencilInteraction::PencilInteraction(Action action)
     : GestureRecognizer(std::move(action))
 {
-    keyEquivalents = { QKeyCombination(Qt::ControlModifier, Qt::Key_G) };
+    keyEquivalents = KeyStandIns::pencilDoubleTap;
 }
 
 bool PencilInteraction::penButtonPressed()

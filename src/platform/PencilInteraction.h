@@ -1,5 +1,6 @@
 // The pencil's double tap. A desktop pen has no such gesture: its side
-// button, or a key (Ctrl+G unless set otherwise), stands in for it. The
+// button, or a key (KeyStandIns::pencilDoubleTap unless set otherwise),
+// stands in for it. The
 // window offers both to the interactions of the views it shows, front first.
 // The action runs once per double tap, with the state Ended.
 #pragma once
