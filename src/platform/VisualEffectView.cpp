@@ -14,7 +14,7 @@ namespace rodozidi {
 
 namespace {
 std::optional<bool> gReduceTransparency;
-// The backdrop is blurred at this fraction of its size: as good, much cheaper.
+// The backdrop is blurred at this many pixels per point: as good, much cheaper.
 constexpr double kReduction = 0.25;
 }
 
@@ -77,11 +77,13 @@ void VisualEffectView::drawRect(QPainter& painter, const Rect& rect)
     if (pixels.isEmpty())
         return;
     const QImage behind = backdrop->copy(pixels);
-    const double pixelsPerPoint = std::sqrt(std::abs(toDevice.determinant()));
-    const QSize small((std::max(1, static_cast<int>(pixels.width() * kReduction))),
-                      std::max(1, static_cast<int>(pixels.height() * kReduction)));
+    // Blurred at a quarter of a point per pixel, whatever the screen's pixels.
+    const double pixelsPerPoint = std::max(1e-3, std::sqrt(std::abs(toDevice.determinant())));
+    const double shrink = kReduction / pixelsPerPoint;
+    const QSize small(std::max(1, static_cast<int>(pixels.width() * shrink)),
+                      std::max(1, static_cast<int>(pixels.height() * shrink)));
     QImage blurred = gaussianBlur(behind.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-                                  kBlurRadius * pixelsPerPoint * kReduction, BlurEdges::Clamp);
+                                  kBlurRadius * kReduction, BlurEdges::Clamp);
     // Back in place, then the tint over it.
     const double ratio = device->devicePixelRatioF();
     painter.save();
