@@ -1,5 +1,6 @@
 #include "platform/GestureRecognizer.h"
 
+#include "platform/Control.h"
 #include "platform/Event.h"
 #include "platform/View.h"
 
@@ -80,13 +81,28 @@ bool GestureRecognizer::isFinished() const
     return m_state == GestureState::Ended || m_state == GestureState::Cancelled || m_state == GestureState::Failed;
 }
 
+bool GestureRecognizer::defersTo(const Control& control) const { return !control.yieldsTouchesToScrolling(); }
+
+bool GestureRecognizer::startsOnDeferredControl(const Touch& touch) const
+{
+    const auto hit = touch.view();
+    for (const View* v = hit.get(); v && v != m_view; v = v->superview())
+        if (const auto* control = dynamic_cast<const Control*>(v); control && control->isEnabled())
+            return defersTo(*control);
+    return false;
+}
+
 void GestureRecognizer::deliver(TouchPhase phase, const TouchSet& touches, const Event& event)
 {
     auto keep = shared_from_this();
-    if (phase == TouchPhase::Began)
+    if (phase == TouchPhase::Began) {
         for (const auto& t : touches)
             if (std::find(m_touches.begin(), m_touches.end(), t) == m_touches.end())
                 m_touches.push_back(t);
+        if (m_state == GestureState::Possible
+            && std::any_of(touches.begin(), touches.end(), [this](const auto& t) { return startsOnDeferredControl(*t); }))
+            setState(GestureState::Failed);
+    }
     if (!m_touches.empty())
         m_lastLocation = centroid(m_touches);
     // A finished recogniser only keeps count until the touches have gone.

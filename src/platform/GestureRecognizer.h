@@ -4,7 +4,9 @@
 // cancelled (unless cancelsTouchesInView is off) and the other recognisers
 // still waiting on them fail. Once every touch has gone, a finished
 // recogniser is ready again. Desktop stand-ins: keys (keyEquivalents) fire a
-// discrete gesture as if it had been made.
+// discrete gesture as if it had been made. A touch that starts on a control
+// inside the recogniser's view stays with the control when the control asks
+// for it (sliders and switches; taps leave every control its own taps).
 #pragma once
 
 #include "platform/core/Geometry.h"
@@ -17,6 +19,7 @@
 
 namespace rodozidi {
 
+class Control;
 class Event;
 class View;
 
@@ -70,6 +73,8 @@ protected:
     virtual void reset() {}
     // What a key stand-in does: discrete gestures are recognised at once.
     virtual void keyFired() { setState(GestureState::Ended); }
+    // Whether a touch that starts on `control` is left to it.
+    virtual bool defersTo(const Control& control) const;
 
     void setState(GestureState state);
     bool isActive() const { return m_state == GestureState::Began || m_state == GestureState::Changed; }
@@ -81,6 +86,7 @@ protected:
 
 private:
     bool isFinished() const;
+    bool startsOnDeferredControl(const Touch& touch) const;
     void claimTouches();
     void readyAgain();
 

@@ -1,6 +1,5 @@
 #include "platform/ScrollView.h"
 
-#include "platform/Control.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DisplayLink.h"
 #include "platform/core/Timer.h"
@@ -21,16 +20,6 @@ constexpr double kRestDistance = 0.5;
 // Indicators stay this long after the content came to rest.
 constexpr double kIndicatorLinger = 0.5;
 
-// Whether the touch started on a control inside `scroller` that keeps its
-// touches (a slider).
-bool startsOnKeepingControl(const Touch& touch, const View* scroller)
-{
-    const auto hit = touch.view();
-    for (const View* v = hit.get(); v && v != scroller; v = v->superview())
-        if (const auto* control = dynamic_cast<const Control*>(v))
-            return !control->yieldsTouchesToScrolling();
-    return false;
-}
 } // namespace
 
 ScrollView::ScrollView(const Rect& frame)
@@ -41,13 +30,9 @@ ScrollView::ScrollView(const Rect& frame)
         if (r.view()) // not while this view is being destroyed
             pan();
     });
+    // (Sliders and switches inside keep their drags: the recogniser defers to them.)
     m_pan->shouldBegin = [this](GestureRecognizer& r) {
-        if (!r.view() || !mayBeginDrag())
-            return false;
-        for (const auto& touch : r.activeTouches())
-            if (startsOnKeepingControl(*touch, this))
-                return false;
-        return true;
+        return r.view() && mayBeginDrag();
     };
     addGestureRecognizer(m_pan);
 }

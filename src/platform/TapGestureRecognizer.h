@@ -28,6 +28,8 @@ protected:
     void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
     void reset() override;
+    // A tap on a button inside the view is the button's.
+    bool defersTo(const Control&) const override { return true; }
 
 private:
     void stopWaiting();

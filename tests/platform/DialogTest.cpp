@@ -18,22 +18,13 @@ using namespace rodozidi;
 
 namespace {
 
-class Dialogs : public test::VirtualTimeTest {
+class Dialogs : public test::WindowTest {
 protected:
     void SetUp() override
     {
-        VirtualTimeTest::SetUp();
-        window = std::make_unique<Window>(Size { 1024, 768 });
-        window->resize(1024, 768);
-        script = std::make_unique<test::TouchScript>(*window);
+        WindowTest::SetUp();
         exportButton = std::make_shared<Button>(Rect { 900, 700, 60, 40 });
         window->rootView()->addSubview(exportButton);
-    }
-    void TearDown() override
-    {
-        script.reset();
-        window.reset();
-        VirtualTimeTest::TearDown();
     }
     std::shared_ptr<AlertController> exportMenu(bool tablet)
     {
@@ -59,8 +50,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<Window> window;
-    std::unique_ptr<test::TouchScript> script;
     std::shared_ptr<Button> exportButton;
     std::vector<std::string> ran;
 };

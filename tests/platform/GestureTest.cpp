@@ -3,7 +3,9 @@
 // key and pen-button stand-ins, and how a recogniser takes touches from its view.
 #include "support/PlatformTestSupport.h"
 
+#include "platform/Button.h"
 #include "platform/Event.h"
+#include "platform/Slider.h"
 #include "platform/LongPressGestureRecognizer.h"
 #include "platform/PencilInteraction.h"
 #include "platform/PinchGestureRecognizer.h"
@@ -41,23 +43,14 @@ struct StateLog {
     int count(GestureState s) const { return static_cast<int>(std::count(states.begin(), states.end(), s)); }
 };
 
-class Gestures : public test::VirtualTimeTest {
+class Gestures : public test::WindowTest {
 protected:
     void SetUp() override
     {
-        VirtualTimeTest::SetUp();
-        window = std::make_unique<Window>(Size { 1024, 768 });
-        window->resize(1024, 768);
-        script = std::make_unique<test::TouchScript>(*window);
+        WindowTest::SetUp();
         pad = std::make_shared<Pad>(Rect { 0, 0, 1024, 768 });
         pad->multipleTouchEnabled = true;
         window->rootView()->addSubview(pad);
-    }
-    void TearDown() override
-    {
-        script.reset();
-        window.reset();
-        VirtualTimeTest::TearDown();
     }
     // Fingers 1..n down around `at`, moved together by `by` in `steps`, then up.
     void fingers(int n, Point at, Point by, int steps = 4, double secondsPerStep = 0.02)
@@ -72,8 +65,6 @@ protected:
         for (int f = 1; f <= n; ++f)
             script->fingerUp(f, at + Point { 30.0 * f, 0 } + by);
     }
-    std::unique_ptr<Window> window;
-    std::unique_ptr<test::TouchScript> script;
     std::shared_ptr<Pad> pad;
 };
 
@@ -315,4 +306,31 @@ TEST_F(Gestures, ARecogniserOnASuperviewSeesTouchesOfItsSubviews)
     child.reset();
     script->fingerMove(1, { 300, 150 });
     script->fingerUp(1, { 300, 150 });
+}
+
+TEST_F(Gestures, ControlsInsideKeepWhatIsTheirs)
+{
+    StateLog taps, swipes;
+    auto tap = std::make_shared<TapGestureRecognizer>(taps.action());
+    auto swipe = std::make_shared<SwipeGestureRecognizer>(swipes.action());
+    pad->addGestureRecognizer(tap);
+    pad->addGestureRecognizer(swipe);
+    int pressed = 0;
+    auto button = std::make_shared<Button>(Rect { 100, 100, 100, 50 });
+    button->addAction([&](Control&) { ++pressed; }, ControlEvent::TouchUpInside);
+    pad->addSubview(button);
+    auto slider = std::make_shared<Slider>(Rect { 100, 300, 300, 30 });
+    pad->addSubview(slider);
+
+    script->tap({ 150, 125 });
+    EXPECT_EQ(pressed, 1) << "a tap on a button is the button's";
+    EXPECT_TRUE(taps.states.empty());
+    fingers(1, { 100, 315 }, { 150, 0 }); // along the slider, from its thumb
+    EXPECT_TRUE(swipes.states.empty()) << "the slider keeps its drag";
+    EXPECT_GT(slider->value(), 0.3f);
+    fingers(1, { 100, 125 }, { 150, 0 }); // from the button: a swipe may take it
+    EXPECT_EQ(swipes.states.size(), 1u);
+    EXPECT_EQ(pressed, 1);
+    script->tap({ 500, 500 });
+    EXPECT_EQ(taps.states.size(), 1u);
 }

@@ -16,24 +16,7 @@ using namespace rodozidi;
 
 namespace {
 
-class Responders : public test::VirtualTimeTest {
-protected:
-    void SetUp() override
-    {
-        VirtualTimeTest::SetUp();
-        window = std::make_unique<Window>(Size { 1024, 768 });
-        window->resize(1024, 768);
-        script = std::make_unique<test::TouchScript>(*window);
-    }
-    void TearDown() override
-    {
-        script.reset();
-        window.reset();
-        VirtualTimeTest::TearDown();
-    }
-    std::unique_ptr<Window> window;
-    std::unique_ptr<test::TouchScript> script;
-};
+class Responders : public test::WindowTest { };
 
 } // namespace
 

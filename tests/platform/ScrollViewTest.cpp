@@ -36,14 +36,11 @@ struct PageSnapper : ScrollViewDelegate {
     void scrollViewDidScroll(ScrollView&) override { ++scrolled; }
 };
 
-class Scrolling : public test::VirtualTimeTest {
+class Scrolling : public test::WindowTest {
 protected:
     void SetUp() override
     {
-        VirtualTimeTest::SetUp();
-        window = std::make_unique<Window>(Size { 1024, 768 });
-        window->resize(1024, 768);
-        script = std::make_unique<test::TouchScript>(*window);
+        WindowTest::SetUp();
         // A vertical list 300 wide, 400 high, content 1200 high.
         list = std::make_shared<ScrollView>(Rect { 100, 100, 300, 400 });
         list->setContentSize({ 300, 1200 });
@@ -53,12 +50,6 @@ protected:
         strip->setContentSize({ 2890, 80 });
         strip->setDelegate(snapper);
         window->rootView()->addSubview(strip);
-    }
-    void TearDown() override
-    {
-        script.reset();
-        window.reset();
-        VirtualTimeTest::TearDown();
     }
     // A mouse drag by `by` in `steps` steps of `dt`, then a rest of `rest` before letting go.
     void drag(Point from, Point by, int steps, double dt, double rest = 0)
@@ -72,8 +63,6 @@ protected:
         script->mouseUp(from + by);
     }
 
-    std::unique_ptr<Window> window;
-    std::unique_ptr<test::TouchScript> script;
     std::shared_ptr<ScrollView> list;
     std::shared_ptr<ScrollView> strip;
     std::shared_ptr<PageSnapper> snapper = std::make_shared<PageSnapper>();

@@ -37,40 +37,26 @@ std::filesystem::path scratch(const std::string& name)
     return dir / name;
 }
 
-class Services : public test::VirtualTimeTest {
+class Services : public test::WindowTest {
 protected:
     void SetUp() override
     {
-        VirtualTimeTest::SetUp();
+        WindowTest::SetUp();
         UrlOpener::install(opener);
         FileSharing::install(sharing);
         UserDefaults::installStandard(defaults);
-        window = std::make_unique<Window>(Size { 1024, 768 });
-        window->resize(1024, 768);
-        script = std::make_unique<test::TouchScript>(*window);
     }
     void TearDown() override
     {
-        script.reset();
-        window.reset();
         UrlOpener::install(nullptr);
         FileSharing::install(nullptr);
         UserDefaults::installStandard(nullptr);
         std::filesystem::remove_all(scratch("").parent_path());
-        VirtualTimeTest::TearDown();
+        WindowTest::TearDown();
     }
-    // The alert shown at the top of the window, if any.
-    Point centreOf(const AlertController& dialog, int index)
-    {
-        auto button = dialog.buttonForAction(index);
-        return button ? button->convertPoint(button->bounds().center(), nullptr) : Point { -1, -1 };
-    }
-
     std::shared_ptr<test::RecordingUrlOpener> opener = std::make_shared<test::RecordingUrlOpener>();
     std::shared_ptr<test::RecordingFileSharing> sharing = std::make_shared<test::RecordingFileSharing>();
     std::shared_ptr<MemoryUserDefaults> defaults = std::make_shared<MemoryUserDefaults>();
-    std::unique_ptr<Window> window;
-    std::unique_ptr<test::TouchScript> script;
 };
 
 } // namespace

@@ -45,11 +45,11 @@ std::string longText()
     return text;
 }
 
-class WebPages : public test::VirtualTimeTest {
+class WebPages : public test::WindowTest {
 protected:
     void SetUp() override
     {
-        VirtualTimeTest::SetUp();
+        WindowTest::SetUp();
         folder = std::filesystem::temp_directory_path() / ("rodozidi-web-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder / "pages");
         QImage red(8, 8, QImage::Format_ARGB32);
@@ -65,22 +65,17 @@ protected:
         write(folder.parent_path() / "outside.html", "<html><body>outside</body></html>");
         Paths::setBundleFolder(folder.string());
         Bundle::reset();
-        window = std::make_unique<Window>(Size { 1024, 768 });
-        window->resize(1024, 768);
-        script = std::make_unique<test::TouchScript>(*window);
         web = std::make_shared<WebView>(Rect { 100, 50, 400, 300 });
         web->setNavigationDelegate(navigation);
         window->rootView()->addSubview(web);
     }
     void TearDown() override
     {
-        script.reset();
-        window.reset();
         Paths::setBundleFolder("");
         Bundle::reset();
         std::filesystem::remove_all(folder);
         std::filesystem::remove(folder.parent_path() / "outside.html");
-        VirtualTimeTest::TearDown();
+        WindowTest::TearDown();
     }
     // A point of the web view on the link to `href`.
     std::optional<Point> pointOnLink(const std::string& href)
@@ -94,8 +89,6 @@ protected:
     std::string page() const { return std::filesystem::path(web->currentPath()).filename().string(); }
 
     std::filesystem::path folder;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<test::TouchScript> script;
     std::shared_ptr<WebView> web;
     std::shared_ptr<Navigation> navigation = std::make_shared<Navigation>();
 };

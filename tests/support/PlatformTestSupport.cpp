@@ -49,6 +49,21 @@ double VirtualTimeTest::now() const { return clock->now(); }
 
 void VirtualTimeTest::advance(double seconds) { RunLoop::main().advance(seconds); }
 
+void WindowTest::SetUp()
+{
+    VirtualTimeTest::SetUp();
+    window = std::make_unique<Window>(Size { 1024, 768 });
+    window->resize(1024, 768);
+    script = std::make_unique<TouchScript>(*window);
+}
+
+void WindowTest::TearDown()
+{
+    script.reset();
+    window.reset();
+    VirtualTimeTest::TearDown();
+}
+
 // --- input -------------------------------------------------------------------
 
 const QPointingDevice* TouchScript::stylus()

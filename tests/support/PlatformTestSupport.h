@@ -38,6 +38,19 @@ protected:
     std::shared_ptr<VirtualClock> clock;
 };
 
+class TouchScript;
+
+// A virtual-time test with a 1024 x 768 window (one Qt pixel per point) and
+// a script of input for it.
+class WindowTest : public VirtualTimeTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<TouchScript> script;
+};
+
 // Synthetic Qt input for a Window. Positions are in window points (the root
 // view's superview space) and are mapped to Qt pixels by the root transform.
 class TouchScript {
