@@ -213,26 +213,36 @@ void AlertController::present(View& host, bool animated)
     }
     m_choosing = false;
     m_buttons.assign(m_actions.size(), {});
+    if (m_style == AlertStyle::ActionSheet && m_anchorView)
+        presentAsPopover(animated);
+    else
+        presentOverScreen(host, animated);
+}
+
+void AlertController::presentAsPopover(bool animated)
+{
     std::weak_ptr<AlertController> weak = weak_from_this();
-    if (m_style == AlertStyle::ActionSheet && m_anchorView) {
-        auto panel = buildSheetPanel(kPopoverWidth, false);
-        m_panel = panel;
-        m_popover = PopoverController::create(panel);
-        m_popover->onKey = [weak](const KeyPress& key) {
-            auto self = weak.lock();
-            return self && self->answerKey(key);
-        };
-        // A tap outside is the cancel; the delegate lives as long as this controller.
-        auto cancel = std::make_shared<PopoverCancel>([weak] {
-            auto self = weak.lock();
-            if (self && self->cancelIndex() >= 0 && self->m_actions[static_cast<std::size_t>(self->cancelIndex())].handler)
-                self->m_actions[static_cast<std::size_t>(self->cancelIndex())].handler();
-        });
-        m_popover->setDelegate(cancel);
-        m_popoverCancel = cancel;
-        m_popover->presentFromRect(m_anchorRect, *m_anchorView, m_anchorArrows, animated);
-        return;
-    }
+    auto panel = buildSheetPanel(kPopoverWidth, false);
+    m_panel = panel;
+    m_popover = PopoverController::create(panel);
+    m_popover->onKey = [weak](const KeyPress& key) {
+        auto self = weak.lock();
+        return self && self->answerKey(key);
+    };
+    // A tap outside is the cancel; the delegate lives as long as this controller.
+    auto cancel = std::make_shared<PopoverCancel>([weak] {
+        auto self = weak.lock();
+        if (self && self->cancelIndex() >= 0 && self->m_actions[static_cast<std::size_t>(self->cancelIndex())].handler)
+            self->m_actions[static_cast<std::size_t>(self->cancelIndex())].handler();
+    });
+    m_popover->setDelegate(cancel);
+    m_popoverCancel = cancel;
+    m_popover->presentFromRect(m_anchorRect, *m_anchorView, m_anchorArrows, animated);
+}
+
+void AlertController::presentOverScreen(View& host, bool animated)
+{
+    std::weak_ptr<AlertController> weak = weak_from_this();
     m_popover.reset();
     auto overlay = std::make_shared<PresentationOverlay>();
     overlay->setBackgroundColor(Color { 0, 0, 0, 0.4f });
@@ -260,8 +270,7 @@ void AlertController::present(View& host, bool animated)
         if (animated) {
             // Rises from below the screen.
             performWithoutAnimation([&] { panel->setTransform(AffineTransform::makeTranslation(0, h + kSheetMargin)); });
-            animate(PresentationOverlay::kFadeDuration, 0, AnimationCurve::EaseOut,
-                    [&] { panel->setTransform({}); });
+            animate(PresentationOverlay::kFadeDuration, 0, AnimationCurve::EaseOut, [&] { panel->setTransform({}); });
         }
     }
     overlay->addSubview(panel);

@@ -67,6 +67,8 @@ public:
     std::shared_ptr<View> panelView() const { return m_panel.lock(); }
 
 private:
+    void presentAsPopover(bool animated);
+    void presentOverScreen(View& host, bool animated);
     std::shared_ptr<View> buildAlertPanel();
     std::shared_ptr<View> buildSheetPanel(double width, bool withCancel);
     std::shared_ptr<Button> makeButton(int index, const Rect& frame);
