@@ -1,6 +1,13 @@
 // How long the view layer takes to draw a full screen of controls, and to
-// find the view under a touch.
+// find the view under a touch; and the costly widgets drawn every frame while
+// they show: the blur view (the tool menu's backdrop), a web page, 3-D layer
+// animations, a scrolling list.
+#include "platform/BasicAnimation.h"
 #include "platform/Button.h"
+#include "platform/GaussianBlur.h"
+#include "platform/ScrollView.h"
+#include "platform/VisualEffectView.h"
+#include "platform/WebView.h"
 #include "platform/Label.h"
 #include "platform/Slider.h"
 #include "platform/View.h"
@@ -174,4 +181,74 @@ void renderTitledButtons(benchmark::State& state)
     });
 }
 BENCHMARK(renderTitledButtons)->Args({ 1, 0 })->Args({ 1, 1 })->Args({ 2, 0 })->Args({ 2, 1 })->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace {
+// The tool menu: a 600 x 500 blurred panel over the full screen of controls.
+void renderBlurPanel(benchmark::State& state)
+{
+    ensureApp();
+    auto root = screen();
+    auto blur = std::make_shared<VisualEffectView>(BlurEffectStyle::Dark, Rect { 200, 130, 600, 500 });
+    blur->setCornerRadius(20);
+    blur->setClipsToBounds(true);
+    root->addSubview(blur);
+    for (auto _ : state) {
+        QImage image = renderToImage(*root, static_cast<double>(state.range(0)));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(renderBlurPanel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The portrait blocker's blur of a whole screen snapshot, radius 10.
+void blurSnapshot(benchmark::State& state)
+{
+    ensureApp();
+    auto root = screen();
+    const QImage shot = renderToImage(*root, 1);
+    for (auto _ : state) {
+        QImage blurred = gaussianBlur(shot, 10);
+        benchmark::DoNotOptimize(blurred.constBits());
+    }
+}
+BENCHMARK(blurSnapshot)->Unit(benchmark::kMillisecond);
+
+// A help page of some length in a 580 x 470 web view, drawn once laid out.
+void renderWebPage(benchmark::State& state)
+{
+    ensureApp();
+    std::string html = "<html><body style=\"background-color:#000; color:#eee\"><h1>Tip</h1>";
+    for (int i = 0; i < 40; ++i)
+        html += "<p>A paragraph of help text that wraps over a few lines of the page, number " + std::to_string(i) + ".</p>";
+    html += "</body></html>";
+    auto web = std::make_shared<WebView>(Rect { 0, 0, 580, 470 });
+    web->loadHTMLString(html);
+    for (auto _ : state) {
+        QImage image = renderToImage(*web, 1);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(renderWebPage)->Unit(benchmark::kMillisecond);
+
+// The tile composer: 36 cells half-way through 3-D turns.
+void renderTurningTiles(benchmark::State& state)
+{
+    ensureApp();
+    auto root = View::make(Rect { 0, 0, 450, 450 });
+    for (int i = 0; i < 36; ++i) {
+        auto cell = View::make(Rect { (i % 6) * 75.0, (i / 6) * 75.0, 75, 75 });
+        cell->setBackgroundColor(Color::grey(0.5f));
+        BasicAnimation turn("transform");
+        turn.fromValue = Transform3D::identity();
+        turn.toValue = Transform3D::makeRotation(3.14159, 1, 1, 0);
+        turn.duration = 1e9; // frozen near its start
+        cell->addAnimation(turn, "transform");
+        root->addSubview(cell);
+    }
+    for (auto _ : state) {
+        QImage image = renderToImage(*root, 2);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(renderTurningTiles)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <string>
 #include <vector>
 
 using namespace rodozidi;
@@ -78,6 +79,23 @@ TEST_F(RunLoopTiming, ATimerCanInvalidateItselfAndFireEarly)
     EXPECT_EQ(fired, 1);
     advance(20);
     EXPECT_EQ(fired, 1); // a fired one-shot timer is done
+}
+
+TEST_F(RunLoopTiming, ATimerOrLinkMayUseItsCapturesAfterInvalidatingItself)
+{
+    // Invalidating drops the callback; the one running must live on until it returns.
+    std::vector<std::string> said;
+    auto t = Timer::scheduled(0.1, true, [&said, word = std::string("timer words outlive invalidate")](Timer& self) {
+        self.invalidate();
+        said.push_back(word);
+    });
+    auto link = DisplayLink::create([&said, word = std::string("link words outlive invalidate")](DisplayLink& self) {
+        self.invalidate();
+        said.push_back(word);
+    });
+    link->addToRunLoop();
+    advance(1);
+    EXPECT_EQ(said, (std::vector<std::string> { "link words outlive invalidate", "timer words outlive invalidate" }));
 }
 
 TEST_F(RunLoopTiming, RepeatingTimerThatFellBehindKeepsItsGrid)

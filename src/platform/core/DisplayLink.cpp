@@ -79,8 +79,10 @@ void DisplayLink::frame(double when)
     m_timestamp = when;
     armNext();
     auto keep = shared_from_this();
-    if (m_callback)
-        m_callback(*this);
+    // A copy: the callback may invalidate its own link, which drops m_callback.
+    const Callback callback = m_callback;
+    if (callback)
+        callback(*this);
 }
 
 } // namespace rodozidi

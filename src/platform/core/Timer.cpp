@@ -43,8 +43,10 @@ void Timer::tick()
         m_valid = false;
     }
     auto keep = shared_from_this();
-    if (m_callback)
-        m_callback(*this);
+    // A copy: the callback may invalidate its own timer, which drops m_callback.
+    const Callback callback = m_callback;
+    if (callback)
+        callback(*this);
 }
 
 void Timer::fire()
