@@ -58,31 +58,33 @@ Brush brush(int brushNumber)
 {
     constexpr float kTwist35 = 0.61086524f;
     constexpr float kTwist30 = 0.5235988f;
+    constexpr float kNib = 1.21f / 1.5f;
     switch (brushNumber) {
     case 1:
-        return { "Brush8.png", "Brush8Blur.png", 1, 1, 1, 0, false };
+        return { "Brush8.png", "Brush8Blur.png", 1, 1, 1, 0, false, 1, kNib, 1 };
     case 2:
-        return { "Brush7.png", "Brush7Blur.png", 1, 1, 1, 0, false };
+        return { "Brush7.png", "Brush7Blur.png", 1, 1, 1, 0, false, 1, kNib, 4 };
     case 3:
-        return { "Brush9.png", "Brush9Blur.png", 1, 0, 1, 0, false };
+        return { "Brush9.png", "Brush9Blur.png", 1, 0, 1, 0, false, 1, kNib, 2 };
     case 4:
-        return { "Brush10.png", "Brush10Blur.png", 1, 0, 5, kTwist35, false };
+        return { "Brush10.png", "Brush10Blur.png", 1, 0, 5, kTwist35, false, 6, kNib, 2 };
     case 5:
-        return { "Brush11.png", "Brush11Blur.png", 1, 0, 4, kTwist35, false };
+        return { "Brush11.png", "Brush11Blur.png", 1, 0, 4, kTwist35, false, 6, kNib, 2 };
     case 6:
-        return { "Brush13.png", "Brush13Blur.png", 1, 0, 4, kTwist35, false };
+        return { "Brush13.png", "Brush13Blur.png", 1, 0, 4, kTwist35, false, 6, kNib, 2 };
     case 7:
-        return { "Brush14.png", "Brush14Blur.png", 1, 0, 4, kTwist35, false };
+        return { "Brush14.png", "Brush14Blur.png", 1, 0, 4, kTwist35, false, 6, kNib, 2 };
     case 8:
-        return { "Brush15.png", "Brush15Blur.png", 1, 0, 4, kTwist35, false };
+        return { "Brush15.png", "Brush15Blur.png", 1, 0, 4, kTwist35, false, 6, kNib, 2 };
     case 9:
-        return { "Brush16.png", "Brush16Blur.png", 1, 0, 4, kTwist35, false };
+        return { "Brush16.png", "Brush16Blur.png", 1, 0, 4, kTwist35, false, 6, kNib, 2 };
     case 10:
-        return { "Brush17.png", "Brush17Blur.png", 1, 0, 4, kTwist30, false };
+        return { "Brush17.png", "Brush17Blur.png", 1, 0, 4, kTwist30, false, 6, kNib, 2 };
     default: {
         // The particle; a number without a row (the gem brush) draws it as quads.
         Brush particle { "Sprite2.png", "qParticle2.png", 0.5f, 0, 1, 0, true };
         particle.pointSprite = brushNumber == 0;
+        particle.engineSamples = brushNumber == 0 ? 1 : 2;
         return particle;
     }
     }
@@ -137,6 +139,31 @@ std::array<QuadVertex, 6> stampQuad(float x, float y, float pointSize, double th
         { x + Ss, y - Cs, 1, 0 },
         { x - C, y - S, 1, 1 },
     } };
+}
+
+EngineStamp engineStamp(float penAlpha, float penSize, double rodozidiScale, const Brush& brush)
+{
+    const double scale = rodozidiScale > 0 ? rodozidiScale : 1.0;
+    // The engine's stamp size and spacing for the pen size.
+    const double size = std::max(static_cast<double>(penSize), 0.01) * 1.1 / 1.5;
+    const float spacing = static_cast<float>(std::sqrt(static_cast<float>(size * 5)) / (scale * 3) / brush.density);
+    const float a = std::clamp(penAlpha, 0.0f, 1.0f);
+    const float a1 = std::sqrt(a * a * a) * 0.9998f + 0.0002f;
+    const float a2 = a1 * (spacing / static_cast<float>(size)) * 0.7f * static_cast<float>(scale);
+    // Its samples lie 6·size / (samples × density) apart; it stamps at most
+    // once per sample.
+    const double samples = brush.engineSamples * (brush.pointSprite ? scale : 1.0) * brush.density;
+    const float sampleSpacing = static_cast<float>(6 * size / samples);
+    return { std::min(a2 * brush.alphaCorrect, 1.0f), std::max(spacing, sampleSpacing) };
+}
+
+float previewStampAlpha(const EngineStamp& engine, float distance)
+{
+    if (!(distance > 0) || !(engine.spacing > 0) || engine.alpha >= 1)
+        return std::clamp(engine.alpha, 0.0f, 1.0f);
+    // n engine stamps let (1 − α)^n through; the preview covers the same
+    // length with distance / spacing as many.
+    return static_cast<float>(1 - std::pow(1 - static_cast<double>(engine.alpha), distance / engine.spacing));
 }
 
 StampColour stampColour(double r, double g, double b, float alpha, bool glow)

@@ -38,6 +38,16 @@ struct Brush {
     float density { 1 };
     float twist { 0 }; // radians
     bool pointSprite { true }; // only the particle brush draws point sprites
+    // The paint engine's opacity correction of the brush.
+    float alphaCorrect { 1 };
+    // Quads are drawn this much of the point size across (their diagonal),
+    // so that a nib shows as wide as the paint engine draws it: the engine
+    // stamps at 1.1 / 1.5 of the pen size and lets the nib fill 110 per cent
+    // of its texture, the preview's texture holds the nib at 100 per cent.
+    float quadScale { 1 };
+    // The paint engine's samples per stamp length: it stamps at most once
+    // per sample, so sparse samples space its stamps.
+    float engineSamples { 1 };
 };
 // Brush 0 and any number without a row draw the particle.
 Brush brush(int brushNumber);
@@ -66,6 +76,17 @@ struct QuadVertex {
     float x, y, u, v;
 };
 std::array<QuadVertex, 6> stampQuad(float x, float y, float pointSize, double theta, double sign = 1);
+
+// How the paint engine stamps this pen on a live stroke: the opacity of one
+// stamp and the distance between stamps, in drawing units.
+struct EngineStamp {
+    float alpha { 1 };
+    float spacing { 1 };
+};
+EngineStamp engineStamp(float penAlpha, float penSize, double rodozidiScale, const Brush& brush);
+// The opacity of one preview stamp, `distance` units from the next, so that
+// overlapping stamps build up as the engine's do at its spacing.
+float previewStampAlpha(const EngineStamp& engine, float distance);
 
 // The drawing colour, premultiplied: black becomes grey 0.1; glow lifts the
 // opacity to 1 − (1 − a)·0.87.

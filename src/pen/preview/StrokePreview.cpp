@@ -170,8 +170,14 @@ void StrokePreview::renderLine(Point from, Point to, const PreviewStroke::Brush&
 {
     const double phi = std::atan2(to.y - from.y, to.x - from.x);
     const Color pen = m_ctrs->penFColor();
-    const PreviewStroke::StampColour colour = PreviewStroke::stampColour(pen.r, pen.g, pen.b, m_ctrs->alp, m_glow);
     const int n = PreviewStroke::stampCount(from, to, m_stats.mysize, brush.density);
+    // The stamps of this segment, as opaque as the engine's stamps of the
+    // same stretch of stroke are together.
+    const PreviewStroke::EngineStamp engine
+        = PreviewStroke::engineStamp(m_ctrs->alp, m_ctrs->size, m_pv ? m_pv->rodozidiScale() : 1.0, brush);
+    const float length = static_cast<float>(std::hypot(to.x - from.x, to.y - from.y));
+    const float alpha = PreviewStroke::previewStampAlpha(engine, length / static_cast<float>(std::max(n, 1)));
+    const PreviewStroke::StampColour colour = PreviewStroke::stampColour(pen.r, pen.g, pen.b, alpha, m_glow);
     std::vector<float> xy, uv;
     xy.reserve(static_cast<std::size_t>(n) * 12);
     for (int i = 0; i < n; ++i) {
@@ -182,8 +188,8 @@ void StrokePreview::renderLine(Point from, Point to, const PreviewStroke::Brush&
             xy.push_back(static_cast<float>(b.y));
             continue;
         }
-        for (const auto& v : PreviewStroke::stampQuad(static_cast<float>(b.x), static_cast<float>(b.y), m_mypointsize,
-                                                      PreviewStroke::stampAngle(phi, brush))) {
+        for (const auto& v : PreviewStroke::stampQuad(static_cast<float>(b.x), static_cast<float>(b.y),
+                                                      m_mypointsize * brush.quadScale, PreviewStroke::stampAngle(phi, brush))) {
             xy.push_back(v.x);
             xy.push_back(v.y);
             uv.push_back(v.u);
