@@ -1,5 +1,6 @@
 #include "pen/pages/DynamicInputRow.h"
 
+#include "pen/pages/WidgetFactory.h"
 #include "platform/Animation.h"
 
 namespace rodozidi {
@@ -121,15 +122,15 @@ void DynamicInputRow::toggleActive(Button* button)
     eachInput([](Button& b) { b.setSelected(false); });
     if (activeButton().get() == button) {
         m_active.reset();
-        fade([this] { eachInput([](Button& b) { b.setAlpha(0.7); }); }, true, write(DynamicInputNone));
+        fade([this] { eachInput([](Button& b) { setAlphaWithCaption(b, 0.7); }); }, true, write(DynamicInputNone));
         return;
     }
     m_active = std::static_pointer_cast<Button>(button->shared_from_this());
     button->setSelected(true);
     fade(
         [this, button] {
-            eachInput([](Button& b) { b.setAlpha(0.3); });
-            button->setAlpha(1.0);
+            eachInput([](Button& b) { setAlphaWithCaption(b, 0.3); });
+            setAlphaWithCaption(*button, 1.0);
         },
         true, write(button->tag));
 }
@@ -145,10 +146,10 @@ void DynamicInputRow::toggleIncDec(Button* button)
     fade(
         [dec, inc, button] {
             if (dec)
-                dec->setAlpha(0.3);
+                setAlphaWithCaption(*dec, 0.3);
             if (inc)
-                inc->setAlpha(0.3);
-            button->setAlpha(1.0);
+                setAlphaWithCaption(*inc, 0.3);
+            setAlphaWithCaption(*button, 1.0);
         },
         true,
         [this, property, incDec] {
@@ -178,9 +179,9 @@ void DynamicInputRow::makeActive(Button* button)
     }
     fade(
         [this, button] {
-            eachInput([](Button& b) { b.setAlpha(0.3); });
+            eachInput([](Button& b) { setAlphaWithCaption(b, 0.3); });
             if (button)
-                button->setAlpha(1.0);
+                setAlphaWithCaption(*button, 1.0);
         },
         m_behaviour.animateShowing);
 }
@@ -192,9 +193,9 @@ void DynamicInputRow::resetActive(Button* keep)
     eachInput([](Button& b) { b.setSelected(false); });
     fade(
         [this, keep] {
-            eachInput([this](Button& b) { b.setAlpha(m_behaviour.resetAlpha); });
+            eachInput([this](Button& b) { setAlphaWithCaption(b, m_behaviour.resetAlpha); });
             if (keep)
-                keep->setAlpha(1.0);
+                setAlphaWithCaption(*keep, 1.0);
         },
         m_behaviour.animateShowing);
 }
@@ -209,10 +210,10 @@ void DynamicInputRow::showDirection(int incDec)
     fade(
         [dec, inc, chosen] {
             if (dec)
-                dec->setAlpha(0.3);
+                setAlphaWithCaption(*dec, 0.3);
             if (inc)
-                inc->setAlpha(0.3);
-            chosen->setAlpha(1.0);
+                setAlphaWithCaption(*inc, 0.3);
+            setAlphaWithCaption(*chosen, 1.0);
         },
         m_behaviour.animateShowing);
 }

@@ -171,7 +171,7 @@ void DynamicPenControl::buildInputRow(bool phone, bool touch3D, bool force, bool
                                                   { DynamicInputManual, 140 } };
         for (const auto& [input, dx] : shifts)
             if (auto b = m_row->inputButton(input))
-                b->setCenter(b->center() + Point { dx, 0 });
+                moveWithCaption(*b, { dx, 0 });
     }
 
     const double y = phone ? 300 : 365;
@@ -317,8 +317,8 @@ void DynamicPenControl::toggleSelector(Button* propertyButton)
     animate(DynamicInputRow::kAnimation, [this, propertyButton] {
         for (int p = DynamicPropertySize; p <= DynamicPropertyHue; ++p)
             if (auto b = this->propertyButton(p))
-                b->setAlpha(0.3);
-        propertyButton->setAlpha(1.0);
+                setAlphaWithCaption(*b, 0.3);
+        setAlphaWithCaption(*propertyButton, 1.0);
     });
     setControlleeInternal(property);
     checkSliderVisibility();

@@ -1,6 +1,24 @@
 #include "pen/pages/WidgetFactory.h"
 
-namespace rodozidi::WidgetFactory {
+namespace rodozidi {
+
+void setAlphaWithCaption(Button& button, double alpha)
+{
+    button.setAlpha(alpha);
+    if (auto* captioned = dynamic_cast<CaptionedButton*>(&button))
+        if (auto label = captioned->caption.lock())
+            label->setAlpha(alpha);
+}
+
+void moveWithCaption(Button& button, Point by)
+{
+    button.setCenter(button.center() + by);
+    if (auto* captioned = dynamic_cast<CaptionedButton*>(&button))
+        if (auto label = captioned->caption.lock())
+            label->setCenter(label->center() + by);
+}
+
+namespace WidgetFactory {
 
 std::shared_ptr<Button> imageButtonFrom(const std::string& imageName)
 {
@@ -54,16 +72,23 @@ std::shared_ptr<Label> header(const std::string& text, const Rect& frame)
     return label;
 }
 
-std::shared_ptr<Button> captionedButton(View& parent, const std::string& imageName, const std::string& text,
-                                        const Rect& frame, const Rect& captionFrame)
+std::shared_ptr<CaptionedButton> captionedButton(View& parent, const std::string& imageName, const std::string& text,
+                                                 const Rect& frame, const Rect& captionFrame)
 {
-    auto button = imageButtonFrom(imageName);
-    button->setFrame(frame);
+    auto button = std::make_shared<CaptionedButton>(frame, ButtonType::Custom);
+    button->opaque = true;
+    button->setImage(Image::named(imageName), ControlState::Normal);
     parent.addSubview(button);
-    if (!text.empty())
-        button->addSubview(caption(text, captionFrame));
-    button->setAlpha(0.7);
+    if (!text.empty()) {
+        auto label = caption(text, { frame.minX() + captionFrame.minX(), frame.minY() + captionFrame.minY(),
+                                     captionFrame.width(), captionFrame.height() });
+        parent.addSubview(label);
+        button->caption = label;
+    }
+    setAlphaWithCaption(*button, 0.7);
     return button;
 }
 
-} // namespace rodozidi::WidgetFactory
+} // namespace WidgetFactory
+
+} // namespace rodozidi

@@ -10,7 +10,24 @@
 #include <memory>
 #include <string>
 
-namespace rodozidi::WidgetFactory {
+namespace rodozidi {
+
+// An image button with a caption under it. The caption is the button's
+// sibling, not its subview: a translucent view is drawn as one picture the
+// size of its bounds, which would cut off a caption hanging below. So the
+// caption follows the button's opacity and moves through these helpers.
+class CaptionedButton : public Button {
+public:
+    using Button::Button;
+    std::weak_ptr<Label> caption;
+};
+
+// Sets a button's opacity and its caption's, if it has one.
+void setAlphaWithCaption(Button& button, double alpha);
+// Moves a button and its caption.
+void moveWithCaption(Button& button, Point by);
+
+namespace WidgetFactory {
 
 // A custom, opaque button showing the named image.
 std::shared_ptr<Button> imageButtonFrom(const std::string& imageName);
@@ -25,7 +42,9 @@ std::shared_ptr<Label> header(const std::string& text, const Rect& frame);
 
 // An image button with a caption label under it, added to parent at
 // opacity 0.7. captionFrame is relative to the button.
-std::shared_ptr<Button> captionedButton(View& parent, const std::string& imageName, const std::string& text,
-                                        const Rect& frame, const Rect& captionFrame);
+std::shared_ptr<CaptionedButton> captionedButton(View& parent, const std::string& imageName, const std::string& text,
+                                                 const Rect& frame, const Rect& captionFrame);
 
-} // namespace rodozidi::WidgetFactory
+} // namespace WidgetFactory
+
+} // namespace rodozidi

@@ -81,7 +81,19 @@ private:
             return m_texture[static_cast<std::size_t>(ty) * m_texW + tx];
         };
         const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
-        const Texel t00 = at(x0, y0), t10 = at(x0 + 1, y0), t01 = at(x0, y0 + 1), t11 = at(x0 + 1, y0 + 1);
+        Texel t00, t10, t01, t11;
+        if (x0 >= 0 && y0 >= 0 && x0 + 1 < m_texW && y0 + 1 < m_texH) {
+            const Texel* row = &m_texture[static_cast<std::size_t>(y0) * m_texW + x0];
+            t00 = row[0];
+            t10 = row[1];
+            t01 = row[m_texW];
+            t11 = row[m_texW + 1];
+        } else {
+            t00 = at(x0, y0);
+            t10 = at(x0 + 1, y0);
+            t01 = at(x0, y0 + 1);
+            t11 = at(x0 + 1, y0 + 1);
+        }
         auto mix = [&](float Texel::*c) {
             const float top = t00.*c * (1 - ax) + t10.*c * ax;
             const float bottom = t01.*c * (1 - ax) + t11.*c * ax;
@@ -92,7 +104,7 @@ private:
 
     static std::uint8_t unorm(float v)
     {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
     }
 
     void blend(int x, int y, const Texel& t, const PreviewStroke::StampColour& c, bool glow)
@@ -100,6 +112,9 @@ private:
         if (x < 0 || y < 0 || x >= kSide || y >= kSide)
             return;
         const float sr = t.r * c.r, sg = t.g * c.g, sb = t.b * c.b, sa = t.a * c.a;
+        // Nothing that would change a byte (the clear margins of the brush).
+        if (sa < 1.0f / 1024 && sr < 1.0f / 1024 && sg < 1.0f / 1024 && sb < 1.0f / 1024)
+            return;
         std::uint8_t* d = &m_pixels[(static_cast<std::size_t>(y) * kSide + x) * 4];
         const float dr = d[0] / 255.0f, dg = d[1] / 255.0f, db = d[2] / 255.0f, da = d[3] / 255.0f;
         if (glow) {

@@ -6,6 +6,7 @@
 // zoom about the view's centre.
 #pragma once
 
+#include "pen/PenPaintView.h"
 #include "pen/PreviewStroke.h"
 #include "pen/preview/PreviewBackBuffer.h"
 #include "platform/Image.h"
@@ -17,7 +18,6 @@
 namespace rodozidi {
 
 class MyControls;
-class PenPaintView;
 
 class StrokePreview : public View {
 public:
