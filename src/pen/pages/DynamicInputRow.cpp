@@ -142,20 +142,25 @@ void DynamicInputRow::toggleIncDec(Button* button)
         return;
     const int property = m_writers.property ? m_writers.property() : 0;
     const int incDec = button == dec.get() ? -1 : 1;
-    m_activeIncDec = std::static_pointer_cast<Button>(button->shared_from_this());
+    lightDirection(button == dec.get() ? dec : inc, true, [this, property, incDec] {
+        if (property != 0 && m_writers.incDec)
+            m_writers.incDec(property, incDec);
+    });
+}
+
+void DynamicInputRow::lightDirection(const std::shared_ptr<Button>& chosen, bool animated, std::function<void()> completion)
+{
+    const auto dec = decreaseButton(), inc = increaseButton();
+    m_activeIncDec = chosen;
     fade(
-        [dec, inc, button] {
+        [dec, inc, chosen] {
             if (dec)
                 setAlphaWithCaption(*dec, 0.3);
             if (inc)
                 setAlphaWithCaption(*inc, 0.3);
-            setAlphaWithCaption(*button, 1.0);
+            setAlphaWithCaption(*chosen, 1.0);
         },
-        true,
-        [this, property, incDec] {
-            if (property != 0 && m_writers.incDec)
-                m_writers.incDec(property, incDec);
-        });
+        animated, std::move(completion));
 }
 
 void DynamicInputRow::sliderVal(Slider* slider)
@@ -202,20 +207,9 @@ void DynamicInputRow::resetActive(Button* keep)
 
 void DynamicInputRow::showDirection(int incDec)
 {
-    const auto dec = decreaseButton(), inc = increaseButton();
-    const auto chosen = incDec == -1 ? dec : incDec == 1 ? inc : nullptr;
-    if (!chosen)
-        return;
-    m_activeIncDec = chosen;
-    fade(
-        [dec, inc, chosen] {
-            if (dec)
-                setAlphaWithCaption(*dec, 0.3);
-            if (inc)
-                setAlphaWithCaption(*inc, 0.3);
-            setAlphaWithCaption(*chosen, 1.0);
-        },
-        m_behaviour.animateShowing);
+    const auto chosen = incDec == -1 ? decreaseButton() : incDec == 1 ? increaseButton() : nullptr;
+    if (chosen)
+        lightDirection(chosen, m_behaviour.animateShowing);
 }
 
 void DynamicInputRow::showSettings(const DynamicChannel& channel)

@@ -84,6 +84,8 @@ private:
     void eachInput(F&& f) const;
     void fade(const std::function<void()>& changes, bool animated, std::function<void()> completion = {});
     Button* buttonFor(Button* button) const;
+    // The chosen direction lit, the other dimmed.
+    void lightDirection(const std::shared_ptr<Button>& chosen, bool animated, std::function<void()> completion = {});
 
     Behaviour m_behaviour;
     Writers m_writers;

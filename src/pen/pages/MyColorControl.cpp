@@ -303,20 +303,31 @@ void MyColorControl::rehue(int slot, double hue)
     respace(from);
 }
 
+Color MyColorControl::shown(const RGBA& colour) const
+{
+    return MyControls::displayMix(colour, m_controls->sat, m_controls->dark).toColor();
+}
+
 void MyColorControl::drawRect(QPainter& painter, const Rect&)
 {
     if (!m_controls)
         return;
-    const WheelGeometry& g = *m_geometry;
-    const double sat = m_controls->sat, dark = m_controls->dark;
-    auto shown = [sat, dark](const RGBA& c) { return MyControls::displayMix(c, sat, dark).toColor(); };
     painter.setRenderHint(QPainter::Antialiasing);
     setLRValues();
     for (const auto& b : { m_spread1.lock(), m_spread2.lock() })
         if (b)
             b->setAlpha(0);
+    drawHueRing(painter);
+    const SelectedSlot selected = drawSlots(painter);
+    drawRanges(painter, selected.angle);
+    drawClassDots(painter);
+    m_degreesLabel = degreesText(selectedOnWheel() ? selected.degrees : 0);
+    drawPlainText(painter, { 30, 30, 90, 60 }, m_degreesLabel, Font::systemFont(20), kTextBlue);
+}
 
-    // The ring of hues.
+void MyColorControl::drawHueRing(QPainter& painter) const
+{
+    const WheelGeometry& g = *m_geometry;
     painter.setPen(Qt::NoPen);
     for (int a = 0; a < 360; a += 3) {
         const Point c = g.at(a * kTwoPi / 360, g.ringRadius);
@@ -327,48 +338,47 @@ void MyColorControl::drawRect(QPainter& painter, const Rect&)
     painter.setPen(roundPen(Color::grey(0.2f), 4));
     for (double r : { g.ringRadius - g.ringDot / 2, g.ringRadius + g.ringDot / 2 })
         painter.drawEllipse(QPointF(g.cx, g.cy), r, r);
+}
 
-    // The slots.
+MyColorControl::SelectedSlot MyColorControl::drawSlots(QPainter& painter)
+{
+    const WheelGeometry& g = *m_geometry;
     const int slots = wheelSlots();
     const int selected = m_controls->selectedCol();
     m_colsrPos.resize(static_cast<std::size_t>(slots));
-    double selectedAngle = 0;
-    int degrees = 0;
+    SelectedSlot chosen;
     for (int i = 0; i < slots; ++i) {
         const double h = slotHue(i);
         const Point c = g.at(h * kTwoPi, g.slotRadius);
         m_colsrPos[static_cast<std::size_t>(i)] = c;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(toQColor(shown(m_controls->getColAt(i))));
-        painter.drawEllipse(QPointF(c.x, c.y), g.slotDot / 2, g.slotDot / 2);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(roundPen(Color::black(), 4));
-        painter.drawEllipse(QPointF(c.x, c.y), g.slotDot / 2, g.slotDot / 2);
-        painter.setPen(roundPen(Color::grey(i == selected ? 0.7f : 0.1f), 3));
-        painter.drawEllipse(QPointF(c.x, c.y), g.slotDot / 2, g.slotDot / 2);
-        if (i == selected) {
-            selectedAngle = h * kTwoPi;
-            degrees = static_cast<int>(h * 360);
-        }
+        outlinedDot(painter, c, g.slotDot, shown(m_controls->getColAt(i)), i == selected ? 0.7f : 0.1f, 4, 3);
+        if (i == selected)
+            chosen = { h * kTwoPi, static_cast<int>(h * 360) };
     }
+    return chosen;
+}
 
-    // How far the dynamic hue can move the colour.
+void MyColorControl::drawRanges(QPainter& painter, double selectedAngle) const
+{
+    // How far the dynamic hue can move the colour, along the slots.
+    const WheelGeometry& g = *m_geometry;
     const double arcRadius = g.slotRadius + g.slotDot / 2;
-    auto arc = [&](double from, double length) {
+    auto arc = [&](double length) {
         QPainterPath path;
         const double step = length > 0 ? 0.01 : -0.01;
         const int steps = static_cast<int>(std::fabs(length) / 0.01);
-        Point p = g.at(from, arcRadius);
+        Point p = g.at(selectedAngle, arcRadius);
         path.moveTo(p.x, p.y);
         for (int k = 1; k <= steps; ++k) {
-            p = g.at(from + k * step, arcRadius);
+            p = g.at(selectedAngle + k * step, arcRadius);
             path.lineTo(p.x, p.y);
         }
+        painter.setBrush(Qt::NoBrush);
         painter.setPen(roundPen(kTextBlue, 1));
         painter.drawPath(path);
     };
     if (left != 0)
-        arc(selectedAngle, left);
+        arc(left);
     if ((left != 0 || right != 0) && dynamicPen) {
         const DynamicPenSettings& s = dynamicPen->settings();
         const Font font = Font::systemFont(12);
@@ -379,34 +389,35 @@ void MyColorControl::drawRect(QPainter& painter, const Rect&)
         dynamicPen->updatePreviewNumbers();
     }
     if (right != 0)
-        arc(selectedAngle, -right);
+        arc(-right);
+}
 
-    // One dot per colour class, inside the wheel.
+void MyColorControl::drawClassDots(QPainter& painter)
+{
+    // One dot per colour class inside the wheel, in the colour it draws with.
+    const WheelGeometry& g = *m_geometry;
     const int n = classCount();
     m_innerPos.clear();
-    if (n > 1) {
-        for (const auto& b : { m_spread1.lock(), m_spread2.lock() })
-            if (b)
-                b->setAlpha(0.8);
-        painter.setBrush(Qt::NoBrush);
+    if (n <= 1)
+        return;
+    for (const auto& b : { m_spread1.lock(), m_spread2.lock() })
+        if (b)
+            b->setAlpha(0.8);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(roundPen(Color::grey(0.6f), 4));
+    painter.drawEllipse(QPointF(g.cx, g.cy), g.innerRadius, g.innerRadius);
+    const RGBA selectedColour = m_controls->getColAt(m_controls->selectedCol());
+    for (int u = 0; u < n; ++u) {
+        const RGBA c = shiftRGBColor(selectedColour, double(u) / n * m_controls->getCurrentShiftAt(u));
+        const double angle = toHSBA(c).h * kTwoPi;
+        const Point centre = g.at(angle, g.classRadius);
+        m_innerPos.push_back(centre);
+        const Point inner = g.at(angle, g.innerRadius);
         painter.setPen(roundPen(Color::grey(0.6f), 4));
-        painter.drawEllipse(QPointF(g.cx, g.cy), g.innerRadius, g.innerRadius);
-        const RGBA selectedColour = m_controls->getColAt(selected);
-        for (int u = 0; u < n; ++u) {
-            const RGBA c = shiftRGBColor(selectedColour, double(u) / n * m_controls->getCurrentShiftAt(u));
-            const double angle = toHSBA(c).h * kTwoPi;
-            const Point centre = g.at(angle, g.classRadius);
-            m_innerPos.push_back(centre);
-            const Point inner = g.at(angle, g.innerRadius);
-            painter.setPen(roundPen(Color::grey(0.6f), 4));
-            painter.drawLine(QPointF(centre.x, centre.y), QPointF(inner.x, inner.y));
-            const bool light = u == m_touchedCopy || (u == 0 && m_touchedCopy == -1);
-            outlinedDot(painter, centre, g.classDot, shown(c), light ? 0.7f : 0.1f, 4, 3);
-        }
+        painter.drawLine(QPointF(centre.x, centre.y), QPointF(inner.x, inner.y));
+        const bool light = u == m_touchedCopy || (u == 0 && m_touchedCopy == -1);
+        outlinedDot(painter, centre, g.classDot, shown(c), light ? 0.7f : 0.1f, 4, 3);
     }
-
-    m_degreesLabel = degreesText(selectedOnWheel() ? degrees : 0);
-    drawPlainText(painter, { 30, 30, 90, 60 }, m_degreesLabel, Font::systemFont(20), kTextBlue);
 }
 
 void MyColorControl::touchesBegan(const TouchSet& touches, const Event&)

@@ -86,6 +86,16 @@ public:
     std::shared_ptr<Slider> effectSpeedSlider() const { return m_speed.lock(); }
 
 private:
+    struct SelectedSlot {
+        double angle { 0 };
+        int degrees { 0 };
+    };
+    void drawHueRing(QPainter& painter) const;
+    SelectedSlot drawSlots(QPainter& painter);
+    void drawRanges(QPainter& painter, double selectedAngle) const;
+    void drawClassDots(QPainter& painter);
+    // A palette colour as the pen's saturation and darkness show it.
+    Color shown(const RGBA& colour) const;
     void buildRow();
     void redrawPanelPart();
     void rehue(int slot, double hue);
