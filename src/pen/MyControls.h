@@ -12,6 +12,7 @@
 #include "symmetry/SymmetryPorts.h"
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 namespace rodozidi {
@@ -104,6 +105,10 @@ public:
     int shiftindex { 0 }; // the class that receives the unshifted pen colour
     int selectedGroup { 0 }; // GroupNumber, 20 for a rosette
 
+    // Views that link themselves here (panel, colour menu) check this before
+    // they unlink: the pen state may go first when the program ends.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
+
     // Links; none is owned and any may stay empty.
     PenMaster* master { nullptr };
     PenRedrawTarget* panel { nullptr };
@@ -129,6 +134,7 @@ private:
 
     std::array<PaletteEntry, kPenPaletteSlots> m_palette;
     ColorMenuDisplay m_colorMenuDisplay { *this };
+    std::shared_ptr<const void> m_lifetime { std::make_shared<int>(0) };
     ColorShiftTable m_shifts;
     int m_selectedCol { 0 };
 };

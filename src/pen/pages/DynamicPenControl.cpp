@@ -63,12 +63,11 @@ DynamicPenControl::DynamicPenControl(DynamicPen& pen, const Rect& frame) : View(
     writers.incDec = [this](int property, int incDec) { writeIncDec(property, incDec); };
     writers.sensitivity = [this](int property, float v) { writeSensitivity(property, v); };
     m_row = std::make_unique<DynamicInputRow>(behaviour, std::move(writers));
-    m_pen.setManualSlider(this);
 }
 
 DynamicPenControl::~DynamicPenControl()
 {
-    m_pen.setManualSlider(nullptr);
+    // The pen holds the manual slider weakly; it may already be gone itself.
     // The indicators live in other views; they go with the panel.
     for (auto& d : m_dots)
         if (d)
@@ -93,6 +92,7 @@ void DynamicPenControl::setup(const std::shared_ptr<View>& mainView, MyControls*
     const bool tilt = defaults.boolForKey("tilt");
     m_touch3D = defaults.boolForKey("touch3D");
     m_pressurePen = defaults.boolForKey("pressurePen");
+    m_pen.setManualSlider(std::static_pointer_cast<const DynamicPenControl>(shared_from_this()));
 
     buildInputRow(m_iPhone, m_touch3D, force, tilt);
     buildPropertyButtons(m_iPhone);

@@ -60,15 +60,17 @@ MyColorControl::MyColorControl(const Rect& frame)
 
 MyColorControl::~MyColorControl()
 {
-    if (m_controls && m_controls->colorController == this)
+    if (m_controls && !m_controlsLifetime.expired() && m_controls->colorController == this)
         m_controls->colorController = nullptr;
 }
 
 void MyColorControl::setColorMaster(MyControls* controls)
 {
     m_controls = controls;
-    if (m_controls)
+    if (m_controls) {
         m_controls->colorController = this;
+        m_controlsLifetime = m_controls->lifetime();
+    }
 }
 
 int MyColorControl::wheelSlots() const

@@ -105,6 +105,7 @@ private:
     int classCount() const;
 
     MyControls* m_controls { nullptr };
+    std::weak_ptr<const void> m_controlsLifetime;
     bool m_iPhone { false };
     bool m_active { false };
     const WheelGeometry* m_geometry;

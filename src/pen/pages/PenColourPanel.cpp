@@ -31,11 +31,12 @@ PenColourPanel::PenColourPanel(MyControls& controls, const Rect& frame) : View(f
     opaque = false;
     if (!m_controls.panel)
         m_controls.panel = this;
+    m_controlsLifetime = m_controls.lifetime();
 }
 
 PenColourPanel::~PenColourPanel()
 {
-    if (m_controls.panel == this)
+    if (!m_controlsLifetime.expired() && m_controls.panel == this)
         m_controls.panel = nullptr;
 }
 

@@ -74,6 +74,7 @@ private:
     bool zoll11() const;
 
     MyControls& m_controls;
+    std::weak_ptr<const void> m_controlsLifetime;
     std::array<Point, kDots> m_colsPos {};
     std::vector<ClassDot> m_ring;
     std::shared_ptr<Label> m_labc, m_lab1c;

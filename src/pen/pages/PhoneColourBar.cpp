@@ -16,11 +16,12 @@ PhoneColourBar::PhoneColourBar(MyControlsIPhone& controls, const Rect& frame) : 
     opaque = false;
     if (!m_controls.panel)
         m_controls.panel = this;
+    m_controlsLifetime = m_controls.lifetime();
 }
 
 PhoneColourBar::~PhoneColourBar()
 {
-    if (m_controls.panel == this)
+    if (!m_controlsLifetime.expired() && m_controls.panel == this)
         m_controls.panel = nullptr;
 }
 

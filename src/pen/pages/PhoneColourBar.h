@@ -35,6 +35,7 @@ public:
 
 private:
     MyControlsIPhone& m_controls;
+    std::weak_ptr<const void> m_controlsLifetime;
     std::array<Point, kMaxDots> m_colsPos {};
     int m_highlighted { -1 };
 };
