@@ -86,6 +86,8 @@ void DynamicPen::setManualFromSlider()
 {
     if (m_manualSlider)
         m_signals.manualval = m_manualSlider->manualSliderValue();
+    else if (const auto slider = m_weakManualSlider.lock())
+        m_signals.manualval = slider->manualSliderValue();
 }
 
 void DynamicPen::tick(float distance, bool pen, float /*pendim*/)

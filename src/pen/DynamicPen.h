@@ -12,6 +12,7 @@
 #include "pen/DynamicPenSettings.h"
 #include "pen/PenRecord.h"
 
+#include <memory>
 #include <optional>
 
 namespace rodozidi {
@@ -57,6 +58,12 @@ public:
     void setAngle(float altitude);
     // Takes the linked manual slider's value; without a slider the value stays.
     void setManualSlider(const DynamicPenManualSlider* slider) { m_manualSlider = slider; }
+    // A slider that may go before the pen: held weakly.
+    void setManualSlider(std::weak_ptr<const DynamicPenManualSlider> slider)
+    {
+        m_manualSlider = nullptr;
+        m_weakManualSlider = std::move(slider);
+    }
     void setManualFromSlider();
     void setManualFromValue(float value) { m_signals.manualval = value; }
     float manualValue() const { return m_signals.manualval; }
@@ -89,6 +96,7 @@ private:
     DynamicPenSignals m_signals;
     std::optional<PenRecord> m_backupData;
     const DynamicPenManualSlider* m_manualSlider { nullptr };
+    std::weak_ptr<const DynamicPenManualSlider> m_weakManualSlider;
 };
 
 } // namespace rodozidi

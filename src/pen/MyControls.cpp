@@ -68,6 +68,19 @@ Color MyControls::penFColor() const
     return master && master->eraseMode() ? Color::black() : mixed;
 }
 
+RGBA MyControls::displayMix(const RGBA& entry, double sat, double dark)
+{
+    const double grey = (1 - sat) * dark;
+    return { sat * entry.r * dark + grey, sat * entry.g * dark + grey, sat * entry.b * dark + grey, 1 };
+}
+
+RGBA MyControls::displayColorAt(int slot) const
+{
+    if (slot == kBlackSlot)
+        return { 0, 0, 0, 1 };
+    return displayMix(getColAt(slot), sat, dark);
+}
+
 RGBA MyControls::getColAt(int slot) const
 {
     if (slot < 0 || slot >= kPenPaletteSlots)
@@ -104,7 +117,7 @@ void MyControls::setColorBlack()
 
 int MyControls::validSlot(int slot) const
 {
-    return std::clamp(slot, 0, slotCount() - 1);
+    return std::clamp(slot, 0, selectableSlots() - 1);
 }
 
 void MyControls::setSelectedCol(int slot)

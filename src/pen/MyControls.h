@@ -9,8 +9,10 @@
 #include "pen/PenPalette.h"
 #include "pen/PenRedrawTarget.h"
 #include "platform/core/Color.h"
+#include "symmetry/SymmetryPorts.h"
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 namespace rodozidi {
@@ -40,6 +42,11 @@ public:
     // rounded to float.
     static Color mixPenColor(const PaletteEntry& entry, float sat, float dark);
 
+    // How the pages colour a slot's dot: sat × P × dark + (1 − sat) × dark in
+    // double precision; black for the black slot, no eraser.
+    virtual RGBA displayColorAt(int slot) const;
+    static RGBA displayMix(const RGBA& entry, double sat, double dark);
+
     // Palette entries without saturation or darkness; alpha 1. Slots outside
     // the layout's palette read black and ignore writes.
     virtual RGBA getColAt(int slot) const;
@@ -49,12 +56,15 @@ public:
     void setColorBlack();
 
     int selectedCol() const { return m_selectedCol; }
-    // Kept inside the layout's palette: a slot past the end selects the last.
+    // Kept inside the selectable slots: a slot past the end selects the last.
     void setSelectedCol(int slot);
     // Dots of the panel (the colour menu shows maxCol − 2 chromatic slots).
     virtual int maxCol() const { return 12; }
     // Slots of the layout's palette: 13 on tablets, the dot count on phones.
     virtual int slotCount() const { return kPenPaletteSlots; }
+    // Slots the pen may hold: the palette's, and on phones any row of the
+    // factor table (the start slot may lie past a short bar).
+    virtual int selectableSlots() const { return slotCount(); }
 
     // Factors of the selected slot's row; classes outside 0..3 read 1.0
     // and ignore writes.
@@ -71,6 +81,11 @@ public:
     // Names of selectedGroup; "" for a rosette.
     std::string_view groupName() const;
     std::string_view orbifoldSymbol() const;
+
+    // The colour menu as a group change marks it for redrawing, active or
+    // not (it draws the classes of the new group when next shown); null
+    // while no colour menu is linked.
+    SymmetryDisplay* colorMenuDisplay() { return colorController ? &m_colorMenuDisplay : nullptr; }
 
     // Redraw requests to the panel (and the colour menu while it is active).
     void triggerRedraw();
@@ -90,6 +105,10 @@ public:
     int shiftindex { 0 }; // the class that receives the unshifted pen colour
     int selectedGroup { 0 }; // GroupNumber, 20 for a rosette
 
+    // Views that link themselves here (panel, colour menu) check this before
+    // they unlink: the pen state may go first when the program ends.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
+
     // Links; none is owned and any may stay empty.
     PenMaster* master { nullptr };
     PenRedrawTarget* panel { nullptr };
@@ -100,7 +119,22 @@ protected:
     int validSlot(int slot) const;
 
 private:
+    class ColorMenuDisplay final : public SymmetryDisplay {
+    public:
+        explicit ColorMenuDisplay(MyControls& owner) : m_owner(owner) {}
+        void setNeedsDisplay() override
+        {
+            if (m_owner.colorController)
+                m_owner.colorController->setNeedsDisplay();
+        }
+
+    private:
+        MyControls& m_owner;
+    };
+
     std::array<PaletteEntry, kPenPaletteSlots> m_palette;
+    ColorMenuDisplay m_colorMenuDisplay { *this };
+    std::shared_ptr<const void> m_lifetime { std::make_shared<int>(0) };
     ColorShiftTable m_shifts;
     int m_selectedCol { 0 };
 };

@@ -24,7 +24,6 @@ void MyControlsIPhone::setDeviceFlags(bool faceID, bool iPhone5)
 {
     m_iPhone5 = iPhone5;
     m_dotCount = phoneDotCount(faceID, iPhone5);
-    setSelectedCol(selectedCol());
 }
 
 std::vector<PaletteEntry>& MyControlsIPhone::tableInUse()
@@ -37,11 +36,28 @@ const std::vector<PaletteEntry>& MyControlsIPhone::tableInUse() const
     return m_dotCount == 14 ? m_table14 : m_dotCount == 12 ? m_table12 : m_table10;
 }
 
+PaletteEntry MyControlsIPhone::entryFor(int slot) const
+{
+    if (slot == m_dotCount - 1 || slot < 0)
+        return { 0, 0, 0 };
+    if (slot >= m_dotCount)
+        return { 1, 1, 1 };
+    return tableInUse()[static_cast<std::size_t>(slot)];
+}
+
 Color MyControlsIPhone::mixedColorAt(int slot) const
 {
-    if (slot < 0 || slot >= m_dotCount - 1)
-        return Color::black(); // the last dot, or no dot at all
-    return mixPenColor(tableInUse()[static_cast<std::size_t>(slot)], sat, dark);
+    if (slot == m_dotCount - 1 || slot < 0)
+        return Color::black();
+    return mixPenColor(entryFor(slot), sat, dark);
+}
+
+RGBA MyControlsIPhone::displayColorAt(int slot) const
+{
+    if (slot == m_dotCount - 1 || slot < 0)
+        return { 0, 0, 0, 1 };
+    const PaletteEntry e = entryFor(slot);
+    return displayMix({ e.red, e.green, e.blue, 1 }, sat, dark);
 }
 
 RGBA MyControlsIPhone::getColAt(int slot) const

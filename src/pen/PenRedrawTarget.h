@@ -14,6 +14,8 @@ public:
     virtual bool active() const { return true; }
     virtual void setNeedsDisplay() = 0;
     virtual void setNeedsDisplayInRect(const Rect& rect) = 0;
+    // The colour menu keeps the slot last picked on the pen panel.
+    virtual void setCurrentCol(int /*slot*/) {}
 };
 
 } // namespace rodozidi

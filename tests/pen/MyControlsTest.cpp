@@ -349,21 +349,46 @@ TEST(PhonePenState, LastDotIsBlackAndTheTablesDiffer)
     }
 }
 
-TEST(PhonePenState, StartSlotPastTheEndOfAShortBarIsClamped)
+TEST(PhonePenState, StartSlotPastTheEndOfAShortBarStaysOffTheBar)
 {
+    // The start slot 10 lies past the 10-dot bar: it is kept (no dot shows it
+    // chosen), the pen is white, and its factor row is its own.
     MyControlsIPhone phone(false, false);
     phone.changeSat(1);
     phone.changeDark(1);
-    phone.setSelectedCol(kWhiteSlot); // the start slot
-    EXPECT_EQ(phone.selectedCol(), 9);
-    EXPECT_EQ(phone.penFColor(), Color::black());
+    phone.setSelectedCol(kWhiteSlot);
+    EXPECT_EQ(phone.selectedCol(), kWhiteSlot);
+    EXPECT_FALSE(phone.onBar(phone.selectedCol()));
+    EXPECT_EQ(phone.penFColor(), Color::white());
     EXPECT_EQ(phone.getCurrentShiftAt(1), 1.0);
+    phone.setCurrentShiftAt(1, 0.5);
+    EXPECT_EQ(phone.shifts().at(kWhiteSlot, 1), 0.5);
+    EXPECT_EQ(phone.shifts().at(9, 1), 1.0);
 
-    // A bar that shrinks keeps the selection on it.
+    // Slots stay within the factor table's rows.
+    phone.setSelectedCol(99);
+    EXPECT_EQ(phone.selectedCol(), ColorShiftTable::kRows - 1);
+    // A bar that shrinks under the selection reads no entry past its table.
     MyControlsIPhone big(true, true);
-    big.setSelectedCol(13);
+    big.changeSat(1);
+    big.changeDark(1);
+    big.setSelectedCol(12);
     big.setDeviceFlags(false, true);
-    EXPECT_EQ(big.selectedCol(), 11);
+    EXPECT_EQ(big.selectedCol(), 12);
+    EXPECT_FALSE(big.onBar(12));
+    EXPECT_EQ(big.penFColor(), Color::white());
+}
+
+TEST_F(PenStateTest, GroupChangeMarksTheColourMenuActiveOrNot)
+{
+    // The symmetry engine marks the colour menu through this display after a
+    // group change, whether the menu is shown or not.
+    colorMenu.isActive = false;
+    ASSERT_NE(controls.colorMenuDisplay(), nullptr);
+    controls.colorMenuDisplay()->setNeedsDisplay();
+    EXPECT_EQ(colorMenu.fullRedraws, 1);
+    MyControls bare;
+    EXPECT_EQ(bare.colorMenuDisplay(), nullptr);
 }
 
 TEST(PhonePenState, EraserBlackensEveryDot)

@@ -1,6 +1,7 @@
 // The generated images in the built bundle: names, sizes and the properties
 // the brush composition and the paper tiling rely on.
 #include "resgen/Catalog.h"
+#include "resgen/Icons.h"
 
 #include <QImage>
 #include <QString>
@@ -292,6 +293,10 @@ TEST(ImageGenerator, BundleHoldsExactlyWhatTheSourcesDraw)
     // generator; drawing again gives the very pixels in the bundle, so the
     // output is deterministic and the bundle is up to date.
     std::set<std::string> expected { "Brush9_2.png", "BackPic.png" };
+    for (const auto& icon : rodozidi::resgen::icons()) {
+        expected.insert(icon.name);
+        expected.insert(rodozidi::resgen::scaledName(icon.name, 2));
+    }
     for (const BrushPair& pair : brushPairs()) {
         expected.insert(pair.sharp);
         expected.insert(pair.blurred);

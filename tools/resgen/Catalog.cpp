@@ -1,6 +1,7 @@
 #include "Catalog.h"
 
 #include "Brushes.h"
+#include "Icons.h"
 #include "Papers.h"
 
 #include <QDir>
@@ -22,6 +23,9 @@ std::vector<GeneratedImage> catalog()
     for (const Paper& p : papers())
         images.push_back({ p.name, [&p] { return renderPaper(p); } });
     images.push_back({ "BackPic.png", [] { return renderBackPicture(512); } });
+    for (const Icon& icon : icons())
+        for (double scale : { 1.0, 2.0 })
+            images.push_back({ scaledName(icon.name, scale), [render = icon.render, scale] { return render(scale); } });
     return images;
 }
 
