@@ -166,8 +166,9 @@ void PaintViewStrokes::replaySegments(const StrokeRecord& stroke)
         return;
     }
     const auto& pts = stroke.legacyPoints;
+    // No pair is a stroke start: brushes 1 and 2 skip the start segment.
     for (size_t i = 0; i + 1 < pts.size(); i += 2)
-        m_engine.renderer().renderLineFromPointNR(pts[i], pts[i + 1], stroke, i == 0);
+        m_engine.renderer().renderLineFromPointNR(pts[i], pts[i + 1], stroke, false);
 }
 
 void PaintViewStrokes::replaySamples(const StrokeRecord& stroke)

@@ -311,6 +311,22 @@ TEST(RendererCounts, FormatZeroStrokesTakeTheLegacySegment)
     EXPECT_EQ(rig.r().lastSegmentN(), 50);
 }
 
+TEST(RendererCounts, FormatZeroBrushOneAndTwoKeepTheirFirstPair)
+{
+    for (int brush : { 1, 2 }) {
+        Recorded rig;
+        StrokeRecord stroke;
+        stroke[StrokeField::Blue] = 1;
+        stroke[StrokeField::Size] = 0.25f;
+        stroke[StrokeField::Opacity] = 1;
+        stroke[StrokeField::Brush] = static_cast<float>(brush);
+        stroke[StrokeField::FormatVersion] = 0;
+        stroke.legacyPoints = { { 10, 100 }, { 150, 100 } };
+        rig.view->renderStoredStroke(stroke, false);
+        EXPECT_FALSE(rig.backend->draws.empty()) << "brush " << brush << ": the only pair is drawn";
+    }
+}
+
 TEST(RendererCounts, StoredStrokesUseAPenOfTheirOwn)
 {
     Recorded rig;
