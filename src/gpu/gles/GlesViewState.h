@@ -1,61 +1,13 @@
-// The engine fields that the OpenGL ES screen passes read (screen layout,
-// markers, projections, read-back). The engine owns and fills them; the
-// passes write back only the fields marked as theirs.
+// The OpenGL ES screen passes (screen layout, markers, projections,
+// read-back) read the engines' common screen state. The view owns its copy;
+// the marker pass writes back only the secondary centre (nibble4,
+// localSymPosSub).
 #pragma once
 
-#include "platform/core/Geometry.h"
-
-#include <vector>
+#include "gpu/ScreenState.h"
 
 namespace rodozidi {
 
-struct GlesViewState {
-    // Lattice and view (tile space to the 1024 x 768 canvas).
-    std::vector<Point> shiftpoints;
-    std::vector<Point> shiftpointsindex;
-    AffineTransform globalTrafo;
-    double expand { 2.0 };
-    int group { 0 };
-    double rodozidiScale { 1.0 };
-    Point bas1 { 256, 0 };
-    Point bas2 { 0, 256 };
-    int exporttype { 0 }; // 0 square tile, 1 rectangular, 2 hexagonal
-    bool rosetteMode { false };
-    double squeeze { 0 };
-
-    // Relief.
-    bool emboss { false };
-    double embossSensivity { 0.5 };
-    double embossDepth { 0.5 };
-    double embossSource { 0.5 };
-    double embossPhong { 0.5 };
-    double embossX { 0.5 };
-    double embossY { 0.5 };
-
-    // Background colour (the clear of the screen pass).
-    float bred { 1 }, bgreen { 1 }, bblue { 1 };
-
-    // Views and blocking.
-    bool showSphere { false };
-    bool showHyperbolic { false };
-    bool animating { false };
-    bool fullBlock { false };
-    int sphereType { 2 }; // 4, the egg, has no mesh on this engine
-
-    // Markers.
-    bool geomode { false };
-    Point nibble1, nibble2, nibble3;
-    bool localSymMode { false }, localSymEdit { false }, localSymFaint { false }, localSymMir { false };
-    int localSymN { 0 }, localSymSubN { 0 }, localSymSubR { 0 };
-    double localSymAng { 0 };
-    // Written by relayout.
-    Point nibble4, localSymPosSub;
-
-    // Device.
-    bool iPhone { false };
-    bool iPhone5 { false };
-    bool iPhoneX { false };
-    bool bigscreen { false }; // user default "bigscreen"
-};
+using GlesViewState = ScreenState;
 
 } // namespace rodozidi

@@ -240,6 +240,19 @@ private:
     void setMarker(int slot, const float* quad, const MarkerParams& params);
     void drawBall(mtl::RenderCommandEncoder& encoder, bool egg, bool rotated, bool flip,
         const std::shared_ptr<mtl::Buffer>& sphereUniforms, const std::shared_ptr<mtl::Buffer>& filterSlot);
+    // The screen pass's steps: the tiles of the plane view, the four marker
+    // slots, the solid or egg with its corona, the disc (also the export
+    // pass's, with its own pipeline).
+    void encodeScreenTiles(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot);
+    void encodeMarkers(mtl::RenderCommandEncoder& encoder);
+    void encodeSolid(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot);
+    // The glow around the ball or egg; the egg's reads the backdrop colour
+    // staged into eggBackdropBuffer.
+    void encodeCorona(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::RenderPipelineState>& pipe,
+        const std::shared_ptr<mtl::Buffer>& uniforms, bool egg);
+    void stageEggBackdrop(const std::array<float, 4>& colour, int32_t modifier);
+    void encodeDisc(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::RenderPipelineState>& pipe,
+        const std::shared_ptr<mtl::Buffer>& uniforms);
     void advanceLayoutRing() { m_layoutRingIndex = (m_layoutRingIndex + 1) % kLayoutRingSlots; }
     void advanceUniformRing() { m_uniformRingIndex = (m_uniformRingIndex + 1) % kUniformRingSlots; }
     RGBAImage tileImage(const std::shared_ptr<mtl::Texture>& source, int exportType, float w, float h);

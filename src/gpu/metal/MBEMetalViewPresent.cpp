@@ -213,79 +213,18 @@ void MBEMetalView::weakpresentInt()
     auto commands = commandQueue->commandBuffer();
     const RenderPassDescriptor pass = singlePass(drawable->texture(), LoadAction::Clear, kScreenClear);
     auto encoder = commands->renderCommandEncoder(pass);
-    const size_t ring = static_cast<size_t>(m_layoutRingIndex);
-    const auto& filterSlot = filterRing[ring];
+    const auto& filterSlot = filterRing[static_cast<size_t>(m_layoutRingIndex)];
     stagedFilterUniforms.mode = mode;
     std::memcpy(filterSlot->contents(), &stagedFilterUniforms, sizeof stagedFilterUniforms);
     lastBufferCnt = m_layoutRingIndex;
-    const size_t uniforms = static_cast<size_t>(m_uniformRingIndex);
-
     if (encoder) {
-        if (pipelineFull && layoutvertexcount > 0) {
-            encoder->setRenderPipelineState(pipelineFull);
-            encoder->setVertexBuffer(layoutRing[ring], 0, 0);
-            encoder->setFragmentTexture(renderTexture, 0);
-            encoder->setFragmentTexture(backgroundTexture, 1);
-            encoder->setFragmentSamplerState(samplerStateClampEdge, 0);
-            encoder->setFragmentBuffer(filterSlot, 0, 0);
-            encoder->drawPrimitives(PrimitiveType::Triangle, 0, static_cast<uint32_t>(layoutvertexcount));
-        }
-        if (pipelineMarker) {
-            const bool shown[4] = { showmark1, showmark2, showmark3, showmark4 };
-            const std::array<float, 8>* corners[4] = { &marker1, &marker2, &marker3, &marker4 };
-            for (int slot = 0; slot < 4; ++slot) {
-                if (!shown[slot]) continue;
-                auto* v = reinterpret_cast<QuadVertex*>(vertexBufferMarker->bytes()) + 6 * slot;
-                for (int i = 0; i < 6; ++i) {
-                    const int k = kQuadCorners[i];
-                    QuadVertex q {};
-                    q.position[0] = (*corners[slot])[static_cast<size_t>(2 * k)];
-                    q.position[1] = (*corners[slot])[static_cast<size_t>(2 * k + 1)];
-                    q.position[3] = 1;
-                    q.texCoord[0] = kCornerTex[k][0];
-                    q.texCoord[1] = kCornerTex[k][1];
-                    std::memcpy(v + i, &q, sizeof q);
-                }
-                std::memcpy(uniformDotBuffer->bytes() + sizeof(MarkerParams) * static_cast<size_t>(slot),
-                    &markerParams[static_cast<size_t>(slot)], sizeof(MarkerParams));
-                encoder->setRenderPipelineState(pipelineMarker);
-                encoder->setVertexBuffer(vertexBufferMarker, 192 * static_cast<size_t>(slot), 0);
-                encoder->setFragmentBuffer(uniformDotBuffer, 20 * static_cast<size_t>(slot), 0);
-                encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
-            }
-        }
+        encodeScreenTiles(*encoder, filterSlot);
+        encodeMarkers(*encoder);
         if (mode == 1 || mode == 3 || mode == 4) {
-            const bool egg = mode != 1;
-            const auto& corona = mode == 1 ? pipelineCorona : (mode == 3 ? pipelineCoronaEgg : pipelineCoronaEggRot);
-            if (corona) {
-                ColorUniforms backdrop {};
-                backdrop.color[0] = backColor.r;
-                backdrop.color[1] = backColor.g;
-                backdrop.color[2] = backColor.b;
-                backdrop.color[3] = 1;
-                backdrop.modifier = 0;
-                std::memcpy(eggBackdropBuffer->contents(), &backdrop, sizeof backdrop);
-                encoder->setRenderPipelineState(corona);
-                encoder->setVertexBuffer(vertexBufferSquare, 0, 0);
-                encoder->setFragmentTexture(renderTexture, 0);
-                encoder->setFragmentSamplerState(samplerState, 0);
-                encoder->setFragmentBuffer(sphereUniformRing[uniforms], 0, 0);
-                if (egg) encoder->setFragmentBuffer(eggBackdropBuffer, 0, 1);
-                encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
-            }
-            drawBall(*encoder, egg, mode == 4, false, sphereUniformRing[uniforms], filterSlot);
+            encodeSolid(*encoder, filterSlot);
             advanceUniformRing();
         } else if (mode == 2) {
-            if (pipelineHyperbolic) {
-                encoder->setRenderPipelineState(pipelineHyperbolic);
-                encoder->setVertexBuffer(vertexBufferSquare, 0, 0);
-                encoder->setFragmentTexture(renderTexture, 0);
-                encoder->setFragmentTexture(hypMapTexture, 1);
-                encoder->setFragmentSamplerState(samplerStateNoMipMap, 0);
-                encoder->setFragmentSamplerState(samplerStaten, 1);
-                encoder->setFragmentBuffer(discUniformRing[uniforms], 0, 0);
-                encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
-            }
+            encodeDisc(*encoder, pipelineHyperbolic, discUniformRing[static_cast<size_t>(m_uniformRingIndex)]);
             advanceUniformRing();
         }
         encoder->endEncoding();
@@ -294,6 +233,91 @@ void MBEMetalView::weakpresentInt()
     commands->commit();
     advanceLayoutRing();
     commands->waitUntilCompleted();
+}
+
+void MBEMetalView::encodeScreenTiles(RenderCommandEncoder& encoder, const std::shared_ptr<Buffer>& filterSlot)
+{
+    if (!pipelineFull || layoutvertexcount <= 0) return;
+    encoder.setRenderPipelineState(pipelineFull);
+    encoder.setVertexBuffer(layoutRing[static_cast<size_t>(m_layoutRingIndex)], 0, 0);
+    encoder.setFragmentTexture(renderTexture, 0);
+    encoder.setFragmentTexture(backgroundTexture, 1);
+    encoder.setFragmentSamplerState(samplerStateClampEdge, 0);
+    encoder.setFragmentBuffer(filterSlot, 0, 0);
+    encoder.drawPrimitives(PrimitiveType::Triangle, 0, static_cast<uint32_t>(layoutvertexcount));
+}
+
+void MBEMetalView::encodeMarkers(RenderCommandEncoder& encoder)
+{
+    if (!pipelineMarker) return;
+    const bool shown[4] = { showmark1, showmark2, showmark3, showmark4 };
+    const std::array<float, 8>* corners[4] = { &marker1, &marker2, &marker3, &marker4 };
+    for (int slot = 0; slot < 4; ++slot) {
+        if (!shown[slot]) continue;
+        auto* v = reinterpret_cast<QuadVertex*>(vertexBufferMarker->bytes()) + 6 * slot;
+        for (int i = 0; i < 6; ++i) {
+            const int k = kQuadCorners[i];
+            QuadVertex q {};
+            q.position[0] = (*corners[slot])[static_cast<size_t>(2 * k)];
+            q.position[1] = (*corners[slot])[static_cast<size_t>(2 * k + 1)];
+            q.position[3] = 1;
+            q.texCoord[0] = kCornerTex[k][0];
+            q.texCoord[1] = kCornerTex[k][1];
+            std::memcpy(v + i, &q, sizeof q);
+        }
+        std::memcpy(uniformDotBuffer->bytes() + sizeof(MarkerParams) * static_cast<size_t>(slot),
+            &markerParams[static_cast<size_t>(slot)], sizeof(MarkerParams));
+        encoder.setRenderPipelineState(pipelineMarker);
+        encoder.setVertexBuffer(vertexBufferMarker, 192 * static_cast<size_t>(slot), 0);
+        encoder.setFragmentBuffer(uniformDotBuffer, 20 * static_cast<size_t>(slot), 0);
+        encoder.drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    }
+}
+
+void MBEMetalView::encodeSolid(RenderCommandEncoder& encoder, const std::shared_ptr<Buffer>& filterSlot)
+{
+    // Screen modes 1 (ball), 3 (egg) and 4 (egg turned for portrait).
+    const bool egg = mode != 1;
+    const auto& uniforms = sphereUniformRing[static_cast<size_t>(m_uniformRingIndex)];
+    const auto& corona = mode == 1 ? pipelineCorona : (mode == 3 ? pipelineCoronaEgg : pipelineCoronaEggRot);
+    if (corona) stageEggBackdrop({ backColor.r, backColor.g, backColor.b, 1 }, 0);
+    encodeCorona(encoder, corona, uniforms, egg);
+    drawBall(encoder, egg, mode == 4, false, uniforms, filterSlot);
+}
+
+void MBEMetalView::stageEggBackdrop(const std::array<float, 4>& colour, int32_t modifier)
+{
+    ColorUniforms backdrop {};
+    std::copy(colour.begin(), colour.end(), backdrop.color);
+    backdrop.modifier = modifier;
+    std::memcpy(eggBackdropBuffer->contents(), &backdrop, sizeof backdrop);
+}
+
+void MBEMetalView::encodeCorona(RenderCommandEncoder& encoder, const std::shared_ptr<RenderPipelineState>& pipe,
+    const std::shared_ptr<Buffer>& uniforms, bool egg)
+{
+    if (!pipe) return;
+    encoder.setRenderPipelineState(pipe);
+    encoder.setVertexBuffer(vertexBufferSquare, 0, 0);
+    encoder.setFragmentTexture(renderTexture, 0);
+    encoder.setFragmentSamplerState(samplerState, 0);
+    encoder.setFragmentBuffer(uniforms, 0, 0);
+    if (egg) encoder.setFragmentBuffer(eggBackdropBuffer, 0, 1);
+    encoder.drawPrimitives(PrimitiveType::Triangle, 0, 6);
+}
+
+void MBEMetalView::encodeDisc(RenderCommandEncoder& encoder, const std::shared_ptr<RenderPipelineState>& pipe,
+    const std::shared_ptr<Buffer>& uniforms)
+{
+    if (!pipe) return;
+    encoder.setRenderPipelineState(pipe);
+    encoder.setVertexBuffer(vertexBufferSquare, 0, 0);
+    encoder.setFragmentTexture(renderTexture, 0);
+    encoder.setFragmentTexture(hypMapTexture, 1);
+    encoder.setFragmentSamplerState(samplerStateNoMipMap, 0);
+    encoder.setFragmentSamplerState(samplerStaten, 1);
+    encoder.setFragmentBuffer(uniforms, 0, 0);
+    encoder.drawPrimitives(PrimitiveType::Triangle, 0, 6);
 }
 
 void MBEMetalView::setBackTextureByName(const std::string& name)
@@ -463,14 +487,7 @@ void MBEMetalView::renderImageSphereTo(const std::shared_ptr<Texture>& target)
     stageCentred<SphereUniforms>(sphereUniformRing, m_uniformRingIndex, 0.8f);
     const auto& filterSlot = stageFilterSlot();
     exportPass(target, 1.0, [&](RenderCommandEncoder& encoder) {
-        if (pipelineCorona) {
-            encoder.setRenderPipelineState(pipelineCorona);
-            encoder.setVertexBuffer(vertexBufferSquare, 0, 0);
-            encoder.setFragmentTexture(renderTexture, 0);
-            encoder.setFragmentSamplerState(samplerState, 0);
-            encoder.setFragmentBuffer(uniforms, 0, 0);
-            encoder.drawPrimitives(PrimitiveType::Triangle, 0, 6);
-        }
+        encodeCorona(encoder, pipelineCorona, uniforms, false);
         drawBall(encoder, false, false, true, uniforms, filterSlot);
     });
     advanceUniformRing();
@@ -481,24 +498,9 @@ void MBEMetalView::renderImageSphereEggTo(const std::shared_ptr<Texture>& target
     const auto& uniforms = sphereUniformRing[static_cast<size_t>(m_uniformRingIndex)];
     stageCentred<SphereUniforms>(sphereUniformRing, m_uniformRingIndex, 0.65f);
     const auto& filterSlot = stageFilterSlot();
-    ColorUniforms backdrop {};
-    backdrop.color[0] = colour.b;
-    backdrop.color[1] = colour.g;
-    backdrop.color[2] = colour.r;
-    backdrop.color[3] = colour.a;
-    backdrop.modifier = 1;
-    std::memcpy(eggBackdropBuffer->contents(), &backdrop, sizeof backdrop);
-
+    stageEggBackdrop({ colour.b, colour.g, colour.r, colour.a }, 1);
     exportPass(target, 0.0, [&](RenderCommandEncoder& encoder) {
-        if (pipelineCoronaEgg) {
-            encoder.setRenderPipelineState(pipelineCoronaEgg);
-            encoder.setVertexBuffer(vertexBufferSquare, 0, 0);
-            encoder.setFragmentTexture(renderTexture, 0);
-            encoder.setFragmentSamplerState(samplerState, 0);
-            encoder.setFragmentBuffer(uniforms, 0, 0);
-            encoder.setFragmentBuffer(eggBackdropBuffer, 0, 1);
-            encoder.drawPrimitives(PrimitiveType::Triangle, 0, 6);
-        }
+        encodeCorona(encoder, pipelineCoronaEgg, uniforms, true);
         drawBall(encoder, true, false, true, uniforms, filterSlot);
     });
     advanceUniformRing();
@@ -508,18 +510,8 @@ void MBEMetalView::renderImageHypTo(const std::shared_ptr<Texture>& target)
 {
     const auto& uniforms = discUniformRing[static_cast<size_t>(m_uniformRingIndex)];
     stageCentred<HypUniforms>(discUniformRing, m_uniformRingIndex, 1);
-    exportPass(target, 1.0, [&](RenderCommandEncoder& encoder) {
-        if (pipelineHyperbolicFlip) {
-            encoder.setRenderPipelineState(pipelineHyperbolicFlip);
-            encoder.setVertexBuffer(vertexBufferSquare, 0, 0);
-            encoder.setFragmentTexture(renderTexture, 0);
-            encoder.setFragmentTexture(hypMapTexture, 1);
-            encoder.setFragmentSamplerState(samplerStateNoMipMap, 0);
-            encoder.setFragmentSamplerState(samplerStaten, 1);
-            encoder.setFragmentBuffer(uniforms, 0, 0);
-            encoder.drawPrimitives(PrimitiveType::Triangle, 0, 6);
-        }
-    });
+    exportPass(target, 1.0,
+        [&](RenderCommandEncoder& encoder) { encodeDisc(encoder, pipelineHyperbolicFlip, uniforms); });
     advanceUniformRing();
 }
 

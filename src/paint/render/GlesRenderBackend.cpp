@@ -198,31 +198,44 @@ void GlesRenderBackend::setPaperTexture(const std::string& name)
     });
 }
 
-RGBAImage GlesRenderBackend::present(ScreenState& state)
+PresentResult GlesRenderBackend::present(const ScreenState& state)
 {
     return thread->run([&] {
         const int before = view->screen.presentCount();
         view->state = state;
-        // A disc drag draws through the sphere view's frame driver.
-        view->sphere.showSphere = state.showSphere;
-        view->sphere.showHyperbolic = state.showHyperbolic;
-        view->disc.showHyperbolic = state.showHyperbolic;
-        view->disc.group = state.group;
-        view->disc.fullBlock = state.fullBlock;
-        if (state.showSphere && !state.showHyperbolic
-            && (state.sphereType != m_meshType || state.group != m_meshGroup)) {
-            m_meshType = state.sphereType;
-            m_meshGroup = state.group;
-            view->projection.initGeometry();
-        }
+        followViews(state);
         view->relayout();
-        state.nibble4 = view->state.nibble4;
-        state.localSymPosSub = view->state.localSymPosSub;
-        const GlesPicture& frame = view->screen.presentedFrame();
-        if (view->screen.presentCount() == before || frame.empty())
-            return RGBAImage {};
-        return RGBAImage { frame.width, frame.height, frame.pixels };
+        PresentResult out;
+        // The marker pass writes the secondary centre into the view's copy
+        // only when it placed that marker.
+        if (view->state.nibble4 != state.nibble4 || view->state.localSymPosSub != state.localSymPosSub)
+            out.secondaryCentre = view->state.nibble4;
+        if (view->screen.presentCount() != before)
+            out.frame = shownFrame();
+        return out;
     });
+}
+
+void GlesRenderBackend::followViews(const ScreenState& state)
+{
+    view->sphere.showSphere = state.showSphere;
+    view->sphere.showHyperbolic = state.showHyperbolic;
+    view->disc.showHyperbolic = state.showHyperbolic;
+    view->disc.group = state.group;
+    view->disc.fullBlock = state.fullBlock;
+    if (state.showSphere && !state.showHyperbolic && (state.sphereType != m_meshType || state.group != m_meshGroup)) {
+        m_meshType = state.sphereType;
+        m_meshGroup = state.group;
+        view->projection.initGeometry();
+    }
+}
+
+RGBAImage GlesRenderBackend::shownFrame() const
+{
+    const GlesPicture& frame = view->screen.presentedFrame();
+    if (frame.empty())
+        return {};
+    return RGBAImage { frame.width, frame.height, frame.pixels };
 }
 
 SphereView* GlesRenderBackend::sphereView() { return view ? &view->sphere : nullptr; }
@@ -233,12 +246,7 @@ RGBAImage GlesRenderBackend::presentedFrame()
 {
     if (!view)
         return {};
-    return thread->run([&] {
-        const GlesPicture& frame = view->screen.presentedFrame();
-        if (frame.empty())
-            return RGBAImage {};
-        return RGBAImage { frame.width, frame.height, frame.pixels };
-    });
+    return thread->run([&] { return shownFrame(); });
 }
 
 void GlesRenderBackend::ensureCorners(int count)

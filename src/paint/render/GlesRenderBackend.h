@@ -39,7 +39,7 @@ public:
     void createBackup() override;
     void setPaperTexture(const std::string& name) override;
     RGBAImage readLayer(int layer) override;
-    RGBAImage present(ScreenState& state) override;
+    PresentResult present(const ScreenState& state) override;
     SphereView* sphereView() override;
     HyperbolicTiling* hyperbolicTiling() override;
     RGBAImage presentedFrame() override;
@@ -57,6 +57,12 @@ public:
 
 private:
     void ensureCorners(int count);
+    // The view's projection and disc follow the state's views (a disc drag
+    // draws through the sphere view's frame driver); a new solid or group
+    // rebuilds the projection's mesh.
+    void followViews(const ScreenState& state);
+    // The last frame the screen showed; empty when none.
+    RGBAImage shownFrame() const;
 
     int m_side { 0 };
     float m_colour[4] { 0, 0, 0, 0 };

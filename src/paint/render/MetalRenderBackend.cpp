@@ -130,7 +130,7 @@ int MetalRenderBackend::screenMode(const ScreenState& s)
     return 1;
 }
 
-void MetalRenderBackend::placeMarkers(ScreenState& s)
+std::optional<Point> MetalRenderBackend::placeMarkers(const ScreenState& s)
 {
     view->clearMark1();
     view->clearMark2();
@@ -141,14 +141,14 @@ void MetalRenderBackend::placeMarkers(ScreenState& s)
         view->drawDotAt(s.nibble2, 0, 0, false, 2, s.rodozidiScale, s.globalTrafo, s.localSymAng);
     }
     if (s.fullBlock || !s.localSymMode || !(s.localSymEdit || s.localSymFaint))
-        return;
+        return std::nullopt;
     const bool faint = s.localSymFaint && !s.localSymEdit;
     view->drawDotAt(s.nibble3, s.localSymN, s.localSymMir ? 1 : 0, faint, 3, s.rodozidiScale, s.globalTrafo,
         s.localSymAng);
-    s.nibble4 = layout::secondaryCentre(s.nibble3, s.localSymSubR, s.localSymAng);
-    s.localSymPosSub = s.nibble4;
+    const Point centre = layout::secondaryCentre(s.nibble3, s.localSymSubR, s.localSymAng);
     if (s.localSymSubN > 1)
-        view->drawDotAt(s.nibble4, s.localSymSubN, 2, faint, 4, s.rodozidiScale, s.globalTrafo, s.localSymAng);
+        view->drawDotAt(centre, s.localSymSubN, 2, faint, 4, s.rodozidiScale, s.globalTrafo, s.localSymAng);
+    return centre;
 }
 
 std::vector<float> MetalRenderBackend::sphereTexCoords(const SolidMesh& mesh, int sphereType, int group,
@@ -209,45 +209,58 @@ void MetalRenderBackend::stopDisplayLink()
 
 void MetalRenderBackend::setDidRotate() { UserDefaults::standard().setBool("didRotate", true); }
 
-RGBAImage MetalRenderBackend::present(ScreenState& s) { return frame(s, true); }
+PresentResult MetalRenderBackend::present(const ScreenState& s) { return frame(s, true); }
 
-RGBAImage MetalRenderBackend::weakPresent(ScreenState& s) { return frame(s, false); }
+PresentResult MetalRenderBackend::weakPresent(const ScreenState& s) { return frame(s, false); }
 
-RGBAImage MetalRenderBackend::frame(ScreenState& s, bool compose)
+std::optional<Size> MetalRenderBackend::framePoints() const { return Size { 1024, 768 }; }
+
+PresentResult MetalRenderBackend::frame(const ScreenState& s, bool compose)
 {
     layoutTiles(s);
     view->setMode(screenMode(s));
     disc.fullBlock = s.fullBlock;
+    PresentResult out;
     if (s.showSphere && s.showHyperbolic && !s.animating) {
-        // One disc frame.
-        sphere.showSphere = true;
-        sphere.showHyperbolic = true;
-        disc.showHyperbolic = true;
-        disc.group = s.group;
-        sphere.drawFrame();
+        drawDiscFrame(s);
     } else if (s.showSphere && !s.animating) {
-        // One solid frame: no markers.
-        sphere.showSphere = true;
-        sphere.showHyperbolic = false;
-        disc.showHyperbolic = false;
-        sphere.sphereType = s.sphereType;
-        sphere.group = s.group;
-        sphere.reallyEgg = s.egg;
-        sphere.isPortrait = s.portrait;
-        const MeshKey key { s.sphereType, s.group, s.egg };
-        if (!(key == m_meshKey)) {
-            m_meshKey = key;
-            sphere.initGeometry();
-        }
-        sphere.drawFrame();
+        // No markers on the solid.
+        drawSolidFrame(s);
     } else {
-        placeMarkers(s);
+        out.secondaryCentre = placeMarkers(s);
         if (compose)
             view->present();
         else
             view->weakpresent();
     }
-    return presentedImage();
+    out.frame = presentedImage();
+    return out;
+}
+
+void MetalRenderBackend::drawDiscFrame(const ScreenState& s)
+{
+    sphere.showSphere = true;
+    sphere.showHyperbolic = true;
+    disc.showHyperbolic = true;
+    disc.group = s.group;
+    sphere.drawFrame();
+}
+
+void MetalRenderBackend::drawSolidFrame(const ScreenState& s)
+{
+    sphere.showSphere = true;
+    sphere.showHyperbolic = false;
+    disc.showHyperbolic = false;
+    sphere.sphereType = s.sphereType;
+    sphere.group = s.group;
+    sphere.reallyEgg = s.egg;
+    sphere.isPortrait = s.portrait;
+    const MeshKey key { s.sphereType, s.group, s.egg };
+    if (!(key == m_meshKey)) {
+        m_meshKey = key;
+        sphere.initGeometry();
+    }
+    sphere.drawFrame();
 }
 
 RGBAImage MetalRenderBackend::presentedImage()

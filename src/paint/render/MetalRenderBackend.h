@@ -34,8 +34,9 @@ public:
     void setPaperTexture(const std::string& name) override;
     RGBAImage readLayer(int layer) override;
     void layoutTiles(const ScreenState& state) override;
-    RGBAImage present(ScreenState& state) override;
-    RGBAImage weakPresent(ScreenState& state) override;
+    PresentResult present(const ScreenState& state) override;
+    PresentResult weakPresent(const ScreenState& state) override;
+    std::optional<Size> framePoints() const override;
     SphereView* sphereView() override { return &sphere; }
     HyperbolicTiling* hyperbolicTiling() override { return &disc; }
     RGBAImage presentedFrame() override { return presentedImage(); }
@@ -44,8 +45,8 @@ public:
     // 3 egg, 4 egg turned for portrait.
     static int screenMode(const ScreenState& state);
     // The handle and local-symmetry markers of the state into the view's
-    // marker slots (writes the secondary centre back).
-    void placeMarkers(ScreenState& state);
+    // marker slots; answers the secondary centre when its marker was placed.
+    std::optional<Point> placeMarkers(const ScreenState& state);
 
     // The mesh's texture coordinates as the sphere pass samples them:
     // document point (256 u, 256 (1 - v)).
@@ -67,7 +68,10 @@ private:
     void drawFrame() override { sphere.drawFrame(); }
     void presentHypFrame(const HypFrame& frame) override;
 
-    RGBAImage frame(ScreenState& state, bool compose);
+    PresentResult frame(const ScreenState& state, bool compose);
+    // One disc or solid frame through the sphere view's frame driver.
+    void drawDiscFrame(const ScreenState& state);
+    void drawSolidFrame(const ScreenState& state);
     RGBAImage presentedImage();
 
     struct MeshKey {

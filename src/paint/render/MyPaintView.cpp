@@ -2,11 +2,14 @@
 
 #include "paint/render/ImageGrabbing.h"
 #include "paint/render/MetalRenderBackend.h"
+#include "paint/render/PaintViewCanvas.h"
+#include "paint/render/PaintViewStrokes.h"
+#include "platform/UserDefaults.h"
 
 namespace rodozidi {
 
 MyPaintView::MyPaintView(PaintViewOptions options)
-    : PaintViewEngine(true, std::move(options))
+    : PaintViewEngine(SymmetryEngine::Kind::Metal, std::move(options))
 {
 }
 
@@ -14,8 +17,32 @@ MyPaintView::~MyPaintView() = default;
 
 MBEMetalView* MyPaintView::mview() const
 {
-    auto* backend = dynamic_cast<MetalRenderBackend*>(m_backend.get());
-    return backend ? backend->view.get() : nullptr;
+    auto* own = dynamic_cast<const MetalRenderBackend*>(backend());
+    return own ? own->view.get() : nullptr;
+}
+
+bool MyPaintView::explicitInit()
+{
+    // The OpenGL ES engine takes these from the main view controller.
+    UserDefaults& defaults = UserDefaults::standard();
+    properties().iPhone = defaults.boolForKey("iPhone");
+    properties().iPhoneX = defaults.boolForKey("iPhoneX");
+    return PaintViewEngine::explicitInit();
+}
+
+void MyPaintView::createBrushSize(double size, double blur)
+{
+    // The composition is kept for as long as the size, blur and brush stay.
+    if (strokes().composedAlready(size, blur))
+        return;
+    PaintViewEngine::createBrushSize(size, blur);
+}
+
+void MyPaintView::erase()
+{
+    // The background layer, the undo backups and their count stay.
+    canvas().clearPaintLayers();
+    canvas().finishErase();
 }
 
 std::unique_ptr<RenderBackend> MyPaintView::makeBackend(double resolution)

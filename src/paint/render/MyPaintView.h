@@ -1,5 +1,7 @@
 // The Metal-like paint engine: draws through its own MBEMetalView over the
-// CPU rasterizer.
+// CPU rasterizer. What it does unlike the OpenGL ES engine: it reads the
+// phone flags itself at set-up, keeps an unchanged brush, never runs on a
+// first-generation tablet, and its erase keeps the undo backups.
 #pragma once
 
 #include "paint/render/PaintViewEngine.h"
@@ -16,9 +18,14 @@ public:
     // The Metal view; null until the set-up made the back end.
     MBEMetalView* mview() const;
 
+    bool explicitInit() override;
+    void createBrushSize(double size, double blur) override;
+    void erase() override;
+
 protected:
     std::unique_ptr<RenderBackend> makeBackend(double resolution) override;
     std::unique_ptr<ImageGrabPort> makeGrabPort() override;
+    bool runsOnFirstTablet() const override { return false; }
 };
 
 } // namespace rodozidi

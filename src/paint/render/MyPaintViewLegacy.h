@@ -1,5 +1,7 @@
 // The OpenGL ES 2.0 paint engine: draws into its own layer framebuffers on
-// the thread that owns its context.
+// the thread that owns its context. What it does unlike the Metal-like
+// engine: it composes the brush at every call, names the layer it selects,
+// and its erase is a full clear that empties the undo backups too.
 #pragma once
 
 #include "paint/render/PaintViewEngine.h"
@@ -16,6 +18,7 @@ public:
 
     std::uint32_t spriteHandle() const override;
     void recoverFromSleep() override;
+    void erase() override;
     // Why the set-up could not make the OpenGL ES back end; empty otherwise.
     const std::string& failureReason() const { return m_failure; }
 

@@ -1,7 +1,14 @@
-// What both paint engines share: the set-up and its start values, the
-// resolution rule, brush composition, the stroke entry points, canvas,
-// background and layers. Each engine supplies its back end and its few
-// differences (MyPaintView, MyPaintViewLegacy).
+// A paint view as both paint engines share it, behind the engine protocol.
+// It holds the state its parts share and runs the life cycle (set-up, the
+// resolution rule, the return from sleep, the back end); the rest is done by
+// its parts, each a class of its own:
+//   PaintViewStrokes    brushes, and strokes into the layers
+//   PaintViewCanvas     the layers: background, paper, clears, backups
+//   PaintViewPresenter  frames on the screen, the solid and disc views, the spin
+//   ImageGrabbing       pictures, tiles and the snapshot
+// Each engine (MyPaintView, MyPaintViewLegacy) supplies its back end and
+// adds its few differences to the protocol operations; how the two draw
+// differs only behind RenderBackend.
 #pragma once
 
 #include "paint/MyPaintViewProt.h"
@@ -21,10 +28,12 @@
 namespace rodozidi {
 
 class AnnotationPens;
-class DisplayLink;
 class HyperbolicTiling;
 class ImageGrabPort;
 class ImageGrabbing;
+class PaintViewCanvas;
+class PaintViewPresenter;
+class PaintViewStrokes;
 class SphereView;
 
 struct PaintViewOptions {
@@ -43,9 +52,16 @@ class PaintViewEngine : public View, public MyPaintViewProt, public SymmetryPain
 public:
     ~PaintViewEngine() override;
 
-    bool isMetal() const { return m_metal; }
+    // Which engine this is, for whoever must show or record it; drawing
+    // never asks.
+    bool isMetal() const { return m_sym.kind() == SymmetryEngine::Kind::Metal; }
     StrokeRenderer& renderer() { return m_renderer; }
     RenderBackend* backend() { return m_backend.get(); }
+    const RenderBackend* backend() const { return m_backend.get(); }
+    // The neighbours the main view controller sets; null before that.
+    MyControls* controls() const { return m_ctrs; }
+    RenderMaster* master() const { return m_master; }
+    RenderDocumentStore* documentStore() const { return m_store; }
 
     // --- MyPaintViewProt
     PaintViewProperties& properties() override { return m_props; }
@@ -80,13 +96,14 @@ public:
     void setLayer1() override { setLayer(1); }
     void setLayer2() override { setLayer(2); }
     void setLayer3() { setLayer(3); }
+    // The target of brush batches and of the next backup, 0 to 3.
+    void setLayer(int layer);
     int layerNumber() const override { return m_layerNumber; }
     void setBackColor(const Color& colour) override;
     void restoreBackColor();
     void resetBackground() override;
     void clearBack() override;
     void clearBackFull() override;
-    void erase() override;
     void externalClear() override;
     void conditionalClear() override;
     void setTexture(int code) override;
@@ -141,45 +158,58 @@ public:
     // The engine fields a screen frame is made from.
     ScreenState screenState() const;
     // How many frames relayout has shown in the view.
-    int framesShown() const { return m_framesShown; }
+    int framesShown() const;
 
-    // --- engine fields
-    double iPhoneRes { 1.0 };
+    static const char* paperImage(int code);
+
+private:
+    // The parts come first: the read-only fields below look into them.
+    std::unique_ptr<PaintViewStrokes> m_strokes;
+
+public:
+    // --- engine fields that other units set or read
     float compatibilityFactor { 1.0f };
     bool lowperf { false };
     int undocount { 0 };
-    bool needsErase { true };
     bool redrawInProcess { false };
     int lastAnnotatedSym { -1 };
+    // The stored background colour.
     float bred { 0 }, bgreen { 0 }, bblue { 0 };
     int backtexturenumb { 0 };
     int activeTouches { 0 };
     double minscale { 0.3 }, maxscale { 30.0 }, maxscale_rosette { 20.0 };
-    bool inPinch { false };
-    float oldsize { -1 }, oldblur { -1 };
-    int oldtype { -1 };
-    int compositions { 0 }; // brush compositions made (the cache's effect)
-    // 768 / the view's height: the Metal view's fit, read by the touch mapping.
-    float correcturescale { 1.0f };
-
-    static const char* paperImage(int code);
+    // The last brush composition (its size, blur and brush) and how many
+    // compositions were made; written by the brush composition only.
+    const float& oldsize;
+    const float& oldblur;
+    const int& oldtype;
+    const int& compositions;
 
 protected:
-    PaintViewEngine(bool metal, PaintViewOptions options);
+    PaintViewEngine(SymmetryEngine::Kind kind, PaintViewOptions options);
     // The engine's own back end for the resolution; null when it cannot draw.
     virtual std::unique_ptr<RenderBackend> makeBackend(double resolution) = 0;
     virtual void layerSelected(int /*layer*/) {}
     // The back end's side of the image grabs.
     virtual std::unique_ptr<ImageGrabPort> makeGrabPort();
+    // Whether a first-generation tablet (user default "iPad1") takes the
+    // small resolution; the Metal engine never runs on one.
+    virtual bool runsOnFirstTablet() const { return true; }
 
-    void setLayer(int layer);
-    void resolutionRule();
-    // The presented frame becomes the view's contents.
-    void showFrame(const RGBAImage& frame);
-    void presentFrame(bool compose);
-    Color pageColour() const;
+    const PaintViewOptions& options() const { return m_options; }
+    PaintViewStrokes& strokes() { return *m_strokes; }
+    PaintViewCanvas& canvas() { return *m_canvas; }
 
-    bool m_metal;
+private:
+    // The set-up's steps, in order.
+    void startValues();
+    void readStartDefaults();
+    bool makeDrawable();
+    void startViewAndLayers();
+    void startLocalSymmetry();
+    // The resolution the user defaults and the device flags ask for.
+    double ruleResolution();
+
     PaintViewOptions m_options;
     PaintViewProperties m_props;
     SymmetryEngine m_sym;
@@ -191,17 +221,14 @@ protected:
     MyControls* m_ctrs { nullptr };
     RenderMaster* m_master { nullptr };
     RenderDocumentStore* m_store { nullptr };
-    DynamicPen m_replayPen;
-    int m_framesShown { 0 };
-
-private:
-    // The spin runs (animating, the engine blocked) or stops.
-    void spin(bool run);
+    double m_iPhoneRes { 1.0 };
+    bool m_needsErase { true };
 
     class Links;
     std::unique_ptr<Links> m_links;
-    std::shared_ptr<DisplayLink> m_spinLink;
     std::unique_ptr<AnnotationPens> m_annotations;
+    std::unique_ptr<PaintViewCanvas> m_canvas;
+    std::unique_ptr<PaintViewPresenter> m_presenter;
     std::unique_ptr<ImageGrabPort> m_grabPort;
     std::unique_ptr<ImageGrabbing> m_grabbing;
 };

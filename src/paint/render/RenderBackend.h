@@ -5,10 +5,12 @@
 // row 0 lies at clip y = -1.
 #pragma once
 
-#include "gpu/gles/GlesViewState.h"
 #include "gpu/RGBAImage.h"
+#include "gpu/ScreenState.h"
+#include "platform/core/Geometry.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace rodozidi {
@@ -16,14 +18,13 @@ namespace rodozidi {
 class HyperbolicTiling;
 class SphereView;
 
-// The engine fields a screen frame is made from (lattice translates, view
-// transform, relief, markers, background colour, views); both engines read
-// the same ones.
-struct ScreenState : GlesViewState {
-    // The solid view shows the egg (the main view controller's reallyEgg),
-    // turned for a portrait window.
-    bool egg { false };
-    bool portrait { false };
+// What a presentation computed: the frame it showed (RGBA premultiplied,
+// bottom row first; empty when nothing was shown) and, when it placed the
+// secondary local-symmetry marker, that marker's centre (the engine's
+// nibble4 and localSymPosSub).
+struct PresentResult {
+    RGBAImage frame;
+    std::optional<Point> secondaryCentre;
 };
 
 class RenderBackend {
@@ -66,11 +67,14 @@ public:
     // Lays the tiles of the frame out without showing it (weakRelayout).
     virtual void layoutTiles(const ScreenState& /*state*/) { flushBrush(); }
     // Composes the layers, lays the tiles out, draws the markers and shows
-    // the frame; answers it (RGBA premultiplied, bottom row first), empty when
-    // nothing was shown. May write the secondary marker centre back.
-    virtual RGBAImage present(ScreenState& /*state*/) { return {}; }
+    // the frame.
+    virtual PresentResult present(const ScreenState& /*state*/) { return {}; }
     // The same from the last composition (a pinch step moves the view only).
-    virtual RGBAImage weakPresent(ScreenState& state) { return present(state); }
+    virtual PresentResult weakPresent(const ScreenState& state) { return present(state); }
+    // The size in points the frames are drawn for, when it is fixed (the
+    // Metal view is always 1024 x 768 points and the paint view fits it to
+    // its height); none when the frames have the paint view's own size.
+    virtual std::optional<Size> framePoints() const { return std::nullopt; }
 
     // The solid and disc views' state and touch maths (use them through
     // perform); null where the back end has none.

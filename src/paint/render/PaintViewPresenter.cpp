@@ -1,0 +1,253 @@
+#include "paint/render/PaintViewPresenter.h"
+
+#include "paint/render/PaintViewEngine.h"
+#include "platform/core/DisplayLink.h"
+#include "symmetry/HyperbolicTiling.h"
+#include "symmetry/SphereView.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+namespace rodozidi {
+
+namespace {
+
+// A frame drawn for framePoints, fitted to a view of size points: scaled to
+// the view's height with the top-left corners together, the rest black.
+QImage fitted(const QImage& frame, Size framePoints, Size size)
+{
+    const double perPoint = frame.width() / framePoints.width;
+    const double s = size.height / framePoints.height;
+    QImage out(static_cast<int>(std::ceil(size.width * perPoint)), static_cast<int>(std::ceil(size.height * perPoint)),
+        QImage::Format_RGBA8888_Premultiplied);
+    out.fill(Qt::black);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(0, 0, frame.width() * s, frame.height() * s), frame);
+    painter.end();
+    return out;
+}
+
+} // namespace
+
+PaintViewPresenter::PaintViewPresenter(PaintViewEngine& engine) : m_engine(engine) {}
+
+PaintViewPresenter::~PaintViewPresenter()
+{
+    if (m_spinLink)
+        m_spinLink->invalidate();
+}
+
+ScreenState PaintViewPresenter::screenState() const
+{
+    const SymmetryEngine& sym = m_engine.symmetry();
+    const PaintViewProperties& p = m_engine.properties();
+    const RenderMaster* master = m_engine.master();
+    ScreenState s;
+    s.shiftpoints = sym.shiftpoints;
+    s.shiftpointsindex = sym.shiftpointsindex;
+    s.globalTrafo = sym.globalTrafo;
+    s.expand = sym.expand;
+    s.group = sym.group;
+    s.rodozidiScale = sym.rodozidiScale;
+    s.bas1 = sym.bas1;
+    s.bas2 = sym.bas2;
+    s.exporttype = sym.exporttype;
+    s.rosetteMode = sym.rosetteMode;
+    s.squeeze = sym.squeeze;
+    s.emboss = p.emboss;
+    s.embossSensivity = p.embossSensivity;
+    s.embossDepth = p.embossDepth;
+    s.embossSource = p.embossSource;
+    s.embossPhong = p.embossPhong;
+    s.embossX = p.embossX;
+    s.embossY = p.embossY;
+    s.bred = m_engine.bred;
+    s.bgreen = m_engine.bgreen;
+    s.bblue = m_engine.bblue;
+    s.showSphere = p.showSphere;
+    s.showHyperbolic = p.showHyperbolic;
+    s.animating = p.animating;
+    s.fullBlock = p.fullBlock;
+    s.sphereType = p.sphereType;
+    s.egg = p.showSphere && master && master->reallyEgg();
+    s.portrait = master && master->isPortrait();
+    s.geomode = p.geomode;
+    s.nibble1 = p.nibble1;
+    s.nibble2 = p.nibble2;
+    s.nibble3 = p.nibble3;
+    s.nibble4 = p.nibble4;
+    s.localSymPosSub = p.localSymPosSub;
+    s.localSymMode = p.localSymMode;
+    s.localSymEdit = p.localSymEdit;
+    s.localSymFaint = p.localSymFaint;
+    s.localSymMir = p.localSymMir;
+    s.localSymN = p.localSymN;
+    s.localSymSubN = p.localSymSubN;
+    s.localSymSubR = p.localSymSubR;
+    s.localSymAng = p.localSymAng;
+    s.iPhone = p.iPhone;
+    s.iPhone5 = p.iPhone5;
+    s.iPhoneX = p.iPhoneX;
+    return s;
+}
+
+// ---------------------------------------------------------------- frames
+
+void PaintViewPresenter::showFrame(const RGBAImage& frame)
+{
+    if (!frame.valid())
+        return;
+    const QImage image(frame.pixels.data(), frame.width, frame.height, frame.width * 4,
+        QImage::Format_RGBA8888_Premultiplied);
+    // Frames keep the drawing's bottom row first (drawing y points up).
+    QImage upright = image.mirrored(false, true);
+    const Size size = m_engine.bounds().size;
+    const RenderBackend* backend = m_engine.backend();
+    const std::optional<Size> points = backend ? backend->framePoints() : std::nullopt;
+    if (points && size.height > 0 && size.width > 0 && size != *points)
+        upright = fitted(upright, *points, size);
+    m_engine.setContents(upright);
+    ++m_framesShown;
+}
+
+void PaintViewPresenter::relayout()
+{
+    RenderBackend* backend = m_engine.backend();
+    if (!backend)
+        return;
+    const double h = m_engine.bounds().size.height;
+    if (const std::optional<Size> points = backend->framePoints(); points && h > 0)
+        m_correcturescale = static_cast<float>(1 / (h / points->height));
+    presentFrame(true);
+}
+
+void PaintViewPresenter::smrelayout()
+{
+    if (m_engine.backend())
+        presentFrame(false);
+}
+
+void PaintViewPresenter::weakRelayout()
+{
+    if (RenderBackend* backend = m_engine.backend())
+        backend->layoutTiles(screenState());
+}
+
+void PaintViewPresenter::presentFrame(bool compose)
+{
+    RenderBackend& backend = *m_engine.backend();
+    const ScreenState s = screenState();
+    const PresentResult shown = compose ? backend.present(s) : backend.weakPresent(s);
+    if (shown.secondaryCentre) {
+        PaintViewProperties& p = m_engine.properties();
+        p.nibble4 = *shown.secondaryCentre;
+        p.localSymPosSub = *shown.secondaryCentre;
+    }
+    showFrame(shown.frame);
+}
+
+void PaintViewPresenter::showPresentedFrame()
+{
+    if (RenderBackend* backend = m_engine.backend())
+        showFrame(backend->presentedFrame());
+}
+
+// ---------------------------------------------------------------- solid and disc views
+
+SphereView* PaintViewPresenter::sphereView()
+{
+    RenderBackend* backend = m_engine.backend();
+    SphereView* s = backend ? backend->sphereView() : nullptr;
+    if (s) {
+        s->fullBlock = m_engine.properties().fullBlock;
+        s->correcturescale = m_correcturescale;
+    }
+    return s;
+}
+
+HyperbolicTiling* PaintViewPresenter::hyperbolicTiling()
+{
+    RenderBackend* backend = m_engine.backend();
+    HyperbolicTiling* d = backend ? backend->hyperbolicTiling() : nullptr;
+    if (d) {
+        d->fullBlock = m_engine.properties().fullBlock;
+        d->group = m_engine.symmetry().group;
+    }
+    return d;
+}
+
+void PaintViewPresenter::performOnBackend(const std::function<void()>& job)
+{
+    if (RenderBackend* backend = m_engine.backend())
+        backend->perform(job);
+}
+
+void PaintViewPresenter::initGeometry()
+{
+    // The disc view takes the tiling of the current group again.
+    if (!m_engine.properties().showHyperbolic)
+        return;
+    if (HyperbolicTiling* d = hyperbolicTiling())
+        performOnBackend([&] { d->setHypMode(d->hypVar, m_engine.symmetry().group); });
+}
+
+void PaintViewPresenter::setHypMode(int variant, int group)
+{
+    PaintViewProperties& p = m_engine.properties();
+    p.hypVar = variant;
+    if (HyperbolicTiling* d = hyperbolicTiling()) {
+        performOnBackend([&] { d->setHypMode(variant, group); });
+        p.hypType = d->hypType;
+        p.hypGroup = d->hypGroup;
+    }
+}
+
+// ---------------------------------------------------------------- the solid's spin
+
+void PaintViewPresenter::spin(bool run)
+{
+    PaintViewProperties& p = m_engine.properties();
+    p.animating = run;
+    p.fullBlock = run;
+    if (!run) {
+        // Paused, not invalidated: this may run inside the link's own frame.
+        if (m_spinLink)
+            m_spinLink->setPaused(true);
+        return;
+    }
+    if (!m_spinLink) {
+        m_spinLink = DisplayLink::create([this](DisplayLink& link) { spinFrame(link.timestamp()); });
+        m_spinLink->addToRunLoop();
+    } else {
+        m_spinLink->setPaused(false);
+    }
+}
+
+void PaintViewPresenter::spinFrame(double timestamp)
+{
+    RenderBackend* backend = m_engine.backend();
+    SphereView* s = backend ? backend->sphereView() : nullptr;
+    if (!s || !s->isAnimating())
+        return;
+    const PaintViewProperties& p = m_engine.properties();
+    if (!p.showSphere || p.showHyperbolic) {
+        // The solid view was left while the ball spun.
+        stopAnimation();
+        m_engine.relayout();
+        return;
+    }
+    backend->perform([&] { s->tick(timestamp); });
+    showPresentedFrame();
+}
+
+void PaintViewPresenter::stopAnimation()
+{
+    RenderBackend* backend = m_engine.backend();
+    if (SphereView* s = backend ? backend->sphereView() : nullptr)
+        backend->perform([&] { s->stopAnimation(); });
+}
+
+} // namespace rodozidi

@@ -1,0 +1,57 @@
+// The paint view's presentation: the screen state of a frame, the back
+// end's frames as the view's contents (fitted where the back end draws for
+// a fixed size), the relayout variants, and the solid, egg and disc views
+// with the solid's spin.
+#pragma once
+
+#include "gpu/RGBAImage.h"
+#include "gpu/ScreenState.h"
+
+#include <functional>
+#include <memory>
+
+namespace rodozidi {
+
+class DisplayLink;
+class HyperbolicTiling;
+class PaintViewEngine;
+class SphereView;
+
+class PaintViewPresenter {
+public:
+    explicit PaintViewPresenter(PaintViewEngine& engine);
+    ~PaintViewPresenter();
+
+    ScreenState screenState() const;
+    // Composes and shows a frame (relayout) or shows one from the last
+    // composition (smrelayout); weakRelayout lays the tiles out only.
+    void relayout();
+    void smrelayout();
+    void weakRelayout();
+    int framesShown() const { return m_framesShown; }
+
+    SphereView* sphereView();
+    HyperbolicTiling* hyperbolicTiling();
+    void performOnBackend(const std::function<void()>& job);
+    void showPresentedFrame();
+    void initGeometry();
+    void setHypMode(int variant, int group);
+    // The spin runs (animating, the engine blocked) or stops.
+    void spin(bool run);
+    void spinFrame(double timestamp);
+    void stopAnimation();
+
+private:
+    void presentFrame(bool compose);
+    // The presented frame becomes the view's contents.
+    void showFrame(const RGBAImage& frame);
+
+    PaintViewEngine& m_engine;
+    int m_framesShown { 0 };
+    // The back end's frame height over the view's (768 / the view's height
+    // for the Metal view), kept by relayout for the solid's touch mapping.
+    float m_correcturescale { 1.0f };
+    std::shared_ptr<DisplayLink> m_spinLink;
+};
+
+} // namespace rodozidi
