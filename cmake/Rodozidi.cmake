@@ -5,9 +5,26 @@ set(RODOZIDI_WARNINGS -Wall -Wextra -Werror)
 set(RODOZIDI_FP_FLAGS -ffp-contract=off -fno-fast-math)
 
 if(RODOZIDI_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # GCC leaves float-cast-overflow out of "undefined": a float too large for the
+  # integer it is converted to is caught only when asked for.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   # Assertions stay on in the sanitizer build (RelWithDebInfo sets NDEBUG).
+  add_compile_definitions(RODOZIDI_CHECKED)
+endif()
+
+# libFuzzer targets of the document reader and the exchange parser
+# (tests/fuzz). Everything is built instrumented, so configure a build folder
+# of its own with clang.
+option(RODOZIDI_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+if(RODOZIDI_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "RODOZIDI_FUZZ needs clang: configure with -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   add_compile_definitions(RODOZIDI_CHECKED)
 endif()
 
@@ -69,7 +86,7 @@ endfunction()
 set(RODOZIDI_FOLDERS
   platform symmetry gpu gpu/metal gpu/gles pen
   paint paint/render paint/input paint/document
-  app modes menus export help book book/gl)
+  app modes menus export help book book/gl fuzz)
 
 macro(rodozidi_add_existing_folders)
   foreach(folder ${RODOZIDI_FOLDERS} ${ARGN})

@@ -15,7 +15,6 @@
 #include "platform/Window.h"
 #include "symmetry/SymmetryEngine.h"
 
-#include <filesystem>
 #include <utility>
 
 namespace rodozidi {
@@ -99,8 +98,8 @@ public:
         return wrapped.copy();
     }
     void relayout() override { m_view->relayout(); }
-    // There is no recovery offer yet: the earlier drawing is kept beside the
-    // new one instead of being written over.
+    // There is no recovery offer yet: the earlier drawing is kept aside
+    // (keepEarlierDrawing) instead of being written over.
     void requestForRecover() override { m_recoverPending = true; }
     bool takeRecoverRequest() { return std::exchange(m_recoverPending, false); }
 
@@ -113,27 +112,6 @@ private:
     std::vector<StrokeRecord> m_strokes;
     bool m_recoverPending { false };
 };
-
-namespace {
-
-void keepEarlierDrawing(const DocumentJournal& journal)
-{
-    namespace fs = std::filesystem;
-    const std::pair<std::string, const char*> files[] = {
-        { journal.filePath(), "previousData.txt" },
-        { journal.filePathGroup(), "previousGroupData.txt" },
-    };
-    for (const auto& [from, name] : files) {
-        std::error_code ec;
-        const fs::path to = fs::path(from).parent_path() / name;
-        fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            logError("Could not keep the earlier drawing as %s: %s", to.string().c_str(), ec.message().c_str());
-    }
-    logDebug("The earlier drawing is kept as previousData.txt");
-}
-
-} // namespace
 
 Size AppLauncher::canvasFor(Layout layout)
 {
@@ -187,10 +165,10 @@ AppLauncher::AppLauncher(Layout layout)
     m_window->rootView()->addSubview(m_view);
     m_window->rootView()->addSubview(m_touchView);
 
-    if (!m_journal->initStorageFile() && m_links->takeRecoverRequest()) {
-        keepEarlierDrawing(*m_journal);
+    // Until the recovery offer exists, a drawing found at start is kept
+    // aside and a new one started; one that cannot be kept stays untouched.
+    if (!m_journal->initStorageFile() && m_links->takeRecoverRequest() && m_journal->keepEarlierDrawing())
         m_journal->resetFile();
-    }
     m_view->relayout();
 }
 

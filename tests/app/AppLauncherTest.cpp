@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "ScratchHome.h"
 #include "support/DocumentFakes.h"
 #include "support/LogCapture.h"
 #include "support/PlatformTestSupport.h"
@@ -42,15 +43,11 @@ protected:
     void SetUp() override
     {
         VirtualTimeTest::SetUp();
-        setenv("RODOZIDI_HOME", home.path().c_str(), 1);
-        Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
-        auto defaults = std::make_shared<MemoryUserDefaults>();
-        defaults->setInteger("startMode", GetParam());
-        UserDefaults::installStandard(defaults);
+        enterScratchHome(home.path(), GetParam());
     }
     void TearDown() override
     {
-        unsetenv("RODOZIDI_HOME");
+        leaveScratchHome();
         VirtualTimeTest::TearDown();
     }
 
@@ -172,7 +169,7 @@ TEST_P(Launched, EarlierDrawingIsKeptWhenANewOneStarts)
         std::ofstream(folder + "/" + DocumentJournal::kStrokeFile) << earlier;
     }
     AppLauncher app;
-    std::ifstream kept(folder + "/previousData.txt");
+    std::ifstream kept(folder + "/previousData-1.txt");
     std::stringstream text;
     text << kept.rdbuf();
     EXPECT_EQ(text.str(), earlier);

@@ -6,16 +6,42 @@
 #include "platform/core/Log.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 
 namespace rodozidi {
 
-DocumentJournal::DocumentJournal(DocumentJournalHost& host, std::string documentsFolder)
-    : m_host(host), m_folder(documentsFolder.empty() ? Paths::documentsFolder() : std::move(documentsFolder))
+namespace Keys = DocumentFailureKeys;
+
+namespace {
+
+std::string reason(int error) { return error ? std::strerror(error) : "unknown reason"; }
+
+// The number n of "<prefix><n>.txt", or -1.
+int keptNumber(const std::string& name, std::string_view prefix)
+{
+    std::string_view rest(name);
+    if (!rest.starts_with(prefix) || !rest.ends_with(".txt"))
+        return -1;
+    rest = rest.substr(prefix.size(), rest.size() - prefix.size() - 4);
+    int n = -1;
+    const auto r = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+    return r.ec == std::errc {} && r.ptr == rest.data() + rest.size() ? n : -1;
+}
+
+} // namespace
+
+DocumentJournal::DocumentJournal(DocumentJournalHost& host, std::string documentsFolder,
+                                 DocumentFailureReporter* reporter)
+    : m_host(host)
+    , m_reporter(reporter ? *reporter : LogFailureReporter::shared())
+    , m_folder(documentsFolder.empty() ? Paths::documentsFolder() : std::move(documentsFolder))
 {
 }
 
-std::string DocumentJournal::folder() const { return m_folder; }
 std::string DocumentJournal::filePath() const { return m_folder + "/" + kStrokeFile; }
 std::string DocumentJournal::filePathGroup() const { return m_folder + "/" + kGroupFile; }
 std::string DocumentJournal::thumbnailPath() const { return m_folder + "/" + kThumbnailFile; }
@@ -23,7 +49,13 @@ std::string DocumentJournal::thumbnailPath() const { return m_folder + "/" + kTh
 bool DocumentJournal::isOpen() const
 {
     std::lock_guard lock(m_mutex);
-    return m_open;
+    return m_state == State::Open;
+}
+
+std::string DocumentJournal::keptDrawingName() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_keptName;
 }
 
 std::size_t DocumentJournal::characterCount(const std::string& text)
@@ -33,6 +65,23 @@ std::size_t DocumentJournal::characterCount(const std::string& text)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
             ++n;
     return n;
+}
+
+void DocumentJournal::report(const char* headKey, const char* textKey, const std::string& detail)
+{
+    m_reporter.documentFailed({ headKey, textKey, detail });
+}
+
+void DocumentJournal::failedLocked(const char* textKey, const std::string& what)
+{
+    const std::string detail = what + ": " + reason(errno);
+    m_behind = true;
+    if (m_failureShown) {
+        logDebug("%s", detail.c_str());
+        return;
+    }
+    m_failureShown = true;
+    report(Keys::kNotSavedHead, textKey, detail);
 }
 
 void DocumentJournal::removeUnfinishedWrites() const
@@ -56,14 +105,43 @@ bool DocumentJournal::initStorageFile()
     {
         std::lock_guard lock(m_mutex);
         removeUnfinishedWrites();
-        m_open = true;
-        m_recoverData = AtomicFile::read(filePath());
-        m_recoverDataGroup = AtomicFile::read(filePathGroup());
-        offer = m_recoverData && characterCount(*m_recoverData) > kRecoveryThreshold;
+        std::string unreadable;
+        for (auto [path, text] : { std::pair { filePath(), &m_recoverData },
+                                   std::pair { filePathGroup(), &m_recoverDataGroup } }) {
+            AtomicFile::ReadResult found = AtomicFile::readRegular(path);
+            text->reset();
+            switch (found.status) {
+            case AtomicFile::ReadStatus::Read:
+                *text = std::move(found.text);
+                break;
+            case AtomicFile::ReadStatus::Missing:
+                break;
+            case AtomicFile::ReadStatus::NotRegular:
+                logWarning("%s is not a file; it is not read", path.c_str());
+                break;
+            case AtomicFile::ReadStatus::TooLarge:
+            case AtomicFile::ReadStatus::Unreadable:
+                unreadable += (unreadable.empty() ? "" : "; ") + path + ": "
+                    + (found.status == AtomicFile::ReadStatus::TooLarge ? "too large to read" : reason(found.error));
+                break;
+            }
+        }
         if (m_logRecoveredTexts) {
             logDebug(">>>>>>>>>>>>>>>>>>   %s", m_recoverData.value_or(std::string {}).c_str());
             logDebug(">>>>>>>>>>>>>>>>>>   %s", m_recoverDataGroup.value_or(std::string {}).c_str());
         }
+        if (!unreadable.empty()) {
+            // It may hold a drawing: leave it as it is and write nothing.
+            m_state = State::Holding;
+            m_recoverData.reset();
+            m_recoverDataGroup.reset();
+            report(Keys::kNotSavedHead, Keys::kEarlierDrawingUnreadable, unreadable);
+            return false;
+        }
+        m_state = State::Open;
+        offer = m_recoverData && characterCount(*m_recoverData) > kRecoveryThreshold;
+        if (offer)
+            m_state = State::Holding;
     }
     if (offer) {
         m_host.requestForRecover();
@@ -73,48 +151,191 @@ bool DocumentJournal::initStorageFile()
     return true;
 }
 
+int DocumentJournal::nextKeptNumber() const
+{
+    int highest = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        highest = std::max({ highest, keptNumber(name, kKeptStrokePrefix), keptNumber(name, kKeptGroupPrefix) });
+    }
+    return highest + 1;
+}
+
+// Both texts under number n, or neither: false with the reason, or with an
+// empty reason when a name is taken.
+bool DocumentJournal::keepLocked(int number, std::string& failure)
+{
+    const std::string n = std::to_string(number) + ".txt";
+    const std::string strokes = m_folder + "/" + kKeptStrokePrefix + n;
+    const std::string group = m_folder + "/" + kKeptGroupPrefix + n;
+    failure.clear();
+    if (m_recoverDataGroup && AtomicFile::exists(group))
+        return false;
+    switch (AtomicFile::writeNew(strokes, *m_recoverData)) {
+    case AtomicFile::CreateResult::Created:
+        break;
+    case AtomicFile::CreateResult::Exists:
+        return false;
+    case AtomicFile::CreateResult::Failed:
+        failure = strokes + ": " + reason(errno);
+        return false;
+    }
+    if (!m_recoverDataGroup)
+        return true;
+    const auto made = AtomicFile::writeNew(group, *m_recoverDataGroup);
+    if (made == AtomicFile::CreateResult::Created)
+        return true;
+    if (made == AtomicFile::CreateResult::Failed)
+        failure = group + ": " + reason(errno);
+    // No half pair: the stroke copy was made just now and the original is untouched.
+    std::error_code ec;
+    std::filesystem::remove(strokes, ec);
+    return false;
+}
+
+bool DocumentJournal::keepEarlierDrawing()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_state != State::Holding || !m_recoverData)
+        return false;
+    std::string failure;
+    bool kept = false;
+    int number = nextKeptNumber();
+    // A name taken between the scan and the copy moves on to the next.
+    for (int tries = 0; tries < 100; ++tries, ++number) {
+        kept = keepLocked(number, failure);
+        if (kept || !failure.empty())
+            break;
+    }
+    m_recoverData.reset();
+    m_recoverDataGroup.reset();
+    if (!kept) {
+        report(Keys::kNotSavedHead, Keys::kEarlierDrawingNotKept,
+               failure.empty() ? m_folder + ": no free name to keep the earlier drawing under" : failure);
+        return false;
+    }
+    m_keptName = kKeptStrokePrefix + std::to_string(number) + ".txt";
+    logDebug("The earlier drawing is kept as %s", m_keptName.c_str());
+    m_state = State::Open;
+    return true;
+}
+
+void DocumentJournal::recoveryAnswered()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_state == State::Holding)
+        m_state = State::Open;
+    m_recoverData.reset();
+    m_recoverDataGroup.reset();
+}
+
 void DocumentJournal::resetFile()
 {
     logDebug(">>>>>> Create NEW FILE");
     {
         std::lock_guard lock(m_mutex);
-        if (!m_open)
+        if (m_state == State::Closed)
             return;
-        const bool ok = AtomicFile::write(filePath(), DocumentWriter::kHeaderLine)
-            & AtomicFile::write(filePathGroup(), DocumentWriter::kHeaderLine);
-        if (!ok)
-            logError("Unable to create the current document files in %s", m_folder.c_str());
-        logDebug(">>>>>> END Create NEW FILE");
+        if (m_state == State::Holding) {
+            logDebug("The drawing found at start is not answered for; it is not reset");
+            return;
+        }
+        if (AtomicFile::write(filePath(), DocumentWriter::kHeaderLine)
+            && AtomicFile::write(filePathGroup(), DocumentWriter::kHeaderLine)) {
+            m_behind = false;
+            m_failureShown = false;
+            logDebug(">>>>>> END Create NEW FILE");
+        } else {
+            failedLocked(Keys::kNewDrawingNotStarted, "Unable to start a new drawing in " + m_folder);
+        }
     }
     writeGroup();
 }
 
-void DocumentJournal::writeGroup()
+GroupSettings DocumentJournal::currentGroupSettings()
 {
     const bool design = m_host.designDefault();
     m_host.whoAmI(design);
     GroupSettings settings = m_host.groupSettings();
     settings.design = design;
-    writeGroupLocked(settings);
+    return settings;
 }
 
-void DocumentJournal::writeGroupLocked(const GroupSettings& settings)
+// The document in memory as the whole journal and group file; true when both
+// are written. Until then the files stay as they were, or hold a complete
+// newer journal with the older settings.
+bool DocumentJournal::rewriteLocked()
+{
+    if (!AtomicFile::write(filePath(), DocumentWriter::strokeText(m_host.strokes()))) {
+        failedLocked(Keys::kDrawingNotSaved, "Unable to write " + filePath());
+        return false;
+    }
+    if (m_lastGroup && !AtomicFile::write(filePathGroup(), DocumentWriter::groupText(*m_lastGroup))) {
+        failedLocked(Keys::kDrawingNotSaved, "Unable to write " + filePathGroup());
+        return false;
+    }
+    if (m_behind)
+        logWarning("The drawing is written whole to %s again", m_folder.c_str());
+    m_behind = false;
+    m_failureShown = false;
+    return true;
+}
+
+void DocumentJournal::writeGroup()
+{
+    const GroupSettings settings = currentGroupSettings();
+    std::lock_guard lock(m_mutex);
+    m_lastGroup = settings;
+    if (m_state != State::Open)
+        return;
+    if (m_behind) {
+        rewriteLocked();
+        return;
+    }
+    // The old text stays whole until the new one is complete.
+    if (!AtomicFile::write(filePathGroup(), DocumentWriter::groupText(settings))) {
+        logDebug("WRITING PROBLEMS!!!");
+        failedLocked(Keys::kDrawingNotSaved, "Unable to write " + filePathGroup());
+    }
+}
+
+void DocumentJournal::append(std::string_view entry)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_open)
+    if (m_state != State::Open)
         return;
-    // The old text stays whole until the new one is complete.
-    if (!AtomicFile::write(filePathGroup(), DocumentWriter::groupText(settings)))
-        logDebug("WRITING PROBLEMS!!!");
+    if (m_behind) {
+        rewriteLocked();
+        return;
+    }
+    switch (AtomicFile::appendLine(filePath(), entry)) {
+    case AtomicFile::AppendResult::Appended:
+        return;
+    case AtomicFile::AppendResult::Missing:
+        // Not recreated by an append: the next reset or full write makes it.
+        if (!m_failureShown) {
+            m_failureShown = true;
+            report(Keys::kNotSavedHead, Keys::kDrawingNotSaved, filePath() + " is missing");
+        }
+        return;
+    case AtomicFile::AppendResult::EndsTorn:
+        logWarning("%s ends in a torn line; it is written whole", filePath().c_str());
+        break;
+    case AtomicFile::AppendResult::Failed:
+    case AtomicFile::AppendResult::Torn:
+        logWarning("Unable to append to %s (%s); it is written whole", filePath().c_str(), reason(errno).c_str());
+        break;
+    }
+    // The journal no longer matches the document: write it whole, now or at
+    // the next chance.
+    rewriteLocked();
 }
 
 void DocumentJournal::writeStrokeData(const StrokeRecord& record)
 {
     const int n = static_cast<int>(m_host.strokes().size()) - 1;
-    const std::string entry = DocumentWriter::strokeEntry(record, n);
-    std::lock_guard lock(m_mutex);
-    if (m_open && !AtomicFile::appendLine(filePath(), entry))
-        logError("Unable to append to %s", filePath().c_str());
+    append(DocumentWriter::strokeEntry(record, n));
 }
 
 void DocumentJournal::writeStrokeData()
@@ -131,27 +352,21 @@ void DocumentJournal::writeAllStrokes()
     std::string text;
     for (const StrokeRecord& r : strokes)
         text += DocumentWriter::strokeEntry(r, n);
-    std::lock_guard lock(m_mutex);
-    if (m_open && !text.empty() && !AtomicFile::appendLine(filePath(), text))
-        logError("Unable to append to %s", filePath().c_str());
+    if (!text.empty())
+        append(text);
 }
 
-void DocumentJournal::writeUndo()
-{
-    std::lock_guard lock(m_mutex);
-    if (m_open && !AtomicFile::appendLine(filePath(), DocumentWriter::kUndoLine))
-        logError("Unable to append to %s", filePath().c_str());
-}
+void DocumentJournal::writeUndo() { append(DocumentWriter::kUndoLine); }
 
 void DocumentJournal::writeFullData()
 {
-    const std::string text = DocumentWriter::strokeText(m_host.strokes());
+    const GroupSettings settings = currentGroupSettings();
     {
         std::lock_guard lock(m_mutex);
-        if (m_open && !AtomicFile::write(filePath(), text))
-            logError("Unable to rewrite %s", filePath().c_str());
+        m_lastGroup = settings;
+        if (m_state == State::Open)
+            rewriteLocked();
     }
-    writeGroup();
     createThmb();
 }
 
@@ -165,8 +380,15 @@ void DocumentJournal::createThmb()
     if (!picture.isNull()) {
         const std::string png = pngData(picture);
         std::lock_guard lock(m_mutex);
-        if (png.empty() || !AtomicFile::write(thumbnailPath(), png))
-            logError("Unable to write %s", thumbnailPath().c_str());
+        if (!png.empty() && AtomicFile::write(thumbnailPath(), png)) {
+            m_previewFailureShown = false;
+        } else if (!m_previewFailureShown) {
+            // One alert for one cause: a drawing not saved says it all.
+            m_previewFailureShown = true;
+            if (!m_failureShown)
+                report(Keys::kPreviewNotSavedHead, Keys::kPreviewNotSaved,
+                       "Unable to write " + thumbnailPath() + ": " + (png.empty() ? "no PNG data" : reason(errno)));
+        }
     }
     m_host.relayout();
 }

@@ -3,13 +3,21 @@
 // and one lock, so the serial work queue and the main thread never write a
 // file at the same time. Whole files are replaced atomically; the journal is
 // appended a line at a time and synced.
+//
+// Whatever fails, the two files hold either the drawing in memory or the
+// drawing they held before, never a mixture: after a failed write the
+// journal is not appended to again but written whole (with the group file) at
+// every later write until that succeeds. Failures reach the person through
+// the failure reporter, once each.
 #pragma once
 
+#include "paint/document/DocumentFailureReporter.h"
 #include "paint/document/DocumentJournalHost.h"
 
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rodozidi {
 
@@ -18,16 +26,34 @@ public:
     static constexpr const char* kStrokeFile = "currentData.txt";
     static constexpr const char* kGroupFile = "currentGroupData.txt";
     static constexpr const char* kThumbnailFile = "Thmb.png";
+    // Where a drawing found at start is kept aside: "previousData-<n>.txt"
+    // and "previousGroupData-<n>.txt", n one more than any number in use.
+    static constexpr const char* kKeptStrokePrefix = "previousData-";
+    static constexpr const char* kKeptGroupPrefix = "previousGroupData-";
     // A journal longer than this (in characters) holds a drawing worth offering back.
     static constexpr std::size_t kRecoveryThreshold = 60;
 
-    // An empty folder means the platform's documents folder.
-    explicit DocumentJournal(DocumentJournalHost& host, std::string documentsFolder = {});
+    // An empty folder means the platform's documents folder; no reporter
+    // means the log.
+    explicit DocumentJournal(DocumentJournalHost& host, std::string documentsFolder = {},
+                             DocumentFailureReporter* reporter = nullptr);
 
-    // Opens the current files at start. True when a new document was started,
-    // false when the recovery offer was shown.
+    // Opens the current files at start. True when a new document was started;
+    // false when the recovery offer was shown, or when a file found there
+    // could not be read (it is then left alone and reported).
     bool initStorageFile();
-    // A new, empty document on disk.
+    // Until the recovery offer answers for it: copies the drawing found at
+    // start under the next kept names, never over an existing file, and lets
+    // the found texts go. True when kept: the journal may then start a new
+    // document. False: the found drawing stays untouched, the failure is
+    // reported and nothing is written into the current files.
+    bool keepEarlierDrawing();
+    // The recovery offer was answered (the drawing loaded or declined): the
+    // current files may be written again; the found texts are let go.
+    void recoveryAnswered();
+
+    // A new, empty document on disk. Skipped while the drawing found at
+    // start is not answered for.
     void resetFile();
     // Rewrites the group file from the current settings.
     void writeGroup();
@@ -36,6 +62,7 @@ public:
     // Appends the last record of the document.
     void writeStrokeData();
     void writeAllStrokes();
+    // Appends an undo line; the undone stroke has already left the document.
     void writeUndo();
     // Rewrites the whole document: the journal in one atomic replacement
     // (never a moment with the header alone), then the group file and thumbnail.
@@ -43,9 +70,12 @@ public:
     // Rewrites the group file and the thumbnail.
     void createThmb();
 
-    // The texts read at start; nothing when a file was missing or unreadable.
+    // The texts read at start until they are answered for; nothing when a
+    // file was missing or unreadable.
     const std::optional<std::string>& recoverData() const { return m_recoverData; }
     const std::optional<std::string>& recoverDataGroup() const { return m_recoverDataGroup; }
+    // The name the found drawing was kept under ("previousData-2.txt"), or empty.
+    std::string keptDrawingName() const;
 
     // The OpenGL ES engine logs both texts it finds at start.
     void setLogRecoveredTexts(bool log) { m_logRecoveredTexts = log; }
@@ -59,17 +89,39 @@ public:
     static std::size_t characterCount(const std::string& text);
 
 private:
-    std::string folder() const;
-    void writeGroupLocked(const GroupSettings& settings);
+    enum class State {
+        // Before initStorageFile: the texts are not written.
+        Closed,
+        // The files hold a drawing found at start that is not answered for.
+        Holding,
+        Open,
+    };
+
+    GroupSettings currentGroupSettings();
+    void append(std::string_view entry);
+    bool rewriteLocked();
+    bool keepLocked(int number, std::string& failure);
+    int nextKeptNumber() const;
+    // Marks the files as no longer the document's and tells the person once.
+    void failedLocked(const char* textKey, const std::string& what);
+    void report(const char* headKey, const char* textKey, const std::string& detail);
     void removeUnfinishedWrites() const;
 
     DocumentJournalHost& m_host;
+    DocumentFailureReporter& m_reporter;
     mutable std::recursive_mutex m_mutex;
     std::string m_folder;
-    bool m_open { false };
+    State m_state { State::Closed };
+    // The files are not the document in memory: written whole, not appended to.
+    bool m_behind { false };
+    bool m_failureShown { false };
+    bool m_previewFailureShown { false };
     bool m_logRecoveredTexts { false };
+    // The settings of the last group text, for writing the document whole.
+    std::optional<GroupSettings> m_lastGroup;
     std::optional<std::string> m_recoverData;
     std::optional<std::string> m_recoverDataGroup;
+    std::string m_keptName;
 };
 
 } // namespace rodozidi

@@ -24,6 +24,17 @@ std::size_t skipBlanks(std::string_view text)
     return i;
 }
 
+// "nan", "inf" and "infinity" in any case, as the C library reads them.
+bool startsWithWord(std::string_view text, std::string_view word)
+{
+    if (text.size() < word.size())
+        return false;
+    for (std::size_t k = 0; k < word.size(); ++k)
+        if ((text[k] | 0x20) != word[k])
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string fixed6(double value)
@@ -131,6 +142,7 @@ double doubleValue(std::string_view text)
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
+    const std::size_t afterSign = i;
 
     // Collect a normalised copy: digits, point, digits, exponent.
     std::string number;
@@ -161,8 +173,16 @@ double doubleValue(std::string_view text)
             number.append(frac);
         }
     }
-    if (mantissaDigits == 0)
+    if (mantissaDigits == 0) {
+        // No value can be made of these, as of a number too large for a
+        // float: the callers refuse them alike.
+        const std::string_view rest = text.substr(afterSign);
+        if (startsWithWord(rest, "nan"))
+            return std::numeric_limits<double>::quiet_NaN();
+        if (startsWithWord(rest, "inf"))
+            return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
         return 0;
+    }
     long long exponent = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;

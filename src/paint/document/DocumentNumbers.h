@@ -28,9 +28,9 @@ std::string pointText(double x, double y);
 int intValue(std::string_view text);
 
 // The number at the start of the text, as the readers take it: leading
-// blanks, sign, digits, point, digits, exponent. "nan", "inf" and text that
-// does not start with a number read 0. A number too large for a float gives
-// an infinity, which callers reject.
+// blanks, sign, digits, point, digits, exponent. Text that does not start
+// with a number reads 0. "nan" gives a NaN, and "inf" or a number too large
+// for a float an infinity: values the callers reject.
 double doubleValue(std::string_view text);
 float floatValue(std::string_view text);
 

@@ -18,6 +18,9 @@ namespace {
 
 bool isGroupNumber(long long g) { return (g >= 0 && g <= 16) || g == 20; }
 
+// Checked as a float: a value beyond every integer is no group either.
+bool isGroupValue(float g) { return g == std::trunc(g) && ((g >= 0 && g <= 16) || g == 20); }
+
 bool isSphereCode(long long s, bool eggView)
 {
     return s == -1 || (s >= 0 && s <= 4) || (s >= 101 && s <= 104) || (eggView && s >= 200 && s <= 204);
@@ -119,8 +122,15 @@ constexpr float kMaxShiftFactor = 10.0f;
 constexpr float kMaxRosetteOrder = 64.0f;
 constexpr double kMaxCoordinate = 1e8; // document positions times 100
 constexpr float kMaxSampleValue = 1e6f;
+constexpr float kMaxListValue = 1e6f;
 constexpr float kMaxBrush = 11.0f;
-constexpr float kMaxLayer = 2.0f;
+constexpr float kMaxLayer = 3.0f;
+// Unknown format versions are kept (replay draws nothing for them), within
+// a range every integer type holds.
+constexpr float kMaxFormatVersion = 1e6f;
+// What replay takes for the secondary rosette of a short symmetry record.
+constexpr float kDefaultSubRosetteOrder = 1.0f;
+constexpr float kDefaultSubRosetteRadius = 50.0f;
 // The least common multiple of the colour counts 1 to 4: reducing modulo 12
 // keeps the colour class the stroke gets under every group.
 constexpr long long kShiftIndexModulus = 12;
@@ -153,7 +163,7 @@ void DocumentReader::finishLog()
     m_problems = 0;
 }
 
-std::vector<std::string_view> DocumentReader::completeLines(std::string_view text, bool* tornTail)
+std::vector<std::string_view> DocumentReader::completeLines(std::string_view text, std::string_view* tail)
 {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
@@ -167,8 +177,8 @@ std::vector<std::string_view> DocumentReader::completeLines(std::string_view tex
         i += br;
         start = i;
     }
-    if (tornTail)
-        *tornTail = start < text.size();
+    if (tail)
+        *tail = text.substr(start);
     return lines;
 }
 
@@ -185,10 +195,15 @@ bool DocumentReader::reconstructFromString(std::string_view text, bool stroke)
         m_handOff = m_port.currentHandOff();
     }
 
-    bool torn = false;
-    const auto lines = completeLines(text, &torn);
-    if (torn)
-        problem("an incomplete last line was left out");
+    std::string_view tail;
+    auto lines = completeLines(text, &tail);
+    if (!tail.empty()) {
+        // Only the journal's append can tear; every other text ends where it ends.
+        if (stroke && m_options.journal)
+            problem("the journal's last line is a torn append and was left out");
+        else
+            lines.push_back(tail);
+    }
     for (std::string_view line : lines) {
         const auto bang = line.find('!');
         if (bang == std::string_view::npos || line.find('!', bang + 1) != std::string_view::npos)
@@ -360,28 +375,42 @@ void DocumentReader::applyLine(std::string_view key, std::string_view value)
         m_settings.embossGravity = N::intValue(value) == 1;
         m_port.adaptToData();
     } else {
-        double DocumentSettings::*field = nullptr;
-        const char* name = nullptr;
-        if (key == "EmbossPhong")
-            field = &DocumentSettings::embossPhong, name = "EmbossPhong";
-        else if (key == "EmbossSensitivity")
-            field = &DocumentSettings::embossSensivity, name = "EmbossSensitivity";
-        else if (key == "EmbossDepth")
-            field = &DocumentSettings::embossDepth, name = "EmbossDepth";
-        else if (key == "EmbossSource")
-            field = &DocumentSettings::embossSource, name = "EmbossSource";
-        else if (key == "EmbossX")
-            field = &DocumentSettings::embossX, name = "EmbossX";
-        else if (key == "EmbossY")
-            field = &DocumentSettings::embossY, name = "EmbossY";
-        if (!field)
-            return; // unknown key
-        setting();
-        if (auto v = finite(name)) {
-            m_settings.*field = *v;
-            m_port.adaptToData();
-        }
+        applyRelief(key, value);
     }
+}
+
+void DocumentReader::applyRelief(std::string_view key, std::string_view value)
+{
+    // The relief values, in the ranges the effects page sets: the four
+    // sliders 0 to 1, the light direction -1 to 1 on each axis.
+    struct Relief {
+        const char* name;
+        double DocumentSettings::*field;
+        float lo;
+    };
+    static constexpr Relief reliefs[] = {
+        { "EmbossPhong", &DocumentSettings::embossPhong, 0 },
+        { "EmbossSensitivity", &DocumentSettings::embossSensivity, 0 },
+        { "EmbossDepth", &DocumentSettings::embossDepth, 0 },
+        { "EmbossSource", &DocumentSettings::embossSource, 0 },
+        { "EmbossX", &DocumentSettings::embossX, -1 },
+        { "EmbossY", &DocumentSettings::embossY, -1 },
+    };
+    const auto relief = std::find_if(std::begin(reliefs), std::end(reliefs),
+                                     [&](const Relief& r) { return key == r.name; });
+    if (relief == std::end(reliefs))
+        return; // an unknown key
+    m_sawSetting = true;
+    const float v = N::floatValue(value);
+    if (!std::isfinite(v)) {
+        problem("%s is not a finite number, line skipped", relief->name);
+        return;
+    }
+    float c = v;
+    if (clampField(c, relief->lo, 1.0f))
+        problem("%s %g out of range, %g used", relief->name, static_cast<double>(v), static_cast<double>(c));
+    m_settings.*(relief->field) = c;
+    m_port.adaptToData();
 }
 
 std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)
@@ -404,10 +433,11 @@ std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)
     }
     const bool legacy = f15 == 0;
     const bool version1 = f15 == 1;
-    if (!legacy && (fieldCount - StrokeRecord::kHeaderFields) % StrokeRecord::kSampleFields != 0) {
-        problem("stroke with %zu fields (not 19 + 4k) skipped", fieldCount);
-        return std::nullopt;
-    }
+    // Kept even when its last sample is incomplete: dropping the whole record
+    // would make a later "Undo!" take off the stroke before it.
+    const std::size_t partial = legacy ? 0 : (fieldCount - StrokeRecord::kHeaderFields) % StrokeRecord::kSampleFields;
+    if (partial != 0)
+        problem("stroke %zu: an incomplete last sample of %zu fields was left out", m_strokes.strokes.size(), partial);
 
     const float compat = m_settings.compatibilityFactor;
     StrokeRecord r;
@@ -517,7 +547,17 @@ std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)
     }
 
     // Values in range; one line per record for whatever had to change.
-    bool clamped = listTrouble;
+    if (clampRecord(r) || listTrouble)
+        problem("stroke %zu: values out of range were clamped", m_strokes.strokes.size());
+    return r;
+}
+
+bool DocumentReader::clampRecord(StrokeRecord& r)
+{
+    bool clamped = false;
+    // The pen's numbers include modes and counts that become integers.
+    for (float& v : r.penRecord)
+        clamped |= clampField(v, -kMaxListValue, kMaxListValue);
     auto h = [&](StrokeField f) -> float& { return r[f]; };
     for (StrokeField f : { StrokeField::Red, StrokeField::Green, StrokeField::Blue, StrokeField::Blur,
                            StrokeField::Opacity })
@@ -546,16 +586,28 @@ std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)
         }
     }
     clamped |= clampField(h(StrokeField::Angle), -1e4f, 1e4f);
+    {
+        // Any value outside the range stays an unknown version.
+        float& version = h(StrokeField::FormatVersion);
+        if (std::fabs(version) > kMaxFormatVersion) {
+            version = -1;
+            clamped = true;
+        }
+    }
 
-    if (!legacy) {
+    if (!r.isLegacy()) {
         auto& sym = r.symmetryRecord;
-        if (sym.empty() || !isGroupNumber(static_cast<long long>(sym[0])) || sym[0] != std::trunc(sym[0])) {
+        if (sym.empty() || !isGroupValue(sym[0])) {
             sym = m_port.additionalData();
             clamped = true;
         }
         if (sym.size() < StrokeRecord::kSymmetryRecordLength) {
+            // Padded with what replay takes for the missing entries.
+            const std::size_t had = sym.size();
             sym.resize(StrokeRecord::kSymmetryRecordLength, 0.0f);
-            clamped = true;
+            if (had <= static_cast<std::size_t>(StrokeSymmetryField::LocalSymSubN))
+                sym[static_cast<std::size_t>(StrokeSymmetryField::LocalSymSubN)] = kDefaultSubRosetteOrder;
+            sym[static_cast<std::size_t>(StrokeSymmetryField::LocalSymSubR)] = kDefaultSubRosetteRadius;
         }
         auto s = [&](StrokeSymmetryField f) -> float& { return sym[static_cast<std::size_t>(f)]; };
         clamped |= wholeInRange(s(StrokeSymmetryField::ColorVar), 0, 3);
@@ -569,6 +621,9 @@ std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)
         for (StrokeSymmetryField f : { StrokeSymmetryField::LocalSymPosX, StrokeSymmetryField::LocalSymPosY,
                                        StrokeSymmetryField::LocalSymAng, StrokeSymmetryField::LocalSymSubR })
             clamped |= clampField(s(f), -1e6f, 1e6f);
+        // Entries past the known ones are kept, in the same bounds.
+        for (std::size_t i = StrokeRecord::kSymmetryRecordLength; i < sym.size(); ++i)
+            clamped |= clampField(sym[i], -kMaxListValue, kMaxListValue);
         for (StrokeSample& smp : r.samples) {
             for (double* c : { &smp.x, &smp.y }) {
                 const double v = clampTo(*c, -kMaxCoordinate, kMaxCoordinate);
@@ -587,9 +642,7 @@ std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)
             }
         }
     }
-    if (clamped)
-        problem("stroke %zu: values out of range were clamped", m_strokes.strokes.size());
-    return r;
+    return clamped;
 }
 
 } // namespace rodozidi

@@ -27,6 +27,9 @@ struct DocumentReaderOptions {
     bool eggView { true };
     // The device has pressure-sensitive touch: strokes of older versions become pen strokes.
     bool touch3D { false };
+    // The stroke text is the current journal, whose append can tear: a last
+    // line without a line feed is a torn append and skipped with a log line.
+    bool journal { false };
 };
 
 class DocumentReader {
@@ -52,12 +55,16 @@ public:
     // Decodes one strokeData value; nothing when the record is unusable.
     std::optional<StrokeRecord> decodeStroke(std::string_view value);
 
-    // Cuts the text into its complete lines: the part after the last line
-    // break is a torn write and is left out.
-    static std::vector<std::string_view> completeLines(std::string_view text, bool* tornTail = nullptr);
+    // Cuts the text into the lines that end in a line break; the part after
+    // the last one goes to tail.
+    static std::vector<std::string_view> completeLines(std::string_view text, std::string_view* tail = nullptr);
 
 private:
     void applyLine(std::string_view key, std::string_view value);
+    // The relief lines; every other key is skipped.
+    void applyRelief(std::string_view key, std::string_view value);
+    // Brings every value of a decoded record into range; true when one changed.
+    bool clampRecord(StrokeRecord& r);
     void problem(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void finishLog();
 

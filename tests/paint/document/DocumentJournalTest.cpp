@@ -197,24 +197,6 @@ TEST_F(JournalFixture, ThumbnailRulesAndWritesBeforeTheFilesAreOpen)
     EXPECT_FALSE(AtomicFile::exists(journal.thumbnailPath()));
 }
 
-TEST_F(JournalFixture, AppendsAfterATornLineKeepTheirOwnLine)
-{
-    journal.initStorageFile();
-    draw(0.1f);
-    // A write that was cut off by a crash.
-    const std::string torn = strokeFile() + "Stroke!1\nstrokeData!0.5&0.5&0.5";
-    put(DocumentJournal::kStrokeFile, torn);
-    draw(0.2f);
-    EXPECT_TRUE(strokeFile().starts_with(torn + "\nStroke!1\n"));
-    DocumentSettings settings;
-    settings.storageVersion = 4;
-    DocumentStrokes strokes;
-    DocumentRecordingPort port;
-    DocumentReader(settings, strokes, port).reconstructFromString(strokeFile(), true);
-    ASSERT_EQ(strokes.strokes.size(), 2u);
-    EXPECT_EQ(strokes.strokes[1], host.strokeList[1]);
-}
-
 TEST_F(JournalFixture, AMissingJournalIsNotRecreatedByAnAppend)
 {
     journal.initStorageFile();

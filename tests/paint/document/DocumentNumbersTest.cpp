@@ -47,7 +47,7 @@ TEST(DocumentNumbers, IntValueReadsTheLeadingInteger)
         EXPECT_EQ(N::intValue(c.text), c.value) << c.text;
 }
 
-TEST(DocumentNumbers, FloatValueReadsANumberPrefixAndRejectsNanAndInf)
+TEST(DocumentNumbers, FloatValueReadsANumberPrefix)
 {
     struct Case {
         const char* text;
@@ -55,14 +55,20 @@ TEST(DocumentNumbers, FloatValueReadsANumberPrefixAndRejectsNanAndInf)
     };
     const Case cases[] = {
         { "0.5", 0.5f }, { " -1.25abc", -1.25f }, { ".5", 0.5f }, { "5.", 5 }, { "1e3", 1000 }, { "2E-2", 0.02f },
-        { "1e", 1 }, { "1e+", 1 }, { "nan", 0 }, { "NaN", 0 }, { "inf", 0 }, { "-infinity", 0 }, { "x1", 0 },
+        { "1e", 1 }, { "1e+", 1 }, { "na", 0 }, { "in", 0 }, { "x1", 0 },
         { "", 0 }, { "-", 0 }, { ".", 0 }, { "0x10", 0 }, { "1,5", 1 }, { "1e-400", 0 },
         { "000000000000000000000000000000001.5", 1.5f },
     };
     for (const auto& c : cases)
         EXPECT_EQ(N::floatValue(c.text), c.value) << c.text;
 
-    // Too large for a float: an infinity that the reader then refuses.
+    // Too large for a float, or "nan" and "inf" themselves: values the reader
+    // then refuses, all alike.
+    for (const char* text : { "nan", "NaN", "-nan", " nan(0x1)" })
+        EXPECT_TRUE(std::isnan(N::floatValue(text))) << text;
+    for (const char* text : { "inf", "-Infinity", "+INF", "infinity!" })
+        EXPECT_TRUE(std::isinf(N::floatValue(text))) << text;
+    EXPECT_LT(N::floatValue("-inf"), 0);
     EXPECT_TRUE(std::isinf(N::floatValue("1e39")));
     EXPECT_TRUE(std::isinf(N::floatValue("-1e99999999999")));
     EXPECT_TRUE(std::isinf(N::floatValue(std::string(400, '9'))));

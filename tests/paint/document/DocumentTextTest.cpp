@@ -229,48 +229,96 @@ TEST(DocumentReader, StrokeJournalAppliesUndoInOrder)
     EXPECT_TRUE(empty.strokes.redostrokes.empty());
 }
 
-TEST(DocumentReader, FieldCountsMustBe19Plus4k)
+// A record is kept whatever its length past the header: only an incomplete
+// trailing sample is dropped, so strokes and "Undo!" lines stay in step.
+TEST(DocumentReader, IncompleteTrailingSamplesAreDroppedNotTheRecord)
 {
-    auto fields = strokeFields();
-    Reading r;
-    r.settings.storageVersion = 4;
-    std::vector<std::string> nineteen(fields.begin(), fields.begin() + 19);
-    std::vector<std::string> twenty(fields.begin(), fields.begin() + 20);
-    std::vector<std::string> twentyTwo(fields.begin(), fields.begin() + 22);
-    r.stroke(header() + entry(join(nineteen)) + entry(join(twenty)) + entry(join(twentyTwo)));
-    EXPECT_TRUE(r.strokes.strokes.empty());
-    EXPECT_EQ(r.log.size(), 3u);
+    auto fields = strokeFields(); // 23 fields, one sample
+    std::vector<std::string> more = fields;
+    for (int i = 0; i < 4; ++i)
+        more.insert(more.end(), { "NSPoint: {1100, 2100}", "40", "110", "6" });
+    struct Case {
+        std::size_t fields;
+        std::size_t samples;
+        std::size_t logLines;
+    };
+    const Case cases[] = {
+        { 19, 0, 1 }, // too short to be a stroke: skipped
+        { 20, 0, 1 }, // the format's own example: a point without its values
+        { 22, 0, 1 },
+        { 23, 1, 0 },
+        { 35, 4, 0 },
+        { 37, 4, 1 },
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> cut(more.begin(), more.begin() + static_cast<long>(c.fields));
+        Reading r;
+        r.settings.storageVersion = 4;
+        // A stroke before it, and an undo after it that must take this record off.
+        fields[0] = "0.1";
+        r.stroke(header() + entry(join(fields)) + entry(join(cut)) + "Undo!\n");
+        EXPECT_EQ(r.log.size(), c.logLines) << c.fields;
+        ASSERT_EQ(r.strokes.strokes.size(), c.fields == 19 ? 0u : 1u) << c.fields;
+        if (c.fields == 19)
+            continue;
+        EXPECT_FLOAT_EQ(r.strokes.strokes[0][StrokeField::Red], 0.1f) << c.fields;
+        r.stroke(header() + entry(join(cut)));
+        ASSERT_EQ(r.strokes.strokes.size(), 1u) << c.fields;
+        EXPECT_EQ(r.strokes.strokes[0].samples.size(), c.samples) << c.fields;
+    }
 
     // A legacy stroke is a header and points, any number of them.
+    std::vector<std::string> twenty(fields.begin(), fields.begin() + 20);
     twenty[15] = "0";
     twenty[17] = "0";
     twenty[18] = "0";
+    Reading r;
     r.stroke(header() + entry(join(twenty)) + entry(join(fields)));
     ASSERT_EQ(r.strokes.strokes.size(), 2u);
     EXPECT_EQ(r.strokes.strokes[0].fieldCount(), 20u);
     EXPECT_EQ(r.strokes.strokes[1].fieldCount(), 23u);
 }
 
-TEST(DocumentReader, OnlyCompleteLinesCount)
+// Only the journal's append can tear: its last line without a line feed is
+// skipped with a log line. Group texts and received texts are read whole.
+TEST(DocumentReader, OnlyTheJournalsLastLineCanBeTorn)
 {
     auto fields = strokeFields();
     const std::string whole = entry(join(fields));
-    Reading r;
-    r.settings.storageVersion = 4;
-    // The second record was cut off mid-write: its number text "12" would read as a sample.
-    r.stroke(header() + whole + "Stroke!1\nstrokeData!" + join(fields).substr(0, join(fields).size() - 1));
-    EXPECT_EQ(r.strokes.strokes.size(), 1u);
-    r.stroke(header() + whole + "Undo!");
-    EXPECT_EQ(r.strokes.strokes.size(), 1u);
-    r.stroke(header() + whole + "Undo!\r\n");
-    EXPECT_EQ(r.strokes.strokes.size(), 0u);
-    // Other line separators split as well.
-    r.stroke(header() + "Stroke!0\xE2\x80\xA8strokeData!" + join(fields) + "\xC2\x85");
-    EXPECT_EQ(r.strokes.strokes.size(), 1u);
+    const std::string record = "Stroke!1\nstrokeData!" + join(fields);
+    struct Case {
+        const char* name;
+        bool journal;
+        std::string text;
+        std::size_t strokes;
+        std::size_t logLines;
+    };
+    const Case cases[] = {
+        // Cut off mid-write: its number text "12" would read as a sample.
+        { "torn record", true, header() + whole + record.substr(0, record.size() - 1), 1, 1 },
+        { "torn undo", true, header() + whole + "Undo!", 1, 1 },
+        { "whole undo", true, header() + whole + "Undo!\r\n", 0, 0 },
+        { "received, no final line feed", false, header() + whole + record, 2, 0 },
+        { "received undo", false, header() + whole + "Undo!", 0, 0 },
+        // Other line separators split as well.
+        { "separators", false, header() + "Stroke!0\xE2\x80\xA8strokeData!" + join(fields) + "\xC2\x85", 1, 0 },
+    };
+    for (const auto& c : cases) {
+        Reading r;
+        r.settings.storageVersion = 4;
+        r.options.journal = c.journal;
+        r.stroke(c.text);
+        EXPECT_EQ(r.strokes.strokes.size(), c.strokes) << c.name;
+        EXPECT_EQ(r.log.size(), c.logLines) << c.name;
+    }
 
-    Reading g;
-    g.group("Group!5\nGroup!7");
-    EXPECT_EQ(g.handOff().group, 5);
+    for (bool journal : { false, true }) {
+        Reading g;
+        g.options.journal = journal; // never applies to a group text
+        g.group("Group!5\nGroup!7");
+        EXPECT_EQ(g.handOff().group, 7);
+        EXPECT_TRUE(g.log.empty());
+    }
 }
 
 TEST(DocumentReader, LegacyDocumentsAreScaledAndConverted)
@@ -407,6 +455,19 @@ TEST(DocumentReader, GroupValuesAreValidatedWithALogLine)
         { "Squeeze!-1e30\n", [](const Reading& r) { EXPECT_EQ(r.settings.squeeze, -1.0); } },
         { "Shear!1e99\n", [](const Reading& r) { EXPECT_FALSE(r.port.called("toolUpdate")); } },
         { "EmbossX!-1e40\n", [](const Reading& r) { EXPECT_DOUBLE_EQ(r.settings.embossX, -1 / std::sqrt(2.0)); } },
+        // The relief values, clamped to what the effects page can set.
+        { "EmbossDepth!1e30\n", [](const Reading& r) { EXPECT_EQ(r.settings.embossDepth, 1); } },
+        { "EmbossPhong!-3\n", [](const Reading& r) { EXPECT_EQ(r.settings.embossPhong, 0); } },
+        { "EmbossSensitivity!7.5\n", [](const Reading& r) { EXPECT_EQ(r.settings.embossSensivity, 1); } },
+        { "EmbossSource!-0.5\n", [](const Reading& r) { EXPECT_EQ(r.settings.embossSource, 0); } },
+        { "EmbossX!3\n", [](const Reading& r) { EXPECT_EQ(r.settings.embossX, 1); } },
+        { "EmbossY!-1e30\n", [](const Reading& r) { EXPECT_EQ(r.settings.embossY, -1); } },
+        // "nan" and "inf" are numbers no value can be made of, as 1e39 is: the line is skipped.
+        { "Shear!nan\n", [](const Reading& r) { EXPECT_FALSE(r.port.called("toolUpdate")); } },
+        { "Squeeze!-inf\n", [](const Reading& r) { EXPECT_FALSE(r.port.called("toolUpdate")); } },
+        { "Shear!1e39\n", [](const Reading& r) { EXPECT_FALSE(r.port.called("toolUpdate")); } },
+        { "EmbossDepth!NaN\n", [](const Reading& r) { EXPECT_EQ(r.settings.embossDepth, 0); } },
+        { "EmbossPhong!Infinity\n", [](const Reading& r) { EXPECT_EQ(r.settings.embossPhong, 0.2); } },
     };
     for (const auto& c : cases) {
         Reading r;
@@ -414,12 +475,13 @@ TEST(DocumentReader, GroupValuesAreValidatedWithALogLine)
         c.check(r);
         EXPECT_EQ(r.log.size(), 1u) << c.text;
     }
-    // "nan" and "inf" are not numbers: they read as 0, as any other word.
+    // Words that are not numbers read as 0, without a line.
     Reading words;
-    words.group("Shear!nan\nSqueeze!inf\nEmbossDepth!NaN\n");
+    words.group("Shear!nah\nSqueeze!x\nEmbossDepth!deep\n");
     EXPECT_EQ(words.settings.shear, 0);
     EXPECT_EQ(words.settings.squeeze, 0);
     EXPECT_EQ(words.settings.embossDepth, 0);
+    EXPECT_TRUE(words.log.empty());
 }
 
 TEST(DocumentReader, StrokeValuesAreValidated)
@@ -437,7 +499,7 @@ TEST(DocumentReader, StrokeValuesAreValidated)
         { 6, "0.5", [](const StrokeRecord& s) { EXPECT_EQ(s[F::Glow], 1); } },
         { 10, "12", [](const StrokeRecord& s) { EXPECT_EQ(s[F::Brush], 0); } },
         { 10, "2.5", [](const StrokeRecord& s) { EXPECT_EQ(s[F::Brush], 2); } },
-        { 11, "3", [](const StrokeRecord& s) { EXPECT_EQ(s[F::Layer], 2); } },
+        { 11, "4", [](const StrokeRecord& s) { EXPECT_EQ(s[F::Layer], 3); } },
         { 11, "-1", [](const StrokeRecord& s) { EXPECT_EQ(s[F::Layer], 0); } },
         { 14, "-1", [](const StrokeRecord& s) { EXPECT_EQ(s[F::ShiftIndex], 11); EXPECT_EQ(s.shiftIndexFor(3), 2); } },
         { 14, "1e9", [](const StrokeRecord& s) { EXPECT_GE(s[F::ShiftIndex], 0); EXPECT_LT(s[F::ShiftIndex], 12); } },
@@ -448,7 +510,16 @@ TEST(DocumentReader, StrokeValuesAreValidated)
               EXPECT_EQ(s.symmetryRecord[1], 3);
               EXPECT_EQ(s.symmetryRecord[2], 1);
               EXPECT_EQ(s.symmetryRecord[3], 1);
+              // Padded as replay reads a short record: secondary order 1, radius 50.
+              EXPECT_EQ(s.symmetryRecord[12], 1);
+              EXPECT_EQ(s.symmetryRecord[13], 50);
           } },
+        // Entries past the known ones, and the pen's numbers, are bounded too.
+        { 18, "11$0$6$0$0$0$0$0$0$0$0$0$0$0$3e21", [](const StrokeRecord& s) { EXPECT_EQ(s.symmetryRecord[14], 1e6f); } },
+        { 17, "0$0$0.5$-4e30", [](const StrokeRecord& s) { EXPECT_EQ(s.penRecord[3], -1e6f); } },
+        // A group no integer can hold is checked before it is converted.
+        { 18, "1e20$0$6$0$0$0$0$0$0$0$0$0$0$0", [](const StrokeRecord& s) { EXPECT_EQ(s.symmetryRecord[0], 11); } },
+        { 18, "-3e9$0$6$0$0$0$0$0$0$0$0$0$0$0", [](const StrokeRecord& s) { EXPECT_EQ(s.symmetryRecord[0], 11); } },
         { 19, "NSPoint: {1e30, -5}", [](const StrokeRecord& s) { EXPECT_EQ(s.samples[0].x, 1e8); } },
         { 20, "-1e20", [](const StrokeRecord& s) { EXPECT_EQ(s.samples[0].force, -1e6f); } },
     };
@@ -463,15 +534,47 @@ TEST(DocumentReader, StrokeValuesAreValidated)
         EXPECT_EQ(r.log.size(), 1u) << c.field << " " << c.text;
     }
 
-    // Values no clamp can save: the record is skipped, with one line.
-    for (auto [field, text] : { std::pair<std::size_t, const char*> { 0, "1e39" }, { 15, "-1e99" },
-                                { 19, "NSPoint: 17" }, { 19, "NSPoint: {1e39, 0}" }, { 22, "1e40" } }) {
+    // Values no clamp can save: the record is skipped, with one line; "nan"
+    // and "inf" alike with 1e39.
+    for (auto [field, text] : { std::pair<std::size_t, const char*> { 0, "1e39" }, { 0, "nan" }, { 4, "-inf" },
+                                { 15, "-1e99" }, { 15, "NAN" }, { 19, "NSPoint: 17" },
+                                { 19, "NSPoint: {1e39, 0}" }, { 19, "NSPoint: {inf, 0}" }, { 19, "NSPoint: {0, nan}" },
+                                { 22, "1e40" }, { 21, "infinity" } }) {
         auto fields = strokeFields();
         fields[field] = text;
         Reading r;
         r.stroke(header() + entry(join(fields)));
         EXPECT_TRUE(r.strokes.strokes.empty()) << text;
         EXPECT_EQ(r.log.size(), 1u) << text;
+    }
+}
+
+// Records of older versions are shorter than 14 entries: the missing ones
+// are what replay takes for them, the secondary rosette of order 1 and
+// radius 50 among them, not zeros.
+TEST(DocumentReader, ShortSymmetryRecordsGetReplaysDefaults)
+{
+    struct Case {
+        const char* record;
+        float subOrder;
+    };
+    const Case cases[] = {
+        { "3$0$6$0", 1 },
+        { "3$0$6$0$0$0$1$5$0$100$200$0", 1 },
+        { "3$0$6$0$0$0$1$5$0$100$200$0$4", 4 },
+    };
+    for (const auto& c : cases) {
+        auto fields = strokeFields();
+        fields[18] = c.record;
+        Reading r;
+        r.settings.storageVersion = 4;
+        r.stroke(header() + entry(join(fields)));
+        ASSERT_EQ(r.strokes.strokes.size(), 1u) << c.record;
+        const auto& sym = r.strokes.strokes[0].symmetryRecord;
+        ASSERT_EQ(sym.size(), 14u) << c.record;
+        EXPECT_EQ(sym[12], c.subOrder) << c.record;
+        EXPECT_EQ(sym[13], 50) << c.record;
+        EXPECT_TRUE(r.log.empty()) << c.record;
     }
 }
 
