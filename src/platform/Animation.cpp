@@ -240,4 +240,6 @@ void performWithoutAnimation(const std::function<void()>& changes)
 
 bool animationsRunning() { return gRunning > 0; }
 
+void noteAnimationRunning(bool running) { gRunning += running ? 1 : -1; }
+
 } // namespace rodozidi

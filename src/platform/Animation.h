@@ -33,6 +33,9 @@ void performWithoutAnimation(const std::function<void()>& changes);
 
 // True while any animation block is still running (the window keeps drawing).
 bool animationsRunning();
+// Layer animations and scrolling count themselves in and out here, so that
+// the window keeps drawing while they run.
+void noteAnimationRunning(bool running);
 
 // --- used by View ------------------------------------------------------------
 

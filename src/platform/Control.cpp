@@ -84,6 +84,14 @@ void Control::addAction(std::function<void(Control&)> action, ControlEvents even
                          } });
 }
 
+void Control::addResponderChainAction(const std::string& action, ControlEvents events)
+{
+    m_entries.push_back({ nullptr, std::nullopt, events, [action](Control& sender) {
+                             sender.sendAction(action, &sender);
+                             return true;
+                         } });
+}
+
 int Control::actionCount(ControlEvents events) const
 {
     return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(),

@@ -94,9 +94,16 @@ public:
     void removeTarget(const void* target, ControlEvents events = ControlEvent::AllEvents);
     // A plain callback; not de-duplicated.
     void addAction(std::function<void(Control&)> action, ControlEvents events);
+    // An action without a target: sent by name up the responder chain from
+    // this control to the first responder that answers it.
+    void addResponderChainAction(const std::string& action, ControlEvents events);
     int actionCount(ControlEvents events) const;
 
     void sendActionsForControlEvents(ControlEvents events);
+
+    // Whether a scroll view around this control may take a touch from it
+    // once the touch starts to drag (buttons yes, sliders and switches no).
+    virtual bool yieldsTouchesToScrolling() const { return true; }
 
     // Tracking hooks; the first two answer whether tracking goes on.
     virtual bool beginTracking(const Touch& touch, const Event& event);

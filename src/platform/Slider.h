@@ -39,6 +39,7 @@ public:
     virtual Rect trackRectForBounds(const Rect& bounds) const;
     virtual Rect thumbRectForBounds(const Rect& bounds, const Rect& trackRect, float value) const;
 
+    bool yieldsTouchesToScrolling() const override { return false; }
     bool beginTracking(const Touch& touch, const Event& event) override;
     bool continueTracking(const Touch& touch, const Event& event) override;
     void endTracking(const Touch& touch, const Event& event) override;

@@ -23,6 +23,7 @@ public:
     void setThumbTintColor(std::optional<Color> color);
 
     void endTracking(const Touch& touch, const Event& event) override;
+    bool yieldsTouchesToScrolling() const override { return false; }
     void drawRect(QPainter& painter, const Rect& rect) override;
     Size sizeThatFits(Size) const override { return { kWidth, kHeight }; }
 

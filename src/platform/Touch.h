@@ -10,6 +10,7 @@
 
 namespace rodozidi {
 
+class GestureRecognizer;
 class View;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
@@ -40,6 +41,12 @@ public:
     // The view that was hit at touch-down.
     std::shared_ptr<View> view() const { return m_view.lock(); }
     void setView(const std::shared_ptr<View>& view) { m_view = view; }
+
+    // The recognisers that watch this touch: those of the hit view and of its
+    // superviews at touch-down, innermost first.
+    std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers;
+    // False once a recogniser took the touch; its view then saw it cancelled.
+    bool deliveredToView { true };
 
 private:
     std::weak_ptr<View> m_view;

@@ -1,5 +1,6 @@
 #include "platform/TouchDispatcher.h"
 
+#include "platform/GestureRecognizer.h"
 #include "platform/View.h"
 
 #include <algorithm>
@@ -21,7 +22,24 @@ void fill(Touch& touch, const TouchInput& in, const AffineTransform& toWindow)
     touch.azimuthAngle = in.azimuthAngle;
     touch.phase = in.phase;
 }
+// The enabled recognisers of the view and its superviews, innermost first.
+std::vector<std::shared_ptr<GestureRecognizer>> recognizersFor(View* view)
+{
+    std::vector<std::shared_ptr<GestureRecognizer>> found;
+    for (View* v = view; v; v = v->superview())
+        for (const auto& r : v->gestureRecognizers())
+            if (r->isEnabled() && r->receivesTouches())
+                found.push_back(r);
+    return found;
+}
 } // namespace
+
+TouchDispatcher::~TouchDispatcher()
+{
+    // Touches and recognisers hold each other while a gesture runs.
+    for (auto& [id, touch] : m_active)
+        touch->gestureRecognizers.clear();
+}
 
 bool TouchDispatcher::accepts(const std::shared_ptr<View>& view) const
 {
@@ -38,9 +56,32 @@ bool TouchDispatcher::accepts(const std::shared_ptr<View>& view) const
     return true;
 }
 
-void TouchDispatcher::dispatch(const std::vector<TouchInput>& inputs, const AffineTransform& toWindow)
+std::shared_ptr<Touch> TouchDispatcher::beginTouch(const TouchInput& in, const AffineTransform& toWindow)
 {
     auto root = m_root.lock();
+    if (!root || m_active.count(in.id))
+        return nullptr;
+    const Point p = toWindow.apply(in.position);
+    const AffineTransform rootMap = root->transformToSuperview();
+    if (rootMap.determinant() == 0)
+        return nullptr;
+    auto hit = root->hitTest(rootMap.inverted().apply(p));
+    if (!hit || !accepts(hit))
+        return nullptr;
+    auto touch = std::make_shared<Touch>();
+    touch->identifier = in.id;
+    fill(*touch, in, toWindow);
+    touch->previousWindowLocation = touch->windowLocation;
+    touch->setView(hit);
+    touch->gestureRecognizers = recognizersFor(hit.get());
+    const bool repeat = in.timestamp - m_lastTapTime < kTapInterval
+        && (touch->windowLocation - m_lastTapLocation).length() < kTapDistance;
+    touch->tapCount = repeat ? m_lastTapCount + 1 : 1;
+    return touch;
+}
+
+void TouchDispatcher::dispatch(const std::vector<TouchInput>& inputs, const AffineTransform& toWindow)
+{
     TouchSet changed;
     Event event;
     std::map<const Touch*, TouchSet> coalesced;
@@ -49,25 +90,10 @@ void TouchDispatcher::dispatch(const std::vector<TouchInput>& inputs, const Affi
 
     for (const TouchInput& in : inputs) {
         if (in.phase == TouchPhase::Began) {
-            if (!root || m_active.count(in.id))
-                continue;
-            const Point p = toWindow.apply(in.position);
-            const AffineTransform rootMap = root->transformToSuperview();
-            if (rootMap.determinant() == 0)
-                continue;
-            auto hit = root->hitTest(rootMap.inverted().apply(p));
-            if (!hit || !accepts(hit))
-                continue;
-            auto touch = std::make_shared<Touch>();
-            touch->identifier = in.id;
-            fill(*touch, in, toWindow);
-            touch->previousWindowLocation = touch->windowLocation;
-            touch->setView(hit);
-            const bool repeat = in.timestamp - m_lastTapTime < kTapInterval
-                && (touch->windowLocation - m_lastTapLocation).length() < kTapDistance;
-            touch->tapCount = repeat ? m_lastTapCount + 1 : 1;
-            m_active[in.id] = touch;
-            changed.push_back(touch);
+            if (auto touch = beginTouch(in, toWindow)) {
+                m_active[in.id] = touch;
+                changed.push_back(touch);
+            }
             continue;
         }
         const auto it = m_active.find(in.id);
@@ -114,19 +140,41 @@ void TouchDispatcher::dispatch(const std::vector<TouchInput>& inputs, const Affi
                 m_lastTapTime = touch->timestamp;
                 m_lastTapCount = touch->tapCount;
             }
+            touch->gestureRecognizers.clear();
             m_active.erase(touch->identifier);
         }
     }
 }
 
+void TouchDispatcher::deliverToRecognizers(TouchPhase phase, const TouchSet& changed, const Event& event)
+{
+    std::vector<std::pair<std::shared_ptr<GestureRecognizer>, TouchSet>> groups;
+    for (const auto& touch : changed) {
+        if (touch->phase != phase)
+            continue;
+        for (const auto& r : touch->gestureRecognizers) {
+            auto g = std::find_if(groups.begin(), groups.end(), [&](auto& e) { return e.first == r; });
+            if (g == groups.end())
+                groups.push_back({ r, { touch } });
+            else
+                g->second.push_back(touch);
+        }
+    }
+    for (auto& [recognizer, touches] : groups)
+        recognizer->deliver(phase, touches, event);
+}
+
 void TouchDispatcher::deliver(const TouchSet& changed, const Event& event)
 {
-    // Per phase, per view, in the order the touches arrived.
+    // Per phase: the recognisers first, so that one that recognises its
+    // gesture can take the touches; then per view, in the order the touches
+    // arrived.
     const TouchPhase order[] = { TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Cancelled };
     for (TouchPhase phase : order) {
+        deliverToRecognizers(phase, changed, event);
         std::vector<std::pair<std::shared_ptr<View>, TouchSet>> groups;
         for (const auto& touch : changed) {
-            if (touch->phase != phase)
+            if (touch->phase != phase || !touch->deliveredToView)
                 continue;
             auto view = touch->view();
             if (!view)

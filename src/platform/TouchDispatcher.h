@@ -1,6 +1,7 @@
 // Matches touch samples to views: hit testing at touch-down, then every later
 // sample of that touch goes to the same view. Honours exclusive touch and
-// views that take only one touch at a time.
+// views that take only one touch at a time. The gesture recognisers of the
+// hit view and its superviews see each sample before the view does.
 #pragma once
 
 #include "platform/Event.h"
@@ -15,6 +16,11 @@ class View;
 
 class TouchDispatcher {
 public:
+    TouchDispatcher() = default;
+    ~TouchDispatcher();
+    TouchDispatcher(const TouchDispatcher&) = delete;
+    TouchDispatcher& operator=(const TouchDispatcher&) = delete;
+
     // Window coordinates are those of the root view's superview space.
     void setRootView(const std::shared_ptr<View>& root) { m_root = root; }
 
@@ -27,7 +33,10 @@ public:
 
 private:
     bool accepts(const std::shared_ptr<View>& view) const;
+    // A new touch on the view under it, or null when none takes it.
+    std::shared_ptr<Touch> beginTouch(const TouchInput& in, const AffineTransform& toWindow);
     void deliver(const TouchSet& changed, const Event& event);
+    void deliverToRecognizers(TouchPhase phase, const TouchSet& changed, const Event& event);
 
     std::weak_ptr<View> m_root;
     std::map<std::uint64_t, std::shared_ptr<Touch>> m_active;

@@ -5,10 +5,15 @@
 
 #include "platform/TouchInput.h"
 
+#include <QEvent>
+
+#include <optional>
 #include <set>
 #include <vector>
 
-class QEvent;
+class QMouseEvent;
+class QTabletEvent;
+class QTouchEvent;
 
 namespace rodozidi {
 
@@ -24,8 +29,18 @@ public:
     // Altitude (pi/2 upright) and azimuth from Qt's tilt angles in degrees.
     static double altitudeFromTilt(double xTiltDegrees, double yTiltDegrees);
     static double azimuthFromTilt(double xTiltDegrees, double yTiltDegrees);
+    // A press or release of a side button of the pen (not of its tip).
+    static bool isPenSideButton(const QTabletEvent& event);
 
 private:
+    std::vector<TouchInput> translateMouse(const QMouseEvent& event, double now);
+    std::vector<TouchInput> translateTouch(const QTouchEvent& event, double now);
+    std::vector<TouchInput> cancelTouches(const QTouchEvent& event, double now);
+    std::vector<TouchInput> translateTablet(const QTabletEvent& event, double now);
+    // The phase of a press, move or release of `id`, or nullopt when it is
+    // not one (a second press, a hover, a release of nothing); keeps m_down.
+    std::optional<TouchPhase> phaseOf(std::uint64_t id, QEvent::Type type);
+
     std::set<std::uint64_t> m_down;
 };
 

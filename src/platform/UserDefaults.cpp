@@ -7,13 +7,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace rodozidi {
 
 namespace {
 
+constexpr const char* kDataPrefix = "@Base64:";
+
 bool toBool(const UserDefaults::Value& v)
 {
+    if (auto data = std::get_if<UserDefaults::Data>(&v))
+        return !data->bytes.empty();
     if (auto b = std::get_if<bool>(&v))
         return *b;
     if (auto i = std::get_if<long long>(&v))
@@ -26,6 +31,8 @@ bool toBool(const UserDefaults::Value& v)
 
 double toDouble(const UserDefaults::Value& v)
 {
+    if (std::holds_alternative<UserDefaults::Data>(v))
+        return 0;
     if (auto b = std::get_if<bool>(&v))
         return *b ? 1 : 0;
     if (auto i = std::get_if<long long>(&v))
@@ -41,6 +48,10 @@ double toDouble(const UserDefaults::Value& v)
 
 std::string toText(const UserDefaults::Value& v)
 {
+    if (auto data = std::get_if<UserDefaults::Data>(&v)) {
+        const QByteArray bytes(data->bytes.data(), static_cast<qsizetype>(data->bytes.size()));
+        return kDataPrefix + bytes.toBase64().toStdString();
+    }
     if (auto b = std::get_if<bool>(&v))
         return *b ? "1" : "0";
     if (auto i = std::get_if<long long>(&v))
@@ -94,6 +105,22 @@ std::string UserDefaults::stringForKey(const std::string& key) const
 {
     auto v = get(key);
     return v ? toText(*v) : std::string {};
+}
+
+std::string UserDefaults::dataForKey(const std::string& key) const
+{
+    auto v = get(key);
+    if (!v)
+        return {};
+    if (auto data = std::get_if<Data>(&*v))
+        return data->bytes;
+    const std::string text = toText(*v);
+    if (text.rfind(kDataPrefix, 0) == 0) {
+        const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text.substr(std::strlen(kDataPrefix))),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+        return decoded ? decoded.decoded.toStdString() : std::string {};
+    }
+    return text;
 }
 
 UserDefaults& UserDefaults::standard()

@@ -1,6 +1,7 @@
 // The user defaults: plain keys, an absent key reads as NO / 0 / empty.
 // The standard store is an INI file under the user's config folder; the shared
-// suite (for the companion app) is a second file beside it. Tests use memory.
+// suite (the app group shared with the companion app) is a second file beside
+// it, rodozidi-shared.ini. Tests use memory.
 #pragma once
 
 #include <map>
@@ -14,7 +15,12 @@ namespace rodozidi {
 
 class UserDefaults {
 public:
-    using Value = std::variant<bool, long long, double, std::string>;
+    // Bytes (a JPEG); files keep them as "@Base64:" text.
+    struct Data {
+        std::string bytes;
+        bool operator==(const Data&) const = default;
+    };
+    using Value = std::variant<bool, long long, double, std::string, Data>;
 
     virtual ~UserDefaults() = default;
 
@@ -22,12 +28,15 @@ public:
     long long integerForKey(const std::string& key) const;
     double doubleForKey(const std::string& key) const;
     std::string stringForKey(const std::string& key) const;
+    // Empty when absent.
+    std::string dataForKey(const std::string& key) const;
     bool hasKey(const std::string& key) const { return get(key).has_value(); }
 
     void setBool(const std::string& key, bool v) { put(key, Value { v }); }
     void setInteger(const std::string& key, long long v) { put(key, Value { v }); }
     void setDouble(const std::string& key, double v) { put(key, Value { v }); }
     void setString(const std::string& key, const std::string& v) { put(key, Value { v }); }
+    void setData(const std::string& key, const std::string& bytes) { put(key, Value { Data { bytes } }); }
     virtual void removeKey(const std::string& key) = 0;
     virtual void synchronize() {}
 

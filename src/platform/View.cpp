@@ -2,6 +2,8 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/GestureRecognizer.h"
+#include "platform/LayerAnimationSet.h"
 #include "platform/ViewController.h"
 
 #include <algorithm>
@@ -27,6 +29,10 @@ View::~View()
 {
     for (auto& view : m_subviews)
         view->m_superview = nullptr;
+    if (m_layerAnimations)
+        m_layerAnimations->removeAll();
+    for (auto& recognizer : m_recognizers)
+        recognizer->attach(nullptr);
 }
 
 // --- geometry ----------------------------------------------------------------
@@ -82,10 +88,50 @@ void View::setFrame(const Rect& frame)
 void View::setBounds(const Rect& bounds)
 {
     const Rect b { bounds.origin, Size { bounds.width(), bounds.height() } };
-    if (b.size != m_bounds.size)
+    const Size oldSize = m_bounds.size;
+    if (b.size != oldSize)
         setNeedsLayout();
     willChange(AnimatedProperty::Bounds);
     m_bounds = b;
+    if (b.size != oldSize)
+        resizeSubviews(oldSize);
+}
+
+namespace {
+// Shares `delta` among the flexible parts in proportion to their sizes
+// (equally when they are all zero); returns the new (lead, size).
+std::pair<double, double> resizeAxis(double lead, double size, double trail, double delta, bool flexLead,
+                                     bool flexSize, bool flexTrail)
+{
+    const int count = int(flexLead) + int(flexSize) + int(flexTrail);
+    if (count == 0 || delta == 0)
+        return { lead, size };
+    const double total = (flexLead ? lead : 0) + (flexSize ? size : 0) + (flexTrail ? trail : 0);
+    const auto share = [&](bool flexible, double part) {
+        if (!flexible)
+            return 0.0;
+        return total > 0 ? delta * part / total : delta / count;
+    };
+    return { lead + share(flexLead, lead), std::max(0.0, size + share(flexSize, size)) };
+}
+} // namespace
+
+void View::resizeSubviews(Size oldSize)
+{
+    const Size now = m_bounds.size;
+    for (auto& view : m_subviews) {
+        const AutoresizingMask m = view->autoresizingMask;
+        if (m == Autoresizing::None)
+            continue;
+        const Rect f = view->frame();
+        const auto [x, w] = resizeAxis(f.minX(), f.width(), oldSize.width - f.maxX(), now.width - oldSize.width,
+                                       m & Autoresizing::FlexibleLeftMargin, m & Autoresizing::FlexibleWidth,
+                                       m & Autoresizing::FlexibleRightMargin);
+        const auto [y, h] = resizeAxis(f.minY(), f.height(), oldSize.height - f.maxY(),
+                                       now.height - oldSize.height, m & Autoresizing::FlexibleTopMargin,
+                                       m & Autoresizing::FlexibleHeight, m & Autoresizing::FlexibleBottomMargin);
+        view->setFrame({ x, y, w, h });
+    }
 }
 
 void View::setCenter(Point center)
@@ -98,6 +144,13 @@ void View::setTransform(const AffineTransform& transform)
 {
     willChange(AnimatedProperty::Transform);
     m_transform = transform;
+    m_layerTransform = Transform3D::makeAffine(transform);
+}
+
+void View::setLayerTransform(const Transform3D& transform)
+{
+    setTransform(transform.affine());
+    m_layerTransform = transform;
 }
 
 void View::setAnchorPoint(Point anchor)
@@ -219,12 +272,40 @@ void View::willChange(AnimatedProperty property)
         interrupted->animationInterrupted();
 }
 
-double View::presentedAlpha() const { return std::get<double>(presentedValue(AnimatedProperty::Alpha)); }
-Point View::presentedCenter() const { return std::get<Point>(presentedValue(AnimatedProperty::Center)); }
+double View::presentedAlpha() const
+{
+    const double alpha = std::get<double>(presentedValue(AnimatedProperty::Alpha));
+    if (!m_layerAnimations)
+        return alpha;
+    return std::clamp(m_layerAnimations->applyOpacity(alpha, Clock::current().now()), 0.0, 1.0);
+}
+
+Point View::presentedCenter() const
+{
+    const Point center = std::get<Point>(presentedValue(AnimatedProperty::Center));
+    if (!m_layerAnimations)
+        return center;
+    return m_layerAnimations->applyPosition(center, Clock::current().now());
+}
+
 Rect View::presentedBounds() const { return std::get<Rect>(presentedValue(AnimatedProperty::Bounds)); }
+
 AffineTransform View::presentedTransform() const
 {
-    return std::get<AffineTransform>(presentedValue(AnimatedProperty::Transform));
+    if (!m_layerAnimations)
+        return std::get<AffineTransform>(presentedValue(AnimatedProperty::Transform));
+    return presentedLayerTransform().affine();
+}
+
+Transform3D View::presentedLayerTransform() const
+{
+    // A running view animation shows its flat transform; else the layer's own.
+    const Transform3D base = m_animations[static_cast<int>(AnimatedProperty::Transform)]
+        ? Transform3D::makeAffine(std::get<AffineTransform>(presentedValue(AnimatedProperty::Transform)))
+        : m_layerTransform;
+    if (!m_layerAnimations)
+        return base;
+    return m_layerAnimations->applyTransform(base, Clock::current().now());
 }
 std::optional<Color> View::presentedBackgroundColor() const
 {
@@ -236,12 +317,39 @@ std::optional<Color> View::presentedBackgroundColor() const
 bool View::isAnimating() const
 {
     const double now = Clock::current().now();
+    if (m_layerAnimations && m_layerAnimations->isRunning(now))
+        return true;
     return std::any_of(m_animations.begin(), m_animations.end(),
                        [now](const auto& slot) { return slot && slot->progress(now) < 1; });
 }
 
+void View::addAnimation(const LayerAnimation& animation, const std::string& key)
+{
+    if (!m_layerAnimations)
+        m_layerAnimations = std::make_unique<LayerAnimationSet>();
+    m_layerAnimations->add(*this, animation, key);
+}
+
+void View::removeAnimation(const std::string& key)
+{
+    if (m_layerAnimations)
+        m_layerAnimations->remove(key);
+}
+
+const LayerAnimation* View::animationForKey(const std::string& key) const
+{
+    return m_layerAnimations ? m_layerAnimations->find(key) : nullptr;
+}
+
+std::vector<std::string> View::animationKeys() const
+{
+    return m_layerAnimations ? m_layerAnimations->keys() : std::vector<std::string> {};
+}
+
 void View::removeAllAnimations()
 {
+    if (m_layerAnimations)
+        m_layerAnimations->removeAll();
     for (auto& slot : m_animations) {
         if (slot) {
             auto interrupted = slot->transaction;
@@ -303,6 +411,42 @@ void View::touchesCancelled(const TouchSet& touches, const Event& event)
         m_viewController->touchesCancelled(touches, event);
     else if (m_superview)
         m_superview->touchesCancelled(touches, event);
+}
+
+void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer)
+{
+    if (!recognizer || std::find(m_recognizers.begin(), m_recognizers.end(), recognizer) != m_recognizers.end())
+        return;
+    if (auto old = recognizer->view())
+        old->removeGestureRecognizer(recognizer);
+    m_recognizers.push_back(recognizer);
+    recognizer->attach(this);
+}
+
+void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer)
+{
+    const auto it = std::find(m_recognizers.begin(), m_recognizers.end(), recognizer);
+    if (it == m_recognizers.end())
+        return;
+    auto keep = recognizer;
+    m_recognizers.erase(it);
+    keep->attach(nullptr);
+}
+
+bool View::performKeyCommand(const KeyPress& key)
+{
+    const auto recognizers = m_recognizers; // an action may change the list
+    for (const auto& recognizer : recognizers)
+        if (recognizer->answerKey(key))
+            return true;
+    return false;
+}
+
+Responder* View::nextResponder() const
+{
+    if (m_viewController)
+        return m_viewController;
+    return m_superview;
 }
 
 // --- hierarchy ---------------------------------------------------------------

@@ -7,12 +7,15 @@
 #include "platform/Animation.h"
 #include "platform/core/Color.h"
 #include "platform/core/Geometry.h"
+#include "platform/core/Transform3D.h"
+#include "platform/Responder.h"
 
 #include <QImage>
 
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QPainter;
@@ -20,11 +23,26 @@ class QPainter;
 namespace rodozidi {
 
 class Event;
+class GestureRecognizer;
+class LayerAnimation;
+class LayerAnimationSet;
 class Touch;
 class ViewController;
 using TouchSet = std::vector<std::shared_ptr<Touch>>;
 
-class View : public std::enable_shared_from_this<View> {
+// Which edges and sides follow the superview when its size changes.
+using AutoresizingMask = unsigned;
+namespace Autoresizing {
+inline constexpr AutoresizingMask None = 0;
+inline constexpr AutoresizingMask FlexibleLeftMargin = 1u << 0;
+inline constexpr AutoresizingMask FlexibleWidth = 1u << 1;
+inline constexpr AutoresizingMask FlexibleRightMargin = 1u << 2;
+inline constexpr AutoresizingMask FlexibleTopMargin = 1u << 3;
+inline constexpr AutoresizingMask FlexibleHeight = 1u << 4;
+inline constexpr AutoresizingMask FlexibleBottomMargin = 1u << 5;
+}
+
+class View : public std::enable_shared_from_this<View>, public Responder {
 public:
     explicit View(const Rect& frame = {});
     virtual ~View();
@@ -55,6 +73,12 @@ public:
     // The bounds origin: what a scrolling view shows at its top left.
     Point contentOffset() const { return m_bounds.origin; }
     void setContentOffset(Point offset);
+    // The layer's 3-D transform; the view's transform is its flat picture.
+    // Setting the view's transform sets this to the same flat map.
+    const Transform3D& layerTransform() const { return m_layerTransform; }
+    void setLayerTransform(const Transform3D& transform);
+    // Applied to the subviews when this view's bounds size changes.
+    AutoresizingMask autoresizingMask { Autoresizing::None };
 
     // --- look ---------------------------------------------------------------
     double alpha() const { return m_alpha; }
@@ -96,6 +120,17 @@ public:
     virtual void touchesEnded(const TouchSet& touches, const Event& event);
     virtual void touchesCancelled(const TouchSet& touches, const Event& event);
 
+    // Recognisers see the touches of this view and of its subviews first.
+    void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return m_recognizers; }
+    // A key the window offers to every view, front to back, when nothing
+    // focused took it: the key stand-ins of the recognisers answer here.
+    virtual bool performKeyCommand(const KeyPress& key);
+
+    // --- responder chain -----------------------------------------------------------
+    Responder* nextResponder() const override;
+
     // --- hierarchy -----------------------------------------------------------
     View* superview() const { return m_superview; }
     const std::vector<std::shared_ptr<View>>& subviews() const { return m_subviews; }
@@ -129,14 +164,25 @@ public:
     std::optional<Color> presentedBackgroundColor() const;
     Rect presentedFrame() const;
     AffineTransform presentedTransformToSuperview() const;
+    Transform3D presentedLayerTransform() const;
     bool isAnimating() const;
-    // Stops running animations; their blocks complete with finished = false.
+    // Stops running animations (view and layer ones); their blocks complete
+    // with finished = false.
     void removeAllAnimations();
+
+    // --- layer animations -----------------------------------------------------
+    // A copy of `animation` runs under `key`, replacing one already there.
+    void addAnimation(const LayerAnimation& animation, const std::string& key);
+    void removeAnimation(const std::string& key);
+    const LayerAnimation* animationForKey(const std::string& key) const;
+    std::vector<std::string> animationKeys() const;
 
     // --- drawing and layout --------------------------------------------------
     // Draws the view's own content in its bounds coordinates; the painter is
     // already placed, clipped where the view clips, and at the view's alpha.
     virtual void drawRect(QPainter& painter, const Rect& rect);
+    // Drawn after the subviews, beneath the border (scroll indicators).
+    virtual void drawAboveSubviews(QPainter&, const Rect&) {}
     void setNeedsDisplay();
     bool needsDisplay() const { return m_needsDisplay; }
     void clearNeedsDisplay() { m_needsDisplay = false; }
@@ -165,6 +211,7 @@ protected:
 private:
     friend class ViewController;
     friend class AnimationTransaction;
+    friend class LayerAnimationSet;
 
     AnimatedValue modelValue(AnimatedProperty property) const;
     AnimatedValue presentedValue(AnimatedProperty property) const;
@@ -175,10 +222,12 @@ private:
         return m_animations[static_cast<int>(property)];
     }
     void attach(const std::shared_ptr<View>& view, int index);
+    void resizeSubviews(Size oldSize);
 
     Point m_center;
     Rect m_bounds;
     AffineTransform m_transform;
+    Transform3D m_layerTransform;
     Point m_anchorPoint { 0.5, 0.5 };
     double m_alpha { 1 };
     bool m_hidden { false };
@@ -196,6 +245,8 @@ private:
     bool m_needsLayout { true };
 
     std::array<std::optional<PropertyAnimation>, static_cast<int>(AnimatedProperty::Count)> m_animations;
+    std::unique_ptr<LayerAnimationSet> m_layerAnimations;
+    std::vector<std::shared_ptr<GestureRecognizer>> m_recognizers;
 };
 
 } // namespace rodozidi

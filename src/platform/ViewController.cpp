@@ -30,6 +30,8 @@ void ViewController::setView(const std::shared_ptr<View>& view)
 
 void ViewController::loadView() { setView(std::make_shared<View>()); }
 
+Responder* ViewController::nextResponder() const { return m_view ? m_view->superview() : nullptr; }
+
 void ViewController::touchesBegan(const TouchSet& touches, const Event& event)
 {
     if (m_view && m_view->superview())

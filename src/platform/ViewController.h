@@ -9,7 +9,7 @@
 
 namespace rodozidi {
 
-class ViewController : public std::enable_shared_from_this<ViewController> {
+class ViewController : public std::enable_shared_from_this<ViewController>, public Responder {
 public:
     ViewController() = default;
     virtual ~ViewController();
@@ -38,6 +38,9 @@ public:
     virtual void touchesMoved(const TouchSet& touches, const Event& event);
     virtual void touchesEnded(const TouchSet& touches, const Event& event);
     virtual void touchesCancelled(const TouchSet& touches, const Event& event);
+
+    // After the controller comes its view's superview.
+    Responder* nextResponder() const override;
 
 private:
     std::shared_ptr<View> m_view;

@@ -1,5 +1,6 @@
 #include "platform/ViewRenderer.h"
 
+#include "platform/Image.h"
 #include "platform/QtConvert.h"
 #include "platform/View.h"
 
@@ -43,6 +44,9 @@ void drawContent(QPainter& painter, View& view, double opacity)
     for (const auto& sub : subviews)
         renderView(painter, *sub, opacity);
     painter.setOpacity(opacity);
+    painter.save();
+    view.drawAboveSubviews(painter, b);
+    painter.restore();
     if (view.borderWidth() > 0) {
         // The border is a ring inside the bounds; filled, which is much
         // cheaper for the raster engine than stroking.
@@ -100,6 +104,11 @@ void renderView(QPainter& painter, View& view, double opacity)
     painter.setOpacity(opacity * alpha);
     painter.drawImage(area.topLeft(), layer);
     painter.restore();
+}
+
+Image snapshotView(View& view, double scale)
+{
+    return Image(renderToImage(view, scale), scale);
 }
 
 QImage renderToImage(View& view, double scale)

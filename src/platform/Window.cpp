@@ -3,14 +3,22 @@
 #include "platform/Animation.h"
 #include "platform/core/DisplayLink.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/PencilInteraction.h"
+#include "platform/PinchGestureRecognizer.h"
+#include "platform/PresentationOverlay.h"
 #include "platform/QtConvert.h"
+#include "platform/ScrollView.h"
 #include "platform/View.h"
 #include "platform/ViewController.h"
 #include "platform/ViewRenderer.h"
 
+#include <QKeyEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QRasterWindow>
 #include <QResizeEvent>
+#include <QTabletEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +27,45 @@ namespace rodozidi {
 
 namespace {
 DeviceOrientation gOrientation = DeviceOrientation::LandscapeLeft;
+
+// Front first: the subviews from the top down, then the view itself.
+template<class F>
+bool visitFrontFirst(View& view, const F& visit)
+{
+    if (view.isHidden())
+        return false;
+    const auto subviews = view.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (visitFrontFirst(**it, visit))
+            return true;
+    return visit(view);
 }
+
+bool inTree(Responder* responder, const View* root)
+{
+    if (auto* view = dynamic_cast<View*>(responder))
+        return view->isDescendantOf(root);
+    if (auto* controller = dynamic_cast<ViewController*>(responder))
+        return controller->isViewLoaded() && controller->view()->isDescendantOf(root);
+    return false;
+}
+
+WheelPhase wheelPhase(Qt::ScrollPhase phase)
+{
+    switch (phase) {
+    case Qt::ScrollBegin:
+        return WheelPhase::Began;
+    case Qt::ScrollUpdate:
+        return WheelPhase::Changed;
+    case Qt::ScrollEnd:
+        return WheelPhase::Ended;
+    case Qt::ScrollMomentum:
+        return WheelPhase::Momentum;
+    default:
+        return WheelPhase::None;
+    }
+}
+} // namespace
 
 class WindowSurface final : public QRasterWindow {
 public:
@@ -127,6 +173,21 @@ bool Window::handleEvent(const QEvent& event)
         m_dispatcher.cancelAll();
         return false;
     }
+    switch (event.type()) {
+    case QEvent::KeyPress:
+        return handleKey(static_cast<const QKeyEvent&>(event));
+    case QEvent::Wheel:
+        return handleWheel(static_cast<const QWheelEvent&>(event));
+    case QEvent::NativeGesture:
+        return handleZoom(static_cast<const QNativeGestureEvent&>(event));
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        if (TouchTranslator::isPenSideButton(static_cast<const QTabletEvent&>(event)))
+            return handlePenButton(static_cast<const QTabletEvent&>(event));
+        break;
+    default:
+        break;
+    }
     const auto inputs = m_translator.translate(event);
     if (inputs.empty())
         return false;
@@ -146,6 +207,114 @@ bool Window::handleEvent(const QEvent& event)
     flushPendingMoves();
     m_dispatcher.dispatch(inputs, m_rootTransform.inverted());
     return true;
+}
+
+// --- keys, wheel, zoom and pen button ----------------------------------------------
+
+bool Window::handleKey(const QKeyEvent& event)
+{
+    return deliverKey({ event.keyCombination(), event.text(), event.isAutoRepeat() });
+}
+
+bool Window::deliverKey(const KeyPress& key)
+{
+    if (auto overlay = PresentationOverlay::frontmost(*m_root))
+        if (overlay->keyPressed(key))
+            return true;
+    Responder* first = Responder::firstResponder();
+    if (first && inTree(first, m_root.get()) && first->sendKey(key))
+        return true;
+    return visitFrontFirst(*m_root, [&](View& view) { return view.performKeyCommand(key); });
+}
+
+std::shared_ptr<View> Window::viewAt(Point qtPosition) const
+{
+    const Point p = m_rootTransform.inverted().apply(qtPosition);
+    const AffineTransform rootMap = m_root->transformToSuperview();
+    if (rootMap.determinant() == 0)
+        return nullptr;
+    return m_root->hitTest(rootMap.inverted().apply(p));
+}
+
+bool Window::handleWheel(const QWheelEvent& event)
+{
+    const WheelPhase phase = wheelPhase(event.phase());
+    auto target = m_wheelTarget.lock();
+    if (!target || phase == WheelPhase::None || phase == WheelPhase::Began) {
+        target.reset();
+        for (auto view = viewAt({ event.position().x(), event.position().y() }); view;
+             view = view->superview() ? view->superview()->weak_from_this().lock() : nullptr) {
+            auto scroller = std::dynamic_pointer_cast<ScrollView>(view);
+            if (scroller && scroller->scrollEnabled
+                && (scroller->canScrollHorizontally() || scroller->canScrollVertically())) {
+                target = scroller;
+                break;
+            }
+        }
+        m_wheelTarget = target;
+    }
+    if (!target)
+        return false;
+    Point delta;
+    if (!event.pixelDelta().isNull()) {
+        // A touchpad gives pixels of this window; the content follows the fingers.
+        const Point pixels { static_cast<double>(event.pixelDelta().x()), static_cast<double>(event.pixelDelta().y()) };
+        delta = m_rootTransform.inverted().applyToVector(pixels) * -1;
+    } else {
+        // A wheel gives eighths of a degree, 120 to a notch; turning it away scrolls up.
+        delta = Point { event.angleDelta().x() / 120.0, event.angleDelta().y() / 120.0 } * -ScrollView::kWheelStep;
+    }
+    if (event.modifiers() & Qt::ShiftModifier && delta.x == 0)
+        delta = { delta.y, 0 };
+    target->scrollByWheel(delta, phase);
+    if (phase == WheelPhase::Ended)
+        m_wheelTarget.reset();
+    return true;
+}
+
+bool Window::handleZoom(const QNativeGestureEvent& event)
+{
+    const Point qt { event.position().x(), event.position().y() };
+    switch (event.gestureType()) {
+    case Qt::BeginNativeGesture: {
+        m_zoomTarget.reset();
+        for (auto view = viewAt(qt); view; view = view->superview() ? view->superview()->weak_from_this().lock() : nullptr)
+            for (const auto& r : view->gestureRecognizers())
+                if (auto pinch = std::dynamic_pointer_cast<PinchGestureRecognizer>(r); pinch && pinch->isEnabled()) {
+                    pinch->beginZoom(m_rootTransform.inverted().apply(qt));
+                    m_zoomTarget = pinch;
+                    return true;
+                }
+        return false;
+    }
+    case Qt::ZoomNativeGesture:
+        if (auto pinch = m_zoomTarget.lock()) {
+            pinch->zoomBy(1 + event.value());
+            return true;
+        }
+        return false;
+    case Qt::EndNativeGesture:
+        if (auto pinch = m_zoomTarget.lock()) {
+            pinch->endZoom();
+            m_zoomTarget.reset();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool Window::handlePenButton(const QTabletEvent& event)
+{
+    if (event.type() != QEvent::TabletPress)
+        return true; // the release belongs to the press
+    return visitFrontFirst(*m_root, [](View& view) {
+        for (const auto& r : view.gestureRecognizers())
+            if (auto pencil = std::dynamic_pointer_cast<PencilInteraction>(r); pencil && pencil->penButtonPressed())
+                return true;
+        return false;
+    });
 }
 
 void Window::setCoalescesMoves(bool coalesce)

@@ -1,7 +1,11 @@
 // The screen: a QRasterWindow showing a root view laid out for one canvas
 // and scaled to the window by one root transform. Qt input goes through the
-// touch translator to the views. A window taller than wide is portrait, and
-// a change posts the orientation notification.
+// touch translator to the views. Keys go to the front-most presented dialog,
+// then up the responder chain from the first responder, then to the key
+// stand-ins of the views shown; the wheel and touchpad scroll the scroll view
+// under the pointer, a touchpad pinch drives the pinch recogniser there, and
+// the pen's side button is the pencil's double tap. A window taller than wide
+// is portrait, and a change posts the orientation notification.
 #pragma once
 
 #include "platform/core/Geometry.h"
@@ -14,13 +18,20 @@
 #include <vector>
 
 class QEvent;
+class QKeyEvent;
+class QNativeGestureEvent;
+class QTabletEvent;
+class QWheelEvent;
 class QWindow;
 
 namespace rodozidi {
 
+class PinchGestureRecognizer;
+class ScrollView;
 class View;
 class ViewController;
 class WindowSurface;
+struct KeyPress;
 
 enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
 
@@ -47,8 +58,10 @@ public:
     // Root view coordinates to window pixels: uniform fit, centred.
     AffineTransform rootTransform() const { return m_rootTransform; }
 
-    // Mouse, touch and tablet events: translated and delivered. True when used.
+    // Mouse, touch, tablet, key, wheel and zoom events: translated and
+    // delivered. True when used.
     bool handleEvent(const QEvent& event);
+    bool deliverKey(const KeyPress& key);
     // With coalescing, moves wait for the next frame and arrive in one event,
     // the earlier samples as coalesced touches. On for a shown window.
     void setCoalescesMoves(bool coalesce);
@@ -64,6 +77,12 @@ public:
 
 private:
     friend class WindowSurface;
+    bool handleKey(const QKeyEvent& event);
+    bool handleWheel(const QWheelEvent& event);
+    bool handleZoom(const QNativeGestureEvent& event);
+    bool handlePenButton(const QTabletEvent& event);
+    // The view under a point of Qt's window coordinates, or null.
+    std::shared_ptr<View> viewAt(Point qtPosition) const;
     void layoutRoot();
     void paint(QPainter& painter);
     void frameTick();
@@ -82,6 +101,9 @@ private:
     bool m_wasPortrait { false };
     bool m_coalesce { false };
     std::vector<std::vector<TouchInput>> m_pending;
+    // A touchpad scroll or pinch stays with the view it began on.
+    std::weak_ptr<ScrollView> m_wheelTarget;
+    std::weak_ptr<PinchGestureRecognizer> m_zoomTarget;
 };
 
 } // namespace rodozidi

@@ -5,7 +5,10 @@
 #include "platform/Window.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QWheelEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QTouchEvent>
@@ -153,6 +156,47 @@ void TouchScript::fingerMove(int id, Point p)
 void TouchScript::fingerUp(int id, Point p)
 {
     touch(m_window, QEvent::TouchEnd, id, QEventPoint::State::Released, toQt(p));
+}
+
+void TouchScript::key(QKeyCombination combination)
+{
+    QKeyEvent e(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    send(e);
+}
+
+void TouchScript::wheel(Point p, double notchesX, double notchesY)
+{
+    const Point q = toQt(p);
+    QWheelEvent e(QPointF(q.x, q.y), QPointF(q.x, q.y), QPoint(),
+                  QPoint(static_cast<int>(notchesX * 120), static_cast<int>(notchesY * 120)), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    send(e);
+}
+
+void TouchScript::touchpadScroll(Point p, Point pixels, Qt::ScrollPhase phase)
+{
+    const Point q = toQt(p);
+    const QPoint px(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+    QWheelEvent e(QPointF(q.x, q.y), QPointF(q.x, q.y), px, px * 4, Qt::NoButton, Qt::NoModifier, phase, false);
+    send(e);
+}
+
+void TouchScript::touchpadZoom(Point p, Qt::NativeGestureType type, double delta)
+{
+    const Point q = toQt(p);
+    QNativeGestureEvent e(type, QPointingDevice::primaryPointingDevice(), 2, QPointF(q.x, q.y), QPointF(q.x, q.y),
+                          QPointF(q.x, q.y), delta, QPointF(), 0);
+    send(e);
+}
+
+void TouchScript::penSideButton(Point p)
+{
+    const Point q = toQt(p);
+    for (QEvent::Type type : { QEvent::TabletPress, QEvent::TabletRelease }) {
+        QTabletEvent e(type, stylus(), QPointF(q.x, q.y), QPointF(q.x, q.y), 0, 0.0f, 0.0f, 0.0f, 0.0, 0.0f,
+                       Qt::NoModifier, Qt::MiddleButton, type == QEvent::TabletPress ? Qt::MiddleButton : Qt::NoButton);
+        send(e);
+    }
 }
 
 // --- pixels ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QKeyCombination>
 
 #include <memory>
 
@@ -59,6 +60,17 @@ public:
     void fingerDown(int id, Point p);
     void fingerMove(int id, Point p);
     void fingerUp(int id, Point p);
+
+    // A key press (with its modifiers) as the window receives it.
+    void key(QKeyCombination combination);
+    // A mouse wheel turned by `notches` (positive: away from the user) at p.
+    void wheel(Point p, double notchesX, double notchesY);
+    // A touchpad scroll step of `pixels` (Qt pixels) at p, in a phase.
+    void touchpadScroll(Point p, Point pixels, Qt::ScrollPhase phase);
+    // A touchpad pinch at p: begin, one step of factor `1 + delta`, end.
+    void touchpadZoom(Point p, Qt::NativeGestureType type, double delta = 0);
+    // The pen's side button, pressed and released while the pen hovers at p.
+    void penSideButton(Point p);
 
     static const QPointingDevice* stylus();
     static const QPointingDevice* touchScreen();

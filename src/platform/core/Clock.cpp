@@ -19,6 +19,12 @@ double RealClock::now() const
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+double RealClock::wallTime() const
+{
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
 Clock& Clock::current() { return *slot(); }
 
 void Clock::install(std::shared_ptr<Clock> clock)

@@ -1,0 +1,58 @@
+// A layer over a whole view tree for something presented on top (an alert,
+// an action sheet, a popover). It holds the panel, takes the touches that
+// miss the panel ("tapped outside") and answers keys; the window gives keys
+// to the front-most overlay first. Showing and dismissing fade it.
+#pragma once
+
+#include "platform/View.h"
+
+#include <functional>
+#include <memory>
+
+namespace rodozidi {
+
+class PresentationOverlay : public View {
+public:
+    static constexpr double kFadeDuration = 0.2;
+
+    explicit PresentationOverlay(const Rect& frame = {});
+
+    // A modal overlay keeps every key to itself; others pass the keys they do not answer.
+    bool modal { true };
+    std::function<void()> onTapOutside;
+    std::function<bool(const KeyPress&)> onKey;
+    // Kept alive while shown (the controller that presents the overlay).
+    std::shared_ptr<void> owner;
+
+    // Covers the top of `host`'s tree and fades in.
+    void showOver(View& host, bool animated);
+    // Fades out, leaves the tree, then runs `completion`.
+    void dismiss(bool animated, std::function<void()> completion = {});
+    bool isDismissing() const { return m_dismissing; }
+
+    void touchesBegan(const TouchSet& touches, const Event& event) override;
+    void touchesMoved(const TouchSet&, const Event&) override {}
+    void touchesEnded(const TouchSet&, const Event&) override {}
+    void touchesCancelled(const TouchSet&, const Event&) override {}
+    bool keyPressed(const KeyPress& key) override;
+    // The overlay's own key handling stops here, not at the views beneath.
+    Responder* nextResponder() const override { return nullptr; }
+
+    // The front-most overlay in `root`'s tree that is not on its way out.
+    static std::shared_ptr<PresentationOverlay> frontmost(View& root);
+
+private:
+    bool m_dismissing { false };
+};
+
+// A panel on an overlay: touches on it stay on it (they are not "outside").
+class PresentationPanel : public View {
+public:
+    using View::View;
+    void touchesBegan(const TouchSet&, const Event&) override {}
+    void touchesMoved(const TouchSet&, const Event&) override {}
+    void touchesEnded(const TouchSet&, const Event&) override {}
+    void touchesCancelled(const TouchSet&, const Event&) override {}
+};
+
+} // namespace rodozidi
