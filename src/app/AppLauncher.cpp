@@ -1,5 +1,6 @@
 #include "app/AppLauncher.h"
 
+#include "app/WidgetMakers.h"
 #include "paint/document/DocumentJournal.h"
 #include "paint/input/PaintTouchView.h"
 #include "paint/input/PaintViewInputEngine.h"
@@ -32,6 +33,7 @@ public:
     bool reallyEgg() const override { return m_reallyEgg; }
     void setReallyEgg(bool egg) override { m_reallyEgg = egg; }
     std::shared_ptr<View> rootView() override { return m_window.rootView(); }
+    void prepareSlider(Slider& slider) override { WidgetMakers::prepareSlider(slider); }
 
 private:
     MyControls& m_controls;
@@ -70,6 +72,7 @@ AppLauncher::AppLauncher(Layout layout)
     m_view->setFrame(frame);
     m_view->properties().iPad = layout == Layout::Tablet;
     m_view->properties().iPhone = layout == Layout::Phone;
+    m_view->properties().createFilm = UserDefaults::standard().boolForKey("createFilm");
     if (layout == Layout::Phone) {
         // Set up once more, now with the phone flags in place.
         m_view->properties().noWakeup = true;

@@ -18,32 +18,6 @@ DocumentLoader::DocumentLoader(PaintDocumentStore& store)
 {
 }
 
-DocumentSettings DocumentLoader::engineSettings()
-{
-    const PaintViewProperties& p = m_engine.properties();
-    const SymmetryEngine& sym = m_engine.symmetry();
-    DocumentSettings s;
-    s.storageVersion = m_store.storageVersion;
-    s.compatibilityFactor = m_engine.compatibilityFactor;
-    s.bred = m_engine.bred;
-    s.bgreen = m_engine.bgreen;
-    s.bblue = m_engine.bblue;
-    s.backtexturenumb = m_engine.backtexturenumb;
-    s.shear = sym.shear;
-    s.squeeze = sym.squeeze;
-    s.squareRosettes = sym.squareRosettes;
-    s.designGrid = static_cast<int>(sym.designGrid);
-    s.emboss = p.emboss;
-    s.embossPhong = p.embossPhong;
-    s.embossSensivity = p.embossSensivity;
-    s.embossDepth = p.embossDepth;
-    s.embossSource = p.embossSource;
-    s.embossX = p.embossX;
-    s.embossY = p.embossY;
-    s.embossGravity = p.embossGravity;
-    return s;
-}
-
 void DocumentLoader::pushSettings()
 {
     PaintViewProperties& p = m_engine.properties();
@@ -78,7 +52,7 @@ void DocumentLoader::pullSettings()
 
 void DocumentLoader::reconstructFromBothFiles(const std::optional<std::string>& groupText, const std::string& strokeText)
 {
-    m_settings = engineSettings();
+    m_settings = m_store.documentSettings();
     DocumentReaderOptions options;
     options.eggView = m_engine.isMetal();
     options.touch3D = m_engine.properties().touch3D;

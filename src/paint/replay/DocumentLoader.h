@@ -52,8 +52,7 @@ public:
     static void applySymmetry(PaintViewEngine& engine, const GroupHandOff& handOff);
 
 private:
-    // The engine's document values into the reader's settings, and back.
-    DocumentSettings engineSettings();
+    // The reader's settings into the engine.
     void pushSettings();
     // What the engine changed itself (design lattice, square rosettes).
     void pullSettings();

@@ -255,20 +255,12 @@ bool PaintDocumentStore::eggShown() const
     return m_engine.isMetal() && m_master && m_master->reallyEgg() && p.showSphere && !p.showHyperbolic;
 }
 
-GroupSettings PaintDocumentStore::groupSettings()
+DocumentSettings PaintDocumentStore::documentSettings() const
 {
     const SymmetryEngine& sym = m_engine.symmetry();
     const PaintViewProperties& p = m_engine.properties();
-    GroupSettings s;
-    s.group = sym.group;
-    s.colorVar = sym.colorVar;
-    s.rosetteN = sym.rosetteN;
-    s.rosetteMir = sym.rosetteMir;
-    s.sphereCode = sphereCodeFor(p.showSphere, p.showHyperbolic, p.hypVar, eggShown(), p.sphereType);
-    s.eggRodureN = eggRodureN;
-    s.eggDoubleDense = eggDoubleDense;
-    DocumentSettings& d = s.document;
-    d.storageVersion = kCurrentStorageVersion;
+    DocumentSettings d;
+    d.storageVersion = storageVersion;
     d.compatibilityFactor = m_engine.compatibilityFactor;
     d.bred = m_engine.bred;
     d.bgreen = m_engine.bgreen;
@@ -286,6 +278,24 @@ GroupSettings PaintDocumentStore::groupSettings()
     d.embossX = p.embossX;
     d.embossY = p.embossY;
     d.embossGravity = p.embossGravity;
+    return d;
+}
+
+GroupSettings PaintDocumentStore::groupSettings()
+{
+    const SymmetryEngine& sym = m_engine.symmetry();
+    const PaintViewProperties& p = m_engine.properties();
+    GroupSettings s;
+    s.group = sym.group;
+    s.colorVar = sym.colorVar;
+    s.rosetteN = sym.rosetteN;
+    s.rosetteMir = sym.rosetteMir;
+    s.sphereCode = sphereCodeFor(p.showSphere, p.showHyperbolic, p.hypVar, eggShown(), p.sphereType);
+    s.eggRodureN = eggRodureN;
+    s.eggDoubleDense = eggDoubleDense;
+    s.document = documentSettings();
+    // What is written now is the current version, whatever was read.
+    s.document.storageVersion = kCurrentStorageVersion;
     return s;
 }
 

@@ -70,6 +70,9 @@ public:
     int eggRodureN { 10 };
     bool eggDoubleDense { false };
 
+    // The engine's document values as a group text keeps them.
+    DocumentSettings documentSettings() const;
+
     // --- the journal at start (initStorageFile): true when a new document
     // was started, false when the recovery offer is shown.
     bool initStorageFile();

@@ -248,4 +248,23 @@ TEST_F(FullRedrawTest, DesignModeOnlyPresentsInsteadOfReplaying)
     rig.settle();
 }
 
+// A film at the first-launch speed (0.6 as a float): a present every 1202
+// segments with the Metal engine, every 122 with OpenGL ES.
+class FilmStepCount : public VirtualTimeTest, public ::testing::WithParamInterface<ReplayEngine> {};
+
+TEST_P(FilmStepCount, AtTheFirstLaunchSpeed)
+{
+    StoreRig rig(GetParam());
+    rig.addStroke(replayStroke(6));
+    rig.defaults->setDouble("filmSpeed", 0.6f);
+    rig.props().createFilm = true;
+    rig.redraw().redraw();
+    rig.settle();
+    EXPECT_EQ(rig.store->strokeReplay().maxStepCount, GetParam() == ReplayEngine::Metal ? 1201 : 121);
+    EXPECT_EQ(rig.store->strokeReplay().stepCount, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FilmStepCount, ::testing::Values(ReplayEngine::Metal, ReplayEngine::Legacy),
+    replayEngineName);
+
 } // namespace
