@@ -1,7 +1,8 @@
 // The full redraw of a stored drawing of 300 strokes in P6m at resolution 2
 // (1024 x 1024 layers): the request, the replay on the engine's queue and
-// its finish, by the Metal-like engine and by the OpenGL ES engine in the
-// same run.
+// its finish (the layers cleared, the overlays, every stroke with its brush
+// and, for the last five, its backup), by the Metal-like engine and by the
+// OpenGL ES engine in the same run.
 #include "paint/document/StrokeRecord.h"
 #include "paint/render/MyPaintView.h"
 #include "paint/render/MyPaintViewLegacy.h"
@@ -30,37 +31,54 @@ public:
     DynamicPen* dynamicPen() override { return &pen; }
 };
 
-// 300 strokes of 8 moves each (11 samples, 8 segments), the same every run.
+// The drawing of render_p6m_bench (the same 300 strokes of 8 samples, 7
+// segments each, with the pen panel's sizes and colours) as stored strokes,
+// so the two benchmarks compare live drawing with its replay.
 const std::vector<StrokeRecord>& drawing()
 {
     static const std::vector<StrokeRecord> strokes = [] {
         std::mt19937 rng(2026);
         std::uniform_real_distribution<double> pos(0, 256), step(-5, 5), unit(0, 1);
+        MyControls ctrs;
+        ctrs.changeSat(1);
+        ctrs.changeDark(1);
+        ctrs.changeAlpha(0.9f);
         std::vector<StrokeRecord> out;
         for (int i = 0; i < 300; ++i) {
-            StrokeRecord r;
-            r[StrokeField::Red] = static_cast<float>(unit(rng));
-            r[StrokeField::Green] = static_cast<float>(unit(rng));
-            r[StrokeField::Blue] = static_cast<float>(unit(rng));
-            r[StrokeField::Size] = static_cast<float>(0.2 + 0.2 * unit(rng));
-            r[StrokeField::Blur] = static_cast<float>(unit(rng));
-            r[StrokeField::Opacity] = 0.9f;
-            r[StrokeField::Brush] = static_cast<float>(i % 5 == 0 ? 3 + i % 8 : 0);
-            r[StrokeField::Layer] = static_cast<float>(i % 3);
-            r[StrokeField::Shift1] = r[StrokeField::Shift2] = r[StrokeField::Shift3] = 1;
-            r[StrokeField::FormatVersion] = 3;
-            r.penRecord = PenRecord::resetValues().values();
-            r.symmetryRecord.assign(14, 0);
-            r.symmetryRecord[0] = 16;
-            r.symmetryRecord[2] = 6;
+            std::vector<Point> points;
             Point p { pos(rng), pos(rng) };
-            for (int k = 0; k < 3; ++k)
-                r.storeNewSample(p, 0, 0, 0);
             for (int k = 0; k < 8; ++k) {
+                points.push_back(p);
                 p = p + Point { step(rng), step(rng) };
-                r.storeNewSample(p, 0, 0, 0);
             }
-            out.push_back(std::move(r));
+            const float size = static_cast<float>(0.2 + 0.2 * unit(rng));
+            const float blur = static_cast<float>(unit(rng));
+            const int brush = i % 5 == 0 ? 3 + i % 8 : 0;
+            const double r = unit(rng), g = unit(rng), b = unit(rng);
+            ctrs.setColorR(r, g, b);
+            ctrs.changeSize(size);
+            ctrs.changeBlur(blur);
+            const Color colour = ctrs.penFColor();
+            StrokeRecord rec;
+            rec[StrokeField::Red] = colour.r;
+            rec[StrokeField::Green] = colour.g;
+            rec[StrokeField::Blue] = colour.b;
+            rec[StrokeField::Size] = ctrs.size;
+            rec[StrokeField::Blur] = ctrs.blur;
+            rec[StrokeField::Opacity] = ctrs.alp;
+            rec[StrokeField::Brush] = static_cast<float>(brush);
+            rec[StrokeField::Shift1] = rec[StrokeField::Shift2] = rec[StrokeField::Shift3] = 1;
+            rec[StrokeField::FormatVersion] = 3;
+            rec.penRecord = PenRecord::resetValues().values();
+            rec.symmetryRecord.assign(14, 0);
+            rec.symmetryRecord[0] = 16;
+            rec.symmetryRecord[2] = 6;
+            // Three start samples lead into the first segment, as a live stroke's do.
+            for (int k = 0; k < 3; ++k)
+                rec.storeNewSample(points.front(), 0, 0, 0);
+            for (size_t k = 1; k < points.size(); ++k)
+                rec.storeNewSample(points[k], 0, 0, 0);
+            out.push_back(std::move(rec));
         }
         return out;
     }();

@@ -175,10 +175,13 @@ void FullRedraw::body(bool film)
     replay.maxStepCount = StrokeReplay::filmStepLimit(metal, filmSpeed());
     ReplayStateBackup saved(m_engine, nullptr);
     m_engine.drawAnnotations();
-    for (const StrokeRecord& stroke : m_store.lists().strokes) {
+    const auto& strokes = m_store.lists().strokes;
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
         // A slider move takes effect from the next stroke.
         replay.maxStepCount = StrokeReplay::filmStepLimit(metal, filmSpeed());
-        replay.redrawSingleStrokeSlow(stroke, film);
+        // Only the last strokes' backups are still in the ring at the end;
+        // the earlier ones would be pushed out again unseen.
+        replay.redrawSingleStrokeSlow(strokes[i], film, i + StrokeReplay::kRingDepth >= strokes.size());
     }
     saved.restore();
     logDebug("UsedUp: %f", secondsNow() - started);

@@ -35,7 +35,7 @@ int StrokeReplay::filmStepLimit(bool metalEngine, double filmSpeed)
 
 StrokeReplay::StrokeReplay(PaintViewEngine& engine) : m_engine(engine) {}
 
-void StrokeReplay::redrawSingleStrokeSlow(const StrokeRecord& stroke, bool film)
+void StrokeReplay::redrawSingleStrokeSlow(const StrokeRecord& stroke, bool film, bool backup)
 {
     RenderBackend* backend = m_engine.backend();
     if (!backend || stroke.fieldCount() < StrokeRecord::kHeaderFields + 1)
@@ -51,7 +51,8 @@ void StrokeReplay::redrawSingleStrokeSlow(const StrokeRecord& stroke, bool film)
         const int version = wholeOf(stroke.formatVersion());
         const bool shape = takePenAndSymmetry(stroke, pen);
         renderer.pen = &pen;
-        m_engine.createBackup();
+        if (backup)
+            m_engine.createBackup();
         resetRenderState();
         pen.resetForStroke();
         if (stroke.formatVersion() == 0)

@@ -14,6 +14,7 @@
 #include "paint/PaintViewProperties.h"
 #include "platform/core/Geometry.h"
 
+#include <cstddef>
 #include <functional>
 
 namespace rodozidi {
@@ -27,10 +28,14 @@ public:
     // Segments between two film frames for a film speed (0 to 1): the
     // integer part of 1 + F x speed, F = 2000 (Metal) or 200 (OpenGL ES).
     static int filmStepLimit(bool metalEngine, double filmSpeed);
+    // Backups the ring holds.
+    static constexpr std::size_t kRingDepth = 5;
 
     explicit StrokeReplay(PaintViewEngine& engine);
 
-    void redrawSingleStrokeSlow(const StrokeRecord& stroke, bool film);
+    // backup false: the layer is not saved first (a full redraw saves only
+    // before the strokes the five-deep ring will still hold at its end).
+    void redrawSingleStrokeSlow(const StrokeRecord& stroke, bool film, bool backup = true);
 
     // Film pacing: segments since the last film frame and segments per frame.
     int stepCount { 0 };

@@ -69,6 +69,49 @@ TEST_F(UndoRedoTest, SevenStrokesThenSixUndos)
     EXPECT_EQ(journalStrokes(), std::vector<StrokeRecord> { stroke(0) });
 }
 
+// A full redraw saves the layers only before the last five strokes, as
+// many as the ring keeps: undo then restores the same pictures as if every
+// stroke had saved its layer.
+TEST_F(UndoRedoTest, UndoAfterAFullRedrawRestoresTheEarlierPictures)
+{
+    auto strokeOn = [](int i) { return replayStroke(7, 0, static_cast<float>(i % 3), { 15.0 + 9 * i, 30.0 + 17 * i }); };
+    auto layersOf = [](StoreRig& r) {
+        std::vector<RGBAImage> out;
+        for (int l = 0; l < 3; ++l)
+            out.push_back(r.view->layerImage(l));
+        return out;
+    };
+    StoreRig drawing(ReplayEngine::Metal, false);
+    for (int i = 0; i < 8; ++i)
+        drawing.store->addStroke(strokeOn(i));
+    drawing.redraw().redraw();
+    drawing.settle();
+    EXPECT_EQ(drawing.view->undocount, 5);
+    for (int undone = 1; undone <= 5; ++undone) {
+        SCOPED_TRACE(undone);
+        drawing.store->undo();
+        StoreRig reference(ReplayEngine::Metal, false);
+        for (int i = 0; i < 8 - undone; ++i)
+            reference.store->addStroke(strokeOn(i));
+        reference.redraw().redraw();
+        reference.settle();
+        const auto want = layersOf(reference), got = layersOf(drawing);
+        for (int l = 0; l < 3; ++l)
+            EXPECT_TRUE(got[static_cast<size_t>(l)].pixels == want[static_cast<size_t>(l)].pixels) << "layer " << l;
+    }
+}
+
+TEST_F(UndoRedoTest, AFullRedrawFillsTheRingOnce)
+{
+    for (int i = 0; i < 8; ++i)
+        rig.store->addStroke(stroke(i));
+    const int backups = rig.backend->backups;
+    rig.redraw().redraw();
+    rig.settle();
+    EXPECT_EQ(rig.backend->backups - backups, 5);
+    EXPECT_EQ(rig.view->undocount, 5);
+}
+
 TEST_F(UndoRedoTest, ClearThenUndoBringsTheDrawingBack)
 {
     draw(3);
