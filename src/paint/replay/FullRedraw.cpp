@@ -7,7 +7,6 @@
 #include "paint/replay/RedrawProgress.h"
 #include "pen/DynamicPen.h"
 #include "platform/UserDefaults.h"
-#include "platform/core/Clock.h"
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
@@ -169,7 +168,7 @@ void FullRedraw::body(bool film)
     logDebug("redraw core (%s)", kindName(film ? Kind::Film : Kind::Full));
     logDebug("FILM SPEED %f", filmSpeed());
     const double started = secondsNow();
-    logDebug("call redraw at %f", Clock::current().now());
+    logDebug("call redraw at %f", started);
     m_engine.clearBackFull();
     replay.stepCount = 0;
     replay.maxStepCount = StrokeReplay::filmStepLimit(metal, filmSpeed());

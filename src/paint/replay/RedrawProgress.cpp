@@ -82,6 +82,8 @@ void RedrawProgress::showSpinner()
     m_indicator->setHidden(false);
     m_indicator->setBackgroundColor(Color::grey(0.3f, 0.5f));
     m_indicator->setCornerRadius(5);
+    // It lingers for the fade over a canvas that takes touches again.
+    m_indicator->userInteractionEnabled = false;
     add(*parent, m_indicator);
 }
 

@@ -52,8 +52,8 @@ void UndoRedo::bringBackCleared()
     // without an undo line.
     m_store.journal().writeAllStrokes();
     m_store.justerased = false;
-    m_store.redrawSilent();
     m_store.engine().conditionalClear();
+    m_store.redrawSilent();
 }
 
 bool UndoRedo::restorePicture()
@@ -68,11 +68,12 @@ bool UndoRedo::restorePicture()
         return true;
     }
     // No valid backup left: the remaining strokes are replayed, and every
-    // replayed stroke makes the ring valid again.
+    // replayed stroke makes the ring valid again. The replay owns the engine
+    // from its request on, so the checks come first.
     engine.undocount = 0;
-    m_store.redrawSilent();
     engine.conditionalClear();
     m_store.setDesignMode();
+    m_store.redrawSilent();
     return false;
 }
 

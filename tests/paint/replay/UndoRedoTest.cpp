@@ -124,14 +124,14 @@ TEST_F(UndoRedoTest, ClearThenUndoBringsTheDrawingBack)
     EXPECT_EQ(rig.journalText(), "WendeloData:\n") << "the clear started new files";
 
     rig.store->undo();
+    EXPECT_EQ(rig.redraw().accepted(), 1) << "the picture comes back by a silent replay";
+    rig.settle();
     EXPECT_EQ(rig.lists().strokes, (std::vector<StrokeRecord> { stroke(0), stroke(1) }));
     EXPECT_TRUE(rig.lists().redostrokes.empty());
     EXPECT_TRUE(rig.lists().prevstrokes.empty());
     EXPECT_FALSE(rig.store->justerased);
     EXPECT_EQ(undoLines(), 0);
     EXPECT_EQ(journalStrokes(), rig.lists().strokes);
-    EXPECT_EQ(rig.redraw().accepted(), 1) << "the picture comes back by a silent replay";
-    rig.settle();
 }
 
 TEST_F(UndoRedoTest, AStrokeAfterTheClearKeepsTheClearedDrawingAway)
