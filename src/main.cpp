@@ -1,5 +1,6 @@
 // rodozidi: a symmetry drawing program.
 #include "app/AppLauncher.h"
+#include "app/LauncherScript.h"
 #include "platform/RunLoopDriver.h"
 #include "platform/Window.h"
 
@@ -27,5 +28,9 @@ int main(int argc, char** argv)
                                                                          : rodozidi::AppLauncher::Layout::Tablet);
     launcher.window().resize(static_cast<int>(canvas.width), static_cast<int>(canvas.height));
     launcher.window().show();
+    // Tests run the program as a process and drive it by a script.
+    const auto script = rodozidi::LauncherScript::fromEnvironment(launcher);
+    if (script)
+        script->start();
     return app.exec();
 }

@@ -1,12 +1,14 @@
 #include "app/AppLauncher.h"
 
+#include "app/WidgetMakers.h"
 #include "paint/document/DocumentJournal.h"
 #include "paint/input/PaintTouchView.h"
 #include "paint/input/PaintViewInputEngine.h"
 #include "paint/input/StrokeInput.h"
-#include "paint/render/ImageGrabbing.h"
 #include "paint/render/PaintViewFactory.h"
 #include "paint/render/RenderPorts.h"
+#include "paint/replay/DocumentMaster.h"
+#include "paint/replay/PaintDocumentStore.h"
 #include "pen/DynamicPen.h"
 #include "pen/MyControls.h"
 #include "platform/core/Log.h"
@@ -15,102 +17,29 @@
 #include "platform/Window.h"
 #include "symmetry/SymmetryEngine.h"
 
-#include <utility>
-
 namespace rodozidi {
 
-// The engine's neighbours as far as drawing and the journal need them: the
-// stroke list, the pen and the journal's view of the engine.
-class AppLauncher::Links final : public RenderMaster,
-                                 public RenderDocumentStore,
-                                 public StrokeInputMaster,
-                                 public StrokeInputDocument,
-                                 public DocumentJournalHost {
+// The engine's neighbours as far as drawing needs them: the pen, the
+// controls and the window; the document lives in the store.
+class AppLauncher::Links final : public RenderMaster, public StrokeInputMaster, public DocumentMaster {
 public:
     Links(MyControls& controls, DynamicPen& pen, Window& window)
         : m_controls(controls), m_pen(pen), m_window(window) {}
 
-    void attach(PaintViewEngine* view, DocumentJournal* journal)
-    {
-        m_view = view;
-        m_journal = journal;
-    }
-
-    // Both masters.
+    // All three masters.
     DynamicPen* dynamicPen() override { return &m_pen; }
     bool isPortrait() const override { return m_window.isPortrait(); }
     MyControls* myControls() override { return &m_controls; }
-
-    // Both document ports.
-    int strokeCount() const override { return static_cast<int>(m_strokes.size()); }
-    void resetFile() override
-    {
-        m_strokes.clear();
-        m_journal->resetFile();
-    }
-    void emptyBuffer() override { m_strokes.clear(); }
-    void writeGroup() override { m_journal->writeGroup(); }
-    void addStroke(const StrokeRecord& record) override { m_strokes.push_back(record); }
-    void writeStrokeData() override { m_journal->writeStrokeData(); }
-    void createThmb() override { m_journal->createThmb(); }
-
-    // The journal's view of the engine.
-    GroupSettings groupSettings() override
-    {
-        const SymmetryEngine& sym = m_view->symmetry();
-        const PaintViewProperties& p = m_view->properties();
-        GroupSettings s;
-        s.group = sym.group;
-        s.colorVar = sym.colorVar;
-        s.rosetteN = sym.rosetteN;
-        s.rosetteMir = sym.rosetteMir;
-        s.document.storageVersion = kCurrentStorageVersion;
-        s.document.compatibilityFactor = m_view->compatibilityFactor;
-        s.document.bred = m_view->bred;
-        s.document.bgreen = m_view->bgreen;
-        s.document.bblue = m_view->bblue;
-        s.document.backtexturenumb = m_view->backtexturenumb;
-        s.document.shear = sym.shear;
-        s.document.squeeze = sym.squeeze;
-        s.document.emboss = p.emboss;
-        s.document.embossPhong = p.embossPhong;
-        s.document.embossSensivity = p.embossSensivity;
-        s.document.embossDepth = p.embossDepth;
-        s.document.embossSource = p.embossSource;
-        s.document.embossX = p.embossX;
-        s.document.embossY = p.embossY;
-        s.document.embossGravity = p.embossGravity;
-        return s;
-    }
-    bool designDefault() override { return UserDefaults::standard().boolForKey("design"); }
-    void whoAmI(bool) override {}
-    const std::vector<StrokeRecord>& strokes() override { return m_strokes; }
-    bool redrawInProcess() override { return m_view->redrawInProcess; }
-    bool showSphere() override { return false; }
-    bool animating() override { return false; }
-    QImage thumbnailPicture() override
-    {
-        const GrabResult grab = m_view->glToUIImageThumb();
-        if (!grab.ok())
-            return {};
-        const QImage wrapped(grab.image.pixels.data(), grab.image.width, grab.image.height, grab.image.width * 4,
-            QImage::Format_RGBA8888_Premultiplied);
-        return wrapped.copy();
-    }
-    void relayout() override { m_view->relayout(); }
-    // There is no recovery offer yet: the earlier drawing is kept aside
-    // (keepEarlierDrawing) instead of being written over.
-    void requestForRecover() override { m_recoverPending = true; }
-    bool takeRecoverRequest() { return std::exchange(m_recoverPending, false); }
+    bool reallyEgg() const override { return m_reallyEgg; }
+    void setReallyEgg(bool egg) override { m_reallyEgg = egg; }
+    std::shared_ptr<View> rootView() override { return m_window.rootView(); }
+    void prepareSlider(Slider& slider) override { WidgetMakers::prepareSlider(slider); }
 
 private:
     MyControls& m_controls;
     DynamicPen& m_pen;
     Window& m_window;
-    PaintViewEngine* m_view { nullptr };
-    DocumentJournal* m_journal { nullptr };
-    std::vector<StrokeRecord> m_strokes;
-    bool m_recoverPending { false };
+    bool m_reallyEgg { false };
 };
 
 Size AppLauncher::canvasFor(Layout layout)
@@ -140,11 +69,10 @@ AppLauncher::AppLauncher(Layout layout)
     // No device of this platform is counted as legacy: OpenGL ES only when asked for.
     const int startMode = static_cast<int>(UserDefaults::standard().integerForKey("startMode"));
     m_view = makePaintView(startMode, false, options);
-    m_journal = std::make_unique<DocumentJournal>(*m_links);
-    m_links->attach(m_view.get(), m_journal.get());
     m_view->setFrame(frame);
     m_view->properties().iPad = layout == Layout::Tablet;
     m_view->properties().iPhone = layout == Layout::Phone;
+    m_view->properties().createFilm = UserDefaults::standard().boolForKey("createFilm");
     if (layout == Layout::Phone) {
         // Set up once more, now with the phone flags in place.
         m_view->properties().noWakeup = true;
@@ -152,26 +80,37 @@ AppLauncher::AppLauncher(Layout layout)
     }
     m_view->setControls(m_controls.get());
     m_view->setMaster(m_links.get());
-    m_view->setDocumentStore(m_links.get());
+    m_store = std::make_unique<PaintDocumentStore>(*m_view, m_links.get());
     m_view->layoutSubviews();
 
     m_inputEngine = std::make_unique<PaintViewInputEngine>(*m_view);
     m_input = std::make_unique<StrokeInput>(*m_inputEngine);
     m_input->setMaster(m_links.get());
-    m_input->setDocument(m_links.get());
+    m_input->setDocument(m_store.get());
+    // Strokes record the local symmetry stroke input holds.
+    m_view->symmetry().strokeInput = m_input.get();
+    m_store->setPinchProbe([input = m_input.get()] { return input->inPinch; });
     m_touchView = View::make<PaintTouchView>(frame);
     m_touchView->setInput(m_input.get());
+    m_store->installSwipes(*m_touchView);
 
     m_window->rootView()->addSubview(m_view);
     m_window->rootView()->addSubview(m_touchView);
 
-    // Until the recovery offer exists, a drawing found at start is kept
-    // aside and a new one started; one that cannot be kept stays untouched.
-    if (!m_journal->initStorageFile() && m_links->takeRecoverRequest() && m_journal->keepEarlierDrawing())
-        m_journal->resetFile();
+    // A drawing found at start is offered back; its files stay as they are
+    // until the offer is answered.
+    m_store->initStorageFile();
     m_view->relayout();
 }
 
-AppLauncher::~AppLauncher() = default;
+AppLauncher::~AppLauncher()
+{
+    // The store goes first: a replay still on its queue uses the engine.
+    m_store.reset();
+    if (m_view && m_view->symmetry().strokeInput == m_input.get())
+        m_view->symmetry().strokeInput = nullptr;
+}
+
+DocumentJournal& AppLauncher::journal() { return m_store->journal(); }
 
 } // namespace rodozidi

@@ -1,6 +1,7 @@
 // The running program before the application shell exists: one window with
 // the paint view of the start mode, the pen, stroke input on the canvas and
-// the stroke journal in the documents folder.
+// the document store with its journal in the documents folder. A drawing
+// the journal still holds at start is offered back (the recovery offer).
 #pragma once
 
 #include "platform/core/Geometry.h"
@@ -12,6 +13,7 @@ namespace rodozidi {
 
 class DocumentJournal;
 class DynamicPen;
+class PaintDocumentStore;
 class MyControls;
 class PaintTouchView;
 class PaintViewEngine;
@@ -32,8 +34,10 @@ public:
 
     Window& window() { return *m_window; }
     PaintViewEngine& paintView() { return *m_view; }
-    DocumentJournal& journal() { return *m_journal; }
+    DocumentJournal& journal();
+    PaintDocumentStore& store() { return *m_store; }
     MyControls& controls() { return *m_controls; }
+    StrokeInput& input() { return *m_input; }
 
 private:
     class Links;
@@ -43,7 +47,7 @@ private:
     std::unique_ptr<DynamicPen> m_pen;
     std::shared_ptr<PaintViewEngine> m_view;
     std::unique_ptr<Links> m_links;
-    std::unique_ptr<DocumentJournal> m_journal;
+    std::unique_ptr<PaintDocumentStore> m_store;
     std::unique_ptr<PaintViewInputEngine> m_inputEngine;
     std::unique_ptr<StrokeInput> m_input;
     std::shared_ptr<PaintTouchView> m_touchView;

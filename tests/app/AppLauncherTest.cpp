@@ -3,8 +3,10 @@
 // symmetric copies, on either engine.
 #include "app/AppLauncher.h"
 #include "paint/document/DocumentJournal.h"
-#include "paint/render/PaintViewEngine.h"
 #include "paint/render/ImageGrabbing.h"
+#include "paint/render/PaintViewEngine.h"
+#include "paint/replay/PaintDocumentStore.h"
+#include "paint/replay/RecoveryOffer.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -18,6 +20,7 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
@@ -161,7 +164,7 @@ TEST_P(Launched, PhoneCanvasDrawsUnderThePointer)
 }
 
 // A journal with a drawing from an earlier run is kept aside, not written over.
-TEST_P(Launched, EarlierDrawingIsKeptWhenANewOneStarts)
+TEST_P(Launched, EarlierDrawingIsOfferedBackUntouched)
 {
     const std::string folder = Paths::documentsFolder();
     const std::string earlier = std::string(DocumentJournal::kStrokeFile) + "-header\n" + std::string(200, 'x') + "\n";
@@ -169,11 +172,12 @@ TEST_P(Launched, EarlierDrawingIsKeptWhenANewOneStarts)
         std::ofstream(folder + "/" + DocumentJournal::kStrokeFile) << earlier;
     }
     AppLauncher app;
-    std::ifstream kept(folder + "/previousData-1.txt");
+    EXPECT_TRUE(app.store().recoveryOffer().isOpen());
+    std::ifstream found(folder + "/" + DocumentJournal::kStrokeFile);
     std::stringstream text;
-    text << kept.rdbuf();
-    EXPECT_EQ(text.str(), earlier);
-    EXPECT_EQ(linesOf(folder + "/" + DocumentJournal::kStrokeFile).size(), 1u) << "the new drawing starts empty";
+    text << found.rdbuf();
+    EXPECT_EQ(text.str(), earlier) << "nothing is written before the answer";
+    EXPECT_FALSE(std::filesystem::exists(folder + "/previousData-1.txt"));
 }
 
 } // namespace

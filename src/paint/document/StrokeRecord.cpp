@@ -16,6 +16,12 @@ StrokeSample StrokeSample::encode(Point position, float force, float angle, floa
     return s;
 }
 
+Point StrokeSample::storedPosition(Point position)
+{
+    const StrokeSample s = encode(position, 0, 0, 0);
+    return { s.x / 100, s.y / 100 };
+}
+
 std::size_t StrokeRecord::fieldCount() const
 {
     return kHeaderFields + (isLegacy() ? legacyPoints.size() : samples.size() * kSampleFields);

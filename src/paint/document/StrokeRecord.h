@@ -65,6 +65,8 @@ struct StrokeSample {
 
     // Encodes raw values (document position, force quotient, radians, 0..1).
     static StrokeSample encode(Point position, float force, float angle, float manual);
+    // A document position as a replay reads it back from its sample.
+    static Point storedPosition(Point position);
 };
 
 struct StrokeRecord {

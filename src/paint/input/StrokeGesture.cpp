@@ -69,6 +69,8 @@ void StrokeGesture::begin(const TouchPtr& touch, const TouchSet&, const Event&)
     c.literallocation = plain;
     c.sphereStartPending = false;
     placeStart(plain);
+    // The stroke draws where its samples say, so its replay draws it alike.
+    c.location = StrokeSample::storedPosition(c.location);
     p.location = c.location;
     c.poscount = 0;
     p.internalBrushType = p.brushType;
@@ -221,6 +223,7 @@ void StrokeGesture::captureSample(const Touch& sample, float altitude)
     c.prevpoint2 = c.prevpoint1;
     c.prevpoint1 = c.location;
     placeSample(m_context.plainLocation(sample));
+    c.location = StrokeSample::storedPosition(c.location);
     m_context.props().location = c.location;
     const float size = dp ? dp->dynamicSize() : 1.0f;
     if (!offSolid() && size > 0.001f) {

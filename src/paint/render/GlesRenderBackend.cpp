@@ -176,6 +176,14 @@ void GlesRenderBackend::createBackup()
     thread->run([&] { layers->createBackup(); });
 }
 
+void GlesRenderBackend::restoreBackup()
+{
+    thread->run([&] {
+        flushBrush();
+        layers->restoreBackup();
+    });
+}
+
 RGBAImage GlesRenderBackend::readLayer(int layer)
 {
     return thread->run([&] {

@@ -37,6 +37,7 @@ public:
     void fillLayer(int layer, float r, float g, float b, float a) override;
     void clearAll() override;
     void createBackup() override;
+    void restoreBackup() override;
     void setPaperTexture(const std::string& name) override;
     RGBAImage readLayer(int layer) override;
     PresentResult present(const ScreenState& state) override;

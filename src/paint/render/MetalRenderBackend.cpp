@@ -93,6 +93,12 @@ void MetalRenderBackend::createBackup()
     view->createBackup();
 }
 
+void MetalRenderBackend::restoreBackup()
+{
+    flushBrush();
+    view->undo();
+}
+
 void MetalRenderBackend::setPaperTexture(const std::string& name)
 {
     view->setBackTextureByName(name);

@@ -31,6 +31,7 @@ public:
     void fillLayer(int layer, float r, float g, float b, float a) override;
     void clearAll() override;
     void createBackup() override;
+    void restoreBackup() override;
     void setPaperTexture(const std::string& name) override;
     RGBAImage readLayer(int layer) override;
     void layoutTiles(const ScreenState& state) override;

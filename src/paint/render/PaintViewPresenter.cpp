@@ -1,7 +1,9 @@
 #include "paint/render/PaintViewPresenter.h"
 
 #include "paint/render/PaintViewEngine.h"
+#include "platform/core/DispatchQueue.h"
 #include "platform/core/DisplayLink.h"
+#include "platform/core/RunLoop.h"
 #include "symmetry/HyperbolicTiling.h"
 #include "symmetry/SphereView.h"
 
@@ -109,6 +111,18 @@ void PaintViewPresenter::showFrame(const RGBAImage& frame)
     const std::optional<Size> points = backend ? backend->framePoints() : std::nullopt;
     if (points && size.height > 0 && size.width > 0 && size != *points)
         upright = fitted(upright, *points, size);
+    if (!RunLoop::main().isLoopThread()) {
+        // A frame drawn on the engine's queue (a film) is shown by the main
+        // thread, which owns the view tree.
+        std::weak_ptr<View> view = m_engine.weak_from_this();
+        DispatchQueue::main().async([this, view, upright] {
+            if (auto alive = view.lock()) {
+                alive->setContents(upright);
+                ++m_framesShown;
+            }
+        });
+        return;
+    }
     m_engine.setContents(upright);
     ++m_framesShown;
 }

@@ -61,6 +61,9 @@ public:
     virtual void clearAll() = 0;
     // Copies the target layer into the undo ring.
     virtual void createBackup() = 0;
+    // Undo: the newest backup goes back into the layer it was taken from and
+    // the older ones move one place forward.
+    virtual void restoreBackup() {}
     // The paper texture, by bundle image name.
     virtual void setPaperTexture(const std::string& name) = 0;
     // The whole layer, row 0 first (clip y = -1); empty when unusable.

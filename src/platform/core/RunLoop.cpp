@@ -172,6 +172,8 @@ bool RunLoop::isLoopThread() const { return std::this_thread::get_id() == m_thre
 
 void RunLoop::bindToCurrentThread() { m_thread = std::this_thread::get_id(); }
 
+RunLoop::~RunLoop() { reset(); }
+
 void RunLoop::reset()
 {
     std::deque<Task> posted;

@@ -27,6 +27,9 @@ public:
     using TaskId = std::uint64_t;
 
     static RunLoop& main();
+    // Tasks still waiting are dropped first, while the loop is whole: their
+    // captures may cancel or post as they go.
+    ~RunLoop();
 
     // Run as soon as the loop turns (FIFO). Safe from any thread.
     void post(Task task);

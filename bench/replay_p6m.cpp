@@ -1,0 +1,130 @@
+// The full redraw of a stored drawing of 300 strokes in P6m at resolution 2
+// (1024 x 1024 layers): the request, the replay on the engine's queue and
+// its finish (the layers cleared, the overlays, every stroke with its brush
+// and, for the last five, its backup), by the Metal-like engine and by the
+// OpenGL ES engine in the same run.
+#include "paint/document/StrokeRecord.h"
+#include "paint/render/MyPaintView.h"
+#include "paint/render/MyPaintViewLegacy.h"
+#include "paint/replay/FullRedraw.h"
+#include "paint/replay/PaintDocumentStore.h"
+#include "pen/MyControls.h"
+#include "pen/PenRecord.h"
+#include "platform/core/Log.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace rodozidi;
+
+namespace {
+
+class BenchMaster : public RenderMaster {
+public:
+    DynamicPen pen;
+    DynamicPen* dynamicPen() override { return &pen; }
+};
+
+// The drawing of render_p6m_bench (the same 300 strokes of 8 samples, 7
+// segments each, with the pen panel's sizes and colours) as stored strokes,
+// so the two benchmarks compare live drawing with its replay.
+const std::vector<StrokeRecord>& drawing()
+{
+    static const std::vector<StrokeRecord> strokes = [] {
+        std::mt19937 rng(2026);
+        std::uniform_real_distribution<double> pos(0, 256), step(-5, 5), unit(0, 1);
+        MyControls ctrs;
+        ctrs.changeSat(1);
+        ctrs.changeDark(1);
+        ctrs.changeAlpha(0.9f);
+        std::vector<StrokeRecord> out;
+        for (int i = 0; i < 300; ++i) {
+            std::vector<Point> points;
+            Point p { pos(rng), pos(rng) };
+            for (int k = 0; k < 8; ++k) {
+                points.push_back(p);
+                p = p + Point { step(rng), step(rng) };
+            }
+            const float size = static_cast<float>(0.2 + 0.2 * unit(rng));
+            const float blur = static_cast<float>(unit(rng));
+            const int brush = i % 5 == 0 ? 3 + i % 8 : 0;
+            const double r = unit(rng), g = unit(rng), b = unit(rng);
+            ctrs.setColorR(r, g, b);
+            ctrs.changeSize(size);
+            ctrs.changeBlur(blur);
+            const Color colour = ctrs.penFColor();
+            StrokeRecord rec;
+            rec[StrokeField::Red] = colour.r;
+            rec[StrokeField::Green] = colour.g;
+            rec[StrokeField::Blue] = colour.b;
+            rec[StrokeField::Size] = ctrs.size;
+            rec[StrokeField::Blur] = ctrs.blur;
+            rec[StrokeField::Opacity] = ctrs.alp;
+            rec[StrokeField::Brush] = static_cast<float>(brush);
+            rec[StrokeField::Shift1] = rec[StrokeField::Shift2] = rec[StrokeField::Shift3] = 1;
+            rec[StrokeField::FormatVersion] = 3;
+            rec.penRecord = PenRecord::resetValues().values();
+            rec.symmetryRecord.assign(14, 0);
+            rec.symmetryRecord[0] = 16;
+            rec.symmetryRecord[2] = 6;
+            // Three start samples lead into the first segment, as a live stroke's do.
+            for (int k = 0; k < 3; ++k)
+                rec.storeNewSample(points.front(), 0, 0, 0);
+            for (size_t k = 1; k < points.size(); ++k)
+                rec.storeNewSample(points[k], 0, 0, 0);
+            out.push_back(std::move(rec));
+        }
+        return out;
+    }();
+    return strokes;
+}
+
+template<class Engine>
+void redrawP6m(benchmark::State& state)
+{
+    setLogSink([](const std::string&) {});
+    UserDefaults::installStandard(std::make_shared<MemoryUserDefaults>());
+    Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
+    const auto folder = std::filesystem::temp_directory_path() / "rodozidi-replay-bench";
+    std::filesystem::create_directories(folder);
+    PaintViewOptions options;
+    options.resolution = 2;
+    auto view = std::make_shared<Engine>(options);
+    MyControls ctrs;
+    BenchMaster master;
+    view->setControls(&ctrs);
+    view->setMaster(&master);
+    if (!view->explicitInit()) {
+        state.SkipWithError("the engine could not be set up");
+        return;
+    }
+    {
+        PaintDocumentStore store(*view, nullptr, PaintDocumentOptions { folder.string() });
+        view->layoutSubviews();
+        store.initStorageFile();
+        view->symmetry().setGroup(16);
+        store.lists().strokes = drawing();
+        for (auto _ : state) {
+            store.redraw();
+            store.waitUntilIdle();
+        }
+        state.counters["strokes"] = static_cast<double>(store.lists().strokes.size());
+        state.counters["segments"] = static_cast<double>(store.strokeReplay().stepCount);
+    }
+    std::filesystem::remove_all(folder);
+    setLogSink(nullptr);
+}
+
+void MetalLikeEngine(benchmark::State& state) { redrawP6m<MyPaintView>(state); }
+void OpenGLESEngine(benchmark::State& state) { redrawP6m<MyPaintViewLegacy>(state); }
+
+BENCHMARK(MetalLikeEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenGLESEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
