@@ -87,8 +87,6 @@ AppLauncher::AppLauncher(Layout layout)
     m_input = std::make_unique<StrokeInput>(*m_inputEngine);
     m_input->setMaster(m_links.get());
     m_input->setDocument(m_store.get());
-    // Strokes record the local symmetry stroke input holds.
-    m_view->symmetry().strokeInput = m_input.get();
     m_store->setPinchProbe([input = m_input.get()] { return input->inPinch; });
     m_touchView = View::make<PaintTouchView>(frame);
     m_touchView->setInput(m_input.get());
@@ -107,8 +105,6 @@ AppLauncher::~AppLauncher()
 {
     // The store goes first: a replay still on its queue uses the engine.
     m_store.reset();
-    if (m_view && m_view->symmetry().strokeInput == m_input.get())
-        m_view->symmetry().strokeInput = nullptr;
 }
 
 DocumentJournal& AppLauncher::journal() { return m_store->journal(); }

@@ -56,26 +56,32 @@ public:
     virtual SymmetryLocalSettings localSymmetry() const = 0;
 };
 
+// What a forwarding port holds: the neighbour it answers for, attached by the
+// owner once that neighbour is made; null while there is none.
+template <class Port> class SymmetryPortSlot {
+public:
+    void attach(Port* port) { m_target = port; }
+    // Only the neighbour that is attached lets go of the port.
+    void detach(const Port* port)
+    {
+        if (m_target == port)
+            m_target = nullptr;
+    }
+    Port* attached() const { return m_target; }
+
+protected:
+    Port* m_target { nullptr };
+};
+
 // The stroke-input port of an owner whose stroke input is made after the
 // engine: answers for the input attached to it, and while none is, as one
 // that is not in a stroke and has no local symmetry.
-class SymmetryStrokeInputRelay : public SymmetryStrokeInput {
+class SymmetryStrokeInputRelay : public SymmetryStrokeInput, public SymmetryPortSlot<SymmetryStrokeInput> {
 public:
-    // The input answered for; null while there is none.
-    SymmetryStrokeInput* strokeInput { nullptr };
-
-    void attach(SymmetryStrokeInput* input) { strokeInput = input; }
-    // Only the input that is attached lets go of the relay.
-    void detach(const SymmetryStrokeInput* input)
-    {
-        if (strokeInput == input)
-            strokeInput = nullptr;
-    }
-
-    bool inStroke() const override { return strokeInput && strokeInput->inStroke(); }
+    bool inStroke() const override { return m_target && m_target->inStroke(); }
     SymmetryLocalSettings localSymmetry() const override
     {
-        return strokeInput ? strokeInput->localSymmetry() : SymmetryLocalSettings {};
+        return m_target ? m_target->localSymmetry() : SymmetryLocalSettings {};
     }
 };
 
@@ -99,6 +105,83 @@ public:
     // a drawing's symmetry to the buttons and the engine.
     virtual void setGroupColorSphere(int group, int colorVariant, int sphere, bool rosetteMir, int rosetteN,
                                      bool squareRosettes, int texture) = 0;
+};
+
+// The stroke-store port of an owner whose document store is made after the
+// engine: while none is attached the lists are empty and writes go nowhere.
+class SymmetryStrokeStoreRelay : public SymmetryStrokeStore, public SymmetryPortSlot<SymmetryStrokeStore> {
+public:
+    std::size_t strokeCount(SymmetryStrokeList list) const override
+    {
+        return m_target ? m_target->strokeCount(list) : 0;
+    }
+    std::size_t entryCount(SymmetryStrokeList list, std::size_t stroke) const override
+    {
+        return m_target ? m_target->entryCount(list, stroke) : 0;
+    }
+    std::optional<Point> pointEntry(SymmetryStrokeList list, std::size_t stroke, std::size_t entry) const override
+    {
+        return m_target ? m_target->pointEntry(list, stroke, entry) : std::nullopt;
+    }
+    void setPointEntry(SymmetryStrokeList list, std::size_t stroke, std::size_t entry, Point p) override
+    {
+        if (m_target)
+            m_target->setPointEntry(list, stroke, entry, p);
+    }
+    std::optional<SymmetryRecord> symmetryRecord(SymmetryStrokeList list, std::size_t stroke) const override
+    {
+        return m_target ? m_target->symmetryRecord(list, stroke) : std::nullopt;
+    }
+    void setSymmetryRecord(SymmetryStrokeList list, std::size_t stroke, const SymmetryRecord& record) override
+    {
+        if (m_target)
+            m_target->setSymmetryRecord(list, stroke, record);
+    }
+    void moveStrokesToPrevious() override
+    {
+        if (m_target)
+            m_target->moveStrokesToPrevious();
+    }
+    void setJustErased(bool erased) override
+    {
+        if (m_target)
+            m_target->setJustErased(erased);
+    }
+    void redrawSilent() override
+    {
+        if (m_target)
+            m_target->redrawSilent();
+    }
+};
+
+// The mode-controls port of an owner whose main view controller (or its stand-in)
+// is made after the engine: while none is attached design mode is off and the
+// commands do nothing.
+class SymmetryModeControlsRelay : public SymmetryModeControls, public SymmetryPortSlot<SymmetryModeControls> {
+public:
+    bool designModeOn() const override { return m_target && m_target->designModeOn(); }
+    void selGroupNr(int group) override { send(&SymmetryModeControls::selGroupNr, group); }
+    void showAllGroups() override { send(&SymmetryModeControls::showAllGroups); }
+    void hideNonSquareGroups() override { send(&SymmetryModeControls::hideNonSquareGroups); }
+    void hideNonTriangleGroups() override { send(&SymmetryModeControls::hideNonTriangleGroups); }
+    void hideNonSqueezablePGroups() override { send(&SymmetryModeControls::hideNonSqueezablePGroups); }
+    void hideNonShearableGroups() override { send(&SymmetryModeControls::hideNonShearableGroups); }
+    void hideNonSqueezableCGroups() override { send(&SymmetryModeControls::hideNonSqueezableCGroups); }
+    void enableDesignMode() override { send(&SymmetryModeControls::enableDesignMode); }
+    void disableDesignMode() override { send(&SymmetryModeControls::disableDesignMode); }
+    void setGroupColorSphere(int group, int colorVariant, int sphere, bool rosetteMir, int rosetteN,
+                             bool squareRosettes, int texture) override
+    {
+        send(&SymmetryModeControls::setGroupColorSphere, group, colorVariant, sphere, rosetteMir, rosetteN,
+             squareRosettes, texture);
+    }
+
+private:
+    template <class... Params, class... Args> void send(void (SymmetryModeControls::*command)(Params...), Args... args)
+    {
+        if (m_target)
+            (m_target->*command)(args...);
+    }
 };
 
 } // namespace rodozidi

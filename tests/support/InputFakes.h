@@ -19,7 +19,7 @@ struct InputSegment {
 };
 
 // The fake engine's symmetry engine: asks the stroke input through the relay
-// that stroke input attaches itself to (strokeInput is the one attached).
+// that stroke input attaches itself to (attached() is the one).
 class InputFakeSymmetry : public SymmetryStrokeInputRelay, public SymmetryEngine {
 public:
     InputFakeSymmetry() : SymmetryEngine(Kind::Metal, SymmetryNeighbours { .strokeInput = this }) {}

@@ -3,6 +3,7 @@
 #include "Brushes.h"
 
 #include <QConicalGradient>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
@@ -135,16 +136,18 @@ std::vector<Icon> icons()
         const std::string file = (source.empty() ? name : source) + ".svg";
         list.push_back({ name + ".png", [file, white](double scale) { return renderSvg(file, scale, white); } });
     };
-    // The dynamic-input buttons, plain and selected.
+    // Every icon source is drawn under its own name; an icon added to the
+    // folder reaches the bundle without being listed here.
+    const QDir folder(QStringLiteral(RODOZIDI_ICON_SOURCE_DIR));
+    const QStringList sources = folder.entryList({ QStringLiteral("*.svg") }, QDir::Files, QDir::Name);
+    for (const QString& source : sources)
+        svg(source.chopped(4).toStdString());
+    // The dynamic-input buttons also have a selected face in the accent colour.
     for (const char* input : { "DynSpeed", "DynPressure", "DynTilt", "DynLength", "DynManual" }) {
-        svg(input);
         std::string selected = input;
         selected.push_back('B');
         svg(selected, kIconAccent, input);
     }
-    for (const char* name : { "DynDecrease", "DynIncrease", "RotL", "RotR", "Undo", "SmallSpread", "BigSpread",
-                              "SBlurXLight", "SSat", "SDark", "SAlpha", "DynMarkArrow2", "Sli" })
-        svg(name);
     list.push_back({ "HueWheel2.png", hueWheel });
 
     // Nibs 1..8 are the brushes 3..10.

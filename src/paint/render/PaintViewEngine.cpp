@@ -1,6 +1,7 @@
 #include "paint/render/PaintViewEngine.h"
 
 #include "paint/render/AnnotationPens.h"
+#include "paint/render/MainThreadRelay.h"
 #include "paint/render/ImageGrabbing.h"
 #include "paint/render/PaintViewCanvas.h"
 #include "paint/render/PaintViewPresenter.h"
@@ -19,11 +20,16 @@ public:
     explicit Links(PaintViewEngine& view) : m_view(view) {}
 
     SymmetryStrokeInputRelay strokeInput;
+    SymmetryStrokeStoreRelay strokeStore;
+    SymmetryModeControlsRelay modeControls;
+    // A replay on the engine's queue reaches the pen panel and the main view
+    // controller on the main thread.
+    SymmetryMainThreadRelay mainThread { this, this };
 
     SymmetryNeighbours neighbours()
     {
-        return { .ctrs = this, .paintView = &m_view, .documentStore = this, .master = this,
-            .strokeInput = &strokeInput };
+        return { .ctrs = &mainThread, .paintView = &m_view, .documentStore = this, .master = &mainThread,
+            .strokeStore = &strokeStore, .strokeInput = &strokeInput, .modeControls = &modeControls };
     }
 
     void setNeedsDisplay() override
@@ -91,6 +97,8 @@ PaintViewEngine::PaintViewEngine(SymmetryEngine::Kind kind, PaintViewOptions opt
 }
 
 SymmetryStrokeInputRelay& PaintViewEngine::strokeInputPort() { return m_links->strokeInput; }
+SymmetryStrokeStoreRelay& PaintViewEngine::strokeStorePort() { return m_links->strokeStore; }
+SymmetryModeControlsRelay& PaintViewEngine::modeControlsPort() { return m_links->modeControls; }
 
 PaintViewEngine::~PaintViewEngine()
 {

@@ -67,8 +67,11 @@ public:
     MyControls* controls() const { return m_ctrs; }
     RenderMaster* master() const { return m_master; }
     RenderDocumentStore* documentStore() const { return m_store; }
-    // The symmetry engine's port to stroke input, which is made after the engine.
+    // The symmetry engine's ports to neighbours made after the engine: stroke
+    // input, the document store's stroke lists and the mode controls.
     SymmetryStrokeInputRelay& strokeInputPort();
+    SymmetryStrokeStoreRelay& strokeStorePort();
+    SymmetryModeControlsRelay& modeControlsPort();
 
     // --- MyPaintViewProt
     PaintViewProperties& properties() override { return m_props; }

@@ -2,7 +2,7 @@
 
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/DocumentMaster.h"
-#include "paint/replay/MainThreadRelay.h"
+#include "paint/render/MainThreadRelay.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "paint/replay/RedrawProgress.h"
 #include "pen/DynamicPen.h"

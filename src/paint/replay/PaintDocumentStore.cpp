@@ -5,7 +5,7 @@
 #include "paint/replay/DocumentLoader.h"
 #include "paint/replay/DocumentMaster.h"
 #include "paint/replay/FullRedraw.h"
-#include "paint/replay/MainThreadRelay.h"
+#include "paint/render/MainThreadRelay.h"
 #include "paint/replay/RecoveryOffer.h"
 #include "paint/replay/UndoRedo.h"
 #include "platform/KeyStandIns.h"
@@ -24,12 +24,8 @@ PaintDocumentStore::PaintDocumentStore(PaintViewEngine& engine, DocumentMaster* 
     , m_replay(engine)
     , m_alive(std::make_shared<DocumentMaster*>(master))
 {
-    SymmetryEngine& sym = engine.symmetry();
-    m_relay = std::make_unique<SymmetryMainThreadRelay>(sym.ctrs, sym.master);
-    sym.ctrs = m_relay.get();
-    sym.master = m_relay.get();
-    sym.strokeStore = this;
-    sym.modeControls = this;
+    engine.strokeStorePort().attach(this);
+    engine.modeControlsPort().attach(this);
     m_journal = std::make_unique<DocumentJournal>(*this, options.documentsFolder, options.reporter);
     m_journal->setLogRecoveredTexts(!engine.isMetal());
     m_redraw = std::make_unique<FullRedraw>(*this);
@@ -42,20 +38,12 @@ PaintDocumentStore::PaintDocumentStore(PaintViewEngine& engine, DocumentMaster* 
 PaintDocumentStore::~PaintDocumentStore()
 {
     m_redraw->queue().waitUntilIdle();
-    SymmetryEngine& sym = m_engine.symmetry();
-    if (sym.strokeStore == this)
-        sym.strokeStore = nullptr;
-    if (sym.modeControls == this)
-        sym.modeControls = nullptr;
+    m_engine.strokeStorePort().detach(this);
+    m_engine.modeControlsPort().detach(this);
     if (m_engine.documentStore() == this)
         m_engine.setDocumentStore(nullptr);
-    // The relay stays in the symmetry engine's hands no longer than the store.
     m_offer.reset();
     m_redraw.reset();
-    if (sym.ctrs == m_relay.get() || sym.master == m_relay.get()) {
-        sym.ctrs = nullptr;
-        sym.master = nullptr;
-    }
 }
 
 bool PaintDocumentStore::initStorageFile() { return m_journal->initStorageFile(); }

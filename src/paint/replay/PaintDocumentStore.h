@@ -30,7 +30,6 @@ class DocumentMaster;
 class FullRedraw;
 class PaintViewEngine;
 class RecoveryOffer;
-class SymmetryMainThreadRelay;
 class UndoRedo;
 class View;
 
@@ -173,7 +172,6 @@ private:
     DocumentMaster* m_master;
     DocumentStrokes m_lists;
     StrokeReplay m_replay;
-    std::unique_ptr<SymmetryMainThreadRelay> m_relay;
     std::unique_ptr<DocumentJournal> m_journal;
     std::unique_ptr<FullRedraw> m_redraw;
     std::unique_ptr<UndoRedo> m_undoRedo;

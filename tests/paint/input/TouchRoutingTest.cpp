@@ -249,7 +249,7 @@ TEST(TouchRouting, TouchBeginChoresAndHeldTouchesRefuseTheGroupSwitch)
     EXPECT_EQ(rig.master.count("communicateLayer"), 1);
     EXPECT_EQ(rig.engine.renderResets, 1);
     EXPECT_EQ(rig.engine.touchCount, 1);
-    EXPECT_EQ(rig.engine.sym.strokeInput, &rig.input);
+    EXPECT_EQ(rig.engine.sym.attached(), &rig.input);
     rig.engine.props.iPhone = true;
     rig.run({ up(1), down(2, { 100, 100 }) });
     EXPECT_EQ(rig.master.count("communicateLayer"), 1);

@@ -1,4 +1,4 @@
-#include "paint/replay/MainThreadRelay.h"
+#include "paint/render/MainThreadRelay.h"
 
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/RunLoop.h"
