@@ -61,6 +61,8 @@ public:
         }
         return true;
     }
+    // What next() has not handed out yet.
+    std::string_view rest() const { return m_done ? std::string_view {} : m_text.substr(m_pos); }
 
 private:
     std::string_view m_text;
@@ -134,6 +136,18 @@ constexpr float kDefaultSubRosetteRadius = 50.0f;
 // The least common multiple of the colour counts 1 to 4: reducing modulo 12
 // keeps the colour class the stroke gets under every group.
 constexpr long long kShiftIndexModulus = 12;
+
+// A point inside the drawing's coordinate bounds; true when it moved.
+bool clampCoordinates(double& x, double& y)
+{
+    bool clamped = false;
+    for (double* c : { &x, &y }) {
+        const double v = clampTo(*c, -kMaxCoordinate, kMaxCoordinate);
+        clamped |= v != *c;
+        *c = v;
+    }
+    return clamped;
+}
 
 } // namespace
 
@@ -252,29 +266,22 @@ void DocumentReader::reconstructFromBothFiles(std::optional<std::string_view> gr
     m_port.turnOffLocalSym();
 }
 
+int DocumentReader::intInRange(const char* name, std::string_view value, int lo, int hi)
+{
+    const int v = N::intValue(value);
+    const int c = clampTo(v, lo, hi);
+    if (c != v)
+        problem("%s %d out of range, %d used", name, v, c);
+    return c;
+}
+
+float DocumentReader::colourValue(const char* name, std::string_view value)
+{
+    return static_cast<float>(intInRange(name, value, 0, 1000)) / 1000.0f;
+}
+
 void DocumentReader::applyLine(std::string_view key, std::string_view value)
 {
-    auto intIn = [&](const char* name, int lo, int hi) {
-        const int v = N::intValue(value);
-        const int c = clampTo(v, lo, hi);
-        if (c != v)
-            problem("%s %d out of range, %d used", name, v, c);
-        return c;
-    };
-    // A finite value, or nothing (the line is then skipped).
-    auto finite = [&](const char* name) -> std::optional<float> {
-        const float v = N::floatValue(value);
-        if (!std::isfinite(v)) {
-            problem("%s is not a finite number, line skipped", name);
-            return std::nullopt;
-        }
-        return v;
-    };
-    auto colour = [&](const char* name) {
-        return static_cast<float>(intIn(name, 0, 1000)) / 1000.0f;
-    };
-    auto setting = [&] { m_sawSetting = true; };
-
     if (key == "strokeData") {
         if (auto r = decodeStroke(value))
             m_strokes.strokes.push_back(std::move(*r));
@@ -287,96 +294,100 @@ void DocumentReader::applyLine(std::string_view key, std::string_view value)
     }
     if (key == "Stroke")
         return;
+    if (applySymmetryLine(key, value) || applyCanvasLine(key, value)) {
+        m_sawSetting = true;
+        return;
+    }
+    applyRelief(key, value);
+}
 
+bool DocumentReader::applySymmetryLine(std::string_view key, std::string_view value)
+{
     if (key == "StorageVersion") {
-        setting();
         m_settings.storageVersion = N::intValue(value);
     } else if (key == "Group") {
-        setting();
         const int g = N::intValue(value);
         if (isGroupNumber(g))
             m_handOff.group = g;
         else
             problem("Group %d is not a symmetry group, line skipped", g);
     } else if (key == "Var") {
-        setting();
-        m_handOff.colorVar = intIn("Var", 0, 3);
+        m_handOff.colorVar = intInRange("Var", value, 0, 3);
     } else if (key == "RosetteN") {
-        setting();
-        m_handOff.rosetteN = intIn("RosetteN", 1, static_cast<int>(kMaxRosetteOrder));
+        m_handOff.rosetteN = intInRange("RosetteN", value, 1, static_cast<int>(kMaxRosetteOrder));
     } else if (key == "RosetteMir") {
-        setting();
         m_handOff.rosetteMir = N::intValue(value) == 1;
     } else if (key == "Sphere") {
-        setting();
         const int s = N::intValue(value);
         if (isSphereCode(s, m_options.eggView))
             m_handOff.sphere = s;
         else
             problem("Sphere %d is not a view kind, line skipped", s);
     } else if (m_options.eggView && key == "RodureN") {
-        setting();
-        m_port.setEggRodureN(intIn("RodureN", 4, 12));
+        m_port.setEggRodureN(intInRange("RodureN", value, 4, 12));
     } else if (m_options.eggView && key == "EggDD") {
-        setting();
         m_port.setEggDoubleDense(N::intValue(value) == 1);
-    } else if (key == "Red") {
-        setting();
-        m_settings.bred = colour("Red");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool DocumentReader::applyCanvasLine(std::string_view key, std::string_view value)
+{
+    if (key == "Red") {
+        m_settings.bred = colourValue("Red", value);
     } else if (key == "Green") {
-        setting();
-        m_settings.bgreen = colour("Green");
+        m_settings.bgreen = colourValue("Green", value);
     } else if (key == "Blue") {
-        setting();
-        m_settings.bblue = colour("Blue");
+        m_settings.bblue = colourValue("Blue", value);
     } else if (key == "Pattern") {
-        setting();
-        m_settings.backtexturenumb = intIn("Pattern", 0, 8);
+        m_settings.backtexturenumb = intInRange("Pattern", value, 0, 8);
         m_port.setTexture(m_settings.backtexturenumb);
     } else if (key == "Shear" || key == "Squeeze") {
-        setting();
-        const bool shear = key == "Shear";
-        auto v = finite(shear ? "Shear" : "Squeeze");
-        if (!v)
-            return;
-        float c = *v;
-        if (clampField(c, -1.0f, 1.0f))
-            problem("%s %g out of range, %g used", shear ? "Shear" : "Squeeze", static_cast<double>(*v),
-                    static_cast<double>(c));
-        if (shear) {
-            m_settings.shear = c;
-            m_port.setShear(c);
-        } else {
-            m_settings.squeeze = c;
-            m_port.setSqueeze(c);
-        }
-        m_port.toolUpdate();
+        applyShearOrSqueeze(key == "Shear", value);
     } else if (key == "Design") {
-        setting();
-        if (N::intValue(value) == 1) {
-            m_port.setDesignDefault(true);
+        const bool design = N::intValue(value) == 1;
+        m_port.setDesignDefault(design);
+        if (design)
             m_port.switchToDesignMode();
-        } else {
-            m_port.setDesignDefault(false);
+        else
             m_port.switchFromDesignMode();
-        }
     } else if (key == "SquareRosettes") {
-        setting();
         m_settings.squareRosettes = N::intValue(value) == 1;
     } else if (key == "DesignGrid") {
-        setting();
-        m_settings.designGrid = intIn("DesignGrid", 0, 5);
+        m_settings.designGrid = intInRange("DesignGrid", value, 0, 5);
     } else if (key == "Emboss") {
-        setting();
         m_settings.emboss = N::intValue(value) == 1;
         m_port.adaptToData();
     } else if (key == "EmbossGravity") {
-        setting();
         m_settings.embossGravity = N::intValue(value) == 1;
         m_port.adaptToData();
     } else {
-        applyRelief(key, value);
+        return false;
     }
+    return true;
+}
+
+void DocumentReader::applyShearOrSqueeze(bool shear, std::string_view value)
+{
+    const char* name = shear ? "Shear" : "Squeeze";
+    const float v = N::floatValue(value);
+    if (!std::isfinite(v)) {
+        problem("%s is not a finite number, line skipped", name);
+        return;
+    }
+    float c = v;
+    if (clampField(c, -1.0f, 1.0f))
+        problem("%s %g out of range, %g used", name, static_cast<double>(v), static_cast<double>(c));
+    if (shear) {
+        m_settings.shear = c;
+        m_port.setShear(c);
+    } else {
+        m_settings.squeeze = c;
+        m_port.setSqueeze(c);
+    }
+    m_port.toolUpdate();
 }
 
 void DocumentReader::applyRelief(std::string_view key, std::string_view value)
@@ -422,7 +433,7 @@ std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)
     }
 
     FieldCursor cursor(value, '&');
-    std::array<std::string_view, StrokeRecord::kHeaderFields> head;
+    StrokeHead head;
     for (auto& f : head)
         cursor.next(f);
 
@@ -439,8 +450,31 @@ std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)
     if (partial != 0)
         problem("stroke %zu: an incomplete last sample of %zu fields was left out", m_strokes.strokes.size(), partial);
 
-    const float compat = m_settings.compatibilityFactor;
     StrokeRecord r;
+    if (!decodeHeader(head, version1, r))
+        return std::nullopt;
+    const bool listTrouble = decodeLists(head, legacy, r);
+
+    std::size_t count = legacy ? fieldCount - StrokeRecord::kHeaderFields
+                               : (fieldCount - StrokeRecord::kHeaderFields) / StrokeRecord::kSampleFields;
+    if (count > kMaxSamples) {
+        problem("stroke with %zu samples cut to %zu", count, kMaxSamples);
+        count = kMaxSamples;
+    }
+    // Version 1 drawings in P31m were stored a cell higher.
+    const bool p31mShift = version1 && m_port.currentGroup() == 14;
+    if (!decodeSamples(cursor.rest(), count, p31mShift, r))
+        return std::nullopt;
+
+    // Values in range; one line per record for whatever had to change.
+    if (clampRecord(r) || listTrouble)
+        problem("stroke %zu: values out of range were clamped", m_strokes.strokes.size());
+    return r;
+}
+
+bool DocumentReader::decodeHeader(const StrokeHead& head, bool version1, StrokeRecord& r)
+{
+    const float compat = m_settings.compatibilityFactor;
     for (std::size_t i = 0; i < StrokeRecord::kScalarFields; ++i) {
         if (i == static_cast<std::size_t>(StrokeField::PenFlag) && m_settings.storageVersion < kCurrentStorageVersion
             && m_options.touch3D) {
@@ -455,25 +489,29 @@ std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)
         const float v = N::floatValue(head[i]) * factor;
         if (!std::isfinite(v)) {
             problem("stroke with a non-finite field %zu skipped", i);
-            return std::nullopt;
+            return false;
         }
         r.header[i] = v;
     }
+    return true;
+}
 
-    bool listTrouble = false;
-    auto readList = [&](std::string_view field, std::size_t limit) {
+bool DocumentReader::decodeLists(const StrokeHead& head, bool legacy, StrokeRecord& r)
+{
+    bool trouble = false;
+    auto readList = [&trouble](std::string_view field, std::size_t limit) {
         std::vector<float> list;
         FieldCursor items(field, '$');
         std::string_view item;
         while (items.next(item)) {
             if (list.size() == limit) {
-                listTrouble = true;
+                trouble = true;
                 break;
             }
             float v = N::floatValue(item);
             if (!std::isfinite(v)) {
                 v = 0;
-                listTrouble = true;
+                trouble = true;
             }
             list.push_back(v);
         }
@@ -491,8 +529,12 @@ std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)
         else
             r.symmetryRecord = m_port.additionalData();
     }
+    return trouble;
+}
 
-    const bool p31mShift = version1 && m_port.currentGroup() == 14;
+bool DocumentReader::decodeSamples(std::string_view fields, std::size_t count, bool p31mShift, StrokeRecord& r)
+{
+    const float compat = m_settings.compatibilityFactor;
     auto readPoint = [&](std::string_view field, Point& p) {
         std::string_view xs, ys;
         if (!pointItems(field, xs, ys))
@@ -503,53 +545,42 @@ std::optional<StrokeRecord> DocumentReader::decodeStroke(std::string_view value)
             p.y = p.y - 12800.0 * std::sqrt(4.0 / 3.0);
         return std::isfinite(p.x) && std::isfinite(p.y);
     };
-
-    std::size_t count = legacy ? fieldCount - StrokeRecord::kHeaderFields
-                               : (fieldCount - StrokeRecord::kHeaderFields) / StrokeRecord::kSampleFields;
-    if (count > kMaxSamples) {
-        problem("stroke with %zu samples cut to %zu", count, kMaxSamples);
-        count = kMaxSamples;
-    }
+    FieldCursor cursor(fields, '&');
     std::string_view field;
-    if (legacy) {
+    Point p;
+    if (r.isLegacy()) {
         r.legacyPoints.reserve(count);
         for (std::size_t k = 0; k < count; ++k) {
             cursor.next(field);
-            Point p;
             if (!readPoint(field, p)) {
                 problem("stroke with an unreadable point skipped");
-                return std::nullopt;
+                return false;
             }
             r.legacyPoints.push_back(p);
         }
-    } else {
-        r.samples.reserve(count);
-        for (std::size_t k = 0; k < count; ++k) {
-            StrokeSample s;
-            Point p;
-            cursor.next(field);
-            if (!readPoint(field, p)) {
-                problem("stroke with an unreadable point skipped");
-                return std::nullopt;
-            }
-            s.x = p.x;
-            s.y = p.y;
-            for (float* v : { &s.force, &s.angle, &s.manual }) {
-                cursor.next(field);
-                *v = N::floatValue(field);
-                if (!std::isfinite(*v)) {
-                    problem("stroke with a non-finite sample value skipped");
-                    return std::nullopt;
-                }
-            }
-            r.samples.push_back(s);
-        }
+        return true;
     }
-
-    // Values in range; one line per record for whatever had to change.
-    if (clampRecord(r) || listTrouble)
-        problem("stroke %zu: values out of range were clamped", m_strokes.strokes.size());
-    return r;
+    r.samples.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        cursor.next(field);
+        if (!readPoint(field, p)) {
+            problem("stroke with an unreadable point skipped");
+            return false;
+        }
+        StrokeSample s;
+        s.x = p.x;
+        s.y = p.y;
+        for (float* v : { &s.force, &s.angle, &s.manual }) {
+            cursor.next(field);
+            *v = N::floatValue(field);
+            if (!std::isfinite(*v)) {
+                problem("stroke with a non-finite sample value skipped");
+                return false;
+            }
+        }
+        r.samples.push_back(s);
+    }
+    return true;
 }
 
 bool DocumentReader::clampRecord(StrokeRecord& r)
@@ -558,6 +589,24 @@ bool DocumentReader::clampRecord(StrokeRecord& r)
     // The pen's numbers include modes and counts that become integers.
     for (float& v : r.penRecord)
         clamped |= clampField(v, -kMaxListValue, kMaxListValue);
+    clamped |= clampHeader(r);
+    if (r.isLegacy()) {
+        for (Point& p : r.legacyPoints)
+            clamped |= clampCoordinates(p.x, p.y);
+        return clamped;
+    }
+    clamped |= clampSymmetryRecord(r.symmetryRecord);
+    for (StrokeSample& smp : r.samples) {
+        clamped |= clampCoordinates(smp.x, smp.y);
+        for (float* v : { &smp.force, &smp.angle, &smp.manual })
+            clamped |= clampField(*v, -kMaxSampleValue, kMaxSampleValue);
+    }
+    return clamped;
+}
+
+bool DocumentReader::clampHeader(StrokeRecord& r)
+{
+    bool clamped = false;
     auto h = [&](StrokeField f) -> float& { return r[f]; };
     for (StrokeField f : { StrokeField::Red, StrokeField::Green, StrokeField::Blue, StrokeField::Blur,
                            StrokeField::Opacity })
@@ -594,54 +643,39 @@ bool DocumentReader::clampRecord(StrokeRecord& r)
             clamped = true;
         }
     }
+    return clamped;
+}
 
-    if (!r.isLegacy()) {
-        auto& sym = r.symmetryRecord;
-        if (sym.empty() || !isGroupValue(sym[0])) {
-            sym = m_port.additionalData();
-            clamped = true;
-        }
-        if (sym.size() < StrokeRecord::kSymmetryRecordLength) {
-            // Padded with what replay takes for the missing entries.
-            const std::size_t had = sym.size();
-            sym.resize(StrokeRecord::kSymmetryRecordLength, 0.0f);
-            if (had <= static_cast<std::size_t>(StrokeSymmetryField::LocalSymSubN))
-                sym[static_cast<std::size_t>(StrokeSymmetryField::LocalSymSubN)] = kDefaultSubRosetteOrder;
-            sym[static_cast<std::size_t>(StrokeSymmetryField::LocalSymSubR)] = kDefaultSubRosetteRadius;
-        }
-        auto s = [&](StrokeSymmetryField f) -> float& { return sym[static_cast<std::size_t>(f)]; };
-        clamped |= wholeInRange(s(StrokeSymmetryField::ColorVar), 0, 3);
-        clamped |= wholeInRange(s(StrokeSymmetryField::RosetteN), 1, kMaxRosetteOrder);
-        clamped |= wholeInRange(s(StrokeSymmetryField::LocalSymN), 0, kMaxRosetteOrder);
-        clamped |= wholeInRange(s(StrokeSymmetryField::LocalSymSubN), 0, kMaxRosetteOrder);
-        for (StrokeSymmetryField f : { StrokeSymmetryField::RosetteMir, StrokeSymmetryField::SquareRosettes,
-                                       StrokeSymmetryField::ShapeFlag, StrokeSymmetryField::LocalSymMode,
-                                       StrokeSymmetryField::LocalSymMir })
-            clamped |= normaliseFlag(s(f));
-        for (StrokeSymmetryField f : { StrokeSymmetryField::LocalSymPosX, StrokeSymmetryField::LocalSymPosY,
-                                       StrokeSymmetryField::LocalSymAng, StrokeSymmetryField::LocalSymSubR })
-            clamped |= clampField(s(f), -1e6f, 1e6f);
-        // Entries past the known ones are kept, in the same bounds.
-        for (std::size_t i = StrokeRecord::kSymmetryRecordLength; i < sym.size(); ++i)
-            clamped |= clampField(sym[i], -kMaxListValue, kMaxListValue);
-        for (StrokeSample& smp : r.samples) {
-            for (double* c : { &smp.x, &smp.y }) {
-                const double v = clampTo(*c, -kMaxCoordinate, kMaxCoordinate);
-                clamped |= v != *c;
-                *c = v;
-            }
-            for (float* v : { &smp.force, &smp.angle, &smp.manual })
-                clamped |= clampField(*v, -kMaxSampleValue, kMaxSampleValue);
-        }
-    } else {
-        for (Point& p : r.legacyPoints) {
-            for (double* c : { &p.x, &p.y }) {
-                const double v = clampTo(*c, -kMaxCoordinate, kMaxCoordinate);
-                clamped |= v != *c;
-                *c = v;
-            }
-        }
+bool DocumentReader::clampSymmetryRecord(std::vector<float>& sym)
+{
+    bool clamped = false;
+    if (sym.empty() || !isGroupValue(sym[0])) {
+        sym = m_port.additionalData();
+        clamped = true;
     }
+    if (sym.size() < StrokeRecord::kSymmetryRecordLength) {
+        // Padded with what replay takes for the missing entries.
+        const std::size_t had = sym.size();
+        sym.resize(StrokeRecord::kSymmetryRecordLength, 0.0f);
+        if (had <= static_cast<std::size_t>(StrokeSymmetryField::LocalSymSubN))
+            sym[static_cast<std::size_t>(StrokeSymmetryField::LocalSymSubN)] = kDefaultSubRosetteOrder;
+        sym[static_cast<std::size_t>(StrokeSymmetryField::LocalSymSubR)] = kDefaultSubRosetteRadius;
+    }
+    auto s = [&](StrokeSymmetryField f) -> float& { return sym[static_cast<std::size_t>(f)]; };
+    clamped |= wholeInRange(s(StrokeSymmetryField::ColorVar), 0, 3);
+    clamped |= wholeInRange(s(StrokeSymmetryField::RosetteN), 1, kMaxRosetteOrder);
+    clamped |= wholeInRange(s(StrokeSymmetryField::LocalSymN), 0, kMaxRosetteOrder);
+    clamped |= wholeInRange(s(StrokeSymmetryField::LocalSymSubN), 0, kMaxRosetteOrder);
+    for (StrokeSymmetryField f : { StrokeSymmetryField::RosetteMir, StrokeSymmetryField::SquareRosettes,
+                                   StrokeSymmetryField::ShapeFlag, StrokeSymmetryField::LocalSymMode,
+                                   StrokeSymmetryField::LocalSymMir })
+        clamped |= normaliseFlag(s(f));
+    for (StrokeSymmetryField f : { StrokeSymmetryField::LocalSymPosX, StrokeSymmetryField::LocalSymPosY,
+                                   StrokeSymmetryField::LocalSymAng, StrokeSymmetryField::LocalSymSubR })
+        clamped |= clampField(s(f), -1e6f, 1e6f);
+    // Entries past the known ones are kept, in the same bounds.
+    for (std::size_t i = StrokeRecord::kSymmetryRecordLength; i < sym.size(); ++i)
+        clamped |= clampField(sym[i], -kMaxListValue, kMaxListValue);
     return clamped;
 }
 

@@ -8,6 +8,7 @@
 #include "paint/document/DocumentSettings.h"
 #include "paint/document/StrokeRecord.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -60,11 +61,31 @@ public:
     static std::vector<std::string_view> completeLines(std::string_view text, std::string_view* tail = nullptr);
 
 private:
+    // The header fields of a strokeData value, before its samples.
+    using StrokeHead = std::array<std::string_view, StrokeRecord::kHeaderFields>;
+
     void applyLine(std::string_view key, std::string_view value);
+    // Group, variant, rosette, view kind and egg lines; false for another key.
+    bool applySymmetryLine(std::string_view key, std::string_view value);
+    // Background, lattice, design and relief switches; false for another key.
+    bool applyCanvasLine(std::string_view key, std::string_view value);
+    void applyShearOrSqueeze(bool shear, std::string_view value);
     // The relief lines; every other key is skipped.
     void applyRelief(std::string_view key, std::string_view value);
+    // A setting's whole number in [lo, hi]: out of range is clamped with a line.
+    int intInRange(const char* name, std::string_view value, int lo, int hi);
+    float colourValue(const char* name, std::string_view value);
+
+    // The scalar header fields; false when one is not finite.
+    bool decodeHeader(const StrokeHead& head, bool version1, StrokeRecord& r);
+    // The pen and symmetry records; true when an item was cut or not finite.
+    bool decodeLists(const StrokeHead& head, bool legacy, StrokeRecord& r);
+    // count points (a legacy record) or samples; false when one is unreadable.
+    bool decodeSamples(std::string_view fields, std::size_t count, bool p31mShift, StrokeRecord& r);
     // Brings every value of a decoded record into range; true when one changed.
     bool clampRecord(StrokeRecord& r);
+    bool clampHeader(StrokeRecord& r);
+    bool clampSymmetryRecord(std::vector<float>& sym);
     void problem(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void finishLog();
 
