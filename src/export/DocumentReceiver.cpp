@@ -398,6 +398,10 @@ ReceiveReport DocumentReceiver::receiveFile(const std::string& path)
 
 ReceiveReport DocumentReceiver::openInboxFile(const std::string& inboxPath)
 {
+    // Only the Inbox's own entries are ever removed: a path from elsewhere is
+    // the user's file and is copied in first.
+    if (fs::path(inboxPath).lexically_normal().parent_path() != fs::path(inboxFolder()).lexically_normal())
+        return receiveFile(inboxPath);
     ReceiveReport report;
     report.fileName = fs::path(inboxPath).filename().string();
     FileBytes file = readPlainFile(inboxPath, m_limits.maxFileBytes);

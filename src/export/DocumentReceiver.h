@@ -92,7 +92,8 @@ public:
 
     // A path handed to the program: copied into the Inbox, then opened there.
     ReceiveReport receiveFile(const std::string& path);
-    // A file that is already in the Inbox (the open-URL entry).
+    // A file that is already in the Inbox (the open-URL entry); a path
+    // outside the Inbox is received as by receiveFile.
     ReceiveReport openInboxFile(const std::string& inboxPath);
 
     std::string inboxFolder() const;

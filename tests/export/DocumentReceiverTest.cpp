@@ -132,6 +132,19 @@ TEST(DocumentReceiver, AcceptingDeletesOnlyTheAcceptedFileAndNeverFollowsLinks)
     EXPECT_TRUE(env.inboxEntries().empty());
 }
 
+TEST(DocumentReceiver, OpeningAFileOutsideTheInboxNeverRemovesIt)
+{
+    LogCapture quiet;
+    ReceiveEnv env;
+    const std::string mine = env.put("mine.qila", exchangeFileText());
+    const std::string junk = env.put("junk.qila", "nothing");
+    EXPECT_EQ(env.receiver.openInboxFile(mine).outcome, ReceiveOutcome::Imported);
+    EXPECT_EQ(env.receiver.openInboxFile(junk).outcome, ReceiveOutcome::Refused);
+    EXPECT_EQ(AtomicFile::read(mine), exchangeFileText());
+    EXPECT_EQ(AtomicFile::read(junk), "nothing");
+    EXPECT_TRUE(env.inboxEntries().empty());
+}
+
 TEST(DocumentReceiver, AFullGalleryKeepsTheFileAndSaysSo)
 {
     LogCapture quiet;

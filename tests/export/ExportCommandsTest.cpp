@@ -50,6 +50,14 @@ public:
     CompanionOptions companionOptions() override { return companion; }
 };
 
+// The test bundle's addresses (the fixture's members are made before SetUp).
+OutsideAddresses bundleAddresses()
+{
+    Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
+    Bundle::reset();
+    return OutsideAddresses::fromBundle();
+}
+
 // A documents folder, the sharing component and the commands over one engine.
 class ExportFixture : public VirtualTimeTest {
 protected:
@@ -81,7 +89,7 @@ protected:
     std::shared_ptr<RecordingUrlOpener> opener { std::make_shared<RecordingUrlOpener>() };
     FakeExportHost host;
     PhotoShareHelper share { documents.path() };
-    OutsideLinks links { OutsideAddresses::fromBundle(), *opener };
+    OutsideLinks links { bundleAddresses(), *opener };
     CompanionHandoff companion { *suite, links };
     long long clockSeconds { 1700000000 };
     ExportCommands commands { host, share, defaults, &companion, [this] { return clockSeconds; } };
