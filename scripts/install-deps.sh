@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-pdf-dev qt6-svg-dev libqt6opengl6-dev
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libglm-dev fonts-dejavu-core xvfb xauth
+  libpng-dev
 )
 
 missing=()

@@ -1,0 +1,101 @@
+// The export menu's commands that take the drawing out of the program: the
+// picture and the tile as PNG with their symmetry, the exchange text file,
+// and the tile for the companion app. The main view controller is the host;
+// every file leaves through the PhotoShareHelper.
+#pragma once
+
+#include "export/CompanionHandoff.h"
+#include "export/SymmetryDescriptor.h"
+#include "platform/core/Geometry.h"
+
+#include <QImage>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace rodozidi {
+
+class DocumentInteractionDelegate;
+class MyPaintViewProt;
+class PhotoShareHelper;
+class SlotStorePaint;
+class UserDefaults;
+class View;
+
+// What the commands read of the main view controller.
+class ExportHost {
+public:
+    virtual ~ExportHost() = default;
+    virtual MyPaintViewProt* paintView() = 0;
+    // Writes the current journal and thumbnail (writeFullData).
+    virtual SlotStorePaint* documentPaint() = 0;
+    virtual SymmetryDescriptorInputs descriptorInputs() = 0;
+    virtual bool sphereActive() = 0;
+    virtual bool hyperbolicSelected() = 0;
+    virtual bool eggSelected() = 0;
+    // The egg export panel.
+    virtual void specialForEggs() = 0;
+    // A significant event for the rating prompt, without letting it prompt.
+    virtual void significantEvent() = 0;
+    // Where offers are shown (the root view) and the anchor.
+    virtual View* shareView() = 0;
+    virtual Rect exportPosition() = 0;
+    virtual std::weak_ptr<DocumentInteractionDelegate> shareDelegate() { return {}; }
+    virtual CompanionOptions companionOptions() = 0;
+};
+
+enum class ExportImageKind { Picture, Tile };
+
+// An exported image, or why there is none.
+struct ExportImage {
+    QImage image;
+    std::string error;
+    // The transparent grab was asked for but the engine has none; the opaque one was used.
+    bool opaqueFallback { false };
+};
+
+// The picture or tile by the view mode and the "transparentBack" preference
+// (not the egg panel: the caller handles it). An engine without
+// transparent grabs (OpenGL ES) gives the opaque image.
+ExportImage grabForExport(MyPaintViewProt& view, ExportImageKind kind, bool transparentBack, bool projected);
+
+// The exchange text of the current document files in the folder; a missing
+// thumbnail or journal gives an empty field.
+std::string exchangeTextOfFolder(const std::string& folder);
+// "Wendelo_%li.qila".
+std::string exchangeFileName(long long seconds);
+
+class ExportCommands {
+public:
+    // Seconds since 1970 for the exchange file's name.
+    using Seconds = std::function<long long()>;
+
+    ExportCommands(ExportHost& host, PhotoShareHelper& share, UserDefaults& defaults, CompanionHandoff* companion,
+                   Seconds seconds = {});
+
+    void takePicture3Share();
+    void takeTile3Share();
+    // Each answers whether a file was offered.
+    bool postToOther();
+    bool postTileToOther();
+    bool takePictureExportDataAirDrop();
+    // takePicture4Morvane:.
+    bool takePicture4Morvane();
+
+    // The descriptor as exported now; in design mode the companion takes the engine's `who`.
+    std::string descriptor();
+
+private:
+    bool inStroke();
+    bool sharePng(const ExportImage& picture);
+
+    ExportHost& m_host;
+    PhotoShareHelper& m_share;
+    UserDefaults& m_defaults;
+    CompanionHandoff* m_companion;
+    Seconds m_seconds;
+};
+
+} // namespace rodozidi

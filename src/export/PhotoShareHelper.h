@@ -1,0 +1,55 @@
+// The one way a file leaves the program: the bytes are written into the
+// documents folder and offered in the options menu (DocumentInteraction-
+// Controller). Empty bytes, a bad name or a failed write offer nothing, so
+// the user is never handed a missing, empty or older file.
+#pragma once
+
+#include "platform/core/Geometry.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace rodozidi {
+
+class DocumentInteractionController;
+class DocumentInteractionDelegate;
+class View;
+
+class PhotoShareHelper {
+public:
+    static constexpr const char* kImageFileName = "Wendelo_Image.png";
+    static constexpr const char* kImageType = "public.image";
+    static constexpr const char* kExchangeType = "public.qilapng";
+    static constexpr const char* kCaptionKey = "InstagramCaption";
+    static constexpr const char* kCaptionValue = "#wendelo";
+
+    // An empty folder means the platform's documents folder.
+    explicit PhotoShareHelper(std::string documentsFolder = {});
+
+    // A PNG picture as "Wendelo_Image.png"; a caption (any text) switches
+    // the annotation on. With no view the offer is prepared but not shown.
+    // True when the file was written and offered.
+    bool postDataImage(const std::string& png, const std::optional<std::string>& caption, View* view,
+                       std::weak_ptr<DocumentInteractionDelegate> delegate, const Rect& from);
+    // Any file under a plain name (no folder part), type "public.qilapng".
+    bool postFile(const std::string& data, const std::string& name, View* view,
+                  std::weak_ptr<DocumentInteractionDelegate> delegate, const Rect& from);
+
+    // The offer in progress (null before the first).
+    std::shared_ptr<DocumentInteractionController> controller() const { return m_controller; }
+    const std::string& folder() const { return m_folder; }
+
+private:
+    bool offer(const std::string& data, const std::string& name, const char* type,
+               const std::optional<std::string>& caption, View* view,
+               std::weak_ptr<DocumentInteractionDelegate> delegate, const Rect& from);
+
+    std::string m_folder;
+    std::shared_ptr<DocumentInteractionController> m_controller;
+};
+
+// The anchor of every options menu, in the main screen's layout coordinates.
+Rect exportPosition(bool portrait, bool proActive);
+
+} // namespace rodozidi

@@ -1,0 +1,111 @@
+#include "export/InstanceChannel.h"
+#include "support/DocumentFakes.h"
+#include "support/LogCapture.h"
+#include "support/PlatformTestSupport.h"
+
+#include <QCoreApplication>
+#include <QLocalSocket>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace rodozidi;
+using namespace rodozidi::test;
+
+namespace {
+
+// Runs the sender on its own thread while this thread serves the events.
+bool sendWhileServing(const std::vector<std::string>& paths, const std::string& name)
+{
+    auto sent = std::async(std::launch::async, [&] { return InstanceChannel::sendToRunning(paths, name, 3000); });
+    while (sent.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return sent.get();
+}
+
+struct ChannelFixture : ::testing::Test {
+    ChannelFixture() { ensureGuiApp(); }
+    LogCapture quiet;
+    DocumentTempFolder folder;
+    std::string name { folder.file("channel") };
+};
+
+} // namespace
+
+TEST_F(ChannelFixture, ALaterLaunchHandsItsPathsToTheRunningOne)
+{
+    InstanceChannel running(name);
+    std::vector<std::vector<std::string>> received;
+    running.onPaths = [&](const std::vector<std::string>& paths) { received.push_back(paths); };
+    ASSERT_TRUE(running.listen());
+
+    InstanceChannel second(name);
+    EXPECT_FALSE(second.listen()) << "one running program per user";
+
+    const std::string cwd = std::filesystem::current_path().string();
+    ASSERT_TRUE(sendWhileServing({ "/tmp/a drawing.qila", "relative/b.png", "ünïcode.qila" }, name));
+    ASSERT_TRUE(sendWhileServing({}, name));
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0], (std::vector<std::string> { "/tmp/a drawing.qila", cwd + "/relative/b.png", cwd + "/ünïcode.qila" }));
+    EXPECT_TRUE(received[1].empty());
+}
+
+TEST_F(ChannelFixture, NobodyListeningMeansThisLaunchIsTheFirst)
+{
+    EXPECT_FALSE(InstanceChannel::sendToRunning({ "/tmp/x.qila" }, name, 200));
+}
+
+TEST_F(ChannelFixture, ASocketLeftByADeadProgramIsTakenOver)
+{
+    // A bound socket file that nobody listens on.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", name.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+    ASSERT_TRUE(std::filesystem::exists(name));
+
+    InstanceChannel running(name);
+    EXPECT_TRUE(running.listen());
+    std::vector<std::string> got;
+    running.onPaths = [&](const std::vector<std::string>& paths) { got = paths; };
+    EXPECT_TRUE(sendWhileServing({ "/x.qila" }, name));
+    EXPECT_EQ(got, std::vector<std::string> { "/x.qila" });
+}
+
+TEST_F(ChannelFixture, MalformedMessagesAreDropped)
+{
+    InstanceChannel running(name);
+    int calls = 0;
+    running.onPaths = [&](const std::vector<std::string>&) { ++calls; };
+    ASSERT_TRUE(running.listen());
+    for (const QByteArray& junk : { QByteArray("hello there, this is not the message you are looking for\n"),
+                                    QByteArray("rodozidi-open 99999\n"), QByteArray(200, 'x') }) {
+        auto done = std::async(std::launch::async, [&] {
+            QLocalSocket socket;
+            socket.connectToServer(QString::fromStdString(name));
+            if (!socket.waitForConnected(2000))
+                return false;
+            socket.write(junk);
+            socket.waitForBytesWritten(2000);
+            socket.waitForDisconnected(2000);
+            return true;
+        });
+        while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(done.get());
+    }
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(sendWhileServing({ "/still/works.qila" }, name));
+    EXPECT_EQ(calls, 1);
+}
