@@ -180,24 +180,23 @@ void GalleryController::build()
     }
     initSlots(l);
 
+    m_close = GalleryWidgets::imageButton("CrossX.png", l.close, m_panel.get());
+    connect(*m_close, &GalleryController::returnFromSaveload);
+    m_save = GalleryWidgets::captionButton(localized(l.saveTitle), l.save, m_panel.get());
+    connect(*m_save, &GalleryController::saveTapped);
+    m_deleteMode = GalleryWidgets::captionButton(localized(l.deleteTitle), l.deleteMode, m_panel.get());
+    connect(*m_deleteMode, &GalleryController::createDeleteButtons);
+}
+
+void GalleryController::connect(Button& button, void (GalleryController::*action)(Button*))
+{
     std::weak_ptr<GalleryController*> alive = m_alive;
-    auto on = [alive](void (GalleryController::*action)(Button*)) {
-        return [alive, action](Control& sender) {
+    button.addAction(
+        [alive, action](Control& sender) {
             if (auto self = alive.lock())
                 ((*self)->*action)(dynamic_cast<Button*>(&sender));
-        };
-    };
-    m_close = GalleryWidgets::imageButton("CrossX.png", l.close, m_panel.get());
-    m_close->addAction(on(&GalleryController::returnFromSaveload), ControlEvent::TouchUpInside);
-    m_save = GalleryWidgets::captionButton(localized(l.saveTitle), l.save, m_panel.get());
-    m_save->addAction(
-        [alive](Control&) {
-            if (auto self = alive.lock())
-                (*self)->save();
         },
         ControlEvent::TouchUpInside);
-    m_deleteMode = GalleryWidgets::captionButton(localized(l.deleteTitle), l.deleteMode, m_panel.get());
-    m_deleteMode->addAction(on(&GalleryController::createDeleteButtons), ControlEvent::TouchUpInside);
 }
 
 void GalleryController::initSlots(const Layout& l)
@@ -229,13 +228,7 @@ std::shared_ptr<SlotButton> GalleryController::createSlotButton(int slot, int po
     const SlotGrid g = grid();
     auto button = std::make_shared<SlotButton>(slot, g);
     button->setTransform(at(g.slotOrigin(position)));
-    std::weak_ptr<GalleryController*> alive = m_alive;
-    button->addAction(
-        [alive](Control& sender) {
-            if (auto self = alive.lock())
-                (*self)->load(dynamic_cast<Button*>(&sender));
-        },
-        ControlEvent::TouchUpInside);
+    connect(*button, &GalleryController::load);
     m_slotArea->addSubview(button);
     return button;
 }
@@ -246,13 +239,7 @@ std::shared_ptr<Button> GalleryController::createDeleteButton(int slot, int posi
         m_slotArea.get());
     button->tag = slot;
     button->setTransform(at(grid().deleteOrigin(position)));
-    std::weak_ptr<GalleryController*> alive = m_alive;
-    button->addAction(
-        [alive](Control& sender) {
-            if (auto self = alive.lock())
-                (*self)->deleteQila(dynamic_cast<Button*>(&sender));
-        },
-        ControlEvent::TouchUpInside);
+    connect(*button, &GalleryController::deleteQila);
     return button;
 }
 

@@ -100,6 +100,9 @@ private:
 
     const Layout& layout() const;
     void build();
+    // The button's touch-up runs the action while the gallery lives.
+    void connect(Button& button, void (GalleryController::*action)(Button*));
+    void saveTapped(Button*) { save(); }
     void initSlots(const Layout& layout);
     std::shared_ptr<SlotButton> createSlotButton(int slot, int position);
     std::shared_ptr<Button> createDeleteButton(int slot, int position);

@@ -12,31 +12,6 @@ namespace rodozidi {
 
 namespace {
 
-// The reader decodes a stroke without any engine behind it.
-class DetachedPort final : public DocumentReaderPort {
-public:
-    void clearBack() override {}
-    void setTexture(int) override {}
-    std::vector<float> additionalData() override { return std::vector<float>(14, 0.0f); }
-    int currentGroup() override { return 0; }
-    GroupHandOff currentHandOff() override { return {}; }
-    void setGroupHandOff(const GroupHandOff&) override {}
-    void setShear(double) override {}
-    void setSqueeze(double) override {}
-    void setEggRodureN(int) override {}
-    void setEggDoubleDense(bool) override {}
-    void setDesignDefault(bool) override {}
-    void switchToDesignMode() override {}
-    void switchFromDesignMode() override {}
-    void toolUpdate() override {}
-    void adaptToData() override {}
-    void likeADaisy() override {}
-    void restoreBackColor() override {}
-    void setDesignMode() override {}
-    void updateGravityAnimation() override {}
-    void turnOffLocalSym() override {}
-};
-
 const char* reasonOf(AtomicFile::ReadStatus status)
 {
     switch (status) {
@@ -59,7 +34,7 @@ bool noStrokeDecodes(std::string_view text)
 {
     DocumentSettings settings;
     DocumentStrokes lists;
-    DetachedPort port;
+    DetachedReaderPort port;
     DocumentReader reader(settings, lists, port);
     bool sawStroke = false;
     std::string_view tail;
