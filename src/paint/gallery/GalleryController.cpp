@@ -403,10 +403,16 @@ void GalleryController::save()
     if (!acting() || deleteMode())
         return;
     // The journal is rewritten from memory; never while a replay owns it.
+    // A save waiting for the replay takes no second one.
+    if (m_savePending)
+        return;
+    m_savePending = true;
     std::weak_ptr<GalleryController*> alive = m_alive;
     m_store.whenIdle([alive] {
-        if (auto self = alive.lock())
+        if (auto self = alive.lock()) {
+            (*self)->m_savePending = false;
             (*self)->saveNow();
+        }
     });
 }
 

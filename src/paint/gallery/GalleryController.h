@@ -131,6 +131,7 @@ private:
     bool m_open { false };
     bool m_loading { false };
     bool m_portrait { false };
+    bool m_savePending { false };
     std::shared_ptr<View> m_panel;
     std::shared_ptr<ScrollView> m_scroller;
     std::shared_ptr<View> m_slotArea;
