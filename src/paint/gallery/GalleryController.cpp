@@ -1,6 +1,7 @@
 #include "paint/gallery/GalleryController.h"
 
 #include "paint/document/SlotStore.h"
+#include "paint/document/ThumbnailCodec.h"
 #include "paint/gallery/GalleryHost.h"
 #include "paint/gallery/GalleryWidgets.h"
 #include "paint/gallery/ImportCard.h"
@@ -608,6 +609,20 @@ std::shared_ptr<ImportCard> GalleryController::receiveDocument(const ReceivedDoc
             else
                 g.showNewSlot(*slot);
         });
+}
+
+std::shared_ptr<ImportCard> GalleryController::importDataGroupImmediate(const std::string& group,
+                                                                      const std::string& strokes,
+                                                                      std::string_view thumbnailText)
+{
+    return receiveDocument({ group, strokes, stringToUIImage(thumbnailText) });
+}
+
+std::shared_ptr<ImportCard> GalleryController::importDataGroupImmediate(const std::string& group,
+                                                                      const std::string& strokes,
+                                                                      const QImage& picture)
+{
+    return receiveDocument({ group, strokes, picture });
 }
 
 } // namespace rodozidi

@@ -16,6 +16,8 @@
 #include "paint/gallery/SlotGrid.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace rodozidi {
@@ -65,6 +67,12 @@ public:
     // A received drawing: the import card; Add stores it as a new slot (and
     // shows it in the open gallery), Discard stores nothing.
     std::shared_ptr<ImportCard> receiveDocument(const ReceivedDocument& document);
+    // The same from the exchange reader's parts: the thumbnail as Base64
+    // text (an exchange text) or as the received image.
+    std::shared_ptr<ImportCard> importDataGroupImmediate(const std::string& group, const std::string& strokes,
+                                                         std::string_view thumbnailText);
+    std::shared_ptr<ImportCard> importDataGroupImmediate(const std::string& group, const std::string& strokes,
+                                                         const QImage& picture);
     bool inSaveLoad() const { return m_open; }
 
     // --- the gallery's own actions
@@ -83,7 +91,7 @@ public:
     const std::vector<std::shared_ptr<Button>>& deleteButtons() const { return m_deleteButtons; }
     const std::shared_ptr<Button>& closeButton() const { return m_close; }
     const std::shared_ptr<Button>& saveButton() const { return m_save; }
-    const std::shared_ptr<Button>& deleteModeButton() const { return m_deleteMode; }
+    const std::shared_ptr<Button>& saveLoadDeleteButton() const { return m_deleteMode; }
     bool portraitSaveLoad() const { return m_portrait; }
     bool deleteMode() const;
     // A load has been tapped and the gallery is fading out.

@@ -115,10 +115,10 @@ TEST_F(GalleryScreen, SaveIsRefusedForAnEmptyDrawingAndInDeleteMode)
     tap(gallery->saveButton());
     EXPECT_EQ(slots->count(), 0);
     rig.addStroke(replayStroke(6));
-    tap(gallery->deleteModeButton());
+    tap(gallery->saveLoadDeleteButton());
     tap(gallery->saveButton());
     EXPECT_EQ(slots->count(), 0);
-    tap(gallery->deleteModeButton());
+    tap(gallery->saveLoadDeleteButton());
     tap(gallery->saveButton());
     EXPECT_EQ(slots->count(), 1);
 }
@@ -130,7 +130,7 @@ TEST_F(GalleryScreen, DeleteRenumbersTheSlotsAndTheirButtons)
     makeSlots(7);
     open();
     const std::string later = slotText(4);
-    tap(gallery->deleteModeButton());
+    tap(gallery->saveLoadDeleteButton());
     ASSERT_TRUE(gallery->deleteMode());
     ASSERT_EQ(gallery->deleteButtons().size(), 7u);
     shoot("gallery-delete-mode.png");
@@ -166,7 +166,7 @@ TEST_F(GalleryScreen, DeleteRenumbersTheSlotsAndTheirButtons)
     EXPECT_EQ(placeOf(*gallery->buttons()[5]), (Point { 30, 20 })) << "the newest keeps its place";
 
     // The renumbered slot loads the drawing it shows.
-    tap(gallery->deleteModeButton());
+    tap(gallery->saveLoadDeleteButton());
     tap(gallery->buttons()[3]);
     advance(GalleryController::kFade + 0.05);
     rig.settle();
@@ -177,13 +177,13 @@ TEST_F(GalleryScreen, DeleteModeOnOffLeavesNoDeleteButtonAndOnAgainRebuilds)
 {
     makeSlots(3);
     open();
-    tap(gallery->deleteModeButton());
-    tap(gallery->deleteModeButton());
+    tap(gallery->saveLoadDeleteButton());
+    tap(gallery->saveLoadDeleteButton());
     EXPECT_FALSE(gallery->deleteMode());
     for (const auto& b : gallery->deleteButtons())
         EXPECT_EQ(b->superview(), nullptr);
     ASSERT_EQ(slots->storeDataGroup(slotGroup(1), slotStrokes(50), slotPicture(9)), 3);
-    tap(gallery->deleteModeButton());
+    tap(gallery->saveLoadDeleteButton());
     EXPECT_EQ(gallery->deleteButtons().size(), 4u) << "the store's slot that arrived behind the gallery's back";
     EXPECT_EQ(gallery->buttons().size(), 4u);
     for (const auto& b : gallery->deleteButtons())
@@ -371,7 +371,7 @@ TEST_F(GalleryScreen, PhoneGallery)
     host.portrait = true;
     gallery->adaptSaveLoad();
     EXPECT_EQ(placeOf(*gallery->buttons()[0]), (Point { 15, 240 })) << "the phone keeps its layout";
-    tap(gallery->deleteModeButton());
+    tap(gallery->saveLoadDeleteButton());
     EXPECT_EQ(placeOf(*gallery->deleteButtons()[6]), (Point { 70, 35 }));
     const QImage image = renderToImage(*phoneRoot);
     EXPECT_TRUE(image.save(QString::fromStdString((galleryScreenshots() / "gallery-phone.png").string())));

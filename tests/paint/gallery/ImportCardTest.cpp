@@ -3,6 +3,7 @@
 // Discard stores nothing; the first answer wins and the card leaves.
 #include "GalleryTestKit.h"
 
+#include "paint/document/ThumbnailCodec.h"
 #include "paint/gallery/ImportCard.h"
 #include "platform/ImageView.h"
 
@@ -110,6 +111,22 @@ TEST_F(ImportCardTest, ACardWithoutAPictureStoresASlotWithoutOne)
     tap(card->acceptButton());
     EXPECT_EQ(slots->count(), 1);
     EXPECT_FALSE(std::filesystem::exists(slots->thumbnailPath(0)));
+}
+
+// An exchange text's thumbnail arrives as Base64 in CR LF lines.
+TEST_F(ImportCardTest, FromAnExchangeTextsThumbnail)
+{
+    const ReceivedDocument document = received(3, { 400, 300 });
+    auto card = gallery->importDataGroupImmediate(document.groupText, document.strokeText,
+        imageToNSString(document.picture));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->thumbnailView()->image().size(), (Size { 600, 450 }));
+    tap(card->acceptButton());
+    ASSERT_EQ(slots->count(), 1);
+    EXPECT_EQ(slotText(0), document.strokeText);
+
+    auto broken = gallery->importDataGroupImmediate(document.groupText, document.strokeText, "%%% not base64");
+    EXPECT_TRUE(broken->thumbnailView()->image().isNull());
 }
 
 TEST_F(ImportCardTest, PhoneCard)
