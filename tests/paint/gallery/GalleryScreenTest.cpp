@@ -427,3 +427,33 @@ TEST_F(GalleryRoundTrip, SavedDrawingLoadsBackWithEqualLayers)
 }
 
 } // namespace
+
+namespace {
+
+// The pictures the gallery asks the bundle for: there, at their point
+// sizes, and the masks fade from black at the edge to clear.
+TEST(GalleryPictures, AreInTheBundle)
+{
+    Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
+    ensureGuiApp();
+    struct Case {
+        const char* name;
+        Size size;
+    };
+    for (const Case& c : { Case { "CrossX.png", { 60, 60 } }, Case { "CrossX1.png", { 40, 40 } },
+             Case { "AlphaMaskT.png", { 64, 30 } }, Case { "AlphaMaskB.png", { 64, 30 } } }) {
+        const Image image = Image::named(c.name);
+        ASSERT_FALSE(image.isNull()) << c.name;
+        EXPECT_EQ(image.size(), c.size) << c.name;
+    }
+    const QImage top = Image::named("AlphaMaskT.png").displayed();
+    const QImage bottom = Image::named("AlphaMaskB.png").displayed();
+    const int last = top.height() - 1;
+    EXPECT_GT(qAlpha(top.pixel(10, 0)), 240);
+    EXPECT_LT(qAlpha(top.pixel(10, last)), 15);
+    EXPECT_LT(qAlpha(bottom.pixel(10, 0)), 15);
+    EXPECT_GT(qAlpha(bottom.pixel(10, last)), 240);
+    EXPECT_EQ(qRed(top.pixel(10, 0)), 0);
+}
+
+} // namespace
