@@ -239,7 +239,7 @@ TEST_F(GalleryScreen, ALoadTurnsTheSphereOffFirst)
 TEST_F(GalleryScreen, DamagedSlotsShowAMessageAndStayWhereTheyAre)
 {
     makeSlots(3);
-    ASSERT_TRUE(AtomicFile::write(slots->strokePath(1), std::string("\x89\x01\xff garbage\n", 14)));
+    ASSERT_TRUE(AtomicFile::write(slots->strokePath(1), std::string("\x89\x01\xff") + " garbage\n"));
     ASSERT_TRUE(AtomicFile::write(slots->thumbnailPath(1), "not a picture"));
     std::filesystem::remove(slots->strokePath(2));
     rig.addStroke(replayStroke(7));

@@ -90,6 +90,8 @@ protected:
     }
     void TearDown() override
     {
+        // Animations still running hold their views until they end.
+        advance(5);
         gallery.reset();
         rig.settle();
         VirtualTimeTest::TearDown();

@@ -20,6 +20,7 @@ protected:
     }
     void TearDown() override
     {
+        advance(5);
         gallery.reset();
         rig->settle();
         rig.reset();
