@@ -9,28 +9,9 @@ using namespace rodozidi;
 
 namespace {
 
-class QuietPort : public DocumentReaderPort {
+class QuietPort : public DetachedReaderPort {
 public:
-    void clearBack() override {}
-    void setTexture(int) override {}
-    std::vector<float> additionalData() override { return std::vector<float>(14, 0.0f); }
     int currentGroup() override { return 11; }
-    GroupHandOff currentHandOff() override { return {}; }
-    void setGroupHandOff(const GroupHandOff&) override {}
-    void setShear(double) override {}
-    void setSqueeze(double) override {}
-    void setEggRodureN(int) override {}
-    void setEggDoubleDense(bool) override {}
-    void setDesignDefault(bool) override {}
-    void switchToDesignMode() override {}
-    void switchFromDesignMode() override {}
-    void toolUpdate() override {}
-    void adaptToData() override {}
-    void likeADaisy() override {}
-    void restoreBackColor() override {}
-    void setDesignMode() override {}
-    void updateGravityAnimation() override {}
-    void turnOffLocalSym() override {}
 };
 
 std::vector<StrokeRecord> drawing(int strokes, int samples)

@@ -57,4 +57,30 @@ public:
     virtual void turnOffLocalSym() = 0;
 };
 
+// A port with no engine behind it: for reading a text only to look at it
+// (does a stroke decode?). The strokes decode against group 0.
+class DetachedReaderPort : public DocumentReaderPort {
+public:
+    void clearBack() override {}
+    void setTexture(int) override {}
+    std::vector<float> additionalData() override { return std::vector<float>(14, 0.0f); }
+    int currentGroup() override { return 0; }
+    GroupHandOff currentHandOff() override { return {}; }
+    void setGroupHandOff(const GroupHandOff&) override {}
+    void setShear(double) override {}
+    void setSqueeze(double) override {}
+    void setEggRodureN(int) override {}
+    void setEggDoubleDense(bool) override {}
+    void setDesignDefault(bool) override {}
+    void switchToDesignMode() override {}
+    void switchFromDesignMode() override {}
+    void toolUpdate() override {}
+    void adaptToData() override {}
+    void likeADaisy() override {}
+    void restoreBackColor() override {}
+    void setDesignMode() override {}
+    void updateGravityAnimation() override {}
+    void turnOffLocalSym() override {}
+};
+
 } // namespace rodozidi
