@@ -85,7 +85,7 @@ endfunction()
 # Subfolders are picked up when they exist, so each folder's owner keeps its own CMakeLists.txt.
 set(RODOZIDI_FOLDERS
   platform symmetry gpu gpu/metal gpu/gles pen
-  paint paint/render paint/input paint/document paint/replay paint/gallery
+  paint paint/render paint/input paint/document paint/replay paint/gallery paint/geometry
   app modes menus export help book book/gl fuzz)
 
 macro(rodozidi_add_existing_folders)

@@ -69,6 +69,8 @@ public:
     // Where a document position shows, in view positions.
     Point viewPosition(Point documentPosition) const { return m_context.viewPosition(documentPosition); }
     double viewHeight() const { return m_context.viewHeight(); }
+    // A touch's position in the view touches are read in.
+    Point plainLocation(const Touch& touch) const { return m_context.plainLocation(touch); }
 
     // --- capture
     void prepareStroke() { m_stroke.prepareStroke(); }

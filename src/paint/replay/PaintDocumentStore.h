@@ -19,6 +19,7 @@
 #include "paint/replay/StrokeReplay.h"
 #include "symmetry/GroupSwitchPorts.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,9 @@ public:
     bool initStorageFile();
 
     // --- undo and redo
+    // Shape editing ends before an undo takes the shape off (set by
+    // geometry mode; the master hears exitGeoMode as well).
+    std::function<void()> leaveShapeEditing;
     void undo();
     void redo();
     // Three-finger swipes (left: undo, right: redo) with their desktop keys,

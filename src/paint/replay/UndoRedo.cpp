@@ -20,6 +20,8 @@ void UndoRedo::undo()
     }
     DocumentMaster* master = m_store.master();
     if (p.geomode) {
+        if (m_store.leaveShapeEditing)
+            m_store.leaveShapeEditing();
         if (master)
             master->exitGeoMode();
         p.geomode = false;
