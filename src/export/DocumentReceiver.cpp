@@ -112,14 +112,11 @@ bool validUtf8WithoutNul(std::string_view s)
 // The reader's engine side while a received drawing is checked: nothing
 // is applied anywhere. The group starts at -1 so a text without a usable
 // "Group" line shows.
-class CheckingPort final : public DocumentReaderPort {
+class CheckingPort final : public DetachedReaderPort {
 public:
     GroupHandOff handOff;
 
-    void clearBack() override {}
-    void setTexture(int) override {}
     std::vector<float> additionalData() override { return { 0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 50 }; }
-    int currentGroup() override { return 0; }
     GroupHandOff currentHandOff() override
     {
         GroupHandOff h;
@@ -127,20 +124,6 @@ public:
         return h;
     }
     void setGroupHandOff(const GroupHandOff& h) override { handOff = h; }
-    void setShear(double) override {}
-    void setSqueeze(double) override {}
-    void setEggRodureN(int) override {}
-    void setEggDoubleDense(bool) override {}
-    void setDesignDefault(bool) override {}
-    void switchToDesignMode() override {}
-    void switchFromDesignMode() override {}
-    void toolUpdate() override {}
-    void adaptToData() override {}
-    void likeADaisy() override {}
-    void restoreBackColor() override {}
-    void setDesignMode() override {}
-    void updateGravityAnimation() override {}
-    void turnOffLocalSym() override {}
 };
 
 enum class PictureStatus { Decoded, Absent, Damaged, TooLarge };

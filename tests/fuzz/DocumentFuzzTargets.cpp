@@ -31,32 +31,19 @@ namespace {
     } while (0)
 
 // The engine side of a read: what the reader hands on is only recorded.
-class QuietPort final : public DocumentReaderPort {
+class QuietPort final : public DetachedReaderPort {
 public:
     explicit QuietPort(int group) : m_group(group) {}
 
     GroupHandOff handOff;
 
-    void clearBack() override {}
     void setTexture(int paper) override { FUZZ_CHECK(paper >= 0 && paper <= 8); }
     std::vector<float> additionalData() override { return { 11, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 50 }; }
     int currentGroup() override { return m_group; }
-    GroupHandOff currentHandOff() override { return {}; }
     void setGroupHandOff(const GroupHandOff& h) override { handOff = h; }
     void setShear(double v) override { FUZZ_CHECK(std::isfinite(v) && std::fabs(v) <= 1); }
     void setSqueeze(double v) override { FUZZ_CHECK(std::isfinite(v) && std::fabs(v) <= 1); }
     void setEggRodureN(int n) override { FUZZ_CHECK(n >= 4 && n <= 12); }
-    void setEggDoubleDense(bool) override {}
-    void setDesignDefault(bool) override {}
-    void switchToDesignMode() override {}
-    void switchFromDesignMode() override {}
-    void toolUpdate() override {}
-    void adaptToData() override {}
-    void likeADaisy() override {}
-    void restoreBackColor() override {}
-    void setDesignMode() override {}
-    void updateGravityAnimation() override {}
-    void turnOffLocalSym() override {}
 
 private:
     int m_group;
