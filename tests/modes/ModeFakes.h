@@ -6,7 +6,9 @@
 #include "modes/ModeEngine.h"
 #include "modes/ModeHost.h"
 #include "pen/MyControls.h"
+#include "platform/Bundle.h"
 #include "platform/Button.h"
+#include "platform/Paths.h"
 #include "platform/Slider.h"
 #include "platform/UserDefaults.h"
 #include "platform/View.h"
@@ -224,6 +226,8 @@ protected:
     {
         VirtualTimeTest::SetUp();
         ensureGuiApp();
+        Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
+        Bundle::reset();
         UserDefaults::installStandard(std::make_shared<MemoryUserDefaults>());
     }
     // The controls as the main screen builds them at start-up.
