@@ -55,16 +55,22 @@ void ModeControls::buildGroupButtons()
 {
     View* parent = m_host.groupButtonView();
     // Tablet: three rows (the nine groups without 3-, 4- or 6-fold centres,
-    // then the square and the hexagonal groups); phone: the same, narrower.
-    const double w = phone() ? 48 : 58, h = phone() ? 34 : 40, gap = 6;
+    // then the square and the hexagonal groups); phone: rows of six.
+    const double w = phone() ? 44 : 58, h = phone() ? 34 : 40, gap = phone() ? 4 : 6;
+    auto place = [&](int p) {
+        if (phone())
+            return Point { double(p % 6), double(p / 6) };
+        return p < 9 ? Point { double(p), 0 } : p < 12 ? Point { double(p - 9), 1 } : Point { double(p - 12), 2 };
+    };
     for (int p = 0; p < kGroupButtonCount; ++p) {
-        const int row = p < 9 ? 0 : p < 12 ? 1 : 2;
-        const int column = p < 9 ? p : p < 12 ? p - 9 : p - 12;
-        const Rect frame { gap + column * (w + gap), gap + row * (h + gap), w, h };
-        m_groupButtons[size_t(p)] = W::groupButton(groupButtonTitle(p), frame, parent);
+        const Point at = place(p);
+        const Rect frame { gap + at.x * (w + gap), gap + at.y * (h + gap), w, h };
+        m_groupButtons[size_t(p)] = W::groupButton(groupButtonTitle(p), frame, parent, phone() ? 12 : 15);
         m_groupButtons[size_t(p)]->addAction([this, p](Control&) { switchToGroupAt(p); }, ControlEvent::TouchUpInside);
     }
-    m_rosetteSwitch = W::imageButton("RosetteSwitch.png", { gap + 6 * (w + gap), gap + 2 * (h + gap), h, h }, parent);
+    // On the phone the switch sits below the rows, clear of the rosette panel that replaces them.
+    const Rect switchFrame = phone() ? Rect { 258, 150, h, h } : Rect { gap + 6 * (w + gap), gap + 2 * (h + gap), h, h };
+    m_rosetteSwitch = W::imageButton("RosetteSwitch.png", switchFrame, parent);
     m_rosetteSwitch->setImage(Image::named("RosetteSwitchB.png"), ControlState::Selected);
     m_rosetteSwitch->addAction([this](Control&) { switchRosette(); }, ControlEvent::TouchUpInside);
 }

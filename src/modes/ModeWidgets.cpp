@@ -29,13 +29,13 @@ void addTo(const std::shared_ptr<View>& view, View* parent)
         parent->addSubview(view);
 }
 
-std::shared_ptr<Button> groupButton(const std::string& title, const Rect& frame, View* parent)
+std::shared_ptr<Button> groupButton(const std::string& title, const Rect& frame, View* parent, double fontSize)
 {
     auto button = std::make_shared<GroupButton>(frame, ButtonType::Custom);
     button->setTitle(title, ControlState::Normal);
     button->setTitleColor(Color::white(), ControlState::Normal);
     button->setTitleColor(kAccent, ControlState::Selected);
-    button->setTitleFont(Font::boldSystemFont(15));
+    button->setTitleFont(Font::boldSystemFont(fontSize));
     button->setCornerRadius(6);
     button->setBorderWidth(2);
     button->setSelected(false);

@@ -17,7 +17,7 @@ inline constexpr double kChosenAlpha = 1.0;
 inline constexpr double kOtherAlpha = 0.5;
 
 // A titled group button whose frame turns blue while it is selected.
-std::shared_ptr<Button> groupButton(const std::string& title, const Rect& frame, View* parent);
+std::shared_ptr<Button> groupButton(const std::string& title, const Rect& frame, View* parent, double fontSize = 15);
 // A custom button showing a bundle image in its normal state.
 std::shared_ptr<Button> imageButton(const std::string& image, const Rect& frame, View* parent);
 // As createButton:At:Image:To: makes it: at the rectangle's origin (10 points

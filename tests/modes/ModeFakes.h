@@ -131,6 +131,11 @@ class RecordingModeHost : public ModeHost {
 public:
     RecordingModeHost(Log& log, bool phone) : m_log(log), m_phone(phone)
     {
+        if (phone) {
+            // The phone's switchBox holds the group buttons and the rosette panel.
+            groupView->setFrame({ 0, 0, 300, 200 });
+            panelParent = groupView;
+        }
         sizeSliderWidget->setValue(0.6f);
         pen.selectedGroup = 11;
     }

@@ -118,27 +118,28 @@ TEST_F(ModeScreens, RosettePanelOnTabletAndPhone)
     advance(0.6);
     controls->rosetteOrderSlider()->setValue(12);
     controls->rosN();
-    const QImage tablet = renderToImage(*controls->rosetteButtons(), 2);
+    // Placed at the panel parent's origin, as the layout would place it.
+    controls->rosetteButtons()->setTransform({});
+    controls->rosetteButtons()->setFrame({ 0, 0, 260, 200 });
+    host->panelParent->setFrame({ 0, 0, 270, 200 });
+    const QImage tablet = renderToImage(*host->panelParent, 2);
     saveShot(tablet, "rosette_panel_tablet.png");
     // The chosen mirror button (alpha 0.8) shows brighter than the other (0.2).
     EXPECT_GT(brightness(tablet, { 40, 60, 120, 80 }), brightness(tablet, { 240, 60, 120, 80 }));
+    EXPECT_GT(peak(tablet, { 20, 260, 200, 40 }), 200) << "the order label";
 
     build(true);
     host->groupView->setBackgroundColor(Color::grey(0.12f));
-    host->panelParent = host->groupView; // the phone's switchBox holds both
-    controls.reset();
-    controls = std::make_unique<ModeControls>(engine, *host);
-    engine.controls = controls.get();
-    host->controls = controls.get();
-    controls->buildGroupButtons();
-    controls->buildRosettePanel();
-    controls->start();
+    const QImage groups = renderToImage(*host->groupView, 2);
+    saveShot(groups, "groups_phone.png");
     controls->switchRosette();
     advance(0.6);
     controls->rosRotate();
     const QImage phone = renderToImage(*host->groupView, 2);
     saveShot(phone, "rosette_panel_phone.png");
     EXPECT_EQ(controls->rosetteOrderLabel()->text(), "# = 7");
+    for (int p = 0; p < kGroupButtonCount; ++p)
+        EXPECT_EQ(groupAt(p).presentedAlpha(), 0.0);
 }
 
 // A loaded disc drawing, while the load blocks input, keeps its variant and
