@@ -9,8 +9,8 @@
 namespace rodozidi {
 
 struct ColorVariationRow {
-    // Icons of var1 to var3 ("AlphaZero.png" for a variant that does not exist);
-    // var0 always shows "CS1.png".
+    // Icons of var1 to var3 ("AlphaZero.png", the blank, for a variant that
+    // does not exist: the button shows no picture); var0 always shows "CS1.png".
     std::array<const char*, 3> images;
     // Bit v: button v is disabled.
     unsigned disabled { 0 };

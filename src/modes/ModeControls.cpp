@@ -15,10 +15,22 @@
 #include "pen/MyControls.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 namespace rodozidi {
 
 namespace W = ModeWidgets;
+
+namespace {
+
+// A variant that does not exist shows no picture at all.
+Image variantImage(const char* name)
+{
+    return std::string_view(name) == kBlankVariantImage ? Image() : Image::named(name);
+}
+
+} // namespace
 
 ModeControls::ModeControls(ModeEngine& engine, ModeHost& host)
     : m_engine(engine)
@@ -40,12 +52,14 @@ int ModeControls::penGroup() const
 
 bool ModeControls::hyperbolicOn() const { return m_hyperbolicButton && m_hyperbolicButton->isSelected(); }
 
-void ModeControls::onMain(void (ModeControls::*command)())
+void ModeControls::onMain(std::function<void(ModeControls&)> command)
 {
+    if (isMainThread())
+        return command(*this);
     std::weak_ptr<ModeControls*> alive = m_alive;
-    onMainThread([alive, command] {
+    onMainThread([alive, command = std::move(command)] {
         if (auto self = alive.lock())
-            ((**self).*command)();
+            command(**self);
     });
 }
 
@@ -79,7 +93,7 @@ void ModeControls::buildToolButtons(View* parent, const std::array<Rect, 4>& var
 {
     for (int v = 0; v < 4; ++v) {
         auto& button = m_variantButtons[size_t(v)];
-        button = W::imageButton(v == 0 ? kPlainVariantImage : kBlankVariantImage, variantFrames[size_t(v)], parent);
+        button = W::imageButton(v == 0 ? kPlainVariantImage : "", variantFrames[size_t(v)], parent);
         button->setAlpha(v == 0 ? W::kChosenAlpha : W::kOtherAlpha);
         button->setSelected(v == 0);
         button->addAction([this, v](Control&) { var(v); }, ControlEvent::TouchUpInside);
@@ -147,14 +161,11 @@ void ModeControls::selGroupNr(int group, Button* sender, bool silent)
 
 void ModeControls::selGroupNr(int group)
 {
-    if (!isMainThread()) {
-        std::weak_ptr<ModeControls*> alive = m_alive;
-        onMainThread([alive, group] {
-            if (auto self = alive.lock())
-                (**self).selGroupNr(group);
-        });
-        return;
-    }
+    onMain([group](ModeControls& self) { self.reapplyGroup(group); });
+}
+
+void ModeControls::reapplyGroup(int group)
+{
     if (blocked())
         return;
     if (MyControls* pen = m_host.penState())
@@ -203,41 +214,16 @@ void ModeControls::designGroupFilter(long designGrid)
     applyAvailability();
 }
 
-void ModeControls::showAllGroups()
+void ModeControls::showAllGroups() { filterOnMain(0); }
+void ModeControls::hideNonSquareGroups() { filterOnMain(1); }
+void ModeControls::hideNonTriangleGroups() { filterOnMain(2); }
+void ModeControls::hideNonSqueezablePGroups() { filterOnMain(3); }
+void ModeControls::hideNonShearableGroups() { filterOnMain(4); }
+void ModeControls::hideNonSqueezableCGroups() { filterOnMain(5); }
+
+void ModeControls::filterOnMain(long designGrid)
 {
-    if (!isMainThread())
-        return onMain(&ModeControls::showAllGroups);
-    designGroupFilter(0);
-}
-void ModeControls::hideNonSquareGroups()
-{
-    if (!isMainThread())
-        return onMain(&ModeControls::hideNonSquareGroups);
-    designGroupFilter(1);
-}
-void ModeControls::hideNonTriangleGroups()
-{
-    if (!isMainThread())
-        return onMain(&ModeControls::hideNonTriangleGroups);
-    designGroupFilter(2);
-}
-void ModeControls::hideNonSqueezablePGroups()
-{
-    if (!isMainThread())
-        return onMain(&ModeControls::hideNonSqueezablePGroups);
-    designGroupFilter(3);
-}
-void ModeControls::hideNonShearableGroups()
-{
-    if (!isMainThread())
-        return onMain(&ModeControls::hideNonShearableGroups);
-    designGroupFilter(4);
-}
-void ModeControls::hideNonSqueezableCGroups()
-{
-    if (!isMainThread())
-        return onMain(&ModeControls::hideNonSqueezableCGroups);
-    designGroupFilter(5);
+    onMain([designGrid](ModeControls& self) { self.designGroupFilter(designGrid); });
 }
 
 void ModeControls::hideNonHyperbolicGroups()
@@ -331,7 +317,7 @@ void ModeControls::adjustColorVariations(int group)
         for (int v = 0; v < 4; ++v)
             if (Button* button = m_variantButtons[size_t(v)].get()) {
                 if (v > 0)
-                    button->setImage(Image::named(kBlankVariantImage), ControlState::Normal);
+                    button->setImage(variantImage(kBlankVariantImage), ControlState::Normal);
                 button->setEnabled(false);
             }
         var(0);
@@ -343,7 +329,7 @@ void ModeControls::adjustColorVariations(int group)
         Button* button = m_variantButtons[size_t(v)].get();
         if (!button)
             continue;
-        button->setImage(Image::named(row.images[size_t(v - 1)]), ControlState::Normal);
+        button->setImage(variantImage(row.images[size_t(v - 1)]), ControlState::Normal);
         if (row.disabled & (1u << v)) {
             button->setEnabled(false);
             selectedDisabled = selectedDisabled || button->isSelected();
@@ -412,16 +398,12 @@ void ModeControls::likeADaisy()
 
 void ModeControls::enableDesignMode()
 {
-    if (!isMainThread())
-        return onMain(&ModeControls::enableDesignMode);
-    m_host.toolEnableDesignMode();
+    onMain([](ModeControls& self) { self.m_host.toolEnableDesignMode(); });
 }
 
 void ModeControls::disableDesignMode()
 {
-    if (!isMainThread())
-        return onMain(&ModeControls::disableDesignMode);
-    m_host.toolDisableDesignMode();
+    onMain([](ModeControls& self) { self.m_host.toolDisableDesignMode(); });
 }
 
 bool ModeControls::designModeOn() const { return UserDefaults::standard().boolForKey("design"); }
@@ -451,17 +433,10 @@ void ModeControls::setGroupColorSphere(int group, int colorVariant, int sphere, 
                                        bool squareRosettes, int texture)
 {
     const GroupHandOff handOff { group, colorVariant, sphere, rosetteMir, rosetteN, squareRosettes, texture };
-    if (!isMainThread()) {
-        std::weak_ptr<ModeControls*> alive = m_alive;
-        onMainThread([alive, handOff] {
-            if (auto self = alive.lock())
-                (**self).setGroupColorSphere(handOff.group, handOff.colorVar, handOff.sphere, handOff.rosetteMir,
-                                             handOff.rosetteN, handOff.squareRosettes, handOff.texture);
-        });
-        return;
-    }
-    m_engine.applyDocumentSymmetry(handOff);
-    showDocumentSymmetry(handOff);
+    onMain([handOff](ModeControls& self) {
+        self.m_engine.applyDocumentSymmetry(handOff);
+        self.showDocumentSymmetry(handOff);
+    });
 }
 
 void ModeControls::showDocumentSymmetry(const GroupHandOff& h)
@@ -490,34 +465,9 @@ void ModeControls::showDocumentSymmetry(const GroupHandOff& h)
         applyAvailability();
     }
 
-    if (group == 20) {
-        if (m_rosSlider)
-            m_rosSlider->setValue(static_cast<float>(h.rosetteN));
-        rosN();
-        if (h.rosetteMir)
-            rosMirrorCold();
-        else
-            rosRotateCold();
-        coldSwitchRosette(true);
-        if (h.squareRosettes)
-            rosSquare();
-        else
-            rosRound();
-    } else {
-        coldSwitchRosette(false);
-    }
+    showDocumentRosette(h);
     m_host.penStateNeedsDisplay();
-
-    if (!m_host.proActive() && (color != 0 || (sphere != -1 && sphere != 4)))
-        m_host.showToolColumnForDocument();
-    if (m_host.proActive()) {
-        adjustColorVariations(group);
-        selectVariantButton(color);
-    }
-    if (color != 0) {
-        adjustColorVariations(group);
-        selectVariantButton(color);
-    }
+    showDocumentVariant(group, color, sphere);
 
     const bool solid = sphere != -1 && sphere < 100;
     m_host.showDocumentSphere(solid, sphere, group);
@@ -529,6 +479,39 @@ void ModeControls::showDocumentSymmetry(const GroupHandOff& h)
         // The loaded disc's variant, applied though the load blocks input.
         applyVariant(std::clamp(sphere - 101, 0, 3));
         hideNonHyperbolicGroups();
+    }
+}
+
+void ModeControls::showDocumentRosette(const GroupHandOff& h)
+{
+    if (h.group != 20)
+        return coldSwitchRosette(false);
+    if (m_rosSlider)
+        m_rosSlider->setValue(static_cast<float>(h.rosetteN));
+    rosN();
+    if (h.rosetteMir)
+        rosMirrorCold();
+    else
+        rosRotateCold();
+    coldSwitchRosette(true);
+    if (h.squareRosettes)
+        rosSquare();
+    else
+        rosRound();
+}
+
+void ModeControls::showDocumentVariant(int group, int color, int sphere)
+{
+    // A drawing with a variant, a solid or the disc opens the tool column that holds their buttons.
+    if (!m_host.proActive() && (color != 0 || (sphere != -1 && sphere != 4)))
+        m_host.showToolColumnForDocument();
+    if (m_host.proActive()) {
+        adjustColorVariations(group);
+        selectVariantButton(color);
+    }
+    if (color != 0) {
+        adjustColorVariations(group);
+        selectVariantButton(color);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "symmetry/GroupSwitchPorts.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace rodozidi {
@@ -158,11 +159,17 @@ private:
     // The panel animation of the rosette switch: group buttons and panel
     // widgets to the rosette state, the pen size slider to size.
     void rosettePanelAnimation(bool on, float size, bool cold);
+    void buildRosettePairs(View* parent);
+    void showDocumentRosette(const GroupHandOff& handOff);
+    void showDocumentVariant(int group, int color, int sphere);
     void selectRosettePair(const std::shared_ptr<Button>& on, const std::shared_ptr<Button>& off);
     void setRosetteDesignDefault();
     bool hyperbolicOn() const;
-    // SymmetryModeControls callbacks may come from the engine's queue.
-    void onMain(void (ModeControls::*command)());
+    // SymmetryModeControls callbacks may come from the engine's queue: run
+    // at once on the main thread, else posted there.
+    void onMain(std::function<void(ModeControls&)> command);
+    void filterOnMain(long designGrid);
+    void reapplyGroup(int group);
 
     ModeEngine& m_engine;
     ModeHost& m_host;

@@ -66,6 +66,26 @@ void ModeControls::buildRosettePanel()
     m_rosLabel->setText("# = 7");
     W::addTo(m_rosLabel, parent);
 
+    buildRosettePairs(parent);
+    if (onPhone) {
+        m_rosSlider->setAlpha(0);
+        m_rosLabel->setAlpha(0);
+        return rosN();
+    }
+    m_rosPlus = W::imageButton("ButPlus.png", { 160, 126, 30, 30 }, parent);
+    m_rosMinus = W::imageButton("ButMinus.png", { 110, 126, 30, 30 }, parent);
+    for (Button* button : { m_rosPlus.get(), m_rosMinus.get() }) {
+        button->setBorderWidth(0);
+        button->setAlpha(0.5);
+    }
+    m_rosPlus->addAction([this](Control&) { rosPlus(); }, ControlEvent::TouchUpInside);
+    m_rosMinus->addAction([this](Control&) { rosMinus(); }, ControlEvent::TouchUpInside);
+    rosN();
+}
+
+void ModeControls::buildRosettePairs(View* parent)
+{
+    const bool onPhone = phone();
     m_rosMirror = W::pictureButton("RosBut2.png", onPhone ? Rect { 20, 10, 100, 60 } : Rect { 10, 10, 100, 60 }, parent);
     m_rosRotate = W::pictureButton("RosBut1.png", onPhone ? Rect { 115, 10, 100, 60 } : Rect { 110, 10, 100, 60 }, parent);
     m_rosSquare = W::imageButton("RosSquare.png", { 210, 20, 40, 40 }, parent);
@@ -85,24 +105,11 @@ void ModeControls::buildRosettePanel()
     m_rosRound->addAction([this](Control&) { rosRound(); }, ControlEvent::TouchUpInside);
     m_rosMirror->setSelected(true);
     m_rosRound->setSelected(true);
+    // Hidden on the phone until the rosette is on.
     m_rosMirror->setAlpha(onPhone ? 0 : kPairChosen);
     m_rosRound->setAlpha(onPhone ? 0 : kPairChosen);
     m_rosRotate->setAlpha(onPhone ? 0 : kPairOther);
     m_rosSquare->setAlpha(onPhone ? 0 : kPairOther);
-    if (onPhone) {
-        m_rosSlider->setAlpha(0);
-        m_rosLabel->setAlpha(0);
-    } else {
-        m_rosPlus = W::imageButton("ButPlus.png", { 160, 126, 30, 30 }, parent);
-        m_rosMinus = W::imageButton("ButMinus.png", { 110, 126, 30, 30 }, parent);
-        for (Button* button : { m_rosPlus.get(), m_rosMinus.get() }) {
-            button->setBorderWidth(0);
-            button->setAlpha(0.5);
-        }
-        m_rosPlus->addAction([this](Control&) { rosPlus(); }, ControlEvent::TouchUpInside);
-        m_rosMinus->addAction([this](Control&) { rosMinus(); }, ControlEvent::TouchUpInside);
-    }
-    rosN();
 }
 
 int ModeControls::rosetteOrder() const { return m_rosSlider ? rosetteOrderOf(m_rosSlider->value()) : 7; }

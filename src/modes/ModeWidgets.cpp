@@ -48,7 +48,8 @@ std::shared_ptr<Button> groupButton(const std::string& title, const Rect& frame,
 std::shared_ptr<Button> imageButton(const std::string& image, const Rect& frame, View* parent)
 {
     auto button = std::make_shared<Button>(frame, ButtonType::Custom);
-    button->setImage(Image::named(image), ControlState::Normal);
+    if (!image.empty())
+        button->setImage(Image::named(image), ControlState::Normal);
     button->showsTouchWhenHighlighted = true;
     addTo(button, parent);
     return button;

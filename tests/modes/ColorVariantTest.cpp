@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace rodozidi::test {
 namespace {
 
@@ -77,7 +79,9 @@ TEST(ColorVariationTable, EveryIconIsInTheBundle)
     Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
     for (const TableRow& row : kRows)
         for (const char* image : row.images)
-            EXPECT_FALSE(Image::named(image).isNull()) << image;
+            if (std::string_view(image) != Z) {
+                EXPECT_FALSE(Image::named(image).isNull()) << image;
+            }
     for (const char* image : { "CS1.png", "digit1.png", "digit2.png", "digit3.png", "digit4.png", "Hyp.png", "HypBl.png",
                                "RosBut1.png", "RosBut2.png", "RosSquare.png", "RosRound.png", "ButPlus.png",
                                "ButMinus.png", "RosetteSwitch.png", "RosetteSwitchB.png" })

@@ -110,11 +110,7 @@ public:
         controls->buildGroupButtons();
         controls->buildRosettePanel();
         controls->start();
-        std::array<Rect, 4> frames;
-        for (int v = 0; v < 4; ++v)
-            frames[size_t(v)] = Rect { 8.0 + 52 * v, 8, 44, 44 };
-        tools->setBackgroundColor(Color::grey(0.1f));
-        controls->buildToolButtons(tools.get(), frames, { 216, 8, 44, 44 });
+        buildToolRow(*controls, tools.get());
         settle();
     }
     ~ModeEngineRig()

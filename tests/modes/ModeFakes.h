@@ -223,6 +223,15 @@ private:
     bool m_phone;
 };
 
+// The tool column's part: four variant buttons in a row, the disc button after them.
+inline void buildToolRow(ModeControls& controls, View* parent)
+{
+    std::array<Rect, 4> frames;
+    for (int v = 0; v < 4; ++v)
+        frames[size_t(v)] = Rect { 8.0 + 52 * v, 8, 44, 44 };
+    controls.buildToolButtons(parent, frames, { 216, 8, 44, 44 });
+}
+
 // Mode controls over the recording engine and host, on a virtual clock, with
 // the user defaults in memory.
 class ModeControlsTest : public VirtualTimeTest {
@@ -245,10 +254,7 @@ protected:
         controls->buildGroupButtons();
         controls->buildRosettePanel();
         controls->start();
-        std::array<Rect, 4> frames;
-        for (int v = 0; v < 4; ++v)
-            frames[size_t(v)] = Rect { 10.0 + 50 * v, 10, 44, 44 };
-        controls->buildToolButtons(tools.get(), frames, { 210, 10, 44, 44 });
+        buildToolRow(*controls, tools.get());
         log.clear();
     }
     Button& groupAt(int position) { return *controls->groupButton(position); }
@@ -257,7 +263,7 @@ protected:
     RecordingModeEngine engine { log };
     std::unique_ptr<RecordingModeHost> host;
     std::unique_ptr<ModeControls> controls;
-    std::shared_ptr<View> tools = View::make(Rect { 0, 0, 300, 64 });
+    std::shared_ptr<View> tools = View::make(Rect { 0, 0, 268, 60 });
 };
 
 } // namespace rodozidi::test

@@ -5,6 +5,7 @@
 #include "ModeEngineRig.h"
 
 #include "paint/document/DocumentJournal.h"
+#include "paint/replay/ReplayTestKit.h"
 #include "platform/Label.h"
 #include "symmetry/HyperbolicTiling.h"
 
@@ -203,6 +204,37 @@ TEST_F(RealEngine, TheRosetteSwitchChangesTheEngineAtTheTap)
     EXPECT_EQ(rig.sym().group, 13) << "the engine's restoreFromRosette reached the controls through the store";
     EXPECT_FALSE(rig.sym().rosetteMode);
     EXPECT_TRUE(rig.controls->groupButton(13)->isSelected());
+}
+
+// Attached straight to the engine's port, the controls take the engine's
+// callbacks themselves: leaving a rosette, the design filters, the return to
+// the last stroke's group.
+TEST_F(RealEngine, AttachedToTheEnginesPort)
+{
+    ModeEngineRig rig;
+    ASSERT_TRUE(rig.ok);
+    rig.master.controls = nullptr; // nothing through the store's master
+    rig.view->modeControlsPort().attach(rig.controls.get());
+    rig.controls->groupButton(14)->sendActionsForControlEvents(ControlEvent::TouchUpInside); // P31m
+    rig.settle();
+    rig.controls->switchRosette();
+    rig.settle();
+    rig.controls->switchRosette();
+    rig.settle();
+    EXPECT_EQ(rig.sym().group, 14);
+    EXPECT_EQ(rig.host->pen.selectedGroup, 14);
+
+    rig.store->addStroke(replayStroke(10, 14));
+    rig.sym().designGrid = 2;
+    UserDefaults::standard().setBool("design", true);
+    rig.sym().setDesignMode();
+    EXPECT_FALSE(rig.controls->groupButton(2)->isEnabled()) << "the triangle lock reached the buttons";
+    EXPECT_TRUE(rig.controls->groupButton(16)->isEnabled());
+    rig.sym().designGrid = 0;
+    UserDefaults::standard().setBool("design", false);
+    rig.sym().setDesignMode();
+    EXPECT_TRUE(rig.controls->groupButton(2)->isEnabled());
+    rig.view->modeControlsPort().detach(rig.controls.get());
 }
 
 TEST_F(RealEngine, TheDiscInEachOfItsTwelveTilings)
