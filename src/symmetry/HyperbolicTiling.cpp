@@ -21,7 +21,9 @@ const std::array<HypVariant, 12> HypVariantTable { {
     { 2, 0, "hypmask_p6_732.png", 7, 2, 0.23972731443658, 0.11544659006755, { 7, 3, 2 }, 2 },
     { 2, 1, "hypmask_p6_642.png", 6, 2, 0.35871946760715, 0.20710678118655, { 6, 4, 2 }, 2 },
     { 2, 2, "hypmask_p6_542.png", 5, 2, 0.24558411369952, 0.17842730280521, { 5, 4, 2 }, 2 },
-    { 2, 3, "hypmask_p6_633.png", 6, 3, 0.52379272896488, 0.30241187306744, { 6, 3, 3 }, 2 },
+    // The 3-fold corner at radius sqrt((sqrt 3 - 1) / 2), the closed form of
+    // tanh(d / 2) for this triangle, at pi / 6.
+    { 2, 3, "hypmask_p6_633.png", 6, 3, 0.52394565828751, 0.30250016685303, { 6, 3, 3 }, 2 },
 } };
 
 const HypVariant* hypVariantFor(int group, int variant)

@@ -1,5 +1,8 @@
 #include "symmetry/PlaneGroupLists.h"
 
+#include "symmetry/GroupSwitch.h"
+#include "symmetry/Rosette.h"
+
 namespace rodozidi {
 
 namespace {
@@ -251,6 +254,10 @@ constexpr unsigned kPlaneVariantsNotOffered[17] = {
     0,                     // P6m
 };
 
+// Pairs whose own list draws no group or another one, as bits 1 << variant:
+// P1's variant 3 is its one entry in two colours, Pg's variant 2 is a Pm list.
+constexpr unsigned kPlaneVariantsDrawingNoGroup[17] = { 1u << 3, 0, 0, 1u << 2 };
+
 } // namespace
 
 const char* builderName(ListBuilder builder) { return kBuilderNames[size_t(builder)]; }
@@ -310,9 +317,24 @@ bool offersColorVariant(int group, int colorVariant, int rosetteN, bool rosetteM
     }
 }
 
+bool dispatchDrawsItsGroup(int group, int colorVariant, int rosetteN, bool rosetteMir)
+{
+    const auto own = colorVariantBuilder(group, colorVariant);
+    if (!own)
+        return false;
+    if (group != kGroupRosette)
+        return (kPlaneVariantsDrawingNoGroup[group] & (1u << colorVariant)) == 0;
+    // Every rosette list is its whole group; the count decides how much is drawn.
+    const int order = clampRosetteOrder(rosetteN);
+    const int length = rosetteMir ? 2 * order : order;
+    const RosetteLayout layout = own->builder == ListBuilder::RosetteV2 ? RosetteLayout::Grouped : RosetteLayout::Interleaved;
+    const int colours = colorVariant == 0 ? 1 : own->colorsAfter != 0 ? own->colorsAfter : rosetteColorCount(order, rosetteMir, layout);
+    return length % colours == 0;
+}
+
 std::optional<GroupDispatch> effectiveDispatch(int group, int colorVariant, int rosetteN, bool rosetteMir)
 {
-    if (offersColorVariant(group, colorVariant, rosetteN, rosetteMir))
+    if (dispatchDrawsItsGroup(group, colorVariant, rosetteN, rosetteMir))
         return colorVariantBuilder(group, colorVariant);
     auto plain = colorVariantBuilder(group, 0);
     if (plain)

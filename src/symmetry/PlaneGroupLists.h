@@ -70,8 +70,17 @@ std::optional<GroupDispatch> colorVariantBuilder(int group, int colorVariant);
 // is always offered; for the rosette the answer depends on its order and mirrors.
 bool offersColorVariant(int group, int colorVariant, int rosetteN, bool rosetteMir);
 
-// What the dispatchers build: a pair that the group does not offer is built as
-// variant 0 in one colour, so every entry is drawn. nullopt when no builder runs.
+// Whether the dispatchers' own list for the pair draws its group: its length is
+// a multiple of the colour count (the renderer draws length / count copies of
+// each class), and the drawn entries are the group itself. Every offered pair
+// does; of the others, P1 variant 3 draws nothing, Pg variant 2 draws Pm, and a
+// rosette's variant 3 leaves copies out when 3 does not divide its length.
+bool dispatchDrawsItsGroup(int group, int colorVariant, int rosetteN, bool rosetteMir);
+
+// What the dispatchers build: a pair whose own list does not draw its group
+// (a damaged or foreign document may carry one) is built as variant 0 in one
+// colour; any other pair keeps its list and colours, offered or not.
+// nullopt when no builder runs.
 std::optional<GroupDispatch> effectiveDispatch(int group, int colorVariant, int rosetteN, bool rosetteMir);
 
 } // namespace rodozidi

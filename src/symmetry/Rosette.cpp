@@ -49,10 +49,10 @@ int rosetteColorCount(int order, bool mirrors, RosetteLayout layout)
             return 2;
         return byThree ? 3 : 1;
     }
-    // Grouped: entry i is R_i or M_(i-N), so classes run by the index of the
-    // rotation; two or three classes fit only when they divide the order.
-    if (mirrors && even)
-        return 2;
+    // Grouped: entry i is R_i or M_(i-N). With mirrors the list is 2N long, so
+    // two classes always fit; an odd order divisible by 3 takes three.
+    if (mirrors)
+        return !even && byThree ? 3 : 2;
     return byThree ? 3 : 1;
 }
 

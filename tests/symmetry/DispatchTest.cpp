@@ -98,7 +98,8 @@ struct Outcome {
 
 TEST(Dispatch, EveryPairBuildsADrawableList)
 {
-    // Pairs the buttons do not offer (marked *) are built as the plain group in one colour.
+    // Pairs the buttons do not offer are marked *; the two whose own list draws
+    // no group or another one (P1 variant 3, Pg variant 2) are built plain in one colour.
     const Outcome table[] = {
         { 0, 0, B::P1, 1, 1, 1 },      { 0, 1, B::P1V1, 4, 2, 2 },    { 0, 2, B::P1V2, 9, 3, 3 },
         { 0, 3, B::P1, 1, 1, 1 }, // *
@@ -106,25 +107,25 @@ TEST(Dispatch, EveryPairBuildsADrawableList)
         { 1, 3, B::P2V3, 18, 3, 3 },   { 2, 0, B::PM, 2, 1, 1 },      { 2, 1, B::PM, 2, 2, 1 },
         { 2, 2, B::PMV2, 8, 2, 2 },    { 2, 3, B::PMV3, 8, 2, 2 },    { 3, 0, B::PG, 2, 1, 1 },
         { 3, 1, B::PG, 2, 2, 1 },      { 3, 2, B::PG, 2, 1, 1 }, // *
-        { 3, 3, B::PG, 2, 1, 1 }, // *
-        { 4, 0, B::CM, 2, 1, 1 },      { 4, 1, B::CM, 2, 2, 1 },      { 4, 2, B::CM, 2, 1, 1 }, // *
-        { 4, 3, B::CM, 2, 1, 1 }, // *
+        { 3, 3, B::PG, 2, 2, 1 }, // *
+        { 4, 0, B::CM, 2, 1, 1 },      { 4, 1, B::CM, 2, 2, 1 },      { 4, 2, B::CM, 2, 2, 1 }, // *
+        { 4, 3, B::CM, 2, 2, 1 }, // *
         { 5, 0, B::PMG, 4, 1, 1 },     { 5, 1, B::PMG, 4, 2, 1 },     { 5, 2, B::PMGV2, 4, 2, 1 },
         { 5, 3, B::PMGV3, 4, 2, 1 },   { 6, 0, B::PMM, 4, 1, 1 },     { 6, 1, B::PMM, 4, 2, 1 },
-        { 6, 2, B::PMMV2, 4, 2, 1 },   { 6, 3, B::PMM, 4, 1, 1 }, // *
+        { 6, 2, B::PMMV2, 4, 2, 1 },   { 6, 3, B::PMM, 4, 2, 1 }, // *
         { 7, 0, B::PGG, 4, 1, 1 },     { 7, 1, B::PGG, 4, 2, 1 },     { 7, 2, B::PGGV2, 4, 2, 1 },
-        { 7, 3, B::PGG, 4, 1, 1 }, // *
+        { 7, 3, B::PGG, 4, 2, 1 }, // *
         { 8, 0, B::CMM, 4, 1, 1 },     { 8, 1, B::CMM, 4, 2, 1 },     { 8, 2, B::CMMV2, 4, 2, 1 },
-        { 8, 3, B::CMM, 4, 1, 1 }, // *
+        { 8, 3, B::CMM, 4, 2, 1 }, // *
         { 9, 0, B::P4, 4, 1, 1 },      { 9, 1, B::P4, 4, 2, 1 },      { 9, 2, B::P4Col, 16, 2, 2 },
         { 9, 3, B::P4, 4, 4, 1 },      { 10, 0, B::P4M, 8, 1, 1 },    { 10, 1, B::P4M, 8, 2, 1 },
         { 10, 2, B::P4MV2, 8, 2, 1 },  { 10, 3, B::P4MV3, 8, 2, 1 },  { 11, 0, B::P4G, 8, 1, 1 },
-        { 11, 1, B::P4G, 8, 2, 1 },    { 11, 2, B::P4GV2, 8, 2, 1 },  { 11, 3, B::P4G, 8, 1, 1 }, // *
+        { 11, 1, B::P4G, 8, 2, 1 },    { 11, 2, B::P4GV2, 8, 2, 1 },  { 11, 3, B::P4G, 8, 2, 1 }, // *
         { 12, 0, B::P3, 3, 1, 1 },     { 12, 1, B::P3, 3, 3, 1 },     { 12, 2, B::P3V2, 9, 3, 3 },
-        { 12, 3, B::P3, 3, 1, 1 }, // *
+        { 12, 3, B::P3, 3, 3, 1 }, // *
         { 13, 0, B::P3M1, 6, 1, 1 },   { 13, 1, B::P3M1V1, 6, 2, 1 }, { 13, 2, B::P3M1, 6, 3, 1 },
         { 13, 3, B::P3M1V2, 18, 3, 3 }, { 14, 0, B::P31M, 6, 1, 1 },  { 14, 1, B::P31M, 6, 3, 1 },
-        { 14, 2, B::P31MV2, 18, 3, 3 }, { 14, 3, B::P31M, 6, 1, 1 }, // *
+        { 14, 2, B::P31MV2, 18, 3, 3 }, { 14, 3, B::P31M, 6, 3, 1 }, // *
         { 15, 0, B::P6, 6, 1, 1 },     { 15, 1, B::P6, 6, 2, 1 },     { 15, 2, B::P6, 6, 3, 1 },
         { 15, 3, B::P6V3, 18, 3, 3 },  { 16, 0, B::P6M, 12, 1, 1 },   { 16, 1, B::P6MV1, 12, 2, 1 },
         { 16, 2, B::P6MV2, 12, 2, 1 }, { 16, 3, B::P6M, 12, 3, 1 },
@@ -249,7 +250,7 @@ TEST(Dispatch, RosetteGroupSetsExpandAndItsColourCount)
     engine.initGroupVar3(true);
     EXPECT_EQ(engine.expand, 1.0);
     EXPECT_EQ(engine.nColors, 3);
-    // Order 7 with mirrors does not offer variant 3: one colour.
+    // Order 7 with mirrors: variant 3 would leave two of its 14 copies out, so one colour.
     engine.rosetteN = 7;
     engine.initGroupVar3(true);
     EXPECT_EQ(engine.nColors, 1);

@@ -83,8 +83,8 @@ const Expected expectedRows[12] = {
     { "hypmask_p6_633.png", 6, 3, 3, 3 },
 };
 
-// The table row whose first reference point is off the exact tiling.
-const std::set<std::string> knownOffRows { "hypmask_p6_633.png" };
+// Table rows whose first reference point is off the exact tiling: none.
+const std::set<std::string> knownOffRows {};
 
 } // namespace
 
@@ -119,8 +119,8 @@ TEST(HyperbolicTiling, TableRadiiAreTheTilingsCentreDistances)
     HyperbolicTiling t = freshTiling();
     t.group = 15;
     t.setHypMode(3);
-    EXPECT_EQ(t.hypRefpts[0], static_cast<float>(0.52379272896488));
-    EXPECT_EQ(t.hypRefpts[1], static_cast<float>(0.30241187306744));
+    EXPECT_EQ(t.hypRefpts[0], static_cast<float>(0.52394565828751));
+    EXPECT_EQ(t.hypRefpts[1], static_cast<float>(0.30250016685303));
 }
 
 TEST(HyperbolicTiling, ReferencePointsOfP4VariantZero)

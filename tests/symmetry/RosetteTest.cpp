@@ -105,9 +105,9 @@ TEST(RosetteList, ColourCountOfEachLayout)
         int grouped;
     };
     const Row rows[] = {
-        { 1, false, 1, 1 }, { 1, true, 2, 1 }, { 2, false, 2, 1 }, { 2, true, 2, 2 },
+        { 1, false, 1, 1 }, { 1, true, 2, 2 }, { 2, false, 2, 1 }, { 2, true, 2, 2 },
         { 4, false, 2, 1 }, { 4, true, 2, 2 }, { 6, false, 2, 3 }, { 6, true, 2, 2 },
-        { 7, false, 1, 1 }, { 7, true, 2, 1 }, { 9, false, 3, 3 }, { 9, true, 2, 3 },
+        { 7, false, 1, 1 }, { 7, true, 2, 2 }, { 9, false, 3, 3 }, { 9, true, 2, 3 },
         { 3, false, 3, 3 }, { 12, false, 2, 3 }, { 15, true, 2, 3 },
     };
     for (const Row& row : rows) {
@@ -138,8 +138,8 @@ Dispatched dispatchRosette(int n, bool mirrors, int variant, int colorsBefore = 
     return { engine.transformations, engine.nColors, engine.numberOfColors() };
 }
 
-// What the engine draws for (N, mirrors, variant); variants the colour buttons
-// do not offer are drawn plain.
+// What the engine draws for (N, mirrors, variant); of the variants the colour
+// buttons do not offer, those whose list would leave copies out are drawn plain.
 TEST(RosetteList, DispatchTableForOrderMirrorsAndVariant)
 {
     struct Row {
@@ -151,17 +151,17 @@ TEST(RosetteList, DispatchTableForOrderMirrorsAndVariant)
     const L I = L::Interleaved, G = L::Grouped;
     const Row rows[] = {
         { 1, false, { I, I, I, I }, { 1, 1, 1, 1 } },
-        { 1, true, { I, I, I, I }, { 1, 2, 1, 1 } },
+        { 1, true, { I, I, G, I }, { 1, 2, 2, 1 } },
         { 2, false, { I, I, I, I }, { 1, 2, 1, 1 } },
         { 2, true, { I, I, G, I }, { 1, 2, 2, 1 } },
         { 4, false, { I, I, I, I }, { 1, 2, 1, 1 } },
         { 4, true, { I, I, G, I }, { 1, 2, 2, 1 } },
-        { 6, false, { I, I, G, I }, { 1, 2, 3, 1 } },
+        { 6, false, { I, I, G, I }, { 1, 2, 3, 3 } },
         { 6, true, { I, I, G, I }, { 1, 2, 2, 3 } },
         { 7, false, { I, I, I, I }, { 1, 1, 1, 1 } },
-        { 7, true, { I, I, I, I }, { 1, 2, 1, 1 } },
-        { 9, false, { I, I, I, I }, { 1, 3, 1, 1 } },
-        { 9, true, { I, I, G, I }, { 1, 2, 3, 1 } },
+        { 7, true, { I, I, G, I }, { 1, 2, 2, 1 } },
+        { 9, false, { I, I, G, I }, { 1, 3, 3, 3 } },
+        { 9, true, { I, I, G, I }, { 1, 2, 3, 3 } },
     };
     for (const Row& row : rows) {
         for (int v = 0; v < 4; ++v) {
@@ -174,8 +174,11 @@ TEST(RosetteList, DispatchTableForOrderMirrorsAndVariant)
     }
 }
 
-// Every copy is drawn, and each colour variant colours the rosette so that
-// its symmetries permute the colours (a colour symmetry, not a random one).
+// Every copy is drawn, and each colour variant the buttons offer colours the
+// rosette so that its symmetries permute the colours (a colour symmetry, not a
+// random one). A loaded document may carry another variant; it keeps the
+// colours of its list (two for a mirrored odd order under variant 2), which
+// need not be a colour symmetry.
 TEST(RosetteList, EveryOrderDrawsEveryCopyInAConsistentColouring)
 {
     for (int n = 1; n <= 64; ++n) {
@@ -201,6 +204,8 @@ TEST(RosetteList, EveryOrderDrawsEveryCopyInAConsistentColouring)
                         ADD_FAILURE() << "not in the list";
                         return -1;
                     };
+                    if (!offersColorVariant(kGroupRosette, v, n, mirrors))
+                        continue;
                     // Applying any symmetry g maps copy h (class c) to copy g∘h; the class
                     // of g∘h must depend on c only.
                     for (const Element g : elements) {
@@ -226,14 +231,14 @@ TEST(RosetteBuilder, SetsBasisCellListAndColoursWhateverCameBefore)
     host.attach(engine);
     engine.rosetteN = 7;
     engine.rosetteMir = true;
-    engine.nColors = 2;
+    engine.nColors = 5;
     engine.personalInitRosetteV2();
     EXPECT_EQ(engine.bas1, Point(100, 100));
     EXPECT_EQ(engine.bas2, Point(100, -100));
     EXPECT_EQ(engine.shiftpoints, std::vector<Point> { Point(-256, -256) });
     EXPECT_EQ(engine.shiftpoints2, std::vector<Point> { Point(256, 256) });
     EXPECT_EQ(engine.transformations.size(), 14u);
-    EXPECT_EQ(engine.nColors, 1); // set explicitly, not the 2 left from before
+    EXPECT_EQ(engine.nColors, 2); // set explicitly, not the 5 left from before
 
     // Orders from a document are clamped before they reach the list.
     for (const auto& [order, length] : { std::pair { 0, 1 }, { -3, 1 }, { 65, 64 }, { 1000, 64 } }) {
@@ -315,8 +320,8 @@ TEST(RosetteEngine, NewOrderOrMirrorsRebuildTheFirstListAndRedraw)
     SymmetryEngine engine;
     host.attach(engine);
     engine.setGroup(kGroupRosette);
-    engine.setColorMode(2); // the grouped layout
-    ASSERT_EQ(engine.transformations, rosetteTransformations(7, true, L::Interleaved)); // 7: not offered
+    engine.setColorMode(2); // the grouped layout, offered or not
+    ASSERT_EQ(engine.transformations, rosetteTransformations(7, true, L::Grouped));
     engine.setRosetteValues(true, 6);
     ASSERT_EQ(engine.transformations, rosetteTransformations(6, true, L::Interleaved));
     engine.setColorMode(0);
