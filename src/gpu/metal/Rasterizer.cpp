@@ -80,6 +80,7 @@ struct Setup {
     FragmentSpanFunction span { nullptr }; // null when the draw shades pixel by pixel
     VertexLayout layout;
     int width { 0 }, height { 0 };
+    PixelBox clip;            // the pixels the draw may write: the target, or its part in the scissor
     std::vector<Tri> tris;
     std::vector<float> planes;
     std::vector<float> gradients;
@@ -98,6 +99,7 @@ struct Setup {
         layout = { pipe.vertex().varyingCount, pipe.vertex().flatCount };
         width = request.target->levelWidth(request.level);
         height = request.target->levelHeight(request.level);
+        clip = request.scissor ? request.scissor->clipped(width, height) : PixelBox { 0, 0, width, height };
         tris.clear();
         planes.clear();
         gradients.clear();
@@ -239,10 +241,10 @@ bool placeTriangle(const Setup& s, const Snapped& p, Tri& t)
         minY = std::min(minY, p.Y[i]);
         maxY = std::max(maxY, p.Y[i]);
     }
-    t.xmin = static_cast<int>(std::max<int64_t>(0, ceilDiv(minX - kSub / 2, kSub)));
-    t.xmax = static_cast<int>(std::min<int64_t>(s.width - 1, floorDiv(maxX - kSub / 2, kSub)));
-    t.ymin = static_cast<int>(std::max<int64_t>(0, ceilDiv(minY - kSub / 2, kSub)));
-    t.ymax = static_cast<int>(std::min<int64_t>(s.height - 1, floorDiv(maxY - kSub / 2, kSub)));
+    t.xmin = static_cast<int>(std::max<int64_t>(s.clip.x0, ceilDiv(minX - kSub / 2, kSub)));
+    t.xmax = static_cast<int>(std::min<int64_t>(s.clip.x1 - 1, floorDiv(maxX - kSub / 2, kSub)));
+    t.ymin = static_cast<int>(std::max<int64_t>(s.clip.y0, ceilDiv(minY - kSub / 2, kSub)));
+    t.ymax = static_cast<int>(std::min<int64_t>(s.clip.y1 - 1, floorDiv(maxY - kSub / 2, kSub)));
     t.front = front;
     t.perspective = p.perspective;
     return t.xmin <= t.xmax && t.ymin <= t.ymax;
@@ -446,17 +448,22 @@ bool tryAlignedRows(WorkerPool& pool, const Setup& s)
     proto.bindings = &req.fragment;
     uint8_t* target = req.target->levelData(req.level);
     const size_t stride = static_cast<size_t>(s.width) * 4;
-    forBands(&pool, s.height, 16, wholeTargetParallel(s.width, s.height), [&](int y0, int y1) {
+    const PixelBox c = s.clip;
+    if (c.empty()) return true;
+    const size_t x0 = static_cast<size_t>(c.x0) * 4;
+    forBands(&pool, c.y1 - c.y0, 16, wholeTargetParallel(c.x1 - c.x0, c.y1 - c.y0), [&](int r0, int r1) {
         AlignedRow row = proto;
-        row.x0 = 0;
-        row.count = s.width;
-        for (int y = y0; y < y1; ++y) {
+        row.x0 = c.x0;
+        row.count = c.x1 - c.x0;
+        for (int y = c.y0 + r0; y < c.y0 + r1; ++y) {
             row.y = y;
-            for (int i = 0; i < kMaxTextureBindings; ++i) row.textures[i] = base[i] ? base[i] + static_cast<size_t>(y) * stride : nullptr;
-            row.destination = target + static_cast<size_t>(y) * stride;
+            const size_t at = static_cast<size_t>(y) * stride + x0;
+            for (int i = 0; i < kMaxTextureBindings; ++i) row.textures[i] = base[i] ? base[i] + at : nullptr;
+            row.destination = target + at;
             rowFn(row);
         }
     });
+    req.target->noteWrittenLevel(req.level, c);
     return true;
 }
 
@@ -483,6 +490,7 @@ void copyLevel(WorkerPool& pool, const Texture& src, Texture& dst, int level)
             }
         }
     });
+    dst.noteWrittenLevel(level, { 0, 0, w, h });
 }
 
 // A constant colour becomes a fill, a texel-aligned copy of a texture a copy.
@@ -492,7 +500,7 @@ bool tryFillOrCopy(WorkerPool& pool, const Setup& s, DrawStats& stats)
     const FragmentFunctionInfo& info = req.pipeline->fragment();
     const ConstantColorFunction constantColor = s.fn->constantColor;
     if (!constantColor && info.copiesTexture < 0) return false;
-    if (!coversTarget(s)) return false;
+    if (!(s.clip == PixelBox { 0, 0, s.width, s.height }) || !coversTarget(s)) return false;
     if (constantColor) {
         float4 colour;
         if (!constantColor(req.fragment, colour)) return false;
@@ -526,6 +534,7 @@ void binTriangles(const Setup& s, Bins& bins)
     bins.busy.clear();
     for (size_t i = 0; i < tiles; ++i)
         if (!bins.tiles[i].empty()) bins.busy.push_back(static_cast<int>(i));
+
 }
 
 // --- shading stage
@@ -669,7 +678,11 @@ void shadeTiles(WorkerPool& pool, const Setup& s, Bins& bins)
             rowStride, bgra };
         for (uint32_t i : bins.tiles[static_cast<size_t>(tile)]) shadeTriangleInTile(s, s.tris[i], target);
     });
-    for (int tile : bins.busy) bins.tiles[static_cast<size_t>(tile)].clear();
+    for (int tile : bins.busy) {
+        bins.tiles[static_cast<size_t>(tile)].clear();
+        const int x0 = (tile % bins.tilesX) * kTile, y0 = (tile / bins.tilesX) * kTile;
+        req.target->noteWrittenLevel(req.level, { x0, y0, x0 + kTile, y0 + kTile });
+    }
 }
 
 float4 colourOf(const ClearColor& c)
@@ -699,6 +712,7 @@ void fillLevel(WorkerPool& pool, Texture& texture, int level, float4 colour)
             }
         }
     });
+    texture.noteWrittenLevel(level, { 0, 0, w, h });
 }
 
 void clearLevel(WorkerPool& pool, Texture& texture, int level, const ClearColor& colour)
