@@ -21,7 +21,8 @@ constexpr int kTileShift = 6; // 64 x 64 pixel tiles
 constexpr int kTile = 1 << kTileShift;
 constexpr int kSubBits = 8;   // 1/256 pixel fixed point
 constexpr int64_t kSub = int64_t { 1 } << kSubBits;
-constexpr int kVertexChunk = 4096;
+constexpr int kVertexChunk = 1024;
+constexpr uint32_t kSetupChunk = 512;
 // Below this many candidate pixels a draw runs on the calling thread.
 constexpr int64_t kParallelPixels = 32768;
 
@@ -119,6 +120,7 @@ struct Bins {
 
 struct Scratch {
     Setup setup;
+    std::vector<Setup> parts;
     std::vector<float> vertices;
     Bins bins;
 };
@@ -354,13 +356,14 @@ void setupClipped(Setup& s, const float* const v[3], float guard, std::vector<st
     }
 }
 
-// In submission order, so the shading stage draws them in that order too.
-void setupTriangles(Setup& s, const std::vector<float>& vertices, uint32_t triangles)
+// Triangles t0 .. t1 - 1 in submission order, so the shading stage draws
+// them in that order too.
+void setupRange(Setup& s, const std::vector<float>& vertices, uint32_t t0, uint32_t t1)
 {
     const size_t stride = static_cast<size_t>(s.layout.stride());
     const float guard = 2097152.0f / static_cast<float>(std::max(s.width, s.height)); // 2^21 pixels
     std::vector<std::vector<float>> clippedStore;
-    for (uint32_t t = 0; t < triangles; ++t) {
+    for (uint32_t t = t0; t < t1; ++t) {
         const float* first = vertices.data() + static_cast<size_t>(t) * 3 * stride;
         const float* const v[3] = { first, first + stride, first + 2 * stride };
         const Placement placement = placementOf(v, guard);
@@ -376,6 +379,46 @@ void setupTriangles(Setup& s, const std::vector<float>& vertices, uint32_t trian
         }
         s.clipped = true;
         setupClipped(s, v, guard, clippedStore);
+    }
+}
+
+// Appends a part set up on its own, its plane and gradient offsets moved.
+void appendPart(Setup& s, const Setup& part)
+{
+    const auto planes = static_cast<uint32_t>(s.planes.size()), gradients = static_cast<uint32_t>(s.gradients.size());
+    s.planes.insert(s.planes.end(), part.planes.begin(), part.planes.end());
+    s.gradients.insert(s.gradients.end(), part.gradients.begin(), part.gradients.end());
+    const size_t first = s.tris.size();
+    s.tris.insert(s.tris.end(), part.tris.begin(), part.tris.end());
+    for (size_t i = first; i < s.tris.size(); ++i) {
+        s.tris[i].planes += planes;
+        s.tris[i].gradients += gradients;
+    }
+    s.clipped = s.clipped || part.clipped;
+}
+
+// Big draws set up in parts on the workers, joined in submission order: the
+// same triangles, planes and order as on one thread.
+void setupTriangles(WorkerPool& pool, Setup& s, std::vector<Setup>& parts, const std::vector<float>& vertices,
+    uint32_t triangles)
+{
+    const int count = static_cast<int>((triangles + kSetupChunk - 1) / kSetupChunk);
+    if (count <= 1 || pool.threadCount() <= 1) {
+        setupRange(s, vertices, 0, triangles);
+    } else {
+        if (parts.size() < static_cast<size_t>(count)) parts.resize(static_cast<size_t>(count));
+        // Part 0 is the draw's own set-up: the first two triangles' corner
+        // codes and exact planes stay where the fast paths look for them.
+        forJobs(&pool, count, true, [&](int i) {
+            Setup& part = i == 0 ? s : parts[static_cast<size_t>(i)];
+            if (i > 0) {
+                part.reset(*s.req, false);
+                part.clip = s.clip;
+            }
+            const uint32_t t0 = static_cast<uint32_t>(i) * kSetupChunk;
+            setupRange(part, vertices, t0, std::min(triangles, t0 + kSetupChunk));
+        });
+        for (int i = 1; i < count; ++i) appendPart(s, parts[static_cast<size_t>(i)]);
     }
     if (triangles != 2) s.clipped = true; // the full-target test only looks at two-triangle draws
 }
@@ -737,7 +780,7 @@ DrawStats rasterize(WorkerPool& pool, bool fastPaths, const DrawRequest& req, co
         return stats;
     }
     shadeVertices(pool, s, triangles * 3, scratch.vertices);
-    setupTriangles(s, scratch.vertices, triangles);
+    setupTriangles(pool, s, scratch.parts, scratch.vertices, triangles);
     stats.triangles = static_cast<int>(s.tris.size());
 
     // Fills and copies overwrite the whole target, so a pending clear is moot;
