@@ -124,7 +124,12 @@ void RenderCommandEncoder::endEncoding()
 
 void BlitCommandEncoder::generateMipmapsForTexture(std::shared_ptr<Texture> texture)
 {
-    if (!m_ended && texture) m_commands.emplace_back(GenerateMipmapsCommand { std::move(texture) });
+    if (!m_ended && texture) m_commands.emplace_back(GenerateMipmapsCommand { std::move(texture), std::nullopt });
+}
+
+void BlitCommandEncoder::generateMipmapsForTexture(std::shared_ptr<Texture> texture, PixelBox changed)
+{
+    if (!m_ended && texture) m_commands.emplace_back(GenerateMipmapsCommand { std::move(texture), changed });
 }
 
 void BlitCommandEncoder::copyFromTexture(std::shared_ptr<Texture> source, int sourceLevel, Origin sourceOrigin, Size size,
@@ -231,6 +236,7 @@ void runPass(Device& device, const RenderPassCommand& pass)
         req.winding = d.winding;
         req.vertexStart = d.vertexStart;
         req.vertexCount = d.vertexCount;
+        req.scissor = d.scissor;
         rasterize(device.workers(), device.fastPaths(), req, pending);
         pending = nullptr;
     }
@@ -259,6 +265,8 @@ void runCopy(const CopyTextureCommand& c)
             s.levelData(c.sourceLevel) + static_cast<size_t>(c.sourceOrigin.y + y) * s.levelBytesPerRow(c.sourceLevel)
                 + static_cast<size_t>(c.sourceOrigin.x) * 4,
             static_cast<size_t>(c.size.width) * 4);
+    d.noteWrittenLevel(c.destinationLevel, { c.destinationOrigin.x, c.destinationOrigin.y,
+        c.destinationOrigin.x + c.size.width, c.destinationOrigin.y + c.size.height });
 }
 
 } // namespace
@@ -269,7 +277,7 @@ void CommandQueue::execute(CommandBuffer& buffer)
     Device& device = *m_device;
     for (const Command& command : buffer.m_commands) {
         if (auto* pass = std::get_if<RenderPassCommand>(&command)) runPass(device, *pass);
-        else if (auto* mips = std::get_if<GenerateMipmapsCommand>(&command)) mips->texture->generateMipmaps(&device.workers());
+        else if (auto* mips = std::get_if<GenerateMipmapsCommand>(&command)) mips->texture->generateMipmaps(&device.workers(), mips->changed.value_or(PixelBox { 0, 0, mips->texture->width(), mips->texture->height() }));
         else if (auto* copy = std::get_if<CopyTextureCommand>(&command)) runCopy(*copy);
         else if (auto* present = std::get_if<PresentCommand>(&command)) present->drawable->present();
     }

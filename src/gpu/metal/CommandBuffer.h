@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -37,6 +38,7 @@ struct DrawCommand {
     RetainedBindings vertex, fragment;
     CullMode cullMode { CullMode::None };
     Winding winding { Winding::Clockwise };
+    std::optional<PixelBox> scissor;
     uint32_t vertexStart { 0 }, vertexCount { 0 };
 };
 
@@ -47,6 +49,7 @@ struct RenderPassCommand {
 
 struct GenerateMipmapsCommand {
     std::shared_ptr<Texture> texture;
+    std::optional<PixelBox> changed; // none: all of level 0
 };
 
 struct CopyTextureCommand {
@@ -77,6 +80,10 @@ public:
     void setFragmentSamplerState(std::shared_ptr<SamplerState> sampler, int index);
     void setCullMode(CullMode mode) { m_state.cullMode = mode; }
     void setFrontFacingWinding(Winding winding) { m_state.winding = winding; }
+    // Later draws write only these pixels of the attachment (rows in storage
+    // order); each pixel inside gets the bytes it would get without it. A
+    // clear still clears the whole attachment.
+    void setScissorRect(PixelBox box) { m_state.scissor = box; }
     // Triangles from vertexStart; a trailing incomplete triangle is ignored.
     void drawPrimitives(PrimitiveType type, uint32_t vertexStart, uint32_t vertexCount);
     void endEncoding();
@@ -95,6 +102,8 @@ private:
 class BlitCommandEncoder {
 public:
     void generateMipmapsForTexture(std::shared_ptr<Texture> texture);
+    // Only the mip texels that depend on `changed` of level 0 (Texture::generateMipmaps).
+    void generateMipmapsForTexture(std::shared_ptr<Texture> texture, PixelBox changed);
     void copyFromTexture(std::shared_ptr<Texture> source, int sourceLevel, Origin sourceOrigin, Size size,
         std::shared_ptr<Texture> destination, int destinationLevel, Origin destinationOrigin);
     void endEncoding();

@@ -9,24 +9,34 @@
 #include <mutex>
 #include <thread>
 
+#include <sched.h>
+
 namespace rodozidi::mtl {
 
-namespace {
+int allowedCores()
+{
+    // The cores this thread may run on (taskset, cgroup cpusets); more raster
+    // threads than that only take turns on the same cores.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return n;
+    }
+    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
 
-int defaultThreads()
+int defaultRasterThreads()
 {
     if (const char* env = std::getenv("RODOZIDI_RASTER_THREADS")) {
         const int n = std::atoi(env);
         if (n > 0) return std::min(n, 64);
     }
-    const unsigned hw = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(hw, 1u, 8u));
+    return std::clamp(allowedCores(), 1, 8);
 }
 
-} // namespace
-
 Device::Device(DeviceOptions options)
-    : m_pool(options.threads > 0 ? options.threads : defaultThreads())
+    : m_pool(options.threads > 0 ? options.threads : defaultRasterThreads())
     , m_fastPaths(options.fastPaths)
 {
 }

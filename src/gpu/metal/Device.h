@@ -14,8 +14,13 @@
 
 namespace rodozidi::mtl {
 
+// The cores the calling thread may run on (its CPU affinity).
+int allowedCores();
+// RODOZIDI_RASTER_THREADS when set, else the allowed cores, at most 8.
+int defaultRasterThreads();
+
 struct DeviceOptions {
-    int threads { 0 };     // 0: the machine's cores, at most 8
+    int threads { 0 };     // 0: defaultRasterThreads()
     bool fastPaths { true }; // fills, copies, row and span forms of shader functions (same bytes either way)
 };
 

@@ -125,6 +125,10 @@ public:
     void setSphere();
     void setMode(int m) { mode = m; }
     void setTranspFlag(bool flag) { transpFlag = flag; }
+    // On (the default), composition and mips follow only what the layers
+    // wrote since the last frame; off, every frame composes all of them. The
+    // bytes are the same either way.
+    void setPresentChanges(bool on) { m_presentChanges = on; }
     void setBackColor(Color c) { backColor = c; }
     void setBackTextureByName(const std::string& name);
 
@@ -226,6 +230,19 @@ public:
     std::shared_ptr<mtl::Buffer> eggBackdropBuffer;
 
 private:
+    // Takes what was written to renderTexture since it was last looked at:
+    // its mips owe that part, and a write by anyone but the composition
+    // spoils the composition as a whole.
+    void takeCompositionWrites(bool byComposition);
+
+    bool m_presentChanges { true };
+    struct Composed {
+        const mtl::RenderPipelineState* pipeline { nullptr };
+        std::array<const mtl::Texture*, 4> layers {};
+        bool valid { false };
+    } m_composed;
+    mtl::CellMask m_mipsOwed;
+
     static mtl::RenderPassDescriptor singlePass(std::shared_ptr<mtl::Texture> target, mtl::LoadAction load,
         mtl::ClearColor clear);
     // An export pass into target, cleared to the screen colour with clearAlpha;

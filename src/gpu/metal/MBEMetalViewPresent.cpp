@@ -161,11 +161,33 @@ void MBEMetalView::present()
 
 void MBEMetalView::weakpresent() { weakpresentInt(); }
 
+void MBEMetalView::takeCompositionWrites(bool byComposition)
+{
+    const CellMask written = renderTexture->takeWritten();
+    if (m_mipsOwed.width() != renderTexture->width() || m_mipsOwed.height() != renderTexture->height())
+        m_mipsOwed = CellMask(renderTexture->width(), renderTexture->height());
+    m_mipsOwed.unite(written);
+    if (!byComposition && !written.empty()) m_composed.valid = false;
+}
+
 void MBEMetalView::composeToTileInt()
 {
+    const auto& pipe = transpFlag ? pipelineComposeTransp : pipelineCompose;
+    const std::array<const Texture*, 4> layers { layer0Texture.get(), layer1Texture.get(), layer2Texture.get(),
+        layer3Texture.get() };
+    takeCompositionWrites(false);
+    // Each composed pixel comes from the layers' texels at the same place, so
+    // outside what they wrote the last composition still holds.
+    CellMask changed(renderTexture->width(), renderTexture->height());
+    for (const auto& layer : { layer0Texture, layer1Texture, layer2Texture, layer3Texture })
+        changed.unite(layer->takeWritten());
+    const bool sameSources = m_composed.valid && m_composed.pipeline == pipe.get() && m_composed.layers == layers;
+    if (!m_presentChanges || !sameSources) changed.markAll();
+    m_composed = { pipe.get(), layers, pipe != nullptr };
+    if (changed.empty()) return;
+
     auto commands = commandQueue->commandBuffer();
     const RenderPassDescriptor pass = singlePass(renderTexture, LoadAction::DontCare, { 0, 0, 0, 1 });
-    const auto& pipe = transpFlag ? pipelineComposeTransp : pipelineCompose;
     if (auto encoder = commands->renderCommandEncoder(pass)) {
         if (pipe) {
             encoder->setRenderPipelineState(pipe);
@@ -175,12 +197,20 @@ void MBEMetalView::composeToTileInt()
             encoder->setFragmentTexture(layer2Texture, 2);
             encoder->setFragmentTexture(layer3Texture, 3);
             encoder->setFragmentSamplerState(samplerState, 0);
-            encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+            if (changed.all()) {
+                encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+            } else {
+                for (const PixelBox& box : changed.boxes()) {
+                    encoder->setScissorRect(box);
+                    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+                }
+            }
         }
         encoder->endEncoding();
     }
     commands->commit();
     commands->waitUntilCompleted();
+    takeCompositionWrites(true);
 }
 
 void MBEMetalView::drawBall(RenderCommandEncoder& encoder, bool egg, bool rotated, bool flip,
@@ -206,7 +236,19 @@ void MBEMetalView::drawBall(RenderCommandEncoder& encoder, bool egg, bool rotate
 
 void MBEMetalView::weakpresentInt()
 {
-    textureLoader->generateMipmapsForTexture(renderTexture, commandQueue);
+    takeCompositionWrites(false);
+    if (!m_presentChanges) m_mipsOwed.markAll();
+    if (!m_mipsOwed.empty()) {
+        auto mips = commandQueue->commandBuffer();
+        if (auto blit = mips->blitCommandEncoder()) {
+            if (m_mipsOwed.all()) blit->generateMipmapsForTexture(renderTexture);
+            else
+                for (const PixelBox& box : m_mipsOwed.boxes()) blit->generateMipmapsForTexture(renderTexture, box);
+            blit->endEncoding();
+        }
+        mips->commit();
+        m_mipsOwed = CellMask(renderTexture->width(), renderTexture->height());
+    }
     auto drawable = m_layer.nextDrawable();
     if (!drawable) return;
 

@@ -82,6 +82,24 @@ struct Size {
     int width { 0 }, height { 0 };
 };
 
+// Pixels x0 .. x1 - 1 of rows y0 .. y1 - 1.
+struct PixelBox {
+    int x0 { 0 }, y0 { 0 }, x1 { 0 }, y1 { 0 };
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    // The smallest box holding both.
+    PixelBox united(const PixelBox& o) const
+    {
+        if (o.empty()) return *this;
+        if (empty()) return o;
+        return { x0 < o.x0 ? x0 : o.x0, y0 < o.y0 ? y0 : o.y0, x1 > o.x1 ? x1 : o.x1, y1 > o.y1 ? y1 : o.y1 };
+    }
+    PixelBox clipped(int width, int height) const
+    {
+        return { x0 > 0 ? x0 : 0, y0 > 0 ? y0 : 0, x1 < width ? x1 : width, y1 < height ? y1 : height };
+    }
+    bool operator==(const PixelBox&) const = default;
+};
+
 struct Region {
     Origin origin;
     Size size;

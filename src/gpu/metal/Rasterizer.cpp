@@ -21,7 +21,8 @@ constexpr int kTileShift = 6; // 64 x 64 pixel tiles
 constexpr int kTile = 1 << kTileShift;
 constexpr int kSubBits = 8;   // 1/256 pixel fixed point
 constexpr int64_t kSub = int64_t { 1 } << kSubBits;
-constexpr int kVertexChunk = 4096;
+constexpr int kVertexChunk = 1024;
+constexpr uint32_t kSetupChunk = 512;
 // Below this many candidate pixels a draw runs on the calling thread.
 constexpr int64_t kParallelPixels = 32768;
 
@@ -80,6 +81,7 @@ struct Setup {
     FragmentSpanFunction span { nullptr }; // null when the draw shades pixel by pixel
     VertexLayout layout;
     int width { 0 }, height { 0 };
+    PixelBox clip;            // the pixels the draw may write: the target, or its part in the scissor
     std::vector<Tri> tris;
     std::vector<float> planes;
     std::vector<float> gradients;
@@ -98,6 +100,7 @@ struct Setup {
         layout = { pipe.vertex().varyingCount, pipe.vertex().flatCount };
         width = request.target->levelWidth(request.level);
         height = request.target->levelHeight(request.level);
+        clip = request.scissor ? request.scissor->clipped(width, height) : PixelBox { 0, 0, width, height };
         tris.clear();
         planes.clear();
         gradients.clear();
@@ -117,6 +120,7 @@ struct Bins {
 
 struct Scratch {
     Setup setup;
+    std::vector<Setup> parts;
     std::vector<float> vertices;
     Bins bins;
 };
@@ -239,10 +243,10 @@ bool placeTriangle(const Setup& s, const Snapped& p, Tri& t)
         minY = std::min(minY, p.Y[i]);
         maxY = std::max(maxY, p.Y[i]);
     }
-    t.xmin = static_cast<int>(std::max<int64_t>(0, ceilDiv(minX - kSub / 2, kSub)));
-    t.xmax = static_cast<int>(std::min<int64_t>(s.width - 1, floorDiv(maxX - kSub / 2, kSub)));
-    t.ymin = static_cast<int>(std::max<int64_t>(0, ceilDiv(minY - kSub / 2, kSub)));
-    t.ymax = static_cast<int>(std::min<int64_t>(s.height - 1, floorDiv(maxY - kSub / 2, kSub)));
+    t.xmin = static_cast<int>(std::max<int64_t>(s.clip.x0, ceilDiv(minX - kSub / 2, kSub)));
+    t.xmax = static_cast<int>(std::min<int64_t>(s.clip.x1 - 1, floorDiv(maxX - kSub / 2, kSub)));
+    t.ymin = static_cast<int>(std::max<int64_t>(s.clip.y0, ceilDiv(minY - kSub / 2, kSub)));
+    t.ymax = static_cast<int>(std::min<int64_t>(s.clip.y1 - 1, floorDiv(maxY - kSub / 2, kSub)));
     t.front = front;
     t.perspective = p.perspective;
     return t.xmin <= t.xmax && t.ymin <= t.ymax;
@@ -352,13 +356,14 @@ void setupClipped(Setup& s, const float* const v[3], float guard, std::vector<st
     }
 }
 
-// In submission order, so the shading stage draws them in that order too.
-void setupTriangles(Setup& s, const std::vector<float>& vertices, uint32_t triangles)
+// Triangles t0 .. t1 - 1 in submission order, so the shading stage draws
+// them in that order too.
+void setupRange(Setup& s, const std::vector<float>& vertices, uint32_t t0, uint32_t t1)
 {
     const size_t stride = static_cast<size_t>(s.layout.stride());
     const float guard = 2097152.0f / static_cast<float>(std::max(s.width, s.height)); // 2^21 pixels
     std::vector<std::vector<float>> clippedStore;
-    for (uint32_t t = 0; t < triangles; ++t) {
+    for (uint32_t t = t0; t < t1; ++t) {
         const float* first = vertices.data() + static_cast<size_t>(t) * 3 * stride;
         const float* const v[3] = { first, first + stride, first + 2 * stride };
         const Placement placement = placementOf(v, guard);
@@ -374,6 +379,46 @@ void setupTriangles(Setup& s, const std::vector<float>& vertices, uint32_t trian
         }
         s.clipped = true;
         setupClipped(s, v, guard, clippedStore);
+    }
+}
+
+// Appends a part set up on its own, its plane and gradient offsets moved.
+void appendPart(Setup& s, const Setup& part)
+{
+    const auto planes = static_cast<uint32_t>(s.planes.size()), gradients = static_cast<uint32_t>(s.gradients.size());
+    s.planes.insert(s.planes.end(), part.planes.begin(), part.planes.end());
+    s.gradients.insert(s.gradients.end(), part.gradients.begin(), part.gradients.end());
+    const size_t first = s.tris.size();
+    s.tris.insert(s.tris.end(), part.tris.begin(), part.tris.end());
+    for (size_t i = first; i < s.tris.size(); ++i) {
+        s.tris[i].planes += planes;
+        s.tris[i].gradients += gradients;
+    }
+    s.clipped = s.clipped || part.clipped;
+}
+
+// Big draws set up in parts on the workers, joined in submission order: the
+// same triangles, planes and order as on one thread.
+void setupTriangles(WorkerPool& pool, Setup& s, std::vector<Setup>& parts, const std::vector<float>& vertices,
+    uint32_t triangles)
+{
+    const int count = static_cast<int>((triangles + kSetupChunk - 1) / kSetupChunk);
+    if (count <= 1 || pool.threadCount() <= 1) {
+        setupRange(s, vertices, 0, triangles);
+    } else {
+        if (parts.size() < static_cast<size_t>(count)) parts.resize(static_cast<size_t>(count));
+        // Part 0 is the draw's own set-up: the first two triangles' corner
+        // codes and exact planes stay where the fast paths look for them.
+        forJobs(&pool, count, true, [&](int i) {
+            Setup& part = i == 0 ? s : parts[static_cast<size_t>(i)];
+            if (i > 0) {
+                part.reset(*s.req, false);
+                part.clip = s.clip;
+            }
+            const uint32_t t0 = static_cast<uint32_t>(i) * kSetupChunk;
+            setupRange(part, vertices, t0, std::min(triangles, t0 + kSetupChunk));
+        });
+        for (int i = 1; i < count; ++i) appendPart(s, parts[static_cast<size_t>(i)]);
     }
     if (triangles != 2) s.clipped = true; // the full-target test only looks at two-triangle draws
 }
@@ -446,17 +491,22 @@ bool tryAlignedRows(WorkerPool& pool, const Setup& s)
     proto.bindings = &req.fragment;
     uint8_t* target = req.target->levelData(req.level);
     const size_t stride = static_cast<size_t>(s.width) * 4;
-    forBands(&pool, s.height, 16, wholeTargetParallel(s.width, s.height), [&](int y0, int y1) {
+    const PixelBox c = s.clip;
+    if (c.empty()) return true;
+    const size_t x0 = static_cast<size_t>(c.x0) * 4;
+    forBands(&pool, c.y1 - c.y0, 16, wholeTargetParallel(c.x1 - c.x0, c.y1 - c.y0), [&](int r0, int r1) {
         AlignedRow row = proto;
-        row.x0 = 0;
-        row.count = s.width;
-        for (int y = y0; y < y1; ++y) {
+        row.x0 = c.x0;
+        row.count = c.x1 - c.x0;
+        for (int y = c.y0 + r0; y < c.y0 + r1; ++y) {
             row.y = y;
-            for (int i = 0; i < kMaxTextureBindings; ++i) row.textures[i] = base[i] ? base[i] + static_cast<size_t>(y) * stride : nullptr;
-            row.destination = target + static_cast<size_t>(y) * stride;
+            const size_t at = static_cast<size_t>(y) * stride + x0;
+            for (int i = 0; i < kMaxTextureBindings; ++i) row.textures[i] = base[i] ? base[i] + at : nullptr;
+            row.destination = target + at;
             rowFn(row);
         }
     });
+    req.target->noteWrittenLevel(req.level, c);
     return true;
 }
 
@@ -483,6 +533,7 @@ void copyLevel(WorkerPool& pool, const Texture& src, Texture& dst, int level)
             }
         }
     });
+    dst.noteWrittenLevel(level, { 0, 0, w, h });
 }
 
 // A constant colour becomes a fill, a texel-aligned copy of a texture a copy.
@@ -492,7 +543,7 @@ bool tryFillOrCopy(WorkerPool& pool, const Setup& s, DrawStats& stats)
     const FragmentFunctionInfo& info = req.pipeline->fragment();
     const ConstantColorFunction constantColor = s.fn->constantColor;
     if (!constantColor && info.copiesTexture < 0) return false;
-    if (!coversTarget(s)) return false;
+    if (!(s.clip == PixelBox { 0, 0, s.width, s.height }) || !coversTarget(s)) return false;
     if (constantColor) {
         float4 colour;
         if (!constantColor(req.fragment, colour)) return false;
@@ -526,6 +577,7 @@ void binTriangles(const Setup& s, Bins& bins)
     bins.busy.clear();
     for (size_t i = 0; i < tiles; ++i)
         if (!bins.tiles[i].empty()) bins.busy.push_back(static_cast<int>(i));
+
 }
 
 // --- shading stage
@@ -669,7 +721,11 @@ void shadeTiles(WorkerPool& pool, const Setup& s, Bins& bins)
             rowStride, bgra };
         for (uint32_t i : bins.tiles[static_cast<size_t>(tile)]) shadeTriangleInTile(s, s.tris[i], target);
     });
-    for (int tile : bins.busy) bins.tiles[static_cast<size_t>(tile)].clear();
+    for (int tile : bins.busy) {
+        bins.tiles[static_cast<size_t>(tile)].clear();
+        const int x0 = (tile % bins.tilesX) * kTile, y0 = (tile / bins.tilesX) * kTile;
+        req.target->noteWrittenLevel(req.level, { x0, y0, x0 + kTile, y0 + kTile });
+    }
 }
 
 float4 colourOf(const ClearColor& c)
@@ -699,6 +755,7 @@ void fillLevel(WorkerPool& pool, Texture& texture, int level, float4 colour)
             }
         }
     });
+    texture.noteWrittenLevel(level, { 0, 0, w, h });
 }
 
 void clearLevel(WorkerPool& pool, Texture& texture, int level, const ClearColor& colour)
@@ -723,7 +780,7 @@ DrawStats rasterize(WorkerPool& pool, bool fastPaths, const DrawRequest& req, co
         return stats;
     }
     shadeVertices(pool, s, triangles * 3, scratch.vertices);
-    setupTriangles(s, scratch.vertices, triangles);
+    setupTriangles(pool, s, scratch.parts, scratch.vertices, triangles);
     stats.triangles = static_cast<int>(s.tris.size());
 
     // Fills and copies overwrite the whole target, so a pending clear is moot;

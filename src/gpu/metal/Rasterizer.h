@@ -8,6 +8,8 @@
 
 #include "gpu/metal/Library.h"
 
+#include <optional>
+
 namespace rodozidi::mtl {
 
 class RenderPipelineState;
@@ -22,6 +24,7 @@ struct DrawRequest {
     CullMode cullMode { CullMode::None };
     Winding winding { Winding::Clockwise };
     uint32_t vertexStart { 0 }, vertexCount { 0 };
+    std::optional<PixelBox> scissor; // pixels outside stay as they are
 };
 
 struct DrawStats {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -53,6 +54,76 @@ int TextureDescriptor::mipmapLevelCount() const
     return levels;
 }
 
+CellMask::CellMask(int width, int height)
+    : m_width(width)
+    , m_height(height)
+    , m_columns((width + kCell - 1) / kCell)
+    , m_rows((height + kCell - 1) / kCell)
+    , m_cells(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows), 0)
+{
+}
+
+void CellMask::mark(const PixelBox& box)
+{
+    const PixelBox b = box.clipped(m_width, m_height);
+    if (b.empty()) return;
+    for (int r = b.y0 / kCell; r <= (b.y1 - 1) / kCell; ++r)
+        for (int c = b.x0 / kCell; c <= (b.x1 - 1) / kCell; ++c) {
+            uint8_t& cell = m_cells[static_cast<size_t>(r) * static_cast<size_t>(m_columns) + static_cast<size_t>(c)];
+            m_marked += cell == 0;
+            cell = 1;
+        }
+}
+
+void CellMask::unite(const CellMask& other)
+{
+    if (other.m_width != m_width || other.m_height != m_height) {
+        markAll();
+        return;
+    }
+    for (size_t i = 0; i < m_cells.size(); ++i)
+        if (other.m_cells[i] && !m_cells[i]) {
+            m_cells[i] = 1;
+            ++m_marked;
+        }
+}
+
+std::vector<PixelBox> CellMask::boxes() const
+{
+    std::vector<PixelBox> out;
+    for (int r = 0; r < m_rows; ++r)
+        for (int c = 0; c < m_columns;) {
+            const uint8_t* row = m_cells.data() + static_cast<size_t>(r) * static_cast<size_t>(m_columns);
+            if (!row[c]) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < m_columns && row[end]) ++end;
+            out.push_back(PixelBox { c * kCell, r * kCell, end * kCell, (r + 1) * kCell }.clipped(m_width, m_height));
+            c = end;
+        }
+    return out;
+}
+
+void Texture::noteWritten(const PixelBox& box)
+{
+    std::lock_guard lock(m_writtenMutex);
+    m_written.mark(box);
+}
+
+void Texture::noteWrittenLevel(int level, const PixelBox& box)
+{
+    if (level == 0) noteWritten(box);
+    else noteWrittenAll();
+}
+
+CellMask Texture::takeWritten()
+{
+    std::lock_guard lock(m_writtenMutex);
+    return std::exchange(m_written, CellMask(m_width, m_height));
+}
+
 Texture::Texture(const TextureDescriptor& d)
     : m_width(std::max(1, d.width))
     , m_height(std::max(1, d.height))
@@ -76,6 +147,8 @@ Texture::Texture(const TextureDescriptor& d)
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
     }
+    m_written = CellMask(m_width, m_height);
+    m_written.markAll();
 }
 
 Texture::~Texture()
@@ -115,6 +188,7 @@ bool Texture::replaceRegion(const Region& r, int level, const void* bytes, size_
     for (int y = 0; y < r.size.height; ++y)
         std::memcpy(dst + static_cast<size_t>(r.origin.y + y) * stride + static_cast<size_t>(r.origin.x) * 4,
             src + static_cast<size_t>(y) * bytesPerRow, rowBytes);
+    noteWrittenLevel(level, { r.origin.x, r.origin.y, r.origin.x + r.size.width, r.origin.y + r.size.height });
     return true;
 }
 
@@ -174,24 +248,35 @@ void boxRow(const uint8_t* ra, const uint8_t* rb, uint8_t* out, int count)
 
 } // namespace
 
-void Texture::generateMipmaps(WorkerPool* pool)
+void Texture::generateMipmaps(WorkerPool* pool) { generateMipmaps(pool, PixelBox { 0, 0, m_width, m_height }); }
+
+void Texture::generateMipmaps(WorkerPool* pool, const PixelBox& changed)
 {
-    for (int level = 1; level < mipmapLevelCount(); ++level) {
+    // box: the texels of the level above that changed; each level halves it,
+    // rounding outward, as a texel depends on texels 2x, 2x + 1 above.
+    PixelBox box = changed.clipped(m_width, m_height);
+    for (int level = 1; level < mipmapLevelCount() && !box.empty(); ++level) {
         const int sw = levelWidth(level - 1), sh = levelHeight(level - 1);
         const int dw = levelWidth(level), dh = levelHeight(level);
+        box = PixelBox { box.x0 / 2, box.y0 / 2, (box.x1 + 1) / 2, (box.y1 + 1) / 2 }.clipped(dw, dh);
         const uint8_t* src = levelData(level - 1);
         uint8_t* dst = levelData(level);
         const size_t sstride = levelBytesPerRow(level - 1), dstride = levelBytesPerRow(level);
         // Texels 2x + 1 exist for every x unless the source is one texel wide.
-        const int inner = sw >= 2 ? dw : 0;
-        forBands(pool, dh, 16, static_cast<long>(dw) * dh >= 65536, [&](int y0, int y1) {
-            for (int y = y0; y < y1; ++y) {
+        const int inner = std::min(sw >= 2 ? dw : 0, box.x1);
+        const int x0 = box.x0;
+        const int rows = box.y1 - box.y0;
+        forBands(pool, rows, 16, static_cast<long>(box.x1 - box.x0) * rows >= 65536, [&](int r0, int r1) {
+            for (int y = box.y0 + r0; y < box.y0 + r1; ++y) {
                 const int ya = std::min(2 * y, sh - 1), yb = std::min(2 * y + 1, sh - 1);
                 const uint8_t* ra = src + static_cast<size_t>(ya) * sstride;
                 const uint8_t* rb = src + static_cast<size_t>(yb) * sstride;
                 uint8_t* out = dst + static_cast<size_t>(y) * dstride;
-                boxRow(ra, rb, out, inner);
-                for (int x = inner; x < dw; ++x) {
+                if (inner > x0) {
+                    const size_t at = static_cast<size_t>(x0) * 4;
+                    boxRow(ra + 2 * at, rb + 2 * at, out + at, inner - x0);
+                }
+                for (int x = std::max(inner, x0); x < box.x1; ++x) {
                     const size_t xa = static_cast<size_t>(std::min(2 * x, sw - 1)) * 4;
                     const size_t xb = static_cast<size_t>(std::min(2 * x + 1, sw - 1)) * 4;
                     for (size_t c = 0; c < 4; ++c)
@@ -213,6 +298,7 @@ float4 Texture::readTexel(int level, int x, int y) const
 
 void Texture::writeTexel(int level, int x, int y, float4 c)
 {
+    noteWrittenLevel(level, { x, y, x + 1, y + 1 });
     uint8_t* p = levelData(level) + static_cast<size_t>(y) * levelBytesPerRow(level) + static_cast<size_t>(x) * 4;
     const bool bgra = m_format == PixelFormat::BGRA8Unorm;
     p[bgra ? 2 : 0] = unormFromFloat(c.x);

@@ -6,6 +6,7 @@
 #include "gpu/metal/MetalTypes.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,30 @@ struct TextureDescriptor {
     }
     // 1 without mips, else floor(log2(max(width, height))) + 1.
     int mipmapLevelCount() const;
+};
+
+// Which 64 x 64 cells of a texture's level 0 were written.
+class CellMask {
+public:
+    static constexpr int kCell = 64;
+    CellMask() = default;
+    CellMask(int width, int height);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    void mark(const PixelBox& box);
+    void markAll() { mark({ 0, 0, m_width, m_height }); }
+    // Of a mask of the same size; a mask of another size counts as all.
+    void unite(const CellMask& other);
+    bool empty() const { return m_marked == 0; }
+    bool all() const { return m_marked == static_cast<int>(m_cells.size()); }
+    // Runs of marked cells along each row of cells, as pixel boxes.
+    std::vector<PixelBox> boxes() const;
+
+private:
+    int m_width { 0 }, m_height { 0 }, m_columns { 0 }, m_rows { 0 };
+    std::vector<uint8_t> m_cells;
+    int m_marked { 0 };
 };
 
 class Texture {
@@ -62,6 +87,19 @@ public:
     // Each level from the one above by a 2x2 box filter (edge texels repeat on
     // odd sizes), rounded to nearest. pool may be null.
     void generateMipmaps(WorkerPool* pool);
+    // The same, only for the texels that depend on `changed` of level 0: the
+    // bytes equal a full generateMipmaps whenever the rest of level 0 is as it
+    // was at the last one.
+    void generateMipmaps(WorkerPool* pool, const PixelBox& changed);
+
+    // What was written to the texture since the last take, as cells of level
+    // 0 (a write to a mip level counts as all of level 0; mip generation
+    // counts as nothing). A new texture counts as written all over. Whoever
+    // keeps something made from the texture up to date takes it.
+    void noteWritten(const PixelBox& box);
+    void noteWrittenAll() { noteWritten({ 0, 0, m_width, m_height }); }
+    void noteWrittenLevel(int level, const PixelBox& box);
+    CellMask takeWritten();
 
     float4 readTexel(int level, int x, int y) const;
     void writeTexel(int level, int x, int y, float4 c);
@@ -75,6 +113,8 @@ private:
     PixelFormat m_format { PixelFormat::Invalid };
     uint32_t m_usage { 0 };
     std::vector<Level> m_levels;
+    std::mutex m_writtenMutex;
+    CellMask m_written;
 };
 
 } // namespace rodozidi::mtl

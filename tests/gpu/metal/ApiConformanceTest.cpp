@@ -10,7 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
+
+#include <sched.h>
 
 namespace rodozidi::test {
 namespace {
@@ -547,6 +551,38 @@ TEST(MetalRasterizer, OutputDoesNotDependOnThreadsOrFastPaths)
     auto layer = kit.texture(256, 256);
     fillRandom(*layer, rng);
     EXPECT_FALSE(bytesOf(*layer) == one.layer);
+}
+
+// A thread held to one core gets one raster thread by default (taskset and
+// cpusets, not the machine's core count); the variable still wins.
+TEST(MetalDevice, DefaultThreadCountFollowsCpuAffinity)
+{
+    const char* saved = std::getenv("RODOZIDI_RASTER_THREADS");
+    const std::string savedValue = saved ? saved : "";
+    unsetenv("RODOZIDI_RASTER_THREADS");
+    int cores = 0, threads = 0, deviceThreads = 0;
+    std::thread pinned([&] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+        int first = 0;
+        while (!CPU_ISSET(first, &set)) ++first;
+        CPU_ZERO(&set);
+        CPU_SET(first, &set);
+        ASSERT_EQ(sched_setaffinity(0, sizeof set, &set), 0);
+        cores = allowedCores();
+        threads = defaultRasterThreads();
+        deviceThreads = Device::create()->threadCount();
+    });
+    pinned.join();
+    EXPECT_EQ(cores, 1);
+    EXPECT_EQ(threads, 1);
+    EXPECT_EQ(deviceThreads, 1);
+    setenv("RODOZIDI_RASTER_THREADS", "3", 1);
+    EXPECT_EQ(defaultRasterThreads(), 3);
+    if (saved) setenv("RODOZIDI_RASTER_THREADS", savedValue.c_str(), 1);
+    else unsetenv("RODOZIDI_RASTER_THREADS");
+    EXPECT_GE(allowedCores(), 1);
 }
 
 } // namespace

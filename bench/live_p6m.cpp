@@ -1,0 +1,103 @@
+// The live path as the app runs it on a move of the pen: one P6m segment at
+// resolution 2 (a 1024 x 768 view, 2048 x 2048 layers), the present that
+// follows it (relayout) and the window's paint of the view; per-frame times
+// as p50 and p99, with relief off and on. Pin it to cores with taskset; the
+// raster threads follow the allotment.
+#include "paint/render/MyPaintView.h"
+#include "pen/MyControls.h"
+#include "platform/core/Log.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+#include "platform/ViewRenderer.h"
+
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace rodozidi;
+
+namespace {
+
+class BenchMaster : public RenderMaster {
+public:
+    DynamicPen pen;
+    DynamicPen* dynamicPen() override { return &pen; }
+};
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1);
+    return v[i];
+}
+
+void LiveSegmentPresentPaint(benchmark::State& state)
+{
+    setLogSink([](const std::string&) {});
+    UserDefaults::installStandard(std::make_shared<MemoryUserDefaults>());
+    Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
+    PaintViewOptions options;
+    options.resolution = 2;
+    MyPaintView view(options);
+    MyControls ctrs;
+    BenchMaster master;
+    view.setControls(&ctrs);
+    view.setMaster(&master);
+    if (!view.explicitInit()) {
+        state.SkipWithError("the engine could not be set up");
+        return;
+    }
+    view.layoutSubviews();
+    view.symmetry().setGroup(16);
+    ctrs.changeSat(1);
+    ctrs.changeDark(1);
+    ctrs.changeAlpha(0.9f);
+    ctrs.changeSize(0.35f);
+    ctrs.changeBlur(0.5f);
+    ctrs.setColorR(0.8, 0.3, 0.2);
+    if (state.range(0) != 0) {
+        auto& p = view.properties();
+        p.emboss = true;
+        p.embossSensivity = 0.8;
+        p.embossDepth = 0.3;
+        p.embossSource = 0.5;
+        p.embossPhong = 0.5;
+    }
+    view.relayout();
+    std::vector<double> ms;
+    // A circling stroke of short moves, as a hand draws it.
+    int k = 0;
+    std::vector<Point> pts;
+    for (auto _ : state) {
+        if (k % 60 == 0) {
+            view.beginStroke(false);
+            pts.clear();
+        }
+        const double t = 0.15 * k;
+        pts.push_back(Point { 128 + 60 * std::cos(t) + 0.3 * k, 128 + 60 * std::sin(t) });
+        const size_t n = pts.size();
+        const auto start = std::chrono::steady_clock::now();
+        if (n >= 2)
+            view.renderLineFromPointCoalExp(pts[n >= 4 ? n - 4 : 0], pts[n >= 3 ? n - 3 : 0], pts[n - 2], pts[n - 1], n == 2,
+                false);
+        view.relayout();
+        const QImage window = renderToImage(view);
+        benchmark::DoNotOptimize(window.constBits());
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ++k;
+    }
+    state.counters["p50_ms"] = percentile(ms, 0.5);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+    setLogSink(nullptr);
+}
+BENCHMARK(LiveSegmentPresentPaint)->ArgName("relief")->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace

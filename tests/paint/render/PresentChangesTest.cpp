@@ -1,0 +1,100 @@
+// A frame that composes only what the strokes changed shows the same bytes as
+// one that composes everything, whatever the strokes, groups and zooms before
+// it: two Metal-like engines take the same random session, one presenting
+// changes, one the whole composition every time.
+#include "RenderTestKit.h"
+
+#include "gpu/metal/MBEMetalView.h"
+#include "gpu/metal/Texture.h"
+#include "paint/render/MetalRenderBackend.h"
+
+using namespace rodozidi;
+using namespace rodozidi::test;
+
+namespace {
+
+MBEMetalView& metalView(EngineRig& rig) { return *static_cast<MetalRenderBackend*>(rig.view->backend())->view; }
+
+std::vector<uint8_t> mipBytes(const mtl::Texture& t)
+{
+    std::vector<uint8_t> out;
+    for (int l = 0; l < t.mipmapLevelCount(); ++l) {
+        const uint8_t* p = t.levelData(l);
+        out.insert(out.end(), p, p + static_cast<size_t>(t.levelWidth(l)) * static_cast<size_t>(t.levelHeight(l)) * 4);
+    }
+    return out;
+}
+
+TEST(PresentChanges, FramesEqualTheFullCompositionOverRandomSessions)
+{
+    EngineRig changes(EngineKind::Metal, 1), full(EngineKind::Metal, 1);
+    ASSERT_TRUE(changes.ok && full.ok);
+    metalView(full).setPresentChanges(false);
+    EngineRig* rigs[2] = { &changes, &full };
+    std::mt19937 rng(34);
+    std::uniform_real_distribution<double> pos(0, 512), step(-30, 30), unit(0, 1);
+    const int groups[] = { 9, 16, 1, 12, 4 };
+    for (EngineRig* r : rigs) r->group(groups[0]);
+    int strokes = 0, zooms = 0, switches = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const int action = static_cast<int>(rng() % 8);
+        if (action == 0) {
+            const int g = groups[rng() % std::size(groups)];
+            const bool clear = rng() % 2 == 0;
+            for (EngineRig* r : rigs) {
+                r->sym().setGroup(g);
+                if (clear) r->clearPaint();
+            }
+            ++switches;
+        } else if (action == 1) {
+            // Zoom out far enough for coarse mips, in, or turn.
+            const double s = std::array { 0.35, 0.8, 1.7, 1.0 }[rng() % 4], turn = unit(rng) - 0.5;
+            for (EngineRig* r : rigs) {
+                SymmetryEngine& sym = r->sym();
+                sym.globalTrafo = sym.globalTrafo.concat(AffineTransform::makeScale(s, s)).concat(AffineTransform::makeRotation(turn));
+                sym.iglobalTrafo = sym.globalTrafo.inverted();
+                sym.calculateGridData();
+            }
+            ++zooms;
+        } else {
+            std::vector<Point> pts;
+            Point p { pos(rng), pos(rng) };
+            const int n = 2 + static_cast<int>(rng() % 6);
+            for (int k = 0; k < n; ++k) {
+                pts.push_back(p);
+                p = p + Point { step(rng), step(rng) };
+            }
+            const double red = unit(rng), green = unit(rng), blue = unit(rng);
+            const float size = static_cast<float>(0.1 + 0.5 * unit(rng)), alpha = static_cast<float>(0.3 + 0.7 * unit(rng));
+            const int brush = rng() % 3 == 0 ? 3 + static_cast<int>(rng() % 8) : 0;
+            const int layer = static_cast<int>(rng() % 3);
+            for (EngineRig* r : rigs) {
+                r->ctrs.setColorR(red, green, blue);
+                r->ctrs.changeSize(size);
+                r->ctrs.changeAlpha(alpha);
+                r->view->properties().brushType = brush;
+                r->view->backend()->setLayer(layer);
+                r->stroke(pts);
+            }
+            ++strokes;
+        }
+        for (EngineRig* r : rigs) {
+            // Some frames only lay the tiles out again from the last composition.
+            if (action == 1 && round % 2 == 0) r->view->smrelayout();
+            else r->view->relayout();
+        }
+        const RGBAImage a = changes.view->backend()->presentedFrame(), b = full.view->backend()->presentedFrame();
+        ASSERT_FALSE(a.pixels.empty());
+        ASSERT_TRUE(a.pixels == b.pixels) << "the frames differ";
+        ASSERT_TRUE(mipBytes(*metalView(changes).renderTexture) == mipBytes(*metalView(full).renderTexture))
+            << "the compositions or their mips differ";
+    }
+    EXPECT_GT(strokes, 10);
+    EXPECT_GT(zooms, 2);
+    EXPECT_GT(switches, 1);
+    // The session drew something.
+    EXPECT_FALSE(changes.layer(0).empty() && changes.layer(1).empty() && changes.layer(2).empty());
+}
+
+} // namespace
