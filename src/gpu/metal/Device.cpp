@@ -2,6 +2,7 @@
 
 #include "gpu/metal/Buffer.h"
 #include "gpu/metal/ShaderLibrary.h"
+#include "platform/core/Cores.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -9,22 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include <sched.h>
-
 namespace rodozidi::mtl {
-
-int allowedCores()
-{
-    // The cores this thread may run on (taskset, cgroup cpusets); more raster
-    // threads than that only take turns on the same cores.
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        const int n = CPU_COUNT(&set);
-        if (n > 0) return n;
-    }
-    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
-}
 
 int defaultRasterThreads()
 {

@@ -8,14 +8,14 @@
 #include "gpu/metal/SamplerState.h"
 #include "gpu/metal/Texture.h"
 #include "gpu/metal/WorkerPool.h"
+#include "platform/core/Cores.h"
 
 #include <memory>
 #include <string>
 
 namespace rodozidi::mtl {
 
-// The cores the calling thread may run on (its CPU affinity).
-int allowedCores();
+using rodozidi::allowedCores;
 // RODOZIDI_RASTER_THREADS when set, else the allowed cores, at most 8.
 int defaultRasterThreads();
 

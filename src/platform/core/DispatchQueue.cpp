@@ -1,6 +1,7 @@
 #include "platform/core/DispatchQueue.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/Cores.h"
 #include "platform/core/RunLoop.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ DispatchQueue& DispatchQueue::global(Priority priority)
     static DispatchQueue* queues[4] = {};
     static std::once_flag once;
     std::call_once(once, [] {
-        const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 4);
+        const int threads = std::clamp(allowedCores() / 2, 1, 4);
         const char* names[4] = { "global.high", "global.default", "global.low", "global.background" };
         for (int i = 0; i < 4; ++i)
             queues[i] = new DispatchQueue(names[i], Kind::Concurrent, threads);
