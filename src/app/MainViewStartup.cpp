@@ -327,7 +327,7 @@ void MainViewStartup::viewDidLoad()
     links.controls = &m_p.controls;
     links.pen = &m_p.pen;
     links.master = &m_p.masters;
-    links.panelFrame = phone ? Rect { 0, 567, 320, 50 } : Rect { 724, 0, 600, 768 };
+    links.panelFrame = phone ? Rect { 2, 40, 46, 570 } : Rect { 724, 0, 600, 768 };
     links.previewFrame = { 3, 3, 230, 210 };
     m_pages = PenPages::build(links);
     std::shared_ptr<View> panel = m_pages.panel ? std::static_pointer_cast<View>(m_pages.panel)
