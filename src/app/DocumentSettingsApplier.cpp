@@ -56,8 +56,11 @@ void DocumentSettingsApplier::setGroup(int group, int color, int sphere, bool ro
             modes->showNonHyperbolicGroups();
     }
     const int switchGroup = group == kGroupRosette ? 11 : group;
-    if (modes && switchGroup >= 0 && switchGroup <= 16)
-        modes->selGroupNr(switchGroup, true);
+    if (modes && switchGroup >= 0 && switchGroup <= 16) {
+        modes->selectSwitch(switchGroup);
+        if (group != kGroupRosette)
+            m_c.lastGroup = group;
+    }
     if (pv) {
         pv->symmetry().colorVar = color;
         pv->symmetry().rosetteMir = rosetteMir;

@@ -98,13 +98,26 @@ void ModeControlsStandIn::selGroupNr(int group, bool silent)
         sym.setGroup(group);
     }
     hideButtons();
-    if (auto button = switches[static_cast<std::size_t>(group)])
-        button->setSelected(true);
+    selectSwitch(group);
     m_c.lastGroup = group;
     if (m_c.myControls)
         m_c.myControls->selectedGroup = group;
     if (auto panel = m_c.controlsPanel.lock())
         panel->setNeedsDisplay();
+}
+
+void ModeControlsStandIn::selectSwitch(int group)
+{
+    const auto switches = groupSwitches();
+    if (group < 0 || group >= static_cast<int>(switches.size()))
+        return;
+    for (const auto& other : switches)
+        if (other)
+            other->setSelected(false);
+    if (auto button = switches[static_cast<std::size_t>(group)]) {
+        button->setAlpha(1);
+        button->setSelected(true);
+    }
 }
 
 void ModeControlsStandIn::hideNonHyperbolicGroups()

@@ -39,6 +39,8 @@ public:
     void hideButtons();
     // Selects the switch of `group`; unless silent the paint view takes the group.
     void selGroupNr(int group, bool silent);
+    // Only the switch of `group` selected (a loaded drawing's group).
+    void selectSwitch(int group);
     void hideNonHyperbolicGroups();
     void showNonHyperbolicGroups();
 
