@@ -149,7 +149,7 @@ void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
 
     // The application delegate's launch: banner, device profile, rating prompt, crash marker.
     const AppSettings settings = AppSettings::fromBundle();
-    DeviceInputs device = DeviceInputReader(defaults).read(phone);
+    DeviceInputs device = DeviceInputReader().read(phone);
     // The layout the program was started in decides the device class.
     if ((device.modelName == "iPad") == phone) {
         const DeviceInputs standIn = DeviceInputReader::defaults(phone);
