@@ -11,7 +11,9 @@
 #include "app/OrientationLayout.h"
 #include "app/PenSliders.h"
 #include "app/SideBoxes.h"
+#include "paint/document/DocumentFailureReporter.h"
 #include "paint/document/DocumentJournal.h"
+#include "paint/render/ImageGrabbing.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/FullRedraw.h"
 #include "paint/replay/PaintDocumentStore.h"
@@ -332,6 +334,8 @@ struct CaptionCase {
 
 TEST(PenSliderCaption, NumbersAndSuffixes)
 {
+    ensureGuiApp();
+    Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
     LocalizedStrings::setLanguage("en");
     const CaptionCase cases[] = {
         { "Prev2", 0.57f, false, "Saturation: 56%" }, { "Prev2", 0.5f, false, "Saturation: 50%" },
@@ -403,6 +407,32 @@ TEST_F(MainScreenTest, ClosingTheWindowSavesLikeTheBackground)
     advance(0.5);
     EXPECT_TRUE(std::filesystem::exists(thumb)) << "the thumbnail is written";
     EXPECT_FALSE(UserDefaults::standard().hasKey("CrashDetector")) << "an orderly end";
+}
+
+// The picture's flash and the failure alert of the snapshot and the store.
+TEST_F(MainScreenTest, PictureFlashAndFailureAlertShowOnTheMainScreen)
+{
+    AppLauncher& a = launchAndSettle();
+    SnapshotHost* host = a.paintView().grabbing().host;
+    ASSERT_TRUE(host);
+    View& container = *a.paintView().superview();
+    const std::size_t before = container.subviews().size();
+    host->flash();
+    ASSERT_EQ(container.subviews().size(), before + 1);
+    const auto white = container.subviews()[1];
+    EXPECT_EQ(white->backgroundColor(), Color::white()) << "right above the paint view";
+    advance(0.35);
+    EXPECT_EQ(container.subviews().size(), before) << "faded out and gone";
+
+    auto* reporter = dynamic_cast<DocumentFailureReporter*>(a.paintView().grabbing().host);
+    ASSERT_TRUE(reporter);
+    const std::size_t rootViews = c().view()->subviews().size();
+    reporter->documentFailed({ DocumentFailureKeys::kNotSavedHead, DocumentFailureKeys::kDrawingNotSaved, "disk full" });
+    EXPECT_EQ(log.count("disk full"), 1);
+    advance(0.5);
+    EXPECT_GT(c().view()->subviews().size(), rootViews) << "the alert is shown";
+    const QImage shot = a.window().renderFrame();
+    shot.save(QString::fromStdString(mainScreenshot("failure-alert.png")));
 }
 
 TEST_F(MainScreenTest, SecondStartOnTheSameDocumentsIsRefused)
