@@ -194,6 +194,22 @@ void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
         m_view->explicitInit();
     }
     m_masters = std::make_unique<MainViewMasters>(c, *m_pen);
+    linkEngine(options.frame);
+    c.myPaintView = m_view;
+    c.myControls = m_controls.get();
+    c.store = m_store.get();
+    m_window->setRootViewController(m_controller);
+    m_startup = std::make_unique<MainViewStartup>(
+        MainViewStartup::Parts { c, *m_window, *m_controls, *m_pen, *m_masters, m_touchView });
+    m_startup->viewDidLoad();
+    m_rating->setPresentingViewController(m_controller.get());
+    m_delegate->setRoot(m_masters.get());
+    m_view->relayout();
+}
+
+void AppLauncher::linkEngine(const Rect& frame)
+{
+    // The main view controller's side of the engine, the store and the input.
     m_view->setControls(m_controls.get());
     m_view->setMaster(m_masters.get());
     PaintDocumentOptions documentOptions;
@@ -207,20 +223,9 @@ void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
     m_input->setMaster(m_masters.get());
     m_input->setDocument(m_store.get());
     m_store->setPinchProbe([input = m_input.get()] { return input->inPinch; });
-    m_touchView = View::make<PaintTouchView>(options.frame);
+    m_touchView = View::make<PaintTouchView>(frame);
     m_touchView->setInput(m_input.get());
     m_store->installSwipes(*m_touchView);
-
-    c.myPaintView = m_view;
-    c.myControls = m_controls.get();
-    c.store = m_store.get();
-    m_window->setRootViewController(m_controller);
-    m_startup = std::make_unique<MainViewStartup>(
-        MainViewStartup::Parts { c, *m_window, *m_controls, *m_pen, *m_masters, m_touchView });
-    m_startup->viewDidLoad();
-    m_rating->setPresentingViewController(m_controller.get());
-    m_delegate->setRoot(m_masters.get());
-    m_view->relayout();
 }
 
 void AppLauncher::connectLifecycle()

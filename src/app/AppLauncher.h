@@ -62,6 +62,7 @@ public:
 private:
     class Links;
     void launchMainScreen(Layout layout, Size windowSize);
+    void linkEngine(const Rect& frame);
 
     std::unique_ptr<Window> m_window;
     std::unique_ptr<MyControls> m_controls;

@@ -12,6 +12,48 @@
 
 namespace rodozidi {
 
+void DocumentSettingsApplier::rosette(ModeControlsStandIn& modes, bool on, bool mirrors, int order, bool square)
+{
+    if (!on) {
+        modes.coldSwitchRosette(false);
+        return;
+    }
+    if (modes.RosetteOrderSlider) {
+        modes.RosetteOrderSlider->setValue(static_cast<float>(order));
+        modes.RosetteOrderSlider->setNeedsDisplay();
+    }
+    modes.rosN();
+    if (mirrors)
+        modes.rosMirrorCold();
+    else
+        modes.rosRotateCold();
+    modes.coldSwitchRosette(true);
+    if (square)
+        modes.rosSquare();
+    else
+        modes.rosRound();
+}
+
+void DocumentSettingsApplier::colourVariants(ModeControlsStandIn& modes, int group, int color)
+{
+    const auto light = [&modes](int i, bool on) {
+        if (const auto& b = modes.ColorVariantButtons[static_cast<std::size_t>(i)]) {
+            b->setSelected(on);
+            b->setAlpha(on ? 1 : 0.5);
+        }
+    };
+    if (m_c.proActive) {
+        modes.adjustColorVariations(group);
+        for (int i = 0; i < 4; ++i)
+            light(i, i == color);
+    }
+    if (color >= 1 && color <= 3) {
+        modes.adjustColorVariations(group);
+        light(color, true);
+        light(0, false);
+    }
+}
+
 void DocumentSettingsApplier::apply(const GroupHandOff& h)
 {
     setGroup(h.group, h.colorVar, h.sphere, h.rosetteMir, h.rosetteN, h.squareRosettes, h.texture);
@@ -66,26 +108,8 @@ void DocumentSettingsApplier::setGroup(int group, int color, int sphere, bool ro
         pv->symmetry().rosetteMir = rosetteMir;
         pv->symmetry().rosetteN = rosetteN;
     }
-    if (modes) {
-        if (group == kGroupRosette) {
-            if (modes->RosetteOrderSlider) {
-                modes->RosetteOrderSlider->setValue(static_cast<float>(rosetteN));
-                modes->RosetteOrderSlider->setNeedsDisplay();
-            }
-            modes->rosN();
-            if (rosetteMir)
-                modes->rosMirrorCold();
-            else
-                modes->rosRotateCold();
-            modes->coldSwitchRosette(true);
-            if (squareRosette)
-                modes->rosSquare();
-            else
-                modes->rosRound();
-        } else {
-            modes->coldSwitchRosette(false);
-        }
-    }
+    if (modes)
+        rosette(*modes, group == kGroupRosette, rosetteMir, rosetteN, squareRosette);
     if (auto panel = m_c.controlsPanel.lock())
         panel->setNeedsDisplay();
     if (modes && !m_c.proActive && (color != 0 || (sphere != -1 && sphere != 4))) {
@@ -95,23 +119,8 @@ void DocumentSettingsApplier::setGroup(int group, int color, int sphere, bool ro
         if (auto pro = m_c.proButton.lock())
             pro->setSelected(true);
     }
-    const auto variant = [modes](int i) { return modes ? modes->ColorVariantButtons[static_cast<std::size_t>(i)] : nullptr; };
-    const auto light = [](const std::shared_ptr<Button>& b, bool on) {
-        if (b) {
-            b->setSelected(on);
-            b->setAlpha(on ? 1 : 0.5);
-        }
-    };
-    if (modes && m_c.proActive) {
-        modes->adjustColorVariations(group);
-        for (int i = 0; i < 4; ++i)
-            light(variant(i), i == color);
-    }
-    if (modes && color >= 1 && color <= 3) {
-        modes->adjustColorVariations(group);
-        light(variant(color), true);
-        light(variant(0), false);
-    }
+    if (modes)
+        colourVariants(*modes, group, color);
     if (pv)
         pv->symmetry().innerSetGroup(group, true);
     if (sphere == -1 || sphere >= 100) {

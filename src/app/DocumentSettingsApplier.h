@@ -7,6 +7,7 @@
 
 namespace rodozidi {
 
+class ModeControlsStandIn;
 class RodozidiViewController;
 struct GroupHandOff;
 
@@ -18,6 +19,9 @@ public:
     void apply(const GroupHandOff& handOff);
 
 private:
+    void rosette(ModeControlsStandIn& modes, bool on, bool mirrors, int order, bool square);
+    void colourVariants(ModeControlsStandIn& modes, int group, int color);
+
     RodozidiViewController& m_c;
 };
 

@@ -308,12 +308,11 @@ void MainViewStartup::observeOrientation()
     });
 }
 
-void MainViewStartup::viewDidLoad()
+std::pair<std::shared_ptr<View>, std::shared_ptr<View>> MainViewStartup::buildFromLayout()
 {
     C& c = m_p.controller;
     const bool phone = c.iPhone;
     std::shared_ptr<View> root = c.view();
-    c.canvas = phone ? Size { 320, 667 } : Size { 1024, 768 };
     c.modes = std::make_shared<ModeControlsStandIn>(c);
     c.commands = std::make_unique<MainCommands>(c, m_geometry);
     c.penSliders = std::make_unique<PenSliders>(c, m_p.pen, m_geometry);
@@ -337,7 +336,7 @@ void MainViewStartup::viewDidLoad()
     connectOutlets();
     for (const auto& top : m_layout.roots())
         root->addSubview(top);
-    auto wrapper = c.noRotateWrapper.lock();
+    std::shared_ptr<View> wrapper = c.noRotateWrapper.lock();
     if (!wrapper) {
         logError("The main screen's layout has no noRotateWrapper; the canvas stands alone");
         wrapper = root;
@@ -349,6 +348,16 @@ void MainViewStartup::viewDidLoad()
             wrapper->insertSubviewAbove(m_p.touchView, c.myPaintView);
     }
     wireActions();
+    return { panel, wrapper };
+}
+
+void MainViewStartup::viewDidLoad()
+{
+    C& c = m_p.controller;
+    const bool phone = c.iPhone;
+    std::shared_ptr<View> root = c.view();
+    c.canvas = phone ? Size { 320, 667 } : Size { 1024, 768 };
+    const auto [panel, wrapper] = buildFromLayout();
 
     c.modes->hideButtons();
     c.modes->selGroupNr(11, true);

@@ -10,6 +10,7 @@
 #include "pen/pages/PenPages.h"
 
 #include <memory>
+#include <utility>
 
 namespace rodozidi {
 
@@ -49,6 +50,9 @@ public:
     ModeButtonPanels& modePanels() { return *m_modePanels; }
 
 private:
+    // The parts, the pen pages and the layout's widgets with the canvas in
+    // the container; answers the pen panel and the container.
+    std::pair<std::shared_ptr<View>, std::shared_ptr<View>> buildFromLayout();
     void connectOutlets();
     void wireActions();
     void buildPenParts();
