@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QString>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,16 +37,17 @@ std::string slurp(const fs::path& path)
 }
 
 // The first capture of every match in every source file, with where it was.
-std::map<std::string, std::string> namesInSources(const std::regex& pattern)
+std::map<std::string, std::string> namesInSources(const char* expression)
 {
     std::map<std::string, std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(RODOZIDI_TEST_SOURCE_DIR) / "src")) {
         const auto ext = entry.path().extension();
         if (ext != ".cpp" && ext != ".h")
             continue;
-        const std::string text = slurp(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
-            found.emplace((*it)[1].str(), entry.path().filename().string());
+        const QString text = QString::fromStdString(slurp(entry.path()));
+        const QRegularExpression pattern { QString::fromLatin1(expression) };
+        for (auto it = pattern.globalMatch(text); it.hasNext();)
+            found.emplace(it.next().captured(1).toStdString(), entry.path().filename().string());
     }
     return found;
 }
@@ -70,7 +73,7 @@ protected:
 
 TEST_F(ResourceNames, EveryImageTheCodeOrTheLayoutNamesExists)
 {
-    auto names = namesInSources(std::regex(R"re(Image::named\("([^"]+)"\))re"));
+    auto names = namesInSources(R"re(Image::named\("([^"]+)"\))re");
     for (auto form : { MainScreenLayout::Form::Tablet, MainScreenLayout::Form::Phone }) {
         const MainScreenLayout layout = MainScreenLayout::fromBundle(form);
         ASSERT_FALSE(layout.empty()) << "the main screen's layout file";
@@ -88,12 +91,12 @@ TEST_F(ResourceNames, EveryImageTheCodeOrTheLayoutNamesExists)
 
 TEST_F(ResourceNames, EveryLocalisedKeyIsInEnglishAndGerman)
 {
-    auto keys = namesInSources(std::regex(R"re(localized\("([^"]+)"\))re"));
+    auto keys = namesInSources(R"re(localized\("([^"]+)"\))re");
     // Keys kept in constants and tables.
-    for (auto& [k, v] : namesInSources(std::regex(R"re(constexpr const char\* k\w+ = "([A-Z][A-Za-z0-9]+)";)re")))
+    for (auto& [k, v] : namesInSources(R"re(constexpr const char\* k\w+ = "([A-Z][A-Za-z0-9]+)";)re"))
         if (k.find("Head") != std::string::npos || k.find("Not") != std::string::npos)
             keys.emplace(k, v);
-    for (auto& [k, v] : namesInSources(std::regex(R"re(key = "([A-Za-z0-9]+)")re")))
+    for (auto& [k, v] : namesInSources(R"re(key = "([A-Za-z0-9]+)")re"))
         keys.emplace(k, v);
     for (const char* key : { "Rotate" })
         keys.emplace(key, "main screen");
@@ -113,21 +116,23 @@ TEST_F(ResourceNames, EveryLocalisedKeyIsInEnglishAndGerman)
 
 TEST_F(ResourceNames, EveryPageAndFigureExists)
 {
-    const auto pages = namesInSources(std::regex(R"re("([A-Za-z0-9_]+\.(html|pdf))")re"));
+    const auto pages = namesInSources(R"re("([A-Za-z0-9_]+\.(html|pdf))")re");
     for (const auto& [page, where] : pages)
         EXPECT_FALSE(Bundle::pathForResource(page, "").empty()) << page << " (asked for in " << where << ")";
 }
 
 TEST_F(ResourceNames, EveryShaderProgramHasItsDescriptionAndSources)
 {
-    const std::regex source(R"re(<string>([A-Za-z0-9_]+\.(vsh|fsh))</string>)re");
+    const QRegularExpression source(QStringLiteral(R"re(<string>([A-Za-z0-9_]+\.(vsh|fsh))</string>)re"));
     for (const GlesProgramDescription& program : kGlesEnginePrograms) {
         SCOPED_TRACE(program.name);
         const auto plist = Bundle::contentsOfResource(program.file, "");
         ASSERT_TRUE(plist) << program.file;
         int sources = 0;
-        for (std::sregex_iterator it(plist->begin(), plist->end(), source), end; it != end; ++it, ++sources)
-            EXPECT_TRUE(Bundle::contentsOfResource((*it)[1].str(), "")) << (*it)[1].str();
+        for (auto it = source.globalMatch(QString::fromStdString(*plist)); it.hasNext(); ++sources) {
+            const std::string file = it.next().captured(1).toStdString();
+            EXPECT_TRUE(Bundle::contentsOfResource(file, "")) << file;
+        }
         EXPECT_EQ(sources, 2) << "a vertex and a fragment shader";
     }
 }
