@@ -44,9 +44,11 @@ void IntroSequence::introSequence()
     m_splash = splash;
     if (auto wrapper = m_c.noRotateWrapper.lock())
         wrapper->addSubview(splash);
+    // Weak in the completion: the splash's own animation holds it.
     animate(1.0, 1.0, AnimationCurve::EaseInOut, [splash] { splash->setAlpha(0); },
-            [this, splash](bool) {
-                splash->removeFromSuperview();
+            [this, weak = std::weak_ptr<View>(splash)](bool) {
+                if (auto s = weak.lock())
+                    s->removeFromSuperview();
                 moveControls();
             });
 }
@@ -106,18 +108,25 @@ void IntroSequence::slideEnded(const std::array<std::shared_ptr<View>, 4>& views
         v->removeFromSuperview();
 }
 
-void IntroSequence::welcomeSequence(const std::array<std::shared_ptr<View>, 4>& views)
+void IntroSequence::welcomeSequence(const std::array<std::shared_ptr<View>, 4>& shown)
 {
-    const auto fade = [views](std::size_t from, double alpha) {
+    // Weak in the completions: each runs from an animation of these views.
+    std::array<std::weak_ptr<View>, 4> views;
+    for (std::size_t i = 0; i < views.size(); ++i)
+        views[i] = shown[i];
+    const auto each = [views](std::size_t from, const std::function<void(View&)>& change) {
         for (std::size_t i = from; i < views.size(); ++i)
-            views[i]->setAlpha(alpha);
+            if (auto v = views[i].lock())
+                change(*v);
     };
-    animate(1.0, 0, AnimationCurve::EaseOut, [views] { views[0]->setAlpha(1); }, [views, fade](bool) {
-        animate(1.0, 0.5, AnimationCurve::EaseOut, [fade] { fade(1, 1); }, [views, fade](bool) {
-            animate(2.0, 1.5, AnimationCurve::EaseOut, [fade] { fade(0, 0); }, [views](bool) {
-                for (const auto& v : views)
-                    v->removeFromSuperview();
-            });
+    const auto first = views[0];
+    animate(1.0, 0, AnimationCurve::EaseOut, [first] {
+        if (auto v = first.lock())
+            v->setAlpha(1);
+    }, [each](bool) {
+        animate(1.0, 0.5, AnimationCurve::EaseOut, [each] { each(1, [](View& v) { v.setAlpha(1); }); }, [each](bool) {
+            animate(2.0, 1.5, AnimationCurve::EaseOut, [each] { each(0, [](View& v) { v.setAlpha(0); }); },
+                    [each](bool) { each(0, [](View& v) { v.removeFromSuperview(); }); });
         });
     });
 }

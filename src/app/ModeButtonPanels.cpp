@@ -121,8 +121,11 @@ void ModeButtonPanels::buildRosette(View& parent, bool phone)
     modes->RosetteOrderSlider = slider;
     modes->rosetteMirrorButton = mirror;
     modes->rosetteSquareButton = square;
-    const auto order = [this, slider] {
-        const int n = static_cast<int>(std::lround(slider->value()));
+    // Raw pointers: a control that captured itself would never be freed.
+    Slider* orderSlider = slider.get();
+    Button* mirrorButton = mirror.get();
+    const auto order = [this, orderSlider] {
+        const int n = static_cast<int>(std::lround(orderSlider->value()));
         if (orderLabel)
             orderLabel->setText("# = " + std::to_string(n));
         return n;
@@ -132,9 +135,9 @@ void ModeButtonPanels::buildRosette(View& parent, bool phone)
         if (m_c.myPaintView && !m_c.myPaintView->properties().fullBlock)
             m_c.myPaintView->symmetry().setRosetteValues(m_c.modes->rosetteMirrorButton->isSelected(), order());
     }, ControlEvent::TouchUpInside | ControlEvent::TouchUpOutside);
-    const auto mirrors = [this, mirror](bool on) {
-        mirror->setSelected(on);
-        mirror->setAlpha(on ? 0.8 : 0.2);
+    const auto mirrors = [this, mirrorButton](bool on) {
+        mirrorButton->setSelected(on);
+        mirrorButton->setAlpha(on ? 0.8 : 0.2);
         rotateButton->setAlpha(on ? 0.2 : 0.8);
         if (m_c.myPaintView && !m_c.myPaintView->properties().fullBlock)
             m_c.myPaintView->symmetry().setRosetteValues(on, m_c.myPaintView->symmetry().rosetteN);
