@@ -1,10 +1,13 @@
 // rodozidi: a symmetry drawing program.
 #include "app/AppLauncher.h"
+#include "app/InstanceLock.h"
 #include "app/LauncherScript.h"
+#include "platform/Paths.h"
 #include "platform/RunLoopDriver.h"
 #include "platform/Window.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstring>
@@ -22,12 +25,23 @@ int main(int argc, char** argv)
     }
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("rodozidi");
+    // A second program on the same documents would write the same journal.
+    const rodozidi::InstanceLock lock(rodozidi::Paths::documentsFolder());
+    if (!lock.acquired()) {
+        std::fprintf(stderr, "%s\n", lock.refusal().c_str());
+        return 3;
+    }
     rodozidi::RunLoopDriver driver;
-    rodozidi::AppLauncher launcher(phone ? rodozidi::AppLauncher::Layout::Phone : rodozidi::AppLauncher::Layout::Tablet);
-    const rodozidi::Size canvas = rodozidi::AppLauncher::canvasFor(phone ? rodozidi::AppLauncher::Layout::Phone
-                                                                         : rodozidi::AppLauncher::Layout::Tablet);
-    launcher.window().resize(static_cast<int>(canvas.width), static_cast<int>(canvas.height));
+    const auto layout = phone ? rodozidi::AppLauncher::Layout::Phone : rodozidi::AppLauncher::Layout::Tablet;
+    const rodozidi::Size canvas = rodozidi::AppLauncher::canvasFor(layout);
+    rodozidi::AppLauncher launcher(layout, rodozidi::AppLauncher::Shell::MainScreen, canvas);
+    launcher.connectLifecycle();
     launcher.window().show();
+    if (QWindow* window = launcher.window().qwindow()) {
+        window->setTitle(QStringLiteral("rodozidi"));
+        // Half the canvas: buttons stay big enough to hit.
+        window->setMinimumSize(QSize(static_cast<int>(canvas.width / 2), static_cast<int>(canvas.height / 2)));
+    }
     // Tests run the program as a process and drive it by a script.
     const auto script = rodozidi::LauncherScript::fromEnvironment(launcher);
     if (script)

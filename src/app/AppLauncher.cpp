@@ -1,5 +1,15 @@
 #include "app/AppLauncher.h"
 
+#include "app/AppSettings.h"
+#include "app/ApplicationStateRelay.h"
+#include "app/DeviceInputReader.h"
+#include "app/MainViewMasters.h"
+#include "app/MainViewStartup.h"
+#include "app/RatingPrompt.h"
+#include "app/RodozidiAppDelegate.h"
+#include "app/RodozidiViewController.h"
+#include "app/StartupSettings.h"
+#include "app/WallClock.h"
 #include "app/WidgetMakers.h"
 #include "paint/document/DocumentJournal.h"
 #include "paint/input/PaintTouchView.h"
@@ -11,11 +21,17 @@
 #include "paint/replay/PaintDocumentStore.h"
 #include "pen/DynamicPen.h"
 #include "pen/MyControls.h"
+#include "pen/MyControlsIPhone.h"
+#include "pen/pages/PenPages.h"
 #include "platform/core/Log.h"
 #include "platform/UserDefaults.h"
 #include "platform/View.h"
 #include "platform/Window.h"
+#include "platform/core/NotificationCenter.h"
 #include "symmetry/SymmetryEngine.h"
+
+#include <QGuiApplication>
+#include <QInputDevice>
 
 namespace rodozidi {
 
@@ -47,8 +63,28 @@ Size AppLauncher::canvasFor(Layout layout)
     return layout == Layout::Phone ? Size { 320, 667 } : Size { 1024, 768 };
 }
 
-AppLauncher::AppLauncher(Layout layout)
+namespace {
+
+// A pen tablet among the input devices: pressure comes from the pen.
+bool tabletPresent()
 {
+    for (const QInputDevice* device : QInputDevice::devices()) {
+        const auto type = device->type();
+        if (type == QInputDevice::DeviceType::Stylus || type == QInputDevice::DeviceType::Airbrush
+            || type == QInputDevice::DeviceType::Puck)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+AppLauncher::AppLauncher(Layout layout, Shell shell, Size windowSize)
+{
+    if (shell == Shell::MainScreen) {
+        launchMainScreen(layout, windowSize);
+        return;
+    }
     const Size canvas = canvasFor(layout);
     const Rect frame { { 0, 0 }, canvas };
     m_window = std::make_unique<Window>(canvas, false);
@@ -101,9 +137,122 @@ AppLauncher::AppLauncher(Layout layout)
     m_view->relayout();
 }
 
+void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
+{
+    const bool phone = layout == Layout::Phone;
+    const Size canvas = canvasFor(layout);
+    UserDefaults& defaults = UserDefaults::standard();
+    // Tablets turn their layout themselves when the window stands upright.
+    m_window = std::make_unique<Window>(canvas, !phone);
+    const Size size = windowSize.width > 0 && windowSize.height > 0 ? windowSize : canvas;
+    m_window->resize(static_cast<int>(size.width), static_cast<int>(size.height));
+
+    // The application delegate's launch: banner, device profile, rating prompt, crash marker.
+    const AppSettings settings = AppSettings::fromBundle();
+    DeviceInputs device = DeviceInputReader().read(phone);
+    // The layout the program was started in decides the device class.
+    if ((device.modelName == "iPad") == phone) {
+        const DeviceInputs standIn = DeviceInputReader::defaults(phone);
+        logWarning("The device \"%s\" does not fit the %s layout; counted as \"%s\"", device.identifier.c_str(),
+                   phone ? "phone" : "tablet", standIn.identifier.c_str());
+        device.identifier = standIn.identifier;
+        device.modelName = standIn.modelName;
+    }
+    m_rating = std::make_unique<RatingPrompt>();
+    m_delegate = std::make_unique<RodozidiAppDelegate>(defaults, device, *m_rating, settings.appIdentifier,
+                                                       RODOZIDI_VERSION);
+    m_delegate->didFinishLaunching();
+    if (tabletPresent())
+        defaults.setBool("pressurePen", true);
+
+    m_controller = std::make_shared<RodozidiViewController>();
+    RodozidiViewController& c = *m_controller;
+    c.applyStartupFlags(StartupSettings(defaults, WallClock {}).run(settings.specialAccessNames));
+    const DeviceProfile& profile = m_delegate->deviceProfile();
+
+    const StartupDeviceFlags deviceFlags = StartupDeviceFlags::from(device.modelName, device.screenHeight, profile.faceID);
+    if (phone)
+        m_controls = std::make_unique<MyControlsIPhone>(profile.faceID, deviceFlags.iPhone5);
+    else
+        m_controls = std::make_unique<MyControls>();
+    PenPages::startup(*m_controls);
+    m_pen = std::make_unique<DynamicPen>();
+    PaintViewOptions options;
+    options.frame = { { 0, 0 }, canvas };
+    m_view = makePaintView(static_cast<int>(defaults.integerForKey("startMode")), profile.legacy, options);
+    m_view->setFrame(options.frame);
+    deviceFlags.write(defaults);
+    c.applyDeviceFlags(deviceFlags, profile);
+    PaintViewProperties& props = m_view->properties();
+    props.iPad = c.iPad;
+    props.iPhone = c.iPhone;
+    props.iPhone5 = c.iPhone5;
+    props.iPhoneX = c.iPhoneX;
+    props.createFilm = defaults.boolForKey("createFilm");
+    if (phone) {
+        props.noWakeup = true;
+        m_view->explicitInit();
+    }
+    m_masters = std::make_unique<MainViewMasters>(c, *m_pen);
+    linkEngine(options.frame);
+    c.myPaintView = m_view;
+    c.myControls = m_controls.get();
+    c.store = m_store.get();
+    m_window->setRootViewController(m_controller);
+    m_startup = std::make_unique<MainViewStartup>(
+        MainViewStartup::Parts { c, *m_window, *m_controls, *m_pen, *m_masters, m_touchView });
+    m_startup->viewDidLoad();
+    m_rating->setPresentingViewController(m_controller.get());
+    m_delegate->setRoot(m_masters.get());
+    m_view->relayout();
+}
+
+void AppLauncher::linkEngine(const Rect& frame)
+{
+    // The main view controller's side of the engine, the store and the input.
+    m_view->setControls(m_controls.get());
+    m_view->setMaster(m_masters.get());
+    PaintDocumentOptions documentOptions;
+    documentOptions.reporter = m_masters.get();
+    m_store = std::make_unique<PaintDocumentStore>(*m_view, m_masters.get(), documentOptions);
+    m_view->layoutSubviews();
+    m_view->grabbing().host = m_masters.get();
+
+    m_inputEngine = std::make_unique<PaintViewInputEngine>(*m_view);
+    m_input = std::make_unique<StrokeInput>(*m_inputEngine);
+    m_input->setMaster(m_masters.get());
+    m_input->setDocument(m_store.get());
+    m_store->setPinchProbe([input = m_input.get()] { return input->inPinch; });
+    m_touchView = View::make<PaintTouchView>(frame);
+    m_touchView->setInput(m_input.get());
+    m_store->installSwipes(*m_touchView);
+}
+
+void AppLauncher::connectLifecycle()
+{
+    if (!m_delegate || !qApp || m_relay)
+        return;
+    m_relay = std::make_unique<ApplicationStateRelay>(*m_delegate);
+    ApplicationStateRelay::connect(*qApp, *m_relay);
+    // Closing the window saves the drawing as going to the background does.
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [this] { windowClosed(); });
+}
+
+void AppLauncher::windowClosed()
+{
+    if (m_delegate)
+        m_delegate->applicationDidEnterBackground();
+}
+
 AppLauncher::~AppLauncher()
 {
+    if (m_controller)
+        NotificationCenter::defaultCenter().removeObserver(m_controller.get());
+    if (m_delegate)
+        m_delegate->setRoot(nullptr);
     // The store goes first: a replay still on its queue uses the engine.
+    if (m_controller)
+        m_controller->store = nullptr;
     m_store.reset();
 }
 

@@ -1,27 +1,14 @@
 #include "app/DeviceInputReader.h"
 
-#include "platform/UserDefaults.h"
-#include "platform/core/Log.h"
-
-#include <QRegularExpression>
 #include <QString>
 #include <QSysInfo>
 
-#include <cmath>
 #include <cstdlib>
 #include <unistd.h>
 
 namespace rodozidi {
 
 namespace {
-
-std::optional<std::string> processEnvironment(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (!value)
-        return std::nullopt;
-    return std::string(value);
-}
 
 double physicalMemory()
 {
@@ -30,26 +17,7 @@ double physicalMemory()
     return pages > 0 && pageSize > 0 ? static_cast<double>(pages) * static_cast<double>(pageSize) : 0;
 }
 
-bool plausible(double value) { return std::isfinite(value) && value > 0 && value <= 100000; }
-
 } // namespace
-
-DeviceInputReader::DeviceInputReader(UserDefaults& settings, Environment environment)
-    : m_settings(settings), m_environment(environment ? std::move(environment) : processEnvironment)
-{
-}
-
-std::optional<std::string> DeviceInputReader::lookup(const char* variable, const char* key) const
-{
-    if (auto value = m_environment(variable); value && !value->empty())
-        return value;
-    if (m_settings.hasKey(key)) {
-        std::string value = m_settings.stringForKey(key);
-        if (!value.empty())
-            return value;
-    }
-    return std::nullopt;
-}
 
 DeviceInputs DeviceInputReader::defaults(bool phoneLayout)
 {
@@ -65,39 +33,29 @@ DeviceInputs DeviceInputReader::defaults(bool phoneLayout)
     return inputs;
 }
 
-std::optional<DeviceInputReader::Screen> DeviceInputReader::parseScreen(const std::string& text)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\s*([0-9]+(?:\.[0-9]+)?)\s*[xX]\s*([0-9]+(?:\.[0-9]+)?)\s*(?:@\s*([0-9]+(?:\.[0-9]+)?))?\s*$)"));
-    const QRegularExpressionMatch match = pattern.match(QString::fromStdString(text));
-    if (!match.hasMatch())
-        return std::nullopt;
-    const QString scale = match.captured(3);
-    Screen screen { match.captured(1).toDouble(), match.captured(2).toDouble(), scale.isEmpty() ? 1.0 : scale.toDouble() };
-    const bool sane = plausible(screen.width) && plausible(screen.height) && plausible(screen.scale);
-    if (!sane)
-        return std::nullopt;
-    return screen;
-}
-
 DeviceInputs DeviceInputReader::read(bool phoneLayout) const
 {
     DeviceInputs inputs = defaults(phoneLayout);
-    if (auto identifier = lookup(kIdentifierVariable, kIdentifierKey))
-        inputs.identifier = *identifier;
-    if (auto text = lookup(kScreenVariable, kScreenKey)) {
-        if (auto screen = parseScreen(*text)) {
-            inputs.screenWidth = screen->width;
-            inputs.screenHeight = screen->height;
-            inputs.screenScale = screen->scale;
-        } else {
-            logWarning("The device screen \"%s\" is not of the form 1024x1366@2; the default screen is used",
-                       text->c_str());
-        }
+    if (!m_info.hardwareIdentifier.empty())
+        inputs.identifier = m_info.hardwareIdentifier;
+    if (!m_info.modelName.empty())
+        inputs.modelName = m_info.modelName;
+    if (m_info.screenSize) {
+        inputs.screenWidth = m_info.screenSize->width;
+        inputs.screenHeight = m_info.screenSize->height;
+        inputs.screenScale = m_info.screenScale.value_or(1);
+    } else if (m_info.screenScale) {
+        inputs.screenScale = *m_info.screenScale;
     }
-    inputs.deviceName = QSysInfo::prettyProductName().toStdString();
-    inputs.totalMemory = physicalMemory();
-    inputs.userMemory = inputs.totalMemory;
+    inputs.deviceName = m_info.deviceName.empty() ? QSysInfo::prettyProductName().toStdString() : m_info.deviceName;
+    inputs.totalMemory = m_info.totalMemory.value_or(physicalMemory());
+    inputs.userMemory = m_info.userMemory.value_or(inputs.totalMemory);
+    if (!m_info.systemVersion.empty()) {
+        char* end = nullptr;
+        const double version = std::strtod(m_info.systemVersion.c_str(), &end);
+        if (end != m_info.systemVersion.c_str() && version > 0)
+            inputs.systemVersion = version;
+    }
     return inputs;
 }
 

@@ -1,6 +1,9 @@
 #include "app/LauncherScript.h"
 
 #include "app/AppLauncher.h"
+#include "app/IntroSequence.h"
+#include "app/ModeControlsStandIn.h"
+#include "app/RodozidiViewController.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/FullRedraw.h"
 #include "paint/replay/PaintDocumentStore.h"
@@ -80,7 +83,10 @@ void LauncherScript::step()
 bool LauncherScript::idle() const
 {
     PaintDocumentStore& store = m_launcher.store();
-    return !store.fullRedraw().inProcess() && !store.recoveryOffer().fileDialog();
+    // The main screen opens the drawing when its intro has ended.
+    const RodozidiViewController* controller = m_launcher.controller();
+    const bool introRuns = controller && controller->intro && !controller->intro->finished();
+    return !introRuns && !store.fullRedraw().inProcess() && !store.recoveryOffer().fileDialog();
 }
 
 bool LauncherScript::runLine(const std::string& line)
@@ -90,8 +96,13 @@ bool LauncherScript::runLine(const std::string& line)
     in >> command;
     if (command == "group") {
         int group = 0;
-        if (in >> group)
-            m_launcher.paintView().symmetry().setGroup(group);
+        if (in >> group) {
+            // Through the group switches where the main screen has them.
+            if (RodozidiViewController* c = m_launcher.controller(); c && c->modes)
+                c->modes->selGroupNr(group, false);
+            else
+                m_launcher.paintView().symmetry().setGroup(group);
+        }
     } else if (command == "drag") {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         int steps = 8;
@@ -118,6 +129,13 @@ bool LauncherScript::runLine(const std::string& line)
         std::string prefix;
         in >> prefix;
         writeLayers(prefix);
+    } else if (command == "offer") {
+        // Until the recovery offer is open.
+        return m_launcher.store().recoveryOffer().isOpen();
+    } else if (command == "screenshot") {
+        std::string file;
+        in >> file;
+        m_launcher.window().renderFrame().save(QString::fromStdString(file));
     } else if (command == "mark") {
         std::string file;
         in >> file;

@@ -4,7 +4,10 @@
 //   group N                   the symmetry group N (16 is P6m)
 //   drag X0 Y0 X1 Y1 [STEPS]  a mouse stroke in window points
 //   answer yes|no             answers the recovery offer
-//   wait                      until no replay runs and no offer is open
+//   wait                      until the intro has ended, no replay runs and
+//                             no offer is open
+//   offer                     until the recovery offer is open
+//   screenshot FILE           the window as a PNG
 //   layers PREFIX             layers 0 to 3 as PREFIX-<n>.rgba (raw
 //                             premultiplied RGBA, row 0 first)
 //   mark FILE                 writes FILE (the test knows the step is done)

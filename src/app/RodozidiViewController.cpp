@@ -1,5 +1,13 @@
 #include "app/RodozidiViewController.h"
 
+#include "app/DocumentSettingsApplier.h"
+#include "app/IntroSequence.h"
+#include "app/MainCommands.h"
+#include "app/MenuContainerStandIn.h"
+#include "app/ModeControlsStandIn.h"
+#include "app/OrientationLayout.h"
+#include "app/PenSliders.h"
+#include "app/SideBoxes.h"
 #include "paint/render/PaintViewEngine.h"
 #include "platform/Button.h"
 #include "platform/Label.h"

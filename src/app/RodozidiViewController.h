@@ -19,6 +19,15 @@ namespace rodozidi {
 
 class BackgroundController;
 class Button;
+class IntroSequence;
+class MainCommands;
+class MenuContainerStandIn;
+class ModeControlsStandIn;
+class OrientationLayout;
+class PaintDocumentStore;
+class PenSliders;
+class SideBoxes;
+class DocumentSettingsApplier;
 class DynamicPenControl;
 class Label;
 class MyControls;
@@ -140,6 +149,35 @@ public:
     std::weak_ptr<Label> localSymLab, localSymSubLab, localSymWarning;
     std::weak_ptr<Button> localSymRot, localSymRad, localSymMir, localEditBut, localFaintBut, localMagnetBut;
     std::weak_ptr<Slider> localSymSlider, localSymSubSlider;
+
+    // --- the running main screen (the start-up fills these)
+    PaintDocumentStore* store { nullptr };
+    // The pen panel: `myControls` as a view.
+    std::weak_ptr<View> controlsPanel;
+    std::shared_ptr<View> previewBox;
+    std::shared_ptr<Button> geo, presetViewButton;
+    std::weak_ptr<Button> symmetriesButton;
+    // Smallest forms of the tool column and the tool menu; their own steps replace them.
+    std::shared_ptr<ModeControlsStandIn> modes;
+    std::shared_ptr<MenuContainerStandIn> menus;
+    bool portrait { false };
+    double iPhoneXShift { 0 };
+    // The phone side boxes' start frames and their raised forms.
+    Rect uiBoxR0, uiBoxR1, switchBoxR0, switchBoxR1;
+    // The phone pen panel for an open and a closed group-switch box.
+    AffineTransform controlsOpenBox, controlsClosedBox;
+    // The design space the root view is laid out for, and the root scale.
+    Size canvas { 1024, 768 };
+    double rootScale { 1 };
+    // Group of the last group switch (the rosette switch returns to it).
+    int lastGroup { 11 };
+
+    std::unique_ptr<MainCommands> commands;
+    std::unique_ptr<PenSliders> penSliders;
+    std::unique_ptr<IntroSequence> intro;
+    std::unique_ptr<OrientationLayout> orientationLayout;
+    std::unique_ptr<SideBoxes> sideBoxes;
+    std::unique_ptr<DocumentSettingsApplier> documentSettings;
 };
 
 } // namespace rodozidi

@@ -16,6 +16,7 @@ public:
         using namespace std::chrono;
         return duration<double>(system_clock::now().time_since_epoch()).count();
     }
+    double wallTime() const override { return now(); }
 };
 
 } // namespace rodozidi

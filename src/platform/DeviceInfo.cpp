@@ -74,21 +74,27 @@ public:
         }
         return v;
     }
-    // "width x height" in points.
-    std::optional<Size> size(const Key& key) const
+    // "width x height" in points, optionally "@scale" (pixels per point).
+    struct Screen {
+        Size size;
+        std::optional<double> scale;
+    };
+    std::optional<Screen> screen(const Key& key) const
     {
         const std::string t = text(key);
         if (t.empty())
             return std::nullopt;
-        double w = 0, h = 0;
-        char x = 0;
-        char extra = 0;
-        if (std::sscanf(t.c_str(), "%lf %c %lf %c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || !(w > 0)
-            || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) {
-            logWarning("Device setting %s: \"%s\" is not a size like 1024x768; left out\n", key.name, t.c_str());
+        double w = 0, h = 0, scale = 0;
+        char x = 0, at = 0, extra = 0;
+        const int n = std::sscanf(t.c_str(), "%lf %c %lf %c %lf %c", &w, &x, &h, &at, &scale, &extra);
+        const bool sized = (n == 3 || (n == 5 && at == '@' && scale > 0 && std::isfinite(scale))) && (x == 'x' || x == 'X')
+                           && w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h) && w <= 100000 && h <= 100000;
+        if (!sized) {
+            logWarning("Device setting %s: \"%s\" is not a size like 1024x768 or 1024x768@2; left out\n", key.name,
+                       t.c_str());
             return std::nullopt;
         }
-        return Size { w, h };
+        return Screen { Size { w, h }, n == 5 ? std::optional<double>(scale) : std::nullopt };
     }
 
 private:
@@ -114,8 +120,11 @@ DeviceInfo DeviceInfo::load()
     info.systemVersion = source.text(kSystem);
     info.totalMemory = source.number(kMemory, true);
     info.userMemory = source.number(kUserMemory, true);
-    info.screenSize = source.size(kScreen);
+    const auto screen = source.screen(kScreen);
+    info.screenSize = screen ? std::optional<Size>(screen->size) : std::nullopt;
     info.screenScale = source.number(kScale, false);
+    if (!info.screenScale && screen)
+        info.screenScale = screen->scale;
     return info;
 }
 

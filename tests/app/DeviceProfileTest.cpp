@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -154,24 +158,9 @@ TEST(StartupDeviceFlags, DeviceClassScreenHeightAndFaceRecognition)
 
 // --- the desktop's inputs -----------------------------------------------------
 
-struct FakeEnvironment {
-    std::map<std::string, std::string> values;
-    DeviceInputReader::Environment function()
-    {
-        return [this](const char* name) -> std::optional<std::string> {
-            auto it = values.find(name);
-            if (it == values.end())
-                return std::nullopt;
-            return it->second;
-        };
-    }
-};
-
 TEST(DeviceInputReader, UnconfiguredDesktopIsARecentLargeTablet)
 {
-    MemoryUserDefaults settings;
-    FakeEnvironment env;
-    const DeviceInputs tablet = DeviceInputReader(settings, env.function()).read(false);
+    const DeviceInputs tablet = DeviceInputReader(DeviceInfo {}).read(false);
     EXPECT_EQ(tablet.identifier, "iPad8,5");
     EXPECT_EQ(tablet.modelName, "iPad");
     const DeviceProfile profile = DeviceProfile::fromHardware(
@@ -183,51 +172,63 @@ TEST(DeviceInputReader, UnconfiguredDesktopIsARecentLargeTablet)
     EXPECT_FALSE(profile.zoll11);
     EXPECT_EQ(StartupDeviceFlags::from(tablet.modelName, tablet.screenHeight, profile.faceID).iPad, true);
 
-    const DeviceInputs phone = DeviceInputReader(settings, env.function()).read(true);
+    const DeviceInputs phone = DeviceInputReader(DeviceInfo {}).read(true);
     EXPECT_EQ(phone.modelName, "iPhone");
     EXPECT_EQ(phone.screenHeight, 667);
     EXPECT_TRUE(StartupDeviceFlags::from(phone.modelName, phone.screenHeight, false).iPhone5);
 }
 
-TEST(DeviceInputReader, SettingsThenEnvironmentOverride)
+// One source: the device file, with the environment over it.
+class DeviceSettings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        file = std::filesystem::temp_directory_path() / ("rodozidi-device-" + std::to_string(::getpid()) + ".ini");
+        setenv("RODOZIDI_DEVICE_FILE", file.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        for (const char* v : { "RODOZIDI_DEVICE_FILE", "RODOZIDI_DEVICE_IDENTIFIER", "RODOZIDI_DEVICE_SCREEN" })
+            unsetenv(v);
+        std::filesystem::remove(file);
+    }
+    std::filesystem::path file;
+};
+
+TEST_F(DeviceSettings, FileThenEnvironmentOverride)
 {
-    MemoryUserDefaults settings;
-    FakeEnvironment env;
-    settings.setString(DeviceInputReader::kIdentifierKey, "iPad6,3");
-    settings.setString(DeviceInputReader::kScreenKey, "768x1024@2");
-    DeviceInputs in = DeviceInputReader(settings, env.function()).read(false);
+    std::ofstream(file) << "[device]\nidentifier=\"iPad6,3\"\nscreen=768x1024@2\n";
+    DeviceInputs in = DeviceInputReader().read(false);
     EXPECT_EQ(in.identifier, "iPad6,3");
     EXPECT_EQ(in.screenWidth, 768);
     EXPECT_EQ(in.screenHeight, 1024);
     EXPECT_EQ(in.screenScale, 2);
 
-    env.values[DeviceInputReader::kIdentifierVariable] = "iPad8,2";
-    env.values[DeviceInputReader::kScreenVariable] = "834 x 1194";
-    in = DeviceInputReader(settings, env.function()).read(false);
+    setenv("RODOZIDI_DEVICE_IDENTIFIER", "iPad8,2", 1);
+    setenv("RODOZIDI_DEVICE_SCREEN", "834 x 1194", 1);
+    in = DeviceInputReader().read(false);
     EXPECT_EQ(in.identifier, "iPad8,2");
     EXPECT_EQ(in.screenWidth, 834);
     EXPECT_EQ(in.screenHeight, 1194);
     EXPECT_EQ(in.screenScale, 1);
 
     // An empty variable does not count as set.
-    env.values[DeviceInputReader::kIdentifierVariable] = "";
-    EXPECT_EQ(DeviceInputReader(settings, env.function()).read(false).identifier, "iPad6,3");
+    setenv("RODOZIDI_DEVICE_IDENTIFIER", "", 1);
+    EXPECT_EQ(DeviceInputReader().read(false).identifier, "iPad6,3");
 }
 
-TEST(DeviceInputReader, UnreadableScreenKeepsTheDefaultWithAWarning)
+TEST_F(DeviceSettings, UnreadableScreenKeepsTheDefaultWithAWarning)
 {
     test::LogCapture log;
-    MemoryUserDefaults settings;
-    FakeEnvironment env;
     for (const char* text : { "big", "1024", "0x768", "1024x768@0", "-5x3", "1e9x2", "1024x768@2x" }) {
-        env.values[DeviceInputReader::kScreenVariable] = text;
-        const DeviceInputs in = DeviceInputReader(settings, env.function()).read(false);
+        setenv("RODOZIDI_DEVICE_SCREEN", text, 1);
+        const DeviceInputs in = DeviceInputReader().read(false);
         EXPECT_EQ(in.screenWidth, 1024) << text;
         EXPECT_EQ(in.screenHeight, 1366) << text;
     }
-    EXPECT_EQ(log.count("default screen"), 7);
-    ASSERT_TRUE(DeviceInputReader::parseScreen("1024.5x768@1.5"));
-    EXPECT_EQ(DeviceInputReader::parseScreen("1024.5x768@1.5")->scale, 1.5);
+    EXPECT_EQ(log.count("not a size"), 7);
+    setenv("RODOZIDI_DEVICE_SCREEN", "1024.5x768@1.5", 1);
+    EXPECT_EQ(DeviceInputReader().read(false).screenScale, 1.5);
 }
 
 } // namespace

@@ -79,7 +79,9 @@ TEST_P(RestartRecoveryTest, KilledProgramRestartsWithTheSameLayers)
 {
     const std::string before = home.file("before"), after = home.file("after");
     {
-        auto first = launch("group 16\n"
+        // The paint view takes touches once the intro has ended.
+        auto first = launch("wait\n"
+                            "group 16\n"
                             "drag 300 300 420 360 8\n"
                             "drag 520 250 560 430 10\n"
                             "drag 600 520 720 500 6\n"
@@ -94,7 +96,8 @@ TEST_P(RestartRecoveryTest, KilledProgramRestartsWithTheSameLayers)
     const std::string journal = slurp(home.path() + "/Documents/" + DocumentJournal::kStrokeFile);
     ASSERT_NE(journal.find("strokeData!"), std::string::npos) << journal;
 
-    auto second = launch("answer yes\n"
+    auto second = launch("offer\n"
+                         "answer yes\n"
                          "wait\n"
                          "layers " + after + "\n"
                          "quit\n");

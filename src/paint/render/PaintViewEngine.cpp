@@ -42,7 +42,8 @@ public:
         if (m_view.m_ctrs)
             m_view.m_ctrs->numberSymColors = n;
     }
-    SymmetryDisplay* colorController() override { return nullptr; }
+    // The colour menu redraws when the group changes its colour classes.
+    SymmetryDisplay* colorController() override { return m_view.m_ctrs ? m_view.m_ctrs->colorMenuDisplay() : nullptr; }
 
     void writeGroup() override
     {

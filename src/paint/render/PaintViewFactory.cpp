@@ -8,7 +8,8 @@ namespace rodozidi {
 
 std::unique_ptr<PaintViewEngine> makePaintView(int startMode, bool legacyDevice, PaintViewOptions options)
 {
-    const bool gles = startMode == 2 || (startMode != 1 && legacyDevice);
+    // 2, or 0 (absent) on a legacy device: OpenGL ES; any other value the Metal-like engine.
+    const bool gles = startMode == 2 || (startMode == 0 && legacyDevice);
     if (gles) {
         auto legacy = std::make_unique<MyPaintViewLegacy>(options);
         if (legacy->explicitInit())

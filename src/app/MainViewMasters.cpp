@@ -1,0 +1,179 @@
+#include "app/MainViewMasters.h"
+
+#include "app/DocumentSettingsApplier.h"
+#include "app/MenuContainerStandIn.h"
+#include "app/MainCommands.h"
+#include "app/PenSliders.h"
+#include "app/RodozidiViewController.h"
+#include "app/SideBoxes.h"
+#include "app/WidgetMakers.h"
+#include "paint/render/PaintViewEngine.h"
+#include "paint/replay/PaintDocumentStore.h"
+#include "pen/preview/StrokePreview.h"
+#include "platform/AlertController.h"
+#include "platform/Animation.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+#include "symmetry/SymmetryEngine.h"
+
+namespace rodozidi {
+
+namespace {
+
+// The paint view as the pen pages and the stroke preview read it.
+class PaintViewForPen final : public PenPaintView {
+public:
+    explicit PaintViewForPen(RodozidiViewController& c) : m_c(c) {}
+    int numberOfColors() const override { return m_c.myPaintView ? m_c.myPaintView->symmetry().numberOfColors() : 1; }
+    int brushType() const override { return m_c.myPaintView ? m_c.myPaintView->properties().brushType : 0; }
+    float kalialpha() const override { return m_c.myPaintView ? m_c.myPaintView->properties().kalialpha : 0; }
+    void setKalialpha(float a) override
+    {
+        if (m_c.myPaintView)
+            m_c.myPaintView->properties().kalialpha = a;
+    }
+    bool fullBlock() const override { return m_c.myPaintView && m_c.myPaintView->properties().fullBlock; }
+    double rodozidiScale() const override { return m_c.myPaintView ? m_c.myPaintView->symmetry().rodozidiScale : 1; }
+    double scalefactor() const override { return m_c.myPaintView ? m_c.myPaintView->symmetry().scalefactor : 1; }
+
+private:
+    RodozidiViewController& m_c;
+};
+
+} // namespace
+
+MainViewMasters::MainViewMasters(RodozidiViewController& controller, DynamicPen& pen)
+    : m_c(controller), m_pen(pen), m_penPaintView(std::make_unique<PaintViewForPen>(controller)),
+      m_alive(std::make_shared<bool>(true))
+{
+}
+
+MainViewMasters::~MainViewMasters() { *m_alive = false; }
+
+bool MainViewMasters::isPortrait() const { return m_c.portrait; }
+bool MainViewMasters::sphereActive() const { return m_c.sphereActive; }
+bool MainViewMasters::reallyEgg() const { return m_c.reallyEgg; }
+void MainViewMasters::setReallyEgg(bool egg) { m_c.reallyEgg = egg; }
+bool MainViewMasters::eggActive() const { return m_c.eggActive; }
+bool MainViewMasters::iPhone() const { return m_c.iPhone; }
+bool MainViewMasters::proActive() const { return m_c.proActive; }
+bool MainViewMasters::presetViewShowing() const { return m_c.presetViewShowing; }
+int MainViewMasters::nibType() const { return m_c.nibType; }
+MyControls* MainViewMasters::myControls() { return m_c.myControls; }
+
+void MainViewMasters::emptyTrashSymbol()
+{
+    if (m_c.commands)
+        m_c.commands->emptyTrashSymbol();
+}
+
+bool MainViewMasters::callbackForPullOver() { return m_c.sideBoxes && m_c.sideBoxes->callbackForPullOver(); }
+
+void MainViewMasters::showDocumentSymmetry(const GroupHandOff& handOff)
+{
+    if (m_c.documentSettings)
+        m_c.documentSettings->apply(handOff);
+}
+
+void MainViewMasters::setShear(double shear) { m_c.shear = m_c.oldshear = shear; }
+void MainViewMasters::setSqueeze(double squeeze) { m_c.squeeze = m_c.oldsqueeze = squeeze; }
+std::shared_ptr<View> MainViewMasters::rootView() { return m_c.view(); }
+void MainViewMasters::prepareSlider(Slider& slider) { WidgetMakers::prepareSlider(slider); }
+
+void MainViewMasters::configure()
+{
+    if (m_c.commands)
+        m_c.commands->configure();
+}
+
+void MainViewMasters::selGroupNr(int group)
+{
+    if (m_c.myPaintView)
+        m_c.myPaintView->symmetry().setGroup(group);
+}
+
+bool MainViewMasters::eraseMode() const { return m_c.commands && m_c.commands->eraseMode(); }
+
+void MainViewMasters::eraseModeOff()
+{
+    if (m_c.commands)
+        m_c.commands->eraseModeOff();
+}
+
+void MainViewMasters::colorChanged()
+{
+    if (m_c.strokePreview)
+        m_c.strokePreview->redraw();
+}
+
+bool MainViewMasters::inStroke() const { return m_c.commands && m_c.commands->inStroke(); }
+
+void MainViewMasters::activateSizeBars()
+{
+    if (m_c.penSliders)
+        m_c.penSliders->activateSizeBars();
+}
+
+void MainViewMasters::adjustSliderBarHighlight(int property)
+{
+    if (m_c.penSliders)
+        m_c.penSliders->adjustSliderBarHighlight(property);
+}
+
+std::shared_ptr<View> MainViewMasters::sliderGroup() { return m_c.SliderGroup.lock(); }
+std::shared_ptr<View> MainViewMasters::noRotateWrapper() { return m_c.noRotateWrapper.lock(); }
+std::shared_ptr<View> MainViewMasters::menuContainer() { return std::static_pointer_cast<View>(m_c.menus); }
+
+void MainViewMasters::createThmb()
+{
+    if (m_c.store)
+        m_c.store->createThmb();
+}
+
+void MainViewMasters::recoverPaintViewFromSleep()
+{
+    if (m_c.myPaintView)
+        m_c.myPaintView->recoverFromSleep();
+}
+
+void MainViewMasters::recoverStrokePreviewFromSleep()
+{
+    if (m_c.strokePreview)
+        m_c.strokePreview->recoverFromSleep();
+}
+
+void MainViewMasters::flash()
+{
+    auto canvas = m_c.myPaintView;
+    if (!canvas || !canvas->superview())
+        return;
+    auto white = View::make<View>(canvas->frame());
+    white->setBackgroundColor(Color::white());
+    white->userInteractionEnabled = false;
+    canvas->superview()->insertSubviewAbove(white, canvas);
+    animate(0.3, [white] { white->setAlpha(0); }, [white](bool) { white->removeFromSuperview(); });
+}
+
+void MainViewMasters::showAlert(const std::string& title, const std::string& message, const std::string& button)
+{
+    auto root = m_c.view();
+    if (!root)
+        return;
+    auto alert = AlertController::create(title, message, AlertStyle::Alert);
+    alert->addAction({ button, AlertActionStyle::Default, {} });
+    alert->present(*root, true);
+}
+
+void MainViewMasters::documentFailed(const DocumentFailure& failure)
+{
+    logError("%s: %s (%s)", LocalizedStrings::localized(failure.headKey).c_str(),
+             LocalizedStrings::localized(failure.textKey).c_str(), failure.detail.c_str());
+    // The store may report from the engine's queue; alerts are shown on the main thread.
+    RunLoop::main().post([this, alive = m_alive, head = std::string(failure.headKey), text = std::string(failure.textKey)] {
+        if (*alive)
+            showAlert(LocalizedStrings::localized(head), LocalizedStrings::localized(text), "OK");
+    });
+}
+
+} // namespace rodozidi

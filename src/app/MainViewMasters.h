@@ -1,0 +1,92 @@
+// The main view controller as the engine, the stroke input, the document
+// store, the pen pages, the application delegate and the picture snapshot
+// see it. The parts' interfaces share names with different results, so one
+// adapter answers them all from the controller and its commands.
+#pragma once
+
+#include "app/RodozidiAppDelegate.h"
+#include "paint/document/DocumentFailureReporter.h"
+#include "paint/input/StrokeInputPorts.h"
+#include "paint/render/ImageGrabbing.h"
+#include "paint/render/RenderPorts.h"
+#include "paint/replay/DocumentMaster.h"
+#include "pen/pages/PenPagesMaster.h"
+
+#include <memory>
+
+namespace rodozidi {
+
+class DynamicPen;
+class RodozidiViewController;
+class Window;
+
+class MainViewMasters final : public RenderMaster,
+                              public StrokeInputMaster,
+                              public DocumentMaster,
+                              public PenPagesMaster,
+                              public AppDelegateRoot,
+                              public SnapshotHost,
+                              public DocumentFailureReporter {
+public:
+    MainViewMasters(RodozidiViewController& controller, DynamicPen& pen);
+    ~MainViewMasters() override;
+
+    // --- shared by several
+    DynamicPen* dynamicPen() override { return &m_pen; }
+    bool isPortrait() const override;
+    bool sphereActive() const override;
+    bool reallyEgg() const override;
+    void emptyTrashSymbol() override;
+    void communicateLayer() override {}
+
+    // --- StrokeInputMaster
+    MyControls* myControls() override;
+    bool callbackForPullOver() override;
+
+    // --- DocumentMaster
+    void showDocumentSymmetry(const GroupHandOff& handOff) override;
+    void setShear(double shear) override;
+    void setSqueeze(double squeeze) override;
+    void setReallyEgg(bool egg) override;
+    std::shared_ptr<View> rootView() override;
+    void prepareSlider(Slider& slider) override;
+    void configure() override;
+    void selGroupNr(int group) override;
+
+    // --- PenPagesMaster
+    bool eraseMode() const override;
+    bool iPhone() const override;
+    bool eggActive() const override;
+    void eraseModeOff() override;
+    void colorChanged() override;
+    bool inStroke() const override;
+    bool proActive() const override;
+    bool presetViewShowing() const override;
+    void activateSizeBars() override;
+    void adjustSliderBarHighlight(int property) override;
+    int nibType() const override;
+    PenPaintView* penPaintView() override { return m_penPaintView.get(); }
+    std::shared_ptr<View> sliderGroup() override;
+    std::shared_ptr<View> noRotateWrapper() override;
+    std::shared_ptr<View> menuContainer() override;
+
+    // --- AppDelegateRoot
+    void createThmb() override;
+    void recoverPaintViewFromSleep() override;
+    void recoverStrokePreviewFromSleep() override;
+
+    // --- SnapshotHost: the picture flash and the failure alert
+    void flash() override;
+    void showAlert(const std::string& title, const std::string& message, const std::string& button) override;
+
+    // --- DocumentFailureReporter: an alert with the localised texts
+    void documentFailed(const DocumentFailure& failure) override;
+
+private:
+    RodozidiViewController& m_c;
+    DynamicPen& m_pen;
+    std::unique_ptr<PenPaintView> m_penPaintView;
+    std::shared_ptr<bool> m_alive;
+};
+
+} // namespace rodozidi

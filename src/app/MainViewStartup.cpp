@@ -1,0 +1,417 @@
+#include "app/MainViewStartup.h"
+
+#include "app/DocumentSettingsApplier.h"
+#include "app/IntroSequence.h"
+#include "app/MainCommands.h"
+#include "app/MainViewMasters.h"
+#include "app/MenuContainerStandIn.h"
+#include "app/ModeControlsStandIn.h"
+#include "app/OrientationLayout.h"
+#include "app/PenSliders.h"
+#include "app/RodozidiViewController.h"
+#include "app/SideBoxes.h"
+#include "app/WidgetMakers.h"
+#include "paint/render/PaintViewEngine.h"
+#include "paint/replay/PaintDocumentStore.h"
+#include "pen/MyControls.h"
+#include "pen/pages/DynamicPenControl.h"
+#include "pen/pages/MyColorControl.h"
+#include "pen/pages/PenBrushController.h"
+#include "pen/pages/PenColourPanel.h"
+#include "pen/pages/PhoneColourBar.h"
+#include "pen/preview/StrokePreview.h"
+#include "platform/Animation.h"
+#include "platform/Button.h"
+#include "platform/Slider.h"
+#include "platform/TextView.h"
+#include "platform/Window.h"
+#include "platform/core/Log.h"
+#include "platform/core/NotificationCenter.h"
+#include "symmetry/PlaneGroupLists.h"
+#include "symmetry/SymmetryEngine.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <numbers>
+
+namespace rodozidi {
+
+namespace {
+
+using C = RodozidiViewController;
+
+// Outlets by the names the layout file gives them.
+const std::map<std::string, std::weak_ptr<Button> C::*> kButtonOutlets = {
+    { "p1Switch", &C::p1Switch }, { "p2Switch", &C::p2Switch }, { "pmSwitch", &C::pmSwitch }, { "pgSwitch", &C::pgSwitch },
+    { "cmSwitch", &C::cmSwitch }, { "cmmSwitch", &C::cmmSwitch }, { "pmmSwitch", &C::pmmSwitch },
+    { "pmgSwitch", &C::pmgSwitch }, { "pggSwitch", &C::pggSwitch }, { "p4Switch", &C::p4Switch },
+    { "p4mSwitch", &C::p4mSwitch }, { "p4gSwitch", &C::p4gSwitch }, { "p3Switch", &C::p3Switch },
+    { "p3m1Switch", &C::p3m1Switch }, { "p31mSwitch", &C::p31mSwitch }, { "p6Switch", &C::p6Switch },
+    { "p6mSwitch", &C::p6mSwitch }, { "rosetteSwitch", &C::rosetteSwitch }, { "colorSwitch", &C::colorSwitch },
+    { "HomeButton", &C::HomeButton }, { "GearButton", &C::GearButton }, { "UndoButton", &C::UndoButton },
+    { "RedoButton", &C::RedoButton }, { "ExportButton", &C::ExportButton }, { "TrashButton", &C::TrashButton },
+    { "tipButton", &C::tipButton }, { "questionmark", &C::questionmark },
+    { "saveLoadDeleteButton", &C::saveLoadDeleteButton }, { "uiBoxButton", &C::uiBoxButton },
+    { "switchBoxButton", &C::switchBoxButton }, { "iPhoneUndo", &C::iPhoneUndo }, { "iPhoneRedo", &C::iPhoneRedo },
+    { "iPhoneTrash", &C::iPhoneTrash }, { "undoBut", &C::undoBut }, { "redoBut", &C::redoBut },
+    { "trashBut", &C::trashBut }, { "controlsBut", &C::controlsBut }, { "symBut", &C::symBut }, { "tipBut", &C::tipBut },
+    { "colorBut", &C::colorBut }, { "bulbBut", &C::bulbBut }, { "glowButton", &C::glowButton },
+    { "proButton", &C::proButton }, { "DynSizeButton", &C::DynSizeButton }, { "DynSatButton", &C::DynSatButton },
+    { "DynDarkButton", &C::DynDarkButton }, { "DynAlphaButton", &C::DynAlphaButton },
+    { "symmetriesButton", &C::symmetriesButton },
+};
+const std::map<std::string, std::weak_ptr<View> C::*> kViewOutlets = {
+    { "SymmetryButtons", &C::SymmetryButtons }, { "noRotateWrapper", &C::noRotateWrapper }, { "uiBox", &C::uiBox },
+    { "switchBox", &C::switchBox }, { "iPhoneToolbar", &C::iPhoneToolbar }, { "SliderGroup", &C::SliderGroup },
+    { "SSizePic", &C::SSizePic }, { "SSatPic", &C::SSatPic }, { "SDarkPic", &C::SDarkPic },
+    { "SAlphaPic", &C::SAlphaPic }, { "SBlurPic", &C::SBlurPic }, { "myControls", &C::controlsPanel },
+};
+const std::map<std::string, std::weak_ptr<Slider> C::*> kSliderOutlets = {
+    { "sizeSlider", &C::sizeSlider }, { "satSlider", &C::satSlider }, { "darkSlider", &C::darkSlider },
+    { "alphaSLider", &C::alphaSLider }, { "blurSlider", &C::blurSlider },
+};
+
+} // namespace
+
+MainViewStartup::MainViewStartup(const Parts& parts) : m_p(parts) {}
+
+MainViewStartup::~MainViewStartup() = default;
+
+double MainViewStartup::rootScaleFor(Size window, bool phone)
+{
+    if (phone)
+        return window.width / 320;
+    return std::max(window.width, window.height) / 1024;
+}
+
+void MainViewStartup::connectOutlets()
+{
+    C& c = m_p.controller;
+    for (const auto& [name, member] : kButtonOutlets)
+        c.*member = m_layout.as<Button>(name);
+    for (const auto& [name, member] : kViewOutlets)
+        c.*member = m_layout.view(name);
+    for (const auto& [name, member] : kSliderOutlets)
+        c.*member = m_layout.as<Slider>(name);
+}
+
+void MainViewStartup::wireActions()
+{
+    C& c = m_p.controller;
+    using Action = std::function<void(Control&)>;
+    const auto slider = [](Control& s) { return dynamic_cast<Slider*>(&s); };
+    const auto button = [](Control& b) { return dynamic_cast<Button*>(&b); };
+    const std::map<std::string, Action> actions = {
+        { "sizeChanged", [&c, slider](Control& s) { c.penSliders->sizeChanged(slider(s)); } },
+        { "satChanged", [&c, slider](Control& s) { c.penSliders->satChanged(slider(s)); } },
+        { "darkChanged", [&c, slider](Control& s) { c.penSliders->darkChanged(slider(s)); } },
+        { "alphaChanged", [&c, slider](Control& s) { c.penSliders->alphaChanged(slider(s)); } },
+        { "blurChanged", [&c, slider](Control& s) { c.penSliders->blurChanged(slider(s)); } },
+        { "sliderDown", [&c](Control&) { c.penSliders->sliderDown(); } },
+        { "sliderUp", [&c](Control&) { c.penSliders->sliderUp(); } },
+        { "controlDynSize", [&c](Control&) { c.penSliders->controlDyn(1); } },
+        { "controlDynSat", [&c](Control&) { c.penSliders->controlDyn(2); } },
+        { "controlDynDark", [&c](Control&) { c.penSliders->controlDyn(3); } },
+        { "controlDynAlpha", [&c](Control&) { c.penSliders->controlDyn(4); } },
+        { "undo", [&c](Control&) { c.commands->undo(); } },
+        { "redo", [&c](Control&) { c.commands->redo(); } },
+        { "clear", [&c](Control&) { c.commands->clear(); } },
+        { "glow", [&c, button](Control& b) { c.commands->glow(button(b)); } },
+        { "symmetriesOnOff", [&c, button](Control& b) { c.commands->symmetriesOnOff(button(b)); } },
+        { "configure", [&c](Control&) { c.commands->configure(); } },
+        { "colors", [&c](Control&) { c.commands->colors(); } },
+        { "groupSwitch", [&c](Control& b) {
+              if (c.modes && !(c.rosetteSwitch.lock() && c.rosetteSwitch.lock()->isSelected()))
+                  c.modes->selGroupNr(b.tag, false);
+          } },
+        { "rosetteSwitch", [&c, button](Control& b) {
+              Button* rosette = button(b);
+              if (!rosette || !c.myPaintView || c.myPaintView->symmetry().switchRefused() || c.commands->inStroke())
+                  return;
+              rosette->setSelected(!rosette->isSelected());
+              if (rosette->isSelected())
+                  c.myPaintView->symmetry().setGroup(kGroupRosette);
+              else
+                  c.myPaintView->symmetry().setGroup(c.lastGroup);
+              animate(0.3, [&c] { c.orientationLayout->adjustUI(); });
+          } },
+        { "showGroupSwitches", [&c, button](Control& b) { c.sideBoxes->showGroupSwitches(button(b)); } },
+        { "showUISwitches", [&c, button](Control& b) { c.sideBoxes->showUISwitches(button(b)); } },
+        { "proButton", [&c, button](Control& b) {
+              if (!c.modes || c.commands->inStroke())
+                  return;
+              c.modes->showProMenu(!c.proActive);
+              if (Button* pro = button(b))
+                  pro->setSelected(c.proActive);
+              animate(0.3, [&c] {
+                  if (c.portrait)
+                      c.orientationLayout->setRestPortrait();
+                  else
+                      c.orientationLayout->setRestLandscape();
+                  c.orientationLayout->adaptMenuContainer();
+              });
+          } },
+    };
+    for (const MainScreenLayout::Wiring& w : m_layout.wiring()) {
+        auto control = m_layout.as<Control>(w.name);
+        if (!control)
+            continue;
+        const auto connect = [&](const std::string& name, ControlEvents events) {
+            if (name.empty())
+                return;
+            const auto it = actions.find(name);
+            if (it == actions.end()) {
+                // Commands of parts not built yet (help, export, gallery) do nothing.
+                logDebug("Main screen: %s sends %s, which nothing answers yet", w.name.c_str(), name.c_str());
+                return;
+            }
+            control->addAction(it->second, events);
+        };
+        const bool isSlider = dynamic_cast<Slider*>(control.get()) != nullptr;
+        connect(w.action, isSlider ? ControlEvent::ValueChanged : ControlEvent::TouchUpInside);
+        connect(w.down, ControlEvent::TouchDown);
+        connect(w.up, ControlEvent::TouchUpInside | ControlEvent::TouchUpOutside);
+    }
+}
+
+void MainViewStartup::buildPenParts()
+{
+    C& c = m_p.controller;
+    MyControls& pen = m_p.controls;
+    // The pen state from the sliders' start values, then the range bars.
+    for (const auto* outlet : { &c.darkSlider, &c.satSlider, &c.sizeSlider, &c.blurSlider, &c.alphaSLider })
+        if (auto s = outlet->lock())
+            WidgetMakers::prepareSlider(*s);
+    const auto value = [](const std::weak_ptr<Slider>& s, float otherwise) {
+        const auto slider = s.lock();
+        return slider ? slider->value() : otherwise;
+    };
+    pen.changeDark(value(c.darkSlider, 1));
+    pen.changeSat(value(c.satSlider, 1));
+    pen.changeSize(value(c.sizeSlider, 0.5f));
+    pen.changeBlur(value(c.blurSlider, 0.1f));
+    pen.changeAlpha(value(c.alphaSLider, 1));
+    if (auto group = c.SliderGroup.lock())
+        c.penSliders->makeRangeBars(*group, c.iPhone);
+    if (c.myPaintView)
+        c.myPaintView->setControls(&pen);
+    c.strokePreview = m_pages.preview;
+    if (c.strokePreview) {
+        auto caption = WidgetMakers::addText("", { 10, 180, 200, 30 }, "Arial-BoldMT", 14, 0.6, c.strokePreview.get());
+        c.previewStrokeText = caption;
+        c.strokePreview->setBorderColor(Color::grey(0.3f));
+        c.strokePreview->setBorderWidth(1);
+        c.strokePreview->setCornerRadius(4);
+    }
+    c.dynamicPenControl = m_pages.dynamicPen;
+}
+
+void MainViewStartup::buildMenu()
+{
+    C& c = m_p.controller;
+    c.menus = View::make<MenuContainerStandIn>(
+        Rect { 267, c.iPhoneX ? 50.0 : 5.0, 450, c.iPhone ? 420.0 : 550.0 });
+    c.menus->setPages(m_pages.colorMenu, m_pages.dynamicPen, m_pages.brushMenu);
+    if (c.iPhone)
+        c.menus->setTransform(AffineTransform::makeScale(0.594, 0.594).concat(AffineTransform::makeTranslation(-352.5, -90)));
+    if (auto wrapper = c.noRotateWrapper.lock())
+        wrapper->addSubview(c.menus);
+    // The sliders' start values win for size, blur and opacity.
+    for (const auto& [outlet, v] : { std::pair { &c.sizeSlider, 0.5f }, { &c.blurSlider, 0.1f }, { &c.alphaSLider, 1.0f } })
+        if (auto s = outlet->lock())
+            s->setValue(v);
+    m_p.controls.setSelectedCol(10);
+    m_p.controls.changeSize(0.5f);
+    m_p.controls.changeBlur(0.1f);
+    m_p.controls.changeAlpha(1.0f);
+}
+
+void MainViewStartup::buildPreviewBox()
+{
+    C& c = m_p.controller;
+    c.previewBox = View::make<View>(c.iPhone ? Rect { 7, 5, 256, 216 } : Rect { 477, 207, 236, 216 });
+    if (c.iPhone && c.strokePreview) {
+        c.strokePreview->setBorderColor(Color::grey(0.7f));
+        c.strokePreview->setBorderWidth(3);
+        c.strokePreview->setCornerRadius(5);
+        c.strokePreview->setFrame({ 3, 3, 250, 210 });
+    }
+    c.previewBox->setBackgroundColor(Color::grey(0, 0.5f));
+    c.previewBox->setCornerRadius(7);
+    c.previewBox->setAlpha(0);
+    c.previewBox->userInteractionEnabled = false;
+    if (c.strokePreview)
+        c.previewBox->addSubview(c.strokePreview);
+    if (auto wrapper = c.noRotateWrapper.lock())
+        wrapper->addSubview(c.previewBox);
+}
+
+void MainViewStartup::tabletTools()
+{
+    C& c = m_p.controller;
+    auto panel = c.controlsPanel.lock();
+    auto wrapper = c.noRotateWrapper.lock();
+    if (!panel || !wrapper)
+        return;
+    c.modes->prepareProMenu(*wrapper, { 676, 40, 44, 640 });
+    if (auto home = c.HomeButton.lock()) {
+        home->removeFromSuperview();
+        home->setFrame({ 2, 60, 40, 40 });
+        c.modes->toolColumn->addSubview(home);
+    }
+    if (c.modes->eraser) {
+        c.modes->eraser->setFrame({ 28, 656, 45, 45 });
+        panel->addSubview(c.modes->eraser);
+    }
+    if (auto q = c.questionmark.lock())
+        q->removeFromSuperview();
+    if (auto b = c.proButton.lock())
+        b->setFrame({ 227, 650, 45, 45 });
+    if (auto b = c.rosetteSwitch.lock())
+        b->setFrame({ 225, 590, 45, 45 });
+    if (auto b = c.tipButton.lock())
+        b->setFrame({ 178, 650, 45, 45 });
+    c.layerButton = Button::create();
+    c.layerButton->setFrame({ 130, 652, 43, 43 });
+    c.layerButton->setImage(Image::named("Layer1B.png"), ControlState::Normal);
+    c.layerButton->addAction([&c](Control&) { c.modes->rotateLayerChoice(); }, ControlEvent::TouchUpInside);
+    panel->addSubview(c.layerButton);
+    panel->bringSubviewToFront(c.layerButton);
+    if (c.geo)
+        c.modes->toolColumn->addSubview(c.geo);
+}
+
+void MainViewStartup::initialOrientation()
+{
+    C& c = m_p.controller;
+    const Size size = m_p.window.size();
+    const bool portraitWindow = size.height > size.width;
+    c.initialOrientation = portraitWindow && !c.iPhone ? 2 : 0;
+    c.portrait = false;
+    c.rootScale = rootScaleFor(size, c.iPhone);
+}
+
+void MainViewStartup::observeOrientation()
+{
+    C& c = m_p.controller;
+    if (c.iPhone)
+        return;
+    NotificationCenter::defaultCenter().addObserver(&c, kOrientationDidChangeNotification, [&c](const std::any& object) {
+        const auto* orientation = std::any_cast<DeviceOrientation>(&object);
+        if (!orientation)
+            return;
+        // The container stays centred in the root view, whichever way it stands.
+        if (auto wrapper = c.noRotateWrapper.lock(); wrapper && c.view())
+            performWithoutAnimation([&] { wrapper->setCenter(c.view()->bounds().center()); });
+        c.orientationLayout->orientationChanged(*orientation);
+    });
+}
+
+std::pair<std::shared_ptr<View>, std::shared_ptr<View>> MainViewStartup::buildFromLayout()
+{
+    C& c = m_p.controller;
+    const bool phone = c.iPhone;
+    std::shared_ptr<View> root = c.view();
+    c.modes = std::make_shared<ModeControlsStandIn>(c);
+    c.commands = std::make_unique<MainCommands>(c, m_geometry);
+    c.penSliders = std::make_unique<PenSliders>(c, m_p.pen, m_geometry);
+    c.orientationLayout = std::make_unique<OrientationLayout>(c);
+    c.sideBoxes = std::make_unique<SideBoxes>(c, *c.orientationLayout);
+    c.documentSettings = std::make_unique<DocumentSettingsApplier>(c);
+
+    // The pen pages first: the layout puts the pen panel where it says.
+    PenPages::Links links;
+    links.mainView = root;
+    links.controls = &m_p.controls;
+    links.pen = &m_p.pen;
+    links.master = &m_p.masters;
+    links.panelFrame = phone ? Rect { 2, 40, 46, 570 } : Rect { 724, 0, 600, 768 };
+    links.previewFrame = { 3, 3, 230, 210 };
+    m_pages = PenPages::build(links);
+    std::shared_ptr<View> panel = m_pages.panel ? std::static_pointer_cast<View>(m_pages.panel)
+                                                : std::static_pointer_cast<View>(m_pages.bar);
+    m_layout = MainScreenLayout::fromBundle(phone ? MainScreenLayout::Form::Phone : MainScreenLayout::Form::Tablet,
+                                            { { "myControls", panel } });
+    connectOutlets();
+    for (const auto& top : m_layout.roots())
+        root->addSubview(top);
+    std::shared_ptr<View> wrapper = c.noRotateWrapper.lock();
+    if (!wrapper) {
+        logError("The main screen's layout has no noRotateWrapper; the canvas stands alone");
+        wrapper = root;
+    }
+    // The canvas under every control.
+    if (c.myPaintView) {
+        wrapper->insertSubview(c.myPaintView, 0);
+        if (m_p.touchView)
+            wrapper->insertSubviewAbove(m_p.touchView, c.myPaintView);
+    }
+    wireActions();
+    return { panel, wrapper };
+}
+
+void MainViewStartup::viewDidLoad()
+{
+    C& c = m_p.controller;
+    const bool phone = c.iPhone;
+    std::shared_ptr<View> root = c.view();
+    c.canvas = phone ? Size { 320, 667 } : Size { 1024, 768 };
+    const auto [panel, wrapper] = buildFromLayout();
+
+    c.modes->hideButtons();
+    c.modes->selGroupNr(11, true);
+    buildPenParts();
+    c.sideBoxes->prepare();
+    buildMenu();
+    buildPreviewBox();
+    m_p.controls.selectedGroup = 11;
+    c.shear = c.squeeze = 0;
+    logDebug("\n DID LOAD\n");
+
+    c.geo = WidgetMakers::imageButtonFrom("Geometric.png");
+    c.geo->setImage(Image::named("GeometricB.png"), ControlState::Selected);
+    if (auto q = c.questionmark.lock())
+        c.geo->setFrame(q->frame());
+    m_modePanels = std::make_unique<ModeButtonPanels>(c);
+    if (panel)
+        m_modePanels->build(*panel, c.switchBox.lock().get());
+    if (c.myPaintView)
+        c.myPaintView->properties().fullBlock = true;
+    c.sphereActive = false;
+
+    const double tall = c.iPhone5 ? 1 : 0;
+    c.controlsOpenBox = AffineTransform::makeTranslation(-275, c.iPhoneX ? 400 : tall ? 290 : 200);
+    c.controlsClosedBox = AffineTransform::makeTranslation(-275, c.iPhoneX ? 510 : tall ? 400 : 310);
+    c.nibType = 1;
+    initialOrientation();
+    if (auto groups = c.SymmetryButtons.lock()) {
+        groups->setAnchorPoint({ 3.0 / 26, 1.0 / 7 });
+        groups->setCenter({ 50, 460 });
+    }
+    if (auto sliders = c.SliderGroup.lock(); sliders && !phone) {
+        sliders->setAnchorPoint({ 0, 0 });
+        sliders->setCenter({ 20, 220 });
+    }
+    if (!phone)
+        tabletTools();
+    if (panel && c.previewBox)
+        wrapper->bringSubviewToFront(panel);
+    if (c.previewBox)
+        wrapper->bringSubviewToFront(c.previewBox);
+    logDebug("***************** END INITIALIZATION **********************\n");
+    c.iPhoneXShift = c.iPhoneX ? -20 : -120;
+    observeOrientation();
+    c.intro = std::make_unique<IntroSequence>(
+        c, [&c] { c.orientationLayout->adjustUI(); }, [&c] { return !c.store || c.store->initStorageFile(); });
+    c.intro->introSequence();
+    c.sideBoxes->placeBoxes();
+    // A window taller than wide at start: the portrait layout at once.
+    if (c.initialOrientation == 2)
+        performWithoutAnimation([&] {
+            wrapper->setCenter(root->bounds().center());
+            c.orientationLayout->gotoPortrait();
+        });
+}
+
+} // namespace rodozidi

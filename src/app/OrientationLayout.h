@@ -1,0 +1,44 @@
+// The tablet's two layouts in one landscape design space: a turn to portrait
+// rotates the container a quarter turn and gives each control its portrait
+// transform; a turn back restores the landscape ones. adjustUI shows the
+// button group of the current mode. Phones keep one layout; their side
+// boxes' frames are computed here.
+#pragma once
+
+#include "platform/core/Geometry.h"
+
+namespace rodozidi {
+
+class RodozidiViewController;
+enum class DeviceOrientation;
+
+class OrientationLayout {
+public:
+    explicit OrientationLayout(RodozidiViewController& controller);
+
+    void orientationChanged(DeviceOrientation orientation);
+    void gotoPortrait();
+    void gotoLandscape();
+    void setPortraitPosition();
+    void setLandscapePosition();
+    void setRestPortrait();
+    void setRestLandscape();
+    void adjustUI();
+    void adaptMenuContainer();
+
+    void setLandscapeGroups(float x, float y);
+    void setPortraitGroups(float x, float y);
+    void setLandscapeRos(float x, float y);
+    void setPortraitRos(float x, float y);
+    void setLandscapeSphere(float x, float y);
+    void setPortraitSphere(float x, float y);
+
+    // The phone side boxes' frames for their current state.
+    Rect uiBoxFrame() const;
+    Rect switchBoxFrame() const;
+
+private:
+    RodozidiViewController& m_c;
+};
+
+} // namespace rodozidi
