@@ -154,15 +154,19 @@ void RedrawProgress::tick()
     std::vector<std::shared_ptr<View>> fading = std::move(m_popovers);
     m_popovers.clear();
     std::weak_ptr<RedrawProgress*> alive = m_alive;
+    // The views keep their animation, so its completion holds them weakly: a
+    // fade still running when the screen goes frees them with it.
+    std::vector<std::weak_ptr<View>> faded(fading.begin(), fading.end());
     animate(
         0.5,
         [&] {
             for (const auto& v : fading)
                 v->setAlpha(0);
         },
-        [alive, fading](bool) {
-            for (const auto& v : fading)
-                v->removeFromSuperview();
+        [alive, faded = std::move(faded)](bool) {
+            for (const auto& weak : faded)
+                if (auto v = weak.lock())
+                    v->removeFromSuperview();
             if (auto self = alive.lock())
                 if (View* parent = (*self)->parentView())
                     parent->setNeedsDisplay();
