@@ -12,6 +12,7 @@
 #include "app/WallClock.h"
 #include "app/WidgetMakers.h"
 #include "paint/document/DocumentJournal.h"
+#include "paint/geometry/GeometryMode.h"
 #include "paint/input/PaintTouchView.h"
 #include "paint/input/PaintViewInputEngine.h"
 #include "paint/input/StrokeInput.h"
@@ -201,6 +202,7 @@ void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
     m_window->setRootViewController(m_controller);
     m_startup = std::make_unique<MainViewStartup>(
         MainViewStartup::Parts { c, *m_window, *m_controls, *m_pen, *m_masters, m_touchView });
+    m_startup->geometry().attach(m_geometry.get());
     m_startup->viewDidLoad();
     m_rating->setPresentingViewController(m_controller.get());
     m_delegate->setRoot(m_masters.get());
@@ -226,6 +228,11 @@ void AppLauncher::linkEngine(const Rect& frame)
     m_touchView = View::make<PaintTouchView>(frame);
     m_touchView->setInput(m_input.get());
     m_store->installSwipes(*m_touchView);
+    // The shape chooser sits above the view that takes the canvas's touches;
+    // the pen's side button and Ctrl+G stand for the pencil's double tap.
+    m_geometry = std::make_unique<GeometryMode>(*m_view, *m_store, *m_input);
+    m_geometry->setPanelParent(m_touchView.get());
+    m_geometry->installPencilInteraction(*m_touchView);
 }
 
 void AppLauncher::connectLifecycle()
@@ -253,6 +260,9 @@ AppLauncher::~AppLauncher()
     // The store goes first: a replay still on its queue uses the engine.
     if (m_controller)
         m_controller->store = nullptr;
+    if (m_startup)
+        m_startup->geometry().attach(nullptr);
+    m_geometry.reset();
     m_store.reset();
 }
 

@@ -16,6 +16,7 @@ namespace rodozidi {
 
 class DocumentJournal;
 class DynamicPen;
+class GeometryMode;
 class PaintDocumentStore;
 class MyControls;
 class PaintTouchView;
@@ -73,6 +74,8 @@ private:
     std::unique_ptr<PaintViewInputEngine> m_inputEngine;
     std::unique_ptr<StrokeInput> m_input;
     std::shared_ptr<PaintTouchView> m_touchView;
+    // Made after the store and the input; goes before them.
+    std::unique_ptr<GeometryMode> m_geometry;
     // The main screen.
     std::unique_ptr<RatingPrompt> m_rating;
     std::unique_ptr<RodozidiAppDelegate> m_delegate;

@@ -21,6 +21,7 @@
 #include "pen/MyControls.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/KeyStandIns.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/Paths.h"
 #include "platform/Slider.h"
@@ -487,6 +488,26 @@ TEST_F(MainScreenTest, RestartWithRecoveryShowsTheSameMainScreen)
             differing += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 24;
         }
     EXPECT_LT(differing, after.width() * after.height() / 1000) << "the screen after the recovery is the one before";
+}
+
+TEST_F(MainScreenTest, CtrlGTurnsTheLastStrokeIntoAShapeAndTheSlidersRedrawIt)
+{
+    AppLauncher& a = launchAndSettle();
+    TouchScript script(a.window());
+    fingerStroke(script, { 200, 200 }, { 500, 420 }, 20);
+    ASSERT_EQ(a.store().strokeCount(), 1);
+    const PaintViewProperties& props = a.paintView().properties();
+    script.key(KeyStandIns::pencilDoubleTap.front());
+    EXPECT_TRUE(props.geomodemodal);
+    EXPECT_TRUE(a.startup()->geometry().isInGeoMode());
+    // The shape replaced the freehand stroke; nothing else was added.
+    EXPECT_EQ(a.store().strokeCount(), 1);
+    const int redraws = a.startup()->geometry().redraws;
+    a.startup()->geometry().redrawGeoMode();
+    EXPECT_EQ(a.startup()->geometry().redraws, redraws + 1);
+    script.key(KeyStandIns::pencilDoubleTap.front());
+    EXPECT_FALSE(props.geomodemodal);
+    EXPECT_FALSE(a.startup()->geometry().isInGeoMode());
 }
 
 } // namespace
