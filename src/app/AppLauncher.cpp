@@ -12,6 +12,8 @@
 #include "app/WallClock.h"
 #include "app/WidgetMakers.h"
 #include "paint/document/DocumentJournal.h"
+#include "paint/document/SlotStore.h"
+#include "paint/gallery/GalleryController.h"
 #include "paint/geometry/GeometryMode.h"
 #include "paint/input/PaintTouchView.h"
 #include "paint/input/PaintViewInputEngine.h"
@@ -204,6 +206,10 @@ void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
         MainViewStartup::Parts { c, *m_window, *m_controls, *m_pen, *m_masters, m_touchView });
     m_startup->geometry().attach(m_geometry.get());
     m_startup->viewDidLoad();
+    m_slots = std::make_unique<SlotStore>(defaults, std::string {}, SlotStoreOptions { phone, device.screenScale });
+    m_gallery = std::make_unique<GalleryController>(m_window->rootView(), *m_store, *m_slots, nullptr,
+                                                    GalleryOptions { phone, c.iPhoneX, c.zoll11, c.iPadNewAir });
+    c.gallery = m_gallery.get();
     m_rating->setPresentingViewController(m_controller.get());
     m_delegate->setRoot(m_masters.get());
     m_view->relayout();
@@ -262,6 +268,9 @@ AppLauncher::~AppLauncher()
         m_controller->store = nullptr;
     if (m_startup)
         m_startup->geometry().attach(nullptr);
+    if (m_controller)
+        m_controller->gallery = nullptr;
+    m_gallery.reset();
     m_geometry.reset();
     m_store.reset();
 }

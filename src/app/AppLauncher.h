@@ -16,7 +16,9 @@ namespace rodozidi {
 
 class DocumentJournal;
 class DynamicPen;
+class GalleryController;
 class GeometryMode;
+class SlotStore;
 class PaintDocumentStore;
 class MyControls;
 class PaintTouchView;
@@ -82,6 +84,8 @@ private:
     std::shared_ptr<RodozidiViewController> m_controller;
     std::unique_ptr<MainViewMasters> m_masters;
     std::unique_ptr<MainViewStartup> m_startup;
+    std::unique_ptr<SlotStore> m_slots;
+    std::unique_ptr<GalleryController> m_gallery;
     std::unique_ptr<ApplicationStateRelay> m_relay;
 };
 

@@ -11,6 +11,7 @@
 #include "app/RodozidiViewController.h"
 #include "app/SideBoxes.h"
 #include "app/WidgetMakers.h"
+#include "paint/gallery/GalleryController.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "pen/MyControls.h"
@@ -136,6 +137,10 @@ void MainViewStartup::wireActions()
                   c.myPaintView->symmetry().setGroup(c.lastGroup);
               animate(0.3, [&c] { c.orientationLayout->adjustUI(); });
           } },
+        { "gallery", [&c](Control&) {
+              if (c.gallery)
+                  c.gallery->takePicture6();
+          } },
         { "showGroupSwitches", [&c, button](Control& b) { c.sideBoxes->showGroupSwitches(button(b)); } },
         { "showUISwitches", [&c, button](Control& b) { c.sideBoxes->showUISwitches(button(b)); } },
         { "proButton", [&c, button](Control& b) {
@@ -162,7 +167,7 @@ void MainViewStartup::wireActions()
                 return;
             const auto it = actions.find(name);
             if (it == actions.end()) {
-                // Commands of parts not built yet (help, export, gallery) do nothing.
+                // Commands of parts not built yet (help, export) do nothing.
                 logDebug("Main screen: %s sends %s, which nothing answers yet", w.name.c_str(), name.c_str());
                 return;
             }

@@ -19,6 +19,7 @@ namespace rodozidi {
 
 class BackgroundController;
 class Button;
+class GalleryController;
 class IntroSequence;
 class MainCommands;
 class MenuContainerStandIn;
@@ -173,6 +174,8 @@ public:
     int lastGroup { 11 };
 
     std::unique_ptr<MainCommands> commands;
+    // The gallery screen the launcher made; null until then.
+    GalleryController* gallery { nullptr };
     std::unique_ptr<PenSliders> penSliders;
     std::unique_ptr<IntroSequence> intro;
     std::unique_ptr<OrientationLayout> orientationLayout;

@@ -13,6 +13,7 @@
 #include "app/SideBoxes.h"
 #include "paint/document/DocumentFailureReporter.h"
 #include "paint/document/DocumentJournal.h"
+#include "paint/gallery/GalleryController.h"
 #include "paint/render/ImageGrabbing.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/FullRedraw.h"
@@ -508,6 +509,28 @@ TEST_F(MainScreenTest, CtrlGTurnsTheLastStrokeIntoAShapeAndTheSlidersRedrawIt)
     script.key(KeyStandIns::pencilDoubleTap.front());
     EXPECT_FALSE(props.geomodemodal);
     EXPECT_FALSE(a.startup()->geometry().isInGeoMode());
+}
+
+TEST_F(MainScreenTest, TheGalleryButtonOpensTheGalleryWhoseSaveKeepsTheDrawing)
+{
+    AppLauncher& a = launchAndSettle();
+    TouchScript script(a.window());
+    fingerStroke(script, { 200, 200 }, { 330, 300 });
+    auto button = c().saveLoadDeleteButton.lock();
+    ASSERT_TRUE(button && c().gallery);
+    button->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    advance(1.0);
+    GalleryController& gallery = *c().gallery;
+    ASSERT_TRUE(gallery.inSaveLoad());
+    ASSERT_TRUE(gallery.saveButton());
+    gallery.save();
+    advance(2.0);
+    EXPECT_EQ(gallery.buttons().size(), 1u);
+    const QImage shot = a.window().renderFrame();
+    EXPECT_TRUE(shot.save(QString::fromStdString(mainScreenshot("main-gallery.png"))));
+    gallery.returnFromSaveload(gallery.closeButton().get());
+    advance(1.0);
+    EXPECT_FALSE(gallery.inSaveLoad());
 }
 
 } // namespace
