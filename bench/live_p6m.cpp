@@ -12,6 +12,8 @@
 
 #include <QImage>
 
+#include "P6mBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,12 +26,6 @@ using namespace rodozidi;
 
 namespace {
 
-class BenchMaster : public RenderMaster {
-public:
-    DynamicPen pen;
-    DynamicPen* dynamicPen() override { return &pen; }
-};
-
 double percentile(std::vector<double> v, double p)
 {
     if (v.empty()) return 0;
@@ -40,25 +36,17 @@ double percentile(std::vector<double> v, double p)
 
 void LiveSegmentPresentPaint(benchmark::State& state)
 {
-    setLogSink([](const std::string&) {});
-    UserDefaults::installStandard(std::make_shared<MemoryUserDefaults>());
-    Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
+    bench::quietProgram();
     PaintViewOptions options;
     options.resolution = 2;
     MyPaintView view(options);
     MyControls ctrs;
-    BenchMaster master;
-    view.setControls(&ctrs);
-    view.setMaster(&master);
-    if (!view.explicitInit()) {
-        state.SkipWithError("the engine could not be set up");
+    bench::BenchMaster master;
+    if (!bench::joinAndInit(view, ctrs, master, state))
         return;
-    }
     view.layoutSubviews();
     view.symmetry().setGroup(16);
-    ctrs.changeSat(1);
-    ctrs.changeDark(1);
-    ctrs.changeAlpha(0.9f);
+    bench::opaquePen(ctrs);
     ctrs.changeSize(0.35f);
     ctrs.changeBlur(0.5f);
     ctrs.setColorR(0.8, 0.3, 0.2);

@@ -8,6 +8,8 @@
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 
+#include "P6mBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,12 +19,6 @@
 using namespace rodozidi;
 
 namespace {
-
-class BenchMaster : public RenderMaster {
-public:
-    DynamicPen pen;
-    DynamicPen* dynamicPen() override { return &pen; }
-};
 
 struct Stroke {
     std::vector<Point> points;
@@ -61,25 +57,17 @@ const std::vector<Stroke>& drawing()
 template<class Engine>
 void drawP6m(benchmark::State& state)
 {
-    setLogSink([](const std::string&) {});
-    UserDefaults::installStandard(std::make_shared<MemoryUserDefaults>());
-    Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
+    bench::quietProgram();
     PaintViewOptions options;
     options.resolution = 2;
     Engine view(options);
     MyControls ctrs;
-    BenchMaster master;
-    view.setControls(&ctrs);
-    view.setMaster(&master);
-    if (!view.explicitInit()) {
-        state.SkipWithError("the engine could not be set up");
+    bench::BenchMaster master;
+    if (!bench::joinAndInit(view, ctrs, master, state))
         return;
-    }
     view.layoutSubviews();
     view.symmetry().setGroup(16);
-    ctrs.changeSat(1);
-    ctrs.changeDark(1);
-    ctrs.changeAlpha(0.9f);
+    bench::opaquePen(ctrs);
     double quads = 0;
     for (auto _ : state) {
         quads = 0;

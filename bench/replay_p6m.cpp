@@ -14,6 +14,8 @@
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 
+#include "P6mBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -24,12 +26,6 @@
 using namespace rodozidi;
 
 namespace {
-
-class BenchMaster : public RenderMaster {
-public:
-    DynamicPen pen;
-    DynamicPen* dynamicPen() override { return &pen; }
-};
 
 // The drawing of render_p6m_bench (the same 300 strokes of 8 samples, 7
 // segments each, with the pen panel's sizes and colours) as stored strokes,
@@ -88,22 +84,16 @@ const std::vector<StrokeRecord>& drawing()
 template<class Engine>
 void redrawP6m(benchmark::State& state)
 {
-    setLogSink([](const std::string&) {});
-    UserDefaults::installStandard(std::make_shared<MemoryUserDefaults>());
-    Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
+    bench::quietProgram();
     const auto folder = std::filesystem::temp_directory_path() / "rodozidi-replay-bench";
     std::filesystem::create_directories(folder);
     PaintViewOptions options;
     options.resolution = 2;
     auto view = std::make_shared<Engine>(options);
     MyControls ctrs;
-    BenchMaster master;
-    view->setControls(&ctrs);
-    view->setMaster(&master);
-    if (!view->explicitInit()) {
-        state.SkipWithError("the engine could not be set up");
+    bench::BenchMaster master;
+    if (!bench::joinAndInit(*view, ctrs, master, state))
         return;
-    }
     {
         PaintDocumentStore store(*view, nullptr, PaintDocumentOptions { folder.string() });
         view->layoutSubviews();
