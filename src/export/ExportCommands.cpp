@@ -126,6 +126,14 @@ bool ExportCommands::sharePng(const ExportImage& picture)
                                  m_host.exportPosition());
 }
 
+bool ExportCommands::shareImage(const QImage& image)
+{
+    ExportImage picture;
+    picture.image = image;
+    picture.error = "no image";
+    return sharePng(picture);
+}
+
 void ExportCommands::takePicture3Share()
 {
     if (inStroke())

@@ -86,6 +86,8 @@ public:
 
     // The descriptor as exported now; in design mode the companion takes the engine's `who`.
     std::string descriptor();
+    // Any exported picture (layers, the egg): PNG with the descriptor, then offered.
+    bool shareImage(const QImage& image);
 
 private:
     bool inStroke();
