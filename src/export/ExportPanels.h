@@ -27,9 +27,13 @@ public:
                  std::unique_ptr<EggExportPort> eggPort = {});
     ~ExportPanels();
 
-    // takePicture: (and takePictureiPhone:, which hands its sender on): the
-    // menu, anchored at the sender on tablets; null when it is refused.
+    // takePicture:: the menu, anchored at the sender on tablets; null when it
+    // is refused. The phone tool bar's takePictureiPhone: hands its sender on.
     std::shared_ptr<AlertController> takePicture(const std::shared_ptr<View>& sender);
+    std::shared_ptr<AlertController> takePictureiPhone(const std::shared_ptr<View>& sender)
+    {
+        return takePicture(sender);
+    }
     // What a menu entry runs (a nil sender: nothing depends on one).
     void run(ExportMenuCommand command);
 

@@ -215,6 +215,7 @@ TEST_F(EggPanel, OnAPhoneThePanelIsShiftedThenScaled)
     EXPECT_NEAR(onScreen.midY(), 220 - 50 * EggExportPanel::kPhoneScale, 1e-9);
     EXPECT_GE(onScreen.minX(), 0);
     EXPECT_LE(onScreen.maxX(), 320) << "within the phone's canvas";
+    savePanelShot(screen().copy(0, 0, 320, 667), "egg_panel_phone.png");
 }
 
 namespace {

@@ -161,3 +161,22 @@ TEST_F(Preferences, PanelsOnTabletAndPhoneAndTheirScreens)
     panels->preferences();
     EXPECT_EQ(panels->expPreferences(), before);
 }
+
+TEST_F(Preferences, TheDocumentAndResolutionSwitchesLeaveExportsByteForByte)
+{
+    withEngine();
+    const auto exported = [this] {
+        EXPECT_TRUE(commands.postToOther());
+        return sharedFile(PhotoShareHelper::kImageFileName);
+    };
+    const std::string plain = exported();
+    ASSERT_FALSE(plain.empty());
+    for (const char* key : { Keys::dontexportMeta, Keys::highResExport }) {
+        defaults.setBool(key, true);
+        EXPECT_EQ(exported(), plain) << key;
+        defaults.setBool(key, false);
+    }
+    const auto decoded = decodePng(plain);
+    ASSERT_TRUE(decoded && decoded->description);
+    EXPECT_EQ(*decoded->description, "P4m;0") << "the symmetry is always named";
+}
