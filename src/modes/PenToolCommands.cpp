@@ -269,7 +269,7 @@ void PenToolCommands::dragBegan(Point location)
     m_kaliprevimg = std::make_shared<ImageView>(Rect { 0, 0, frame.width(), frame.height() });
     m_kaliprevimg->setImage(Image::named("Brush3Prev.png"));
     m_kaliprev->addSubview(m_kaliprevimg);
-    m_kaliprevlable = std::make_shared<Label>(Rect { 2, 2, 20, 10 });
+    m_kaliprevlable = std::make_shared<Label>(Rect { 2, 2, 28, 10 });
     m_kaliprevlable->setBackgroundColor(std::nullopt);
     m_kaliprevlable->setTextColor(Color::white());
     m_kaliprevlable->setFont(Font::named("HelveticaNeue-Bold", 8));
