@@ -291,21 +291,14 @@ void LocalSymmetryPanel::localSubN()
     sliderMoved(localSymSubSlider().get(), m_subLabel.lock().get(), &LocalSymmetrySettings::subN);
 }
 
-void LocalSymmetryPanel::localMir()
-{
-    show(m_rot, false, kOn, kOff);
-    show(m_mir, true, kOn, kOff);
-    m_settings.mir = true;
-    pushSettings();
-    updateInfoForLocalSym();
-    m_engine.relayout();
-}
+void LocalSymmetryPanel::localMir() { chooseMirrors(true); }
+void LocalSymmetryPanel::localRot() { chooseMirrors(false); }
 
-void LocalSymmetryPanel::localRot()
+void LocalSymmetryPanel::chooseMirrors(bool mirrors)
 {
-    show(m_rot, true, kOn, kOff);
-    show(m_mir, false, kOn, kOff);
-    m_settings.mir = false;
+    show(m_rot, !mirrors, kOn, kOff);
+    show(m_mir, mirrors, kOn, kOff);
+    m_settings.mir = mirrors;
     pushSettings();
     updateInfoForLocalSym();
     m_engine.relayout();

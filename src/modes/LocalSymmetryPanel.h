@@ -84,6 +84,7 @@ private:
     void closePanel();
     void sliderMoved(Slider* slider, Label* label, int LocalSymmetrySettings::*field);
     void pushSettings();
+    void chooseMirrors(bool mirrors);
     // Toggles a button and its engine flag; answers the new state.
     bool flip(const std::weak_ptr<Button>& button, double on, double off);
 

@@ -83,6 +83,15 @@ std::shared_ptr<Button> SphereMode::groupSwitchFor(int group) const
     return m_controls.groupButton(positionOfGroup(group));
 }
 
+void SphereMode::resetRows()
+{
+    for (const auto& row : m_rows)
+        if (row) {
+            row->setAlpha(kRowOther);
+            row->setSelected(false);
+        }
+}
+
 void SphereMode::setRowAlphas(double alpha)
 {
     for (const auto& row : m_rows)
@@ -188,11 +197,7 @@ void SphereMode::setSphereWithType(int type, int group, Button* button, Button* 
 {
     if (blocked())
         return;
-    for (const auto& row : m_rows)
-        if (row) {
-            row->setAlpha(kRowOther);
-            row->setSelected(false);
-        }
+    resetRows();
     m_controls.hideButtons();
     for (Button* chosen : { button, groupSwitch })
         if (chosen) {
@@ -223,11 +228,7 @@ void SphereMode::setSphereWithType(int type, int group, Button* button, Button* 
 
 void SphereMode::setSphereWithTypeCold(int type, int group)
 {
-    for (const auto& row : m_rows)
-        if (row) {
-            row->setAlpha(kRowOther);
-            row->setSelected(false);
-        }
+    resetRows();
     m_controls.hideButtons();
     m_engine.setSphereType(type);
     m_engine.initGeometry();

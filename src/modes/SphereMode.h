@@ -143,6 +143,8 @@ private:
     void phoneSphereOff();
     std::shared_ptr<Button> groupSwitchFor(int group) const;
     void setRowAlphas(double alpha);
+    // Every row unselected at half alpha.
+    void resetRows();
     void panelOff(bool relayoutAfter);
     void leaveSolid();
 
