@@ -45,6 +45,9 @@ struct ScreenState {
     // The solid view shows the egg (the main view controller's reallyEgg),
     // turned for a portrait window.
     bool egg { false };
+    // The egg's density (4 to 14) and the solid's doubled pattern on the egg.
+    int eggRodureN { 10 };
+    bool eggDoubleDense { false };
     bool portrait { false };
 
     // Markers. nibble4 and localSymPosSub are the secondary local-symmetry

@@ -3,7 +3,11 @@
 // ModeControlsRosette.cpp and ModeControlsHyperbolic.cpp.
 #include "modes/ModeControls.h"
 
+#include "modes/GeometryButtons.h"
+#include "modes/LocalSymmetryPanel.h"
 #include "modes/ModeEngine.h"
+#include "modes/PenToolCommands.h"
+#include "modes/SphereMode.h"
 #include "modes/ModeHost.h"
 #include "modes/ModeWidgets.h"
 #include "paint/render/MainThreadRelay.h"
@@ -36,6 +40,10 @@ ModeControls::ModeControls(ModeEngine& engine, ModeHost& host)
     : m_engine(engine)
     , m_host(host)
     , m_alive(std::make_shared<ModeControls*>(this))
+    , m_sphere(std::make_unique<SphereMode>(*this, engine, host))
+    , m_local(std::make_unique<LocalSymmetryPanel>(*this, engine, host))
+    , m_geometry(std::make_unique<GeometryButtons>(*this, engine, host))
+    , m_penTools(std::make_unique<PenToolCommands>(engine, host))
 {
 }
 
@@ -366,7 +374,7 @@ void ModeControls::switchToDesignMode()
     m_engine.readjustSymmetries();
     m_engine.writeFullData();
     adjustColorVariations(m_engine.group());
-    m_host.disableSphere();
+    disableSphereButtons();
     disableHyperbolic();
 }
 
@@ -377,7 +385,7 @@ void ModeControls::switchFromDesignMode()
     m_designMode = false;
     m_host.setDesignSwitchOn(false);
     adjustColorVariations(m_engine.group());
-    m_host.enableSphere();
+    enableSphereButtons();
     enableHyperbolic();
     m_engine.setToPreviousGroup();
 }
@@ -390,7 +398,7 @@ void ModeControls::likeADaisy()
     UserDefaults::standard().setBool("design", false);
     enableDesignMode();
     showAllGroups();
-    m_host.enableSphere();
+    enableSphereButtons();
     enableHyperbolic();
     // Part of loading a drawing, so not refused while the load blocks input.
     applyTurnOffLocalSym();
@@ -421,6 +429,8 @@ void ModeControls::turnOffLocalSym()
 
 void ModeControls::applyTurnOffLocalSym()
 {
+    if (m_local->built())
+        return m_local->closeCold();
     m_host.removeLocalSymmetryPanel();
     m_engine.setLocalSymMode(false);
     if (!blocked())
@@ -445,15 +455,21 @@ void ModeControls::showDocumentSymmetry(const GroupHandOff& h)
     const int color = h.colorVar;
     hideButtons();
     m_engine.clearViewFlags();
-    m_host.clearViewModes();
+    if (m_sphere->built())
+        m_sphere->clearViewModes();
+    else
+        m_host.clearViewModes();
     if (m_hyperbolicButton)
         m_hyperbolicButton->setSelected(false);
     if (MyControls* pen = m_host.penState())
         pen->selectedGroup = group;
 
     int sphere = h.sphere;
-    m_host.setReallyEgg(sphere > 200);
-    if (sphere > 200)
+    // 200 + sphereType: the egg, on the cube too.
+    const bool egg = sphere >= 200;
+    m_sphere->setReallyEgg(egg);
+    m_host.setReallyEgg(egg);
+    if (egg)
         sphere -= 200;
     if (sphere > 100)
         hideNonHyperbolicGroups();
@@ -470,7 +486,17 @@ void ModeControls::showDocumentSymmetry(const GroupHandOff& h)
     showDocumentVariant(group, color, sphere);
 
     const bool solid = sphere != -1 && sphere < 100;
-    m_host.showDocumentSphere(solid, sphere, group);
+    if (m_sphere->built()) {
+        if (solid) {
+            if (phone())
+                m_sphere->prepareiPhoneForSphere(true);
+            m_sphere->showSphereView(sphere, group);
+        } else if (phone()) {
+            m_sphere->prepareiPhoneForSphereOff();
+        }
+    } else {
+        m_host.showDocumentSphere(solid, sphere, group);
+    }
 
     if (sphere > 100) {
         if (m_hyperbolicButton)

@@ -24,7 +24,11 @@
 namespace rodozidi {
 
 class Button;
+class GeometryButtons;
 class Label;
+class LocalSymmetryPanel;
+class PenToolCommands;
+class SphereMode;
 class ModeEngine;
 class ModeHost;
 class Slider;
@@ -133,6 +137,18 @@ public:
                              bool squareRosettes, int texture) override;
     bool designModeOn() const override;
 
+    // ------------------------------------------------ the sphere, egg, local
+    // symmetry, geometry and pen-tool commands. Until their buttons are made
+    // the host's sphere, egg and local-symmetry commands stand in for them.
+    SphereMode& sphereMode() { return *m_sphere; }
+    LocalSymmetryPanel& localSymmetry() { return *m_local; }
+    GeometryButtons& geometryButtons() { return *m_geometry; }
+    PenToolCommands& penTools() { return *m_penTools; }
+    bool sphereActive() const;
+    bool reallyEgg() const;
+    // updateInfoForLocalSym, which the engine sends after a group change.
+    void updateInfoForLocalSym();
+
     // ------------------------------------------------ widgets (null until made)
     std::shared_ptr<Button> groupButton(int position) const;
     std::shared_ptr<Button> rosetteSwitch() const { return m_rosetteSwitch; }
@@ -170,10 +186,22 @@ private:
     void onMain(std::function<void(ModeControls&)> command);
     void filterOnMain(long designGrid);
     void reapplyGroup(int group);
+    // The sphere and egg part, or the host standing in for it.
+    bool sphereSelected() const;
+    bool eggSelected() const;
+    void callSphere();
+    void callEgg();
+    void enableSphereButtons();
+    void disableSphereButtons();
+    void coverEggButtons(bool covered);
 
     ModeEngine& m_engine;
     ModeHost& m_host;
     std::shared_ptr<ModeControls*> m_alive;
+    std::unique_ptr<SphereMode> m_sphere;
+    std::unique_ptr<LocalSymmetryPanel> m_local;
+    std::unique_ptr<GeometryButtons> m_geometry;
+    std::unique_ptr<PenToolCommands> m_penTools;
 
     std::array<std::shared_ptr<Button>, kGroupButtonCount> m_groupButtons;
     std::shared_ptr<Button> m_rosetteSwitch;

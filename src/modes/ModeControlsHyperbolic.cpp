@@ -26,10 +26,10 @@ void ModeControls::hyperbolic()
 {
     if (blocked())
         return;
-    if (m_host.sphereSelected())
-        m_host.sphere();
-    if (m_host.eggSelected())
-        m_host.egg();
+    if (sphereSelected())
+        callSphere();
+    if (eggSelected())
+        callEgg();
     showHyperbolicView();
 }
 

@@ -25,6 +25,7 @@ constexpr double kPairChosen = 0.8;
 constexpr double kPairOther = 0.2;
 // The pen draws smaller in a rosette, whose copies crowd around one centre.
 constexpr float kRosettePenScale = 1.5f;
+constexpr float kMaxRosetteOrder = 64;
 
 } // namespace
 
@@ -53,7 +54,8 @@ void ModeControls::buildRosettePanel()
 
     m_rosSlider = std::make_shared<Slider>(onPhone ? Rect { 30, 140, 200, 20 } : Rect { 10, 170, 180, 20 });
     m_rosSlider->setMinimumValue(1);
-    m_rosSlider->setMaximumValue(onPhone ? 32 : 64);
+    // One range on both devices: a received drawing of order 33 to 64 shows as it is drawn.
+    m_rosSlider->setMaximumValue(kMaxRosetteOrder);
     m_rosSlider->setValue(7);
     m_rosSlider->continuous = false;
     m_rosSlider->addAction([this](Control&) { rosN(); }, ControlEvent::TouchDragInside | ControlEvent::TouchDragOutside);
@@ -208,7 +210,7 @@ void ModeControls::rosettePanelAnimation(bool on, float size, bool cold)
     animate(kRosetteSwapDuration, [&] {
         applyAvailability(); // the group buttons give way while the rosette is on
         if (!onPhone && m_host.eggFeature())
-            m_host.rosetteCoversEggButtons(on);
+            coverEggButtons(on);
         for (const auto& backdrop : m_rosBackdrops)
             if (backdrop)
                 backdrop->setAlpha(shown);
@@ -238,7 +240,7 @@ void ModeControls::rosettePanelAnimation(bool on, float size, bool cold)
 
 void ModeControls::switchRosette()
 {
-    if (blocked() || m_host.sphereActive() || m_host.eggSelected() || !m_rosetteSwitch)
+    if (blocked() || sphereActive() || eggSelected() || !m_rosetteSwitch)
         return;
     disableHyperbolic();
     const bool on = !m_rosetteSwitch->isSelected();
@@ -250,9 +252,9 @@ void ModeControls::switchRosette()
     if (!onPhone)
         size = on ? size / kRosettePenScale : size * kRosettePenScale;
     else if (on)
-        m_host.disableSphere();
+        disableSphereButtons();
     else
-        m_host.enableSphere();
+        enableSphereButtons();
     rosettePanelAnimation(on, size, false);
 
     // The engine changes at the tap, while its block was checked.
@@ -283,9 +285,9 @@ void ModeControls::coldSwitchRosette(bool on)
         if (on != wasOn)
             size = on ? size / kRosettePenScale : size * kRosettePenScale;
     } else if (on) {
-        m_host.disableSphere();
+        disableSphereButtons();
     } else {
-        m_host.enableSphere();
+        enableSphereButtons();
     }
     rosettePanelAnimation(on, size, true);
     if (onPhone)

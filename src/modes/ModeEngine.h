@@ -7,6 +7,18 @@
 
 namespace rodozidi {
 
+// The local-symmetry figure's settings that the panel sets.
+struct LocalSymmetrySettings {
+    int n { 7 };
+    int subN { 1 };
+    bool mir { false };
+    bool edit { false };
+    bool faint { false };
+    bool snap { false };
+    bool changeRad { false };
+    bool operator==(const LocalSymmetrySettings&) const = default;
+};
+
 class ModeEngine {
 public:
     virtual ~ModeEngine() = default;
@@ -21,6 +33,9 @@ public:
 
     // --- group and colour variant
     virtual void setGroup(int group) = 0;
+    // The group built anew even when it is the current one (another colour
+    // variant), without a passing -1 reaching the group file.
+    virtual void setGroupForced(int group) { setGroup(group); }
     virtual void setColorMode(int variant) = 0;
     virtual void setHypMode(int variant) = 0;
     virtual void redrawIfNotDesignMode() = 0;
@@ -50,6 +65,35 @@ public:
 
     // --- a document's symmetry (group, variant, rosette, view) into the engine
     virtual void applyDocumentSymmetry(const GroupHandOff& handOff) = 0;
+
+    // --- solids and the egg (the commands of the sphere and egg buttons)
+    virtual int colorVar() const { return 0; }
+    // Stores the variant only; the next group change builds it.
+    virtual void setColorVar(int /*variant*/) {}
+    virtual int sphereType() const { return 2; }
+    virtual void setSphereType(int /*type*/) {}
+    virtual void setShowSphere(bool /*on*/) {}
+    virtual void initGeometry() {}
+    virtual void stopAnimation() {}
+    virtual void startRendering() {}
+    virtual int numbStrokes() const { return 0; }
+
+    // --- local symmetry
+    virtual LocalSymmetrySettings localSymmetry() const { return {}; }
+    // A replay in progress holds the engine: the settings reach it after.
+    virtual void setLocalSymmetry(const LocalSymmetrySettings& /*settings*/) {}
+    virtual int transformationCount() const { return 1; }
+
+    // --- pen tools and geometry mode
+    virtual int brushType() const { return 0; }
+    virtual void setBrushType(int /*brush*/) {}
+    virtual void setEraseMode(bool /*on*/) {}
+    virtual void setKalialpha(float /*radians*/) {}
+    // Paint layer 0, 1 or 2 (setLayer0 ...).
+    virtual void setLayer(int /*layer*/) {}
+    virtual void redrawGeoMode() {}
+    virtual void setGeometryMode(bool /*on*/) {}
+    virtual void modalGeoMode() {}
 };
 
 } // namespace rodozidi

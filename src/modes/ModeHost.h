@@ -4,6 +4,11 @@
 // the tool column, explanations). Every command has a harmless default.
 #pragma once
 
+#include "platform/core/Geometry.h"
+
+#include <memory>
+#include <string>
+
 namespace rodozidi {
 
 class MyControls;
@@ -70,6 +75,48 @@ public:
     // A solid or the egg (sphere code below 100): the phone's sphere placement
     // and showSphereView:group:; with on NO, the phone's plane placement.
     virtual void showDocumentSphere(bool /*on*/, int /*sphereType*/, int /*group*/) {}
+
+    // ------------------------------------------------ what the sphere, egg,
+    // local-symmetry, geometry and pen-tool commands need of the main screen
+    // --- device
+    virtual bool noHomeButton() const { return false; }
+    virtual bool iPhoneX() const { return false; }
+    virtual bool iPhone5() const { return true; }
+    virtual bool specialAccess() const { return false; }
+    virtual bool isPortrait() const { return false; }
+    // --- places
+    // The controller's root view: nib drags are measured in it.
+    virtual View* rootView() { return nullptr; }
+    // The view over everything (the phone's fades cover it).
+    virtual View* mainView() { return rootView(); }
+    virtual View* paintView() { return nullptr; }
+    // The pen-state panel, then the paint view, sent to the back of their
+    // container: the paint view lies behind everything.
+    virtual void sendPaintViewToBack() {}
+    virtual void setPenPanelTransform(const AffineTransform& /*transform*/) {}
+    // The phone's sphere-mode transform of the pen-state panel; the lower one
+    // when a loaded document opens a solid.
+    virtual AffineTransform phoneSphereTransform(bool /*lower*/) const { return AffineTransform::makeTranslation(-275, 290); }
+    // registerPLView:xl:yl:xp:yp: and unregisterPLView:.
+    virtual void registerPLView(const std::shared_ptr<View>& /*view*/, Point /*landscape*/, Point /*portrait*/) {}
+    virtual void unregisterPLView(View* /*view*/) {}
+    // --- messages, hints and explanations
+    virtual void showAlert(const std::string& /*title*/, const std::string& /*message*/) {}
+    virtual void showRotateHint() {}
+    virtual void perhapsExplainEgg() {}
+    virtual void explainLocal() {}
+    // --- menus and panels
+    virtual void presetViewToFront() {}
+    virtual void gridOn() {}
+    virtual void gridOff() {}
+    // The brush page's update and redisplay.
+    virtual void brushMenuUpdate() {}
+    virtual void brushMenuNeedsDisplay() {}
+    // The presets panel's mirrors: the brush slot (0 none, 1 to 4), the
+    // layer (1 to 3) and the eraser.
+    virtual void presetsBrush(int /*slot*/) {}
+    virtual void presetsLayer(int /*layer*/) {}
+    virtual void presetsEraser(bool /*on*/) {}
 };
 
 } // namespace rodozidi

@@ -1,5 +1,6 @@
 #include "modes/PaintViewModeEngine.h"
 
+#include "paint/geometry/GeometryMode.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/DocumentLoader.h"
 #include "paint/replay/PaintDocumentStore.h"
@@ -89,6 +90,93 @@ void PaintViewModeEngine::setLocalSymMode(bool on) { m_view.properties().localSy
 void PaintViewModeEngine::applyDocumentSymmetry(const GroupHandOff& handOff)
 {
     DocumentLoader::applySymmetry(m_view, handOff);
+}
+
+// ---------------------------------------------------------------- solids and the egg
+
+void PaintViewModeEngine::setGroupForced(int group)
+{
+    SymmetryEngine& sym = m_view.symmetry();
+    const int old = sym.group;
+    // Only the engine's field passes through -1; the group file gets the group.
+    sym.group = -1;
+    sym.setGroup(group);
+    if (sym.group == -1)
+        sym.group = old;
+}
+
+int PaintViewModeEngine::colorVar() const { return m_view.symmetry().colorVar; }
+void PaintViewModeEngine::setColorVar(int variant) { m_view.symmetry().colorVar = variant; }
+int PaintViewModeEngine::sphereType() const { return m_view.properties().sphereType; }
+void PaintViewModeEngine::setSphereType(int type) { m_view.properties().sphereType = type; }
+void PaintViewModeEngine::setShowSphere(bool on) { m_view.properties().showSphere = on; }
+void PaintViewModeEngine::initGeometry() { m_view.initGeometry(); }
+void PaintViewModeEngine::stopAnimation() { m_view.stopAnimation(); }
+// One frame of the solid: the solid view is composed by relayout.
+void PaintViewModeEngine::startRendering() { m_view.relayout(); }
+int PaintViewModeEngine::numbStrokes() const { return m_store ? m_store->strokeCount() : 0; }
+
+// ---------------------------------------------------------------- local symmetry
+
+LocalSymmetrySettings PaintViewModeEngine::localSymmetry() const
+{
+    const PaintViewProperties& p = m_view.properties();
+    return { p.localSymN, p.localSymSubN, p.localSymMir, p.localSymEdit, p.localSymFaint, p.localSymSnap,
+             p.localSymChangeRad };
+}
+
+void PaintViewModeEngine::setLocalSymmetry(const LocalSymmetrySettings& s)
+{
+    PaintViewEngine* view = &m_view;
+    auto apply = [view, s] {
+        PaintViewProperties& p = view->properties();
+        p.localSymN = s.n;
+        p.localSymSubN = s.subN;
+        p.localSymMir = s.mir;
+        p.localSymEdit = s.edit;
+        p.localSymFaint = s.faint;
+        p.localSymSnap = s.snap;
+        p.localSymChangeRad = s.changeRad;
+    };
+    // A replay holds the engine's local symmetry and puts its saved copy back
+    // at the end: the user's change waits for it, or it would be lost.
+    if (m_store && m_store->redrawInProcess())
+        m_store->whenIdle(apply);
+    else
+        apply();
+}
+
+int PaintViewModeEngine::transformationCount() const { return m_view.transformationCount(); }
+
+// ---------------------------------------------------------------- pen tools and geometry mode
+
+int PaintViewModeEngine::brushType() const { return m_view.properties().brushType; }
+void PaintViewModeEngine::setBrushType(int brush) { m_view.properties().brushType = brush; }
+void PaintViewModeEngine::setEraseMode(bool on) { m_view.properties().eraseMode = on; }
+void PaintViewModeEngine::setKalialpha(float radians) { m_view.properties().kalialpha = radians; }
+
+void PaintViewModeEngine::setLayer(int layer)
+{
+    switch (layer) {
+    case 0: return m_view.setLayer0();
+    case 1: return m_view.setLayer1();
+    case 2: return m_view.setLayer2();
+    default: return;
+    }
+}
+
+void PaintViewModeEngine::redrawGeoMode()
+{
+    if (m_geometry)
+        m_geometry->redrawGeoMode();
+}
+
+void PaintViewModeEngine::setGeometryMode(bool on) { m_view.properties().geometryMode = on; }
+
+void PaintViewModeEngine::modalGeoMode()
+{
+    if (m_geometry)
+        m_geometry->modalGeoMode();
 }
 
 } // namespace rodozidi

@@ -6,6 +6,7 @@
 
 namespace rodozidi {
 
+class GeometryMode;
 class PaintDocumentStore;
 class PaintViewEngine;
 
@@ -44,9 +45,36 @@ public:
 
     void applyDocumentSymmetry(const GroupHandOff& handOff) override;
 
+    void setGroupForced(int group) override;
+    int colorVar() const override;
+    void setColorVar(int variant) override;
+    int sphereType() const override;
+    void setSphereType(int type) override;
+    void setShowSphere(bool on) override;
+    void initGeometry() override;
+    void stopAnimation() override;
+    void startRendering() override;
+    int numbStrokes() const override;
+
+    LocalSymmetrySettings localSymmetry() const override;
+    void setLocalSymmetry(const LocalSymmetrySettings& settings) override;
+    int transformationCount() const override;
+
+    int brushType() const override;
+    void setBrushType(int brush) override;
+    void setEraseMode(bool on) override;
+    void setKalialpha(float radians) override;
+    void setLayer(int layer) override;
+    void redrawGeoMode() override;
+    void setGeometryMode(bool on) override;
+    void modalGeoMode() override;
+    // Geometry mode of the paint view, once it is made; null: nothing to redraw.
+    void attachGeometryMode(GeometryMode* mode) { m_geometry = mode; }
+
 private:
     PaintViewEngine& m_view;
     PaintDocumentStore* m_store;
+    GeometryMode* m_geometry { nullptr };
 };
 
 } // namespace rodozidi

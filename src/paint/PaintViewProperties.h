@@ -41,6 +41,17 @@ struct PaintViewProperties {
     bool localSymChangeRad { false };
     Point nibble3;
     Point nibble4 { 0, 50 };
+    // The user's local symmetry, saved while a replay sets each stroke's own.
+    bool localSymModeBck { false };
+    int localSymNBck { 0 };
+    int localSymSubNBck { 0 };
+    int localSymSubRBck { 0 };
+    bool localSymMirBck { false };
+    bool localSymEditBck { false };
+    bool localSymFaintBck { false };
+    double localSymAngBck { 0 };
+    Point localSymPosBck;
+    Point localSymPosSubBck;
 
     // Geometry mode and touches.
     bool geometryMode { false };

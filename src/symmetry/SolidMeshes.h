@@ -28,7 +28,7 @@ public:
     static constexpr int metalTriangleCapacity = 10000;
     static constexpr int legacyTriangleCapacity = 2000;
     static constexpr int eggDensityMin = 4;
-    static constexpr int eggDensityMax = 12;
+    static constexpr int eggDensityMax = 14;
     static constexpr int eggRingCount = 39;
 
     explicit SolidMesh(MeshEngine engine);

@@ -6,7 +6,10 @@
 
 #include "ModeFakes.h"
 
+#include "modes/LocalSymmetryPanel.h"
 #include "modes/PaintViewModeEngine.h"
+#include "modes/PenToolCommands.h"
+#include "modes/SphereMode.h"
 #include "paint/render/MyPaintView.h"
 #include "paint/replay/DocumentMaster.h"
 #include "paint/replay/PaintDocumentStore.h"
@@ -28,6 +31,21 @@ public:
     std::vector<std::string> calls;
 
     DynamicPen* dynamicPen() override { return &pen; }
+    // What the engine reads of the sphere part and tells the panels.
+    bool sphereActive() const override { return controls && controls->sphereMode().sphereActive(); }
+    bool reallyEgg() const override { return controls && controls->sphereMode().reallyEgg(); }
+    int eggRodureN() const override { return controls ? controls->sphereMode().eggRodureN() : 10; }
+    bool eggDoubleDense() const override { return controls && controls->sphereMode().eggDoubleDense(); }
+    void updateInfoForLocalSym() override
+    {
+        if (controls)
+            controls->updateInfoForLocalSym();
+    }
+    void communicateLayer() override
+    {
+        if (controls)
+            controls->penTools().communicateLayer();
+    }
     void likeADaisy() override
     {
         calls.push_back("likeADaisy");

@@ -122,6 +122,76 @@ public:
         variant = h.sphere > 100 ? 0 : h.colorVar;
     }
 
+    // --- solids and the egg
+    int solid { 2 };
+    bool showingSphere { false };
+    int strokes { 0 };
+    void setGroupForced(int g) override
+    {
+        say("setGroupForced " + std::to_string(g));
+        if (!isBlocked)
+            currentGroup = g;
+    }
+    int colorVar() const override { return variant; }
+    void setColorVar(int v) override
+    {
+        say("setColorVar " + std::to_string(v));
+        variant = v;
+    }
+    int sphereType() const override { return solid; }
+    void setSphereType(int t) override
+    {
+        say("setSphereType " + std::to_string(t));
+        solid = t;
+    }
+    void setShowSphere(bool on) override
+    {
+        say(std::string("setShowSphere ") + (on ? "YES" : "NO"));
+        showingSphere = on;
+    }
+    void initGeometry() override { say("initGeometry"); }
+    void stopAnimation() override { say("stopAnimation"); }
+    void startRendering() override { say("startRendering"); }
+    int numbStrokes() const override { return strokes; }
+
+    // --- local symmetry
+    LocalSymmetrySettings local;
+    int transformations { 12 };
+    LocalSymmetrySettings localSymmetry() const override { return local; }
+    void setLocalSymmetry(const LocalSymmetrySettings& s) override { local = s; }
+    int transformationCount() const override { return transformations; }
+
+    // --- pen tools and geometry mode
+    int brush { 0 };
+    bool erasing { false };
+    float nibAngle { 0 };
+    int layer { 1 };
+    bool geometry { false };
+    int brushType() const override { return brush; }
+    void setBrushType(int b) override
+    {
+        say("setBrushType " + std::to_string(b));
+        brush = b;
+    }
+    void setEraseMode(bool on) override
+    {
+        say(std::string("setEraseMode ") + (on ? "YES" : "NO"));
+        erasing = on;
+    }
+    void setKalialpha(float a) override { nibAngle = a; }
+    void setLayer(int l) override
+    {
+        say("setLayer" + std::to_string(l));
+        layer = l;
+    }
+    void redrawGeoMode() override { say("redrawGeoMode"); }
+    void setGeometryMode(bool on) override
+    {
+        say(std::string("setGeometryMode ") + (on ? "YES" : "NO"));
+        geometry = on;
+    }
+    void modalGeoMode() override { say("modalGeoMode"); }
+
 private:
     void say(const std::string& line) { m_log.push_back(line); }
     Log& m_log;
@@ -216,6 +286,40 @@ public:
     {
         say("showDocumentSphere " + std::string(on ? "YES " : "NO ") + std::to_string(type) + " " + std::to_string(group));
     }
+
+    // --- the sphere, egg, local-symmetry, geometry and pen-tool needs
+    bool noHome { false };
+    bool tallPhone { false };
+    bool special { false };
+    bool portrait { false };
+    std::shared_ptr<View> root = View::make(Rect { 0, 0, 1024, 768 });
+    std::shared_ptr<View> paint = View::make(Rect { 0, 0, 1024, 768 });
+    AffineTransform penPanelTransform;
+    std::vector<std::string> alerts;
+    bool noHomeButton() const override { return noHome; }
+    bool iPhoneX() const override { return tallPhone; }
+    bool specialAccess() const override { return special; }
+    bool isPortrait() const override { return portrait; }
+    View* rootView() override { return root.get(); }
+    View* paintView() override { return paint.get(); }
+    void sendPaintViewToBack() override { say("sendPaintViewToBack"); }
+    void setPenPanelTransform(const AffineTransform& t) override { penPanelTransform = t; }
+    void registerPLView(const std::shared_ptr<View>&, Point, Point portraitShift) override
+    {
+        say("registerPLView " + std::to_string(int(portraitShift.x)) + " " + std::to_string(int(portraitShift.y)));
+    }
+    void unregisterPLView(View*) override { say("unregisterPLView"); }
+    void showAlert(const std::string& title, const std::string&) override { alerts.push_back(title); }
+    void showRotateHint() override { say("showRotateHint"); }
+    void perhapsExplainEgg() override { say("perhapsExplainEgg"); }
+    void explainLocal() override { say("explainLocal"); }
+    void presetViewToFront() override { say("presetViewToFront"); }
+    void gridOn() override { say("gridOn"); }
+    void gridOff() override { say("gridOff"); }
+    void brushMenuUpdate() override { say("brushMenu.update"); }
+    void presetsBrush(int slot) override { say("presets.brush " + std::to_string(slot)); }
+    void presetsLayer(int layer) override { say("presets.layer " + std::to_string(layer)); }
+    void presetsEraser(bool on) override { say(std::string("presets.eraser ") + (on ? "YES" : "NO")); }
 
 private:
     void say(const std::string& line) { m_log.push_back(line); }

@@ -21,7 +21,7 @@ TEST_F(RosettePanel, BuiltHiddenWithOrderSevenMirrorsAndRound)
     EXPECT_EQ(controls->rosetteMirrorButton()->frame(), Rect(10, 20, 100, 60));
 
     build(true);
-    EXPECT_EQ(controls->rosetteOrderSlider()->maximumValue(), 32);
+    EXPECT_EQ(controls->rosetteOrderSlider()->maximumValue(), 64) << "a received order above 32 keeps its place";
     EXPECT_EQ(controls->rosetteMirrorButton()->alpha(), 0.0);
     EXPECT_FALSE(controls->rosettePlusButton()) << "no plus and minus on the phone";
     controls->rosPlus(); // a button never made: nothing happens to it

@@ -202,7 +202,7 @@ TEST(SolidMesh, EggDensityFromADocumentIsClamped)
         int stored;
         int used;
     };
-    for (Case c : { Case { -7, 4 }, Case { 0, 4 }, Case { 3, 4 }, Case { 13, 12 }, Case { 14, 12 }, Case { 1000, 12 } }) {
+    for (Case c : { Case { -7, 4 }, Case { 0, 4 }, Case { 3, 4 }, Case { 15, 14 }, Case { 1000, 14 } }) {
         EXPECT_EQ(SolidMesh::clampEggDensity(c.stored), c.used);
         for (int group : { 9, 15 }) {
             SolidMesh mesh(MeshEngine::Metal), reference(MeshEngine::Metal);

@@ -122,6 +122,9 @@ bool wholeInRange(float& v, float lo, float hi)
 constexpr float kMaxStrokeSize = 100.0f;
 constexpr float kMaxShiftFactor = 10.0f;
 constexpr float kMaxRosetteOrder = 64.0f;
+// The egg's densities that have meshes of their own.
+constexpr int kEggDensityMin = 4;
+constexpr int kEggDensityMax = 14;
 constexpr double kMaxCoordinate = 1e8; // document positions times 100
 constexpr float kMaxSampleValue = 1e6f;
 constexpr float kMaxListValue = 1e6f;
@@ -324,7 +327,7 @@ bool DocumentReader::applySymmetryLine(std::string_view key, std::string_view va
         else
             problem("Sphere %d is not a view kind, line skipped", s);
     } else if (m_options.eggView && key == "RodureN") {
-        m_port.setEggRodureN(intInRange("RodureN", value, 4, 12));
+        m_port.setEggRodureN(intInRange("RodureN", value, kEggDensityMin, kEggDensityMax));
     } else if (m_options.eggView && key == "EggDD") {
         m_port.setEggDoubleDense(N::intValue(value) == 1);
     } else {

@@ -24,7 +24,7 @@ std::optional<RGBAImage> bundleImage(const std::string& name)
 
 } // namespace
 
-MetalRenderBackend::MetalRenderBackend(Rect frame, double resolution)
+MetalRenderBackend::MetalRenderBackend(Rect frame, double resolution, double screenScale)
 {
     MBEMetalViewSettings settings;
     settings.iPhone = UserDefaults::standard().boolForKey("iPhone");
@@ -34,7 +34,7 @@ MetalRenderBackend::MetalRenderBackend(Rect frame, double resolution)
     sphere.setHost(this);
     sphere.iPhone = settings.iPhone;
     sphere.mainScreenBounds = frame.size;
-    sphere.explicitInitSphereGeometry(1.0);
+    sphere.explicitInitSphereGeometry(screenScale);
     disc.setHost(this);
     disc.iPhone = settings.iPhone;
     disc.mainScreenBounds = frame.size;
@@ -260,8 +260,11 @@ void MetalRenderBackend::drawSolidFrame(const ScreenState& s)
     sphere.sphereType = s.sphereType;
     sphere.group = s.group;
     sphere.reallyEgg = s.egg;
+    sphere.eggRodureN = s.eggRodureN;
+    sphere.eggDoubleDense = s.eggDoubleDense;
     sphere.isPortrait = s.portrait;
-    const MeshKey key { s.sphereType, s.group, s.egg };
+    // The egg's density and doubling change the mesh as much as the solid does.
+    const MeshKey key { s.sphereType, s.group, s.egg, s.eggRodureN, s.eggDoubleDense };
     if (!(key == m_meshKey)) {
         m_meshKey = key;
         sphere.initGeometry();

@@ -15,7 +15,8 @@ class MBEMetalView;
 
 class MetalRenderBackend final : public RenderBackend, private SphereViewHost, private HyperbolicHost {
 public:
-    MetalRenderBackend(Rect frame, double resolution);
+    // screenScale: the main screen's pixels per point, which the sphere view keeps.
+    MetalRenderBackend(Rect frame, double resolution, double screenScale = 1.0);
     ~MetalRenderBackend() override;
 
     bool usable() const override { return view != nullptr; }
@@ -79,6 +80,8 @@ private:
         int sphereType { -1 };
         int group { -1 };
         bool egg { false };
+        int eggRodureN { 0 };
+        bool eggDoubleDense { false };
         bool operator==(const MeshKey&) const = default;
     };
     MeshKey m_meshKey;

@@ -5,6 +5,7 @@
 #include "paint/render/MetalRenderBackend.h"
 #include "paint/render/PaintViewCanvas.h"
 #include "paint/render/PaintViewStrokes.h"
+#include "platform/DeviceInfo.h"
 #include "platform/UserDefaults.h"
 
 namespace rodozidi {
@@ -49,7 +50,10 @@ void MyPaintView::erase()
 std::unique_ptr<RenderBackend> MyPaintView::makeBackend(double resolution)
 {
     // The Metal view is always 1024 x 768 points; the paint view fits it in.
-    return std::make_unique<MetalRenderBackend>(Rect(0, 0, 1024, 768), resolution);
+    double scale = options().screenScale;
+    if (scale <= 0)
+        scale = DeviceInfo::load().screenScale.value_or(1.0);
+    return std::make_unique<MetalRenderBackend>(Rect(0, 0, 1024, 768), resolution, scale);
 }
 
 std::unique_ptr<ImageGrabPort> MyPaintView::makeGrabPort()

@@ -129,6 +129,8 @@ bool PaintViewEngine::explicitInit()
         return false;
     startViewAndLayers();
     startLocalSymmetry();
+    // The sphere set-up's solid: the icosahedron until a mode chooses one.
+    m_props.sphereType = 2;
     return true;
 }
 
@@ -365,6 +367,7 @@ void PaintViewEngine::initGeometry() { m_presenter->initGeometry(); }
 void PaintViewEngine::setHypMode(int variant, int group) { m_presenter->setHypMode(variant, group); }
 void PaintViewEngine::spinFrame(double timestamp) { m_presenter->spinFrame(timestamp); }
 void PaintViewEngine::stopAnimation() { m_presenter->stopAnimation(); }
+std::weak_ptr<DisplayLink> PaintViewEngine::displayLink() const { return m_presenter->displayLink(); }
 
 // ---------------------------------------------------------------- overlays (AnnotationPens)
 

@@ -28,6 +28,7 @@
 namespace rodozidi {
 
 class AnnotationPens;
+class DisplayLink;
 class HyperbolicTiling;
 class ImageGrabPort;
 class ImageGrabbing;
@@ -42,6 +43,8 @@ struct PaintViewOptions {
     // Empty: the bundle's images.
     BrushImageLoader images;
     Rect frame { 0, 0, 1024, 768 };
+    // The main screen's pixels per point; 0: the device settings' (else 1).
+    double screenScale { 0 };
     // Replaces the engine's own back end (null: the engine cannot draw).
     std::function<std::unique_ptr<RenderBackend>(double resolution)> backendFactory;
 };
@@ -142,6 +145,8 @@ public:
     void spinFrame(double timestamp);
     // Ends the spin at once (leaving the solid view).
     void stopAnimation();
+    // The running display link of the solid's spin; empty while it stands.
+    std::weak_ptr<DisplayLink> displayLink() const;
 
     // --- overlays (AnnotationPens)
     void renderLineFromPointAnnot(Point from, Point to) override;

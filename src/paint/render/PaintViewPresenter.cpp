@@ -75,6 +75,8 @@ ScreenState PaintViewPresenter::screenState() const
     s.fullBlock = p.fullBlock;
     s.sphereType = p.sphereType;
     s.egg = p.showSphere && master && master->reallyEgg();
+    s.eggRodureN = master ? master->eggRodureN() : 10;
+    s.eggDoubleDense = master && master->eggDoubleDense();
     s.portrait = master && master->isPortrait();
     s.geomode = p.geomode;
     s.nibble1 = p.nibble1;
@@ -255,6 +257,13 @@ void PaintViewPresenter::spinFrame(double timestamp)
     }
     backend->perform([&] { s->tick(timestamp); });
     showPresentedFrame();
+}
+
+std::weak_ptr<DisplayLink> PaintViewPresenter::displayLink() const
+{
+    if (!m_engine.properties().animating)
+        return {};
+    return m_spinLink;
 }
 
 void PaintViewPresenter::stopAnimation()

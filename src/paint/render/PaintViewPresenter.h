@@ -40,6 +40,8 @@ public:
     void spin(bool run);
     void spinFrame(double timestamp);
     void stopAnimation();
+    // The display link of the solid's spin while it runs.
+    std::weak_ptr<DisplayLink> displayLink() const;
 
 private:
     void presentFrame(bool compose);

@@ -20,6 +20,8 @@ public:
     virtual bool isPortrait() const { return false; }
     virtual bool sphereActive() const { return false; }
     virtual bool reallyEgg() const { return false; }
+    virtual int eggRodureN() const { return 10; }
+    virtual bool eggDoubleDense() const { return false; }
     // The background page's colour (alpha ignored); none before the page exists.
     virtual std::optional<Color> backPageColor() const { return std::nullopt; }
     // restoreBackColor: the page takes the stored colour and marks the paper.

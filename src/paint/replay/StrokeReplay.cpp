@@ -223,19 +223,40 @@ void ReplayStateBackup::applyLocalSymmetry(PaintViewProperties& p, const LocalSy
     p.localSymAng = s.ang;
 }
 
+void ReplayStateBackup::saveLocalSymmetry(PaintViewProperties& p)
+{
+    p.localSymModeBck = p.localSymMode;
+    p.localSymNBck = p.localSymN;
+    p.localSymSubNBck = p.localSymSubN;
+    p.localSymSubRBck = p.localSymSubR;
+    p.localSymMirBck = p.localSymMir;
+    p.localSymEditBck = p.localSymEdit;
+    p.localSymFaintBck = p.localSymFaint;
+    p.localSymAngBck = p.localSymAng;
+    p.localSymPosBck = p.localSymPos;
+    p.localSymPosSubBck = p.localSymPosSub;
+}
+
+void ReplayStateBackup::restoreLocalSymmetry(PaintViewProperties& p)
+{
+    applyLocalSymmetry(p, { p.localSymModeBck, p.localSymNBck, p.localSymSubNBck, p.localSymSubRBck, p.localSymMirBck,
+                              p.localSymEditBck, p.localSymFaintBck, p.localSymPosBck, p.localSymPosSubBck,
+                              p.localSymAngBck });
+}
+
 ReplayStateBackup::ReplayStateBackup(PaintViewEngine& engine, DynamicPen* pen)
     : m_engine(engine)
     , m_pen(pen)
-    , m_local(localSymmetryOf(engine.properties()))
     , m_layer(engine.layerNumber())
 {
+    saveLocalSymmetry(engine.properties());
     if (m_pen)
         m_pen->backup();
 }
 
 void ReplayStateBackup::restore()
 {
-    applyLocalSymmetry(m_engine.properties(), m_local);
+    restoreLocalSymmetry(m_engine.properties());
     m_engine.setLayer(m_layer);
     if (m_pen)
         m_pen->restore();

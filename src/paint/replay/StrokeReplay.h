@@ -82,11 +82,14 @@ public:
     };
     static LocalSymmetry localSymmetryOf(const PaintViewProperties& p);
     static void applyLocalSymmetry(PaintViewProperties& p, const LocalSymmetry& s);
+    // bckLocalSym and restoreLocalSym: the saved copies are the paint view's
+    // own properties (localSymModeBck ...).
+    static void saveLocalSymmetry(PaintViewProperties& p);
+    static void restoreLocalSymmetry(PaintViewProperties& p);
 
 private:
     PaintViewEngine& m_engine;
     DynamicPen* m_pen;
-    LocalSymmetry m_local;
     int m_layer;
 };
 

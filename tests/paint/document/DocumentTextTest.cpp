@@ -445,7 +445,8 @@ TEST(DocumentReader, GroupValuesAreValidatedWithALogLine)
         { "RosetteN!0\n", [](const Reading& r) { EXPECT_EQ(r.handOff().rosetteN, 1); } },
         { "RosetteN!100000\n", [](const Reading& r) { EXPECT_EQ(r.handOff().rosetteN, 64); } },
         { "Sphere!150\n", [](const Reading& r) { EXPECT_EQ(r.handOff().sphere, -1); } },
-        { "RodureN!9999\n", [](const Reading& r) { EXPECT_TRUE(r.port.called("setEggRodureN 12")); } },
+        { "RodureN!9999\n", [](const Reading& r) { EXPECT_TRUE(r.port.called("setEggRodureN 14")); } },
+        { "RodureN!15\n", [](const Reading& r) { EXPECT_TRUE(r.port.called("setEggRodureN 14")); } },
         { "DesignGrid!6\n", [](const Reading& r) { EXPECT_EQ(r.settings.designGrid, 5); } },
         { "Pattern!-4\n", [](const Reading& r) { EXPECT_EQ(r.handOff().texture, 0); } },
         { "Pattern!9\n", [](const Reading& r) { EXPECT_TRUE(r.port.called("setTexture 8")); } },
@@ -475,6 +476,13 @@ TEST(DocumentReader, GroupValuesAreValidatedWithALogLine)
         c.check(r);
         EXPECT_EQ(r.log.size(), 1u) << c.text;
     }
+    // 13 and 14 are egg densities of their own, taken without a line.
+    Reading dense;
+    dense.group("RodureN!13\n");
+    EXPECT_TRUE(dense.port.called("setEggRodureN 13"));
+    dense.group("RodureN!14\n");
+    EXPECT_TRUE(dense.port.called("setEggRodureN 14"));
+    EXPECT_TRUE(dense.log.empty());
     // Words that are not numbers read as 0, without a line.
     Reading words;
     words.group("Shear!nah\nSqueeze!x\nEmbossDepth!deep\n");
