@@ -263,9 +263,12 @@ AppLauncher::~AppLauncher()
         NotificationCenter::defaultCenter().removeObserver(m_controller.get());
     if (m_delegate)
         m_delegate->setRoot(nullptr);
-    // The store goes first: a replay still on its queue uses the engine.
-    if (m_controller)
+    // The store goes first: a replay still on its queue uses the engine. The
+    // mode controls' engine writes through the store, so they go before it.
+    if (m_controller) {
+        m_controller->releaseModeControls();
         m_controller->store = nullptr;
+    }
     if (m_startup)
         m_startup->geometry().attach(nullptr);
     if (m_controller)

@@ -1,7 +1,8 @@
 #include "app/OrientationLayout.h"
 
 #include "app/MenuContainerStandIn.h"
-#include "app/ModeControlsStandIn.h"
+#include "app/ToolColumnPlace.h"
+#include "modes/ModeControls.h"
 #include "app/RodozidiViewController.h"
 #include "paint/render/PaintViewEngine.h"
 #include "pen/MyControls.h"
@@ -96,7 +97,7 @@ void OrientationLayout::setLandscapePosition()
 
 void OrientationLayout::setRestPortrait()
 {
-    ModeControlsStandIn* modes = m_c.modes.get();
+    ToolColumnPlace* modes = m_c.toolColumn.get();
     place(m_c.proButton, RT(0, -420));
     if (modes) {
         placeShared(modes->EggButton, RT(0, -40));
@@ -132,7 +133,7 @@ void OrientationLayout::setRestPortrait()
 
 void OrientationLayout::setRestLandscape()
 {
-    ModeControlsStandIn* modes = m_c.modes.get();
+    ToolColumnPlace* modes = m_c.toolColumn.get();
     for (const auto* outlet : { &m_c.proButton, &m_c.HomeButton, &m_c.glowButton, &m_c.ExportButton, &m_c.questionmark,
                                 &m_c.rosetteSwitch, &m_c.tipButton, &m_c.UndoButton, &m_c.RedoButton, &m_c.TrashButton,
                                 &m_c.GearButton })
@@ -176,6 +177,8 @@ void OrientationLayout::adjustUI()
         m_c.rosetteButtons->setAlpha(r ? 1 : 0);
     if (m_c.sphereButtons)
         m_c.sphereButtons->setAlpha(s ? 1 : 0);
+    if (m_c.modeControls)
+        m_c.modeControls->adjustModePanels();
     if (m_c.portrait) {
         setPortraitRos(0, 265);
         setPortraitGroups(0, 265);
