@@ -22,6 +22,10 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+// The rosette panel is taller than the group buttons it replaces: it stands
+// this much higher, clear of the buttons below it.
+constexpr float kRosetteLift = -18;
+
 AffineTransform T(double x, double y) { return AffineTransform::makeTranslation(x, y); }
 AffineTransform R(double a) { return AffineTransform::makeRotation(a); }
 // The quarter turn back, then the move.
@@ -98,27 +102,32 @@ void OrientationLayout::setLandscapePosition()
 void OrientationLayout::setRestPortrait()
 {
     ToolColumnPlace* modes = m_c.toolColumn.get();
-    place(m_c.proButton, RT(0, -420));
+    // The loose buttons line up under the group buttons and the sliders: the
+    // rosette switch beside the rosette panel's slider, the others in one row
+    // along the bottom edge, left of the colours.
     if (modes) {
         placeShared(modes->EggButton, RT(0, -40));
         placeShared(modes->EggGridButton, RT(50, 10));
-        placeShared(modes->eraser, RT(205, 50));
+        placeShared(modes->eraser, RT(213.5, 63.5));
     }
-    place(m_c.glowButton, RT(150, 0));
-    place(m_c.rosetteSwitch, RT(-48, -85));
-    placeShared(m_c.layerButton, RT(100, -48));
-    place(m_c.UndoButton, RT(100, -150));
-    place(m_c.RedoButton, RT(50, -197));
+    placeShared(m_c.layerButton, RT(112.5, 23));
+    place(m_c.UndoButton, RT(216, -77));
+    place(m_c.RedoButton, RT(174, -122.5));
+    place(m_c.TrashButton, RT(132, -168));
+    place(m_c.glowButton, RT(90, -213.5));
+    place(m_c.symmetriesButton, RT(48, -259));
+    place(m_c.GearButton, RT(6, -304.5));
+    place(m_c.saveLoadDeleteButton, RT(214, -242));
+    place(m_c.ExportButton, RT(164, -287.5));
+    place(m_c.tipButton, RT(63.5, -385.5));
+    place(m_c.proButton, RT(14.5, -480));
+    place(m_c.rosetteSwitch, RT(-46.5, -94.5));
+    place(m_c.questionmark, RT(45, -370));
     auto panel = m_c.controlsPanel.lock();
     if (panel && m_c.myControls && m_c.myControls->on && m_c.noHomeButton) {
         const double x = m_c.zoll11 ? (m_c.proActive ? -60 : -10) : (m_c.proActive ? -70 : -20);
         panel->setTransform(m_c.zoll11 ? AffineTransform::makeScale(0.93, 0.93).concat(T(x, 0)) : T(x, 0));
     }
-    place(m_c.TrashButton, m_c.presetViewShowing ? RT(0, -237) : RT(0, -277));
-    place(m_c.GearButton, RT(200, -330));
-    place(m_c.ExportButton, RT(150, -380));
-    place(m_c.questionmark, RT(45, -370));
-    place(m_c.tipButton, RT(50, -375));
     place(m_c.SliderGroup, RT(0, 260));
     m_c.flipPLViews(true);
     if (auto* pen = dynamic_cast<PenColourPanel*>(panel.get())) {
@@ -136,7 +145,7 @@ void OrientationLayout::setRestLandscape()
     ToolColumnPlace* modes = m_c.toolColumn.get();
     for (const auto* outlet : { &m_c.proButton, &m_c.HomeButton, &m_c.glowButton, &m_c.ExportButton, &m_c.questionmark,
                                 &m_c.rosetteSwitch, &m_c.tipButton, &m_c.UndoButton, &m_c.RedoButton, &m_c.TrashButton,
-                                &m_c.GearButton })
+                                &m_c.GearButton, &m_c.symmetriesButton, &m_c.saveLoadDeleteButton })
         place(*outlet, AffineTransform {});
     if (modes)
         for (const auto& b : { modes->EggButton, modes->EggGridButton, modes->eraser })
@@ -184,7 +193,7 @@ void OrientationLayout::adjustUI()
         setPortraitGroups(0, 265);
         setPortraitSphere(0, 265);
     } else {
-        setLandscapeRos(r ? 0 : 350, 0);
+        setLandscapeRos(r ? 0 : 350, kRosetteLift);
         setLandscapeGroups(g ? 0 : 350, 0);
         setLandscapeSphere(s ? 0 : 350, 0);
     }

@@ -244,19 +244,15 @@ TEST_F(MainScreenTest, PortraitAndBackMovesTheControlsToTheirTables)
     advance(1.1);
     auto wrapper = c().noRotateWrapper.lock();
     EXPECT_TRUE(near(wrapper->transform(), AffineTransform::makeRotation(kPi / 2)));
-    EXPECT_TRUE(near(c().TrashButton.lock()->transform(), portraitT(0, -277)));
-    EXPECT_TRUE(near(c().UndoButton.lock()->transform(), portraitT(100, -150)));
+    EXPECT_TRUE(near(c().TrashButton.lock()->transform(), portraitT(132, -168)));
+    EXPECT_TRUE(near(c().UndoButton.lock()->transform(), portraitT(216, -77)));
     EXPECT_TRUE(near(c().SliderGroup.lock()->transform(), portraitT(0, 260)));
     EXPECT_TRUE(near(c().SymmetryButtons.lock()->transform(), portraitT(0, 265)));
-    EXPECT_TRUE(near(c().toolColumn->eraser->transform(), portraitT(205, 50)));
-    c().presetViewShowing = true;
-    layout.setRestPortrait();
-    EXPECT_TRUE(near(c().TrashButton.lock()->transform(), portraitT(0, -237)));
-    c().presetViewShowing = false;
+    EXPECT_TRUE(near(c().toolColumn->eraser->transform(), portraitT(213.5, 63.5)));
     // Upside down is the same layout.
     layout.orientationChanged(DeviceOrientation::PortraitUpsideDown);
     advance(1.1);
-    EXPECT_TRUE(near(c().TrashButton.lock()->transform(), portraitT(0, -277)));
+    EXPECT_TRUE(near(c().TrashButton.lock()->transform(), portraitT(132, -168)));
     // Face up changes nothing.
     layout.orientationChanged(DeviceOrientation::FaceUp);
     EXPECT_TRUE(c().portrait);
@@ -274,6 +270,7 @@ TEST_F(MainScreenTest, PortraitAndBackMovesTheControlsToTheirTables)
     EXPECT_EQ(c().SymmetryButtons.lock()->alpha(), 0);
     EXPECT_EQ(c().rosetteButtons->alpha(), 1);
     EXPECT_TRUE(near(c().SymmetryButtons.lock()->transform(), AffineTransform::makeTranslation(350, 0)));
+    EXPECT_TRUE(near(c().rosetteButtons->transform(), AffineTransform::makeTranslation(0, -18)));
     QImage shot = a.window().renderFrame();
     EXPECT_EQ(shot.size(), QSize(1024, 768));
 }
