@@ -7,6 +7,7 @@
 #include "app/MainModeHost.h"
 #include "app/OrientationLayout.h"
 #include "app/PenSliders.h"
+#include "app/QuickAccess.h"
 #include "app/RodozidiViewController.h"
 #include "app/SideBoxes.h"
 #include "app/ToolColumnPlace.h"
@@ -296,6 +297,8 @@ void MainViewStartup::tabletTools()
         b->setFrame({ 225, 590, 45, 45 });
     if (auto b = c.tipButton.lock())
         b->setFrame({ 178, 650, 45, 45 });
+    c.quickAccess = std::make_unique<QuickAccess>(c);
+    c.quickAccess->build(*panel);
     c.layerButton = Button::create();
     c.layerButton->setFrame({ 130, 652, 43, 43 });
     c.layerButton->setImage(Image::named("Layer1B.png"), ControlState::Normal);
@@ -430,6 +433,8 @@ void MainViewStartup::viewDidLoad()
         c, [&c] { c.orientationLayout->adjustUI(); }, [&c] { return !c.store || c.store->initStorageFile(); });
     c.intro->introSequence();
     c.sideBoxes->placeBoxes();
+    if (c.quickAccess)
+        c.quickAccess->startIfDue();
     // A window taller than wide at start: the portrait layout at once.
     if (c.initialOrientation == 2)
         performWithoutAnimation([&] {

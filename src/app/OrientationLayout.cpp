@@ -1,6 +1,7 @@
 #include "app/OrientationLayout.h"
 
 #include "app/MenuContainerStandIn.h"
+#include "app/QuickAccess.h"
 #include "app/ToolColumnPlace.h"
 #include "modes/ModeControls.h"
 #include "app/RodozidiViewController.h"
@@ -11,6 +12,11 @@
 #include "pen/preview/StrokePreview.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
+#include "platform/GaussianBlur.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/ViewRenderer.h"
 #include "platform/Window.h"
 #include "platform/core/Log.h"
 
@@ -45,6 +51,12 @@ void placeShared(const std::shared_ptr<View>& v, const AffineTransform& t)
 }
 
 } // namespace
+
+// The quick-access button stands upside down while its panel is open.
+AffineTransform OrientationLayout::presetButtonTurn() const
+{
+    return m_c.presetViewShowing ? T(0, 12).concat(R(kPi)) : AffineTransform {};
+}
 
 OrientationLayout::OrientationLayout(RodozidiViewController& controller) : m_c(controller) {}
 
@@ -83,6 +95,46 @@ void OrientationLayout::gotoLandscape()
     });
     m_c.orientation = 0;
     animate(0.5, [this] { setLandscapePosition(); });
+    if (auto blocker = m_c.portraitBlocker)
+        animate(1.5, [blocker] { blocker->setAlpha(0); }, [this, blocker](bool) {
+            blocker->removeFromSuperview();
+            // A blocker shown again meanwhile stays.
+            if (m_c.portraitBlocker == blocker)
+                m_c.portraitBlocker.reset();
+        });
+}
+
+void OrientationLayout::showPortraitBlocker()
+{
+    auto wrapper = m_c.noRotateWrapper.lock();
+    auto root = m_c.view();
+    if (!wrapper || !root)
+        return;
+    if (m_c.portraitBlocker)
+        m_c.portraitBlocker->removeFromSuperview();
+    auto blocker = View::make<View>(Rect { 0, 0, 1024, 768 });
+    blocker->setBackgroundColor(Color::black());
+    // The whole picture is blurred: the strip to blur is taller than the screen.
+    const QImage snapshot = renderToImage(*root, 1);
+    auto copy = View::make<ImageView>(Rect { 0, 0, double(snapshot.width()), double(snapshot.height()) });
+    copy->setImage(Image(gaussianBlur(snapshot, 10, BlurEdges::Clamp)));
+    copy->setTransform(T(128, 128).concat(R(-kPi / 2)));
+    copy->setAlpha(0.4);
+    blocker->addSubview(copy);
+    auto rotate = View::make<ImageView>(Rect { 384, 312, 200, 200 });
+    rotate->setImage(Image::named("RotateButton.png"));
+    rotate->setTransform(AffineTransform::makeScale(1, -1));
+    blocker->addSubview(rotate);
+    auto prompt = std::make_shared<Label>(Rect { 500, 350, 512, 100 });
+    prompt->setTextAlignment(TextAlignment::Center);
+    prompt->setTextColor(Color::white());
+    prompt->setText(LocalizedStrings::localized("Rotate"));
+    prompt->setTransform(R(-kPi / 2));
+    blocker->addSubview(prompt);
+    blocker->setAlpha(0);
+    wrapper->addSubview(blocker);
+    m_c.portraitBlocker = blocker;
+    animate(0.5, [blocker] { blocker->setAlpha(1); });
 }
 
 void OrientationLayout::setPortraitPosition()
@@ -123,6 +175,7 @@ void OrientationLayout::setRestPortrait()
     place(m_c.proButton, RT(14.5, -480));
     place(m_c.rosetteSwitch, RT(-46.5, -94.5));
     place(m_c.questionmark, RT(45, -370));
+    placeShared(m_c.presetViewButton, presetButtonTurn().concat(RT(136, 98)));
     auto panel = m_c.controlsPanel.lock();
     if (panel && m_c.myControls && m_c.myControls->on && m_c.noHomeButton) {
         const double x = m_c.zoll11 ? (m_c.proActive ? -60 : -10) : (m_c.proActive ? -70 : -20);
@@ -152,6 +205,7 @@ void OrientationLayout::setRestLandscape()
             placeShared(b, AffineTransform {});
     placeShared(m_c.geo, AffineTransform {});
     placeShared(m_c.layerButton, AffineTransform {});
+    placeShared(m_c.presetViewButton, presetButtonTurn());
     auto panel = m_c.controlsPanel.lock();
     if (panel && m_c.myControls && m_c.myControls->on) {
         const AffineTransform move = T(m_c.proActive ? -40 : 0, 0);

@@ -9,6 +9,7 @@
 #include "modes/ModeHost.h"
 #include "app/OrientationLayout.h"
 #include "app/PenSliders.h"
+#include "app/QuickAccess.h"
 #include "app/SideBoxes.h"
 #include "paint/render/PaintViewEngine.h"
 #include "platform/Button.h"

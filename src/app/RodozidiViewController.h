@@ -36,6 +36,7 @@ class MyControls;
 class MyMenuContainer;
 class PaintViewEngine;
 class PhotoShareHelper;
+class QuickAccess;
 class PresetView;
 class Slider;
 class StrokePreview;
@@ -182,6 +183,9 @@ public:
     // Group of the last group switch (the rosette switch returns to it).
     int lastGroup { 11 };
 
+    // The dimmed copy of the screen that covers it in portrait until the next landscape switch.
+    std::shared_ptr<View> portraitBlocker;
+    std::unique_ptr<QuickAccess> quickAccess;
     std::unique_ptr<MainCommands> commands;
     // The gallery screen the launcher made; null until then.
     GalleryController* gallery { nullptr };
