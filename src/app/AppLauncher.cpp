@@ -4,6 +4,7 @@
 #include "app/ApplicationStateRelay.h"
 #include "app/DeviceInputReader.h"
 #include "app/MainViewMasters.h"
+#include "app/IncomingDocuments.h"
 #include "app/MainViewStartup.h"
 #include "app/RatingPrompt.h"
 #include "app/RodozidiAppDelegate.h"
@@ -210,6 +211,7 @@ void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
     m_gallery = std::make_unique<GalleryController>(m_window->rootView(), *m_store, *m_slots, nullptr,
                                                     GalleryOptions { phone, c.iPhoneX, c.zoll11, c.iPadNewAir });
     c.gallery = m_gallery.get();
+    m_incoming = std::make_unique<IncomingDocuments>(*m_slots, *m_gallery, m_window->rootView());
     m_rating->setPresentingViewController(m_controller.get());
     m_delegate->setRoot(m_masters.get());
     m_view->relayout();
@@ -273,6 +275,7 @@ AppLauncher::~AppLauncher()
         m_startup->geometry().attach(nullptr);
     if (m_controller)
         m_controller->gallery = nullptr;
+    m_incoming.reset();
     m_gallery.reset();
     m_geometry.reset();
     m_store.reset();
