@@ -1,21 +1,31 @@
 // rodozidi: a symmetry drawing program.
 #include "app/AppLauncher.h"
+#include "app/IncomingDocuments.h"
 #include "app/InstanceLock.h"
 #include "app/LauncherScript.h"
 #include "platform/Paths.h"
 #include "platform/RunLoopDriver.h"
 #include "platform/Window.h"
+#include "export/InstanceChannel.h"
 
 #include <QGuiApplication>
 #include <QWindow>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
     bool phone = false;
+    // Documents to open: every argument that is not an option.
+    std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] != '-') {
+            paths.emplace_back(argv[i]);
+            continue;
+        }
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("rodozidi %s\n", RODOZIDI_VERSION);
             return 0;
@@ -27,7 +37,13 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationName("rodozidi");
     // A second program on the same documents would write the same journal.
     const rodozidi::InstanceLock lock(rodozidi::Paths::documentsFolder());
+    const std::string channel = rodozidi::IncomingDocuments::channelName(rodozidi::Paths::documentsFolder());
     if (!lock.acquired()) {
+        // The running program takes this launch's documents.
+        if (rodozidi::InstanceChannel::sendToRunning(paths, channel)) {
+            std::fprintf(stderr, "rodozidi is running already; it opens what was given.\n");
+            return 0;
+        }
         std::fprintf(stderr, "%s\n", lock.refusal().c_str());
         return 3;
     }
@@ -36,6 +52,10 @@ int main(int argc, char** argv)
     const rodozidi::Size canvas = rodozidi::AppLauncher::canvasFor(layout);
     rodozidi::AppLauncher launcher(layout, rodozidi::AppLauncher::Shell::MainScreen, canvas);
     launcher.connectLifecycle();
+    if (rodozidi::IncomingDocuments* incoming = launcher.incoming()) {
+        incoming->listen(channel);
+        incoming->receivePaths(paths);
+    }
     launcher.window().show();
     if (QWindow* window = launcher.window().qwindow()) {
         window->setTitle(QStringLiteral("rodozidi"));

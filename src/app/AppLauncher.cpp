@@ -4,6 +4,7 @@
 #include "app/ApplicationStateRelay.h"
 #include "app/DeviceInputReader.h"
 #include "app/MainViewMasters.h"
+#include "app/IncomingDocuments.h"
 #include "app/MainViewStartup.h"
 #include "app/RatingPrompt.h"
 #include "app/RodozidiAppDelegate.h"
@@ -210,6 +211,7 @@ void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
     m_gallery = std::make_unique<GalleryController>(m_window->rootView(), *m_store, *m_slots, nullptr,
                                                     GalleryOptions { phone, c.iPhoneX, c.zoll11, c.iPadNewAir });
     c.gallery = m_gallery.get();
+    m_incoming = std::make_unique<IncomingDocuments>(*m_slots, *m_gallery, m_window->rootView());
     m_rating->setPresentingViewController(m_controller.get());
     m_delegate->setRoot(m_masters.get());
     m_view->relayout();
@@ -263,13 +265,17 @@ AppLauncher::~AppLauncher()
         NotificationCenter::defaultCenter().removeObserver(m_controller.get());
     if (m_delegate)
         m_delegate->setRoot(nullptr);
-    // The store goes first: a replay still on its queue uses the engine.
-    if (m_controller)
+    // The store goes first: a replay still on its queue uses the engine. The
+    // mode controls' engine writes through the store, so they go before it.
+    if (m_controller) {
+        m_controller->releaseModeControls();
         m_controller->store = nullptr;
+    }
     if (m_startup)
         m_startup->geometry().attach(nullptr);
     if (m_controller)
         m_controller->gallery = nullptr;
+    m_incoming.reset();
     m_gallery.reset();
     m_geometry.reset();
     m_store.reset();

@@ -17,6 +17,7 @@ namespace rodozidi {
 class DocumentJournal;
 class DynamicPen;
 class GalleryController;
+class IncomingDocuments;
 class GeometryMode;
 class SlotStore;
 class PaintDocumentStore;
@@ -57,6 +58,8 @@ public:
     RodozidiViewController* controller() { return m_controller.get(); }
     RodozidiAppDelegate* appDelegate() { return m_delegate.get(); }
     MainViewStartup* startup() { return m_startup.get(); }
+    // Documents from other programs; null with the bare canvas.
+    IncomingDocuments* incoming() { return m_incoming.get(); }
     // The delegate follows the application's states (background saves).
     void connectLifecycle();
     // The window was closed: saved like going to the background.
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<MainViewStartup> m_startup;
     std::unique_ptr<SlotStore> m_slots;
     std::unique_ptr<GalleryController> m_gallery;
+    std::unique_ptr<IncomingDocuments> m_incoming;
     std::unique_ptr<ApplicationStateRelay> m_relay;
 };
 

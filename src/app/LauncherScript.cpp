@@ -2,7 +2,8 @@
 
 #include "app/AppLauncher.h"
 #include "app/IntroSequence.h"
-#include "app/ModeControlsStandIn.h"
+#include "modes/GroupAvailability.h"
+#include "modes/ModeControls.h"
 #include "app/RodozidiViewController.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/FullRedraw.h"
@@ -98,8 +99,9 @@ bool LauncherScript::runLine(const std::string& line)
         int group = 0;
         if (in >> group) {
             // Through the group switches where the main screen has them.
-            if (RodozidiViewController* c = m_launcher.controller(); c && c->modes)
-                c->modes->selGroupNr(group, false);
+            RodozidiViewController* c = m_launcher.controller();
+            if (c && c->modeControls && group >= 0 && group < kGroupButtonCount)
+                c->modeControls->switchToGroupAt(positionOfGroup(group));
             else
                 m_launcher.paintView().symmetry().setGroup(group);
         }

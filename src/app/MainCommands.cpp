@@ -2,7 +2,7 @@
 
 #include "app/GeometryModeStandIn.h"
 #include "app/MenuContainerStandIn.h"
-#include "app/ModeControlsStandIn.h"
+#include "app/ToolColumnPlace.h"
 #include "app/RodozidiViewController.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
@@ -120,13 +120,13 @@ void MainCommands::colors()
         m_c.menus->colorPressed();
 }
 
-bool MainCommands::eraseMode() const { return m_c.modes && m_c.modes->eraser && m_c.modes->eraser->isSelected(); }
+bool MainCommands::eraseMode() const { return m_c.toolColumn && m_c.toolColumn->eraser && m_c.toolColumn->eraser->isSelected(); }
 
 void MainCommands::eraseModeOff()
 {
-    if (!m_c.modes || !m_c.modes->eraser)
+    if (!m_c.toolColumn || !m_c.toolColumn->eraser)
         return;
-    Button& eraser = *m_c.modes->eraser;
+    Button& eraser = *m_c.toolColumn->eraser;
     eraser.setSelected(false);
     eraser.setAlpha(0.5);
     eraser.setNeedsDisplay();
@@ -136,12 +136,12 @@ void MainCommands::eraseModeOff()
 
 void MainCommands::rotateLayers()
 {
-    if (!m_c.modes)
+    if (!m_c.toolColumn)
         return;
-    const auto& layers = m_c.modes->layerButtons;
+    const auto& layers = m_c.toolColumn->layerButtons;
     for (std::size_t i = 0; i < layers.size(); ++i)
         if (layers[i] && layers[i]->isSelected()) {
-            m_c.modes->selectLayer(static_cast<int>((i + 1) % layers.size()) + 1);
+            m_c.toolColumn->selectLayer(static_cast<int>((i + 1) % layers.size()) + 1);
             return;
         }
 }

@@ -1,12 +1,12 @@
 #include "app/MainViewMasters.h"
 
-#include "app/DocumentSettingsApplier.h"
 #include "app/MenuContainerStandIn.h"
 #include "app/MainCommands.h"
 #include "app/PenSliders.h"
 #include "app/RodozidiViewController.h"
 #include "app/SideBoxes.h"
 #include "app/WidgetMakers.h"
+#include "modes/ModeControls.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "pen/preview/StrokePreview.h"
@@ -70,10 +70,53 @@ void MainViewMasters::emptyTrashSymbol()
 
 bool MainViewMasters::callbackForPullOver() { return m_c.sideBoxes && m_c.sideBoxes->callbackForPullOver(); }
 
+void MainViewMasters::likeADaisy()
+{
+    if (m_c.modeControls)
+        m_c.modeControls->likeADaisy();
+}
+
+// Loading closes the panel while it blocks input, so the unguarded form.
+void MainViewMasters::turnOffLocalSym()
+{
+    if (m_c.modeControls)
+        m_c.modeControls->applyTurnOffLocalSym();
+}
+
 void MainViewMasters::showDocumentSymmetry(const GroupHandOff& handOff)
 {
-    if (m_c.documentSettings)
-        m_c.documentSettings->apply(handOff);
+    if (m_c.modeControls)
+        m_c.modeControls->showDocumentSymmetry(handOff);
+}
+
+void MainViewMasters::switchToDesignMode()
+{
+    if (m_c.modeControls)
+        m_c.modeControls->switchToDesignMode();
+}
+
+void MainViewMasters::switchFromDesignMode()
+{
+    if (m_c.modeControls)
+        m_c.modeControls->switchFromDesignMode();
+}
+
+void MainViewMasters::designGroupFilter(int designGrid)
+{
+    if (m_c.modeControls)
+        m_c.modeControls->designGroupFilter(designGrid);
+}
+
+void MainViewMasters::enableDesignMode()
+{
+    if (m_c.modeControls)
+        m_c.modeControls->enableDesignMode();
+}
+
+void MainViewMasters::disableDesignMode()
+{
+    if (m_c.modeControls)
+        m_c.modeControls->disableDesignMode();
 }
 
 void MainViewMasters::setShear(double shear) { m_c.shear = m_c.oldshear = shear; }
@@ -89,7 +132,9 @@ void MainViewMasters::configure()
 
 void MainViewMasters::selGroupNr(int group)
 {
-    if (m_c.myPaintView)
+    if (m_c.modeControls)
+        m_c.modeControls->selGroupNr(group);
+    else if (m_c.myPaintView)
         m_c.myPaintView->symmetry().setGroup(group);
 }
 

@@ -43,8 +43,15 @@ public:
     MyControls* myControls() override;
     bool callbackForPullOver() override;
 
-    // --- DocumentMaster
+    // --- DocumentMaster (the mode commands go to the mode controls)
+    void likeADaisy() override;
+    void turnOffLocalSym() override;
     void showDocumentSymmetry(const GroupHandOff& handOff) override;
+    void switchToDesignMode() override;
+    void switchFromDesignMode() override;
+    void designGroupFilter(int designGrid) override;
+    void enableDesignMode() override;
+    void disableDesignMode() override;
     void setShear(double shear) override;
     void setSqueeze(double squeeze) override;
     void setReallyEgg(bool egg) override;

@@ -1,16 +1,20 @@
 #include "app/MainViewStartup.h"
 
-#include "app/DocumentSettingsApplier.h"
 #include "app/IntroSequence.h"
 #include "app/MainCommands.h"
 #include "app/MainViewMasters.h"
 #include "app/MenuContainerStandIn.h"
-#include "app/ModeControlsStandIn.h"
+#include "app/MainModeHost.h"
 #include "app/OrientationLayout.h"
 #include "app/PenSliders.h"
+#include "app/QuickAccess.h"
 #include "app/RodozidiViewController.h"
 #include "app/SideBoxes.h"
+#include "app/ToolColumnPlace.h"
 #include "app/WidgetMakers.h"
+#include "modes/GroupAvailability.h"
+#include "modes/ModeControls.h"
+#include "modes/PaintViewModeEngine.h"
 #include "paint/gallery/GalleryController.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
@@ -32,6 +36,7 @@
 #include "symmetry/SymmetryEngine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -122,21 +127,6 @@ void MainViewStartup::wireActions()
         { "symmetriesOnOff", [&c, button](Control& b) { c.commands->symmetriesOnOff(button(b)); } },
         { "configure", [&c](Control&) { c.commands->configure(); } },
         { "colors", [&c](Control&) { c.commands->colors(); } },
-        { "groupSwitch", [&c](Control& b) {
-              if (c.modes && !(c.rosetteSwitch.lock() && c.rosetteSwitch.lock()->isSelected()))
-                  c.modes->selGroupNr(b.tag, false);
-          } },
-        { "rosetteSwitch", [&c, button](Control& b) {
-              Button* rosette = button(b);
-              if (!rosette || !c.myPaintView || c.myPaintView->symmetry().switchRefused() || c.commands->inStroke())
-                  return;
-              rosette->setSelected(!rosette->isSelected());
-              if (rosette->isSelected())
-                  c.myPaintView->symmetry().setGroup(kGroupRosette);
-              else
-                  c.myPaintView->symmetry().setGroup(c.lastGroup);
-              animate(0.3, [&c] { c.orientationLayout->adjustUI(); });
-          } },
         { "gallery", [&c](Control&) {
               if (c.gallery)
                   c.gallery->takePicture6();
@@ -144,9 +134,9 @@ void MainViewStartup::wireActions()
         { "showGroupSwitches", [&c, button](Control& b) { c.sideBoxes->showGroupSwitches(button(b)); } },
         { "showUISwitches", [&c, button](Control& b) { c.sideBoxes->showUISwitches(button(b)); } },
         { "proButton", [&c, button](Control& b) {
-              if (!c.modes || c.commands->inStroke())
+              if (!c.toolColumn || c.commands->inStroke())
                   return;
-              c.modes->showProMenu(!c.proActive);
+              c.toolColumn->showProMenu(!c.proActive);
               if (Button* pro = button(b))
                   pro->setSelected(c.proActive);
               animate(0.3, [&c] {
@@ -252,6 +242,36 @@ void MainViewStartup::buildPreviewBox()
         wrapper->addSubview(c.previewBox);
 }
 
+void MainViewStartup::buildModeControls(MainScreenLayout::Provided& provided)
+{
+    C& c = m_p.controller;
+    if (!c.myPaintView)
+        return;
+    c.modeEngine = std::make_unique<PaintViewModeEngine>(*c.myPaintView, c.store);
+    c.modeHost = std::make_unique<MainModeHost>(c);
+    c.modeControls = std::make_unique<ModeControls>(*c.modeEngine, *c.modeHost);
+    // Made before the layout, which gives each its frame and parent by outlet name.
+    c.modeControls->buildGroupButtons();
+    for (int p = 0; p < kGroupButtonCount; ++p) {
+        std::string outlet = groupButtonTitle(p); // "P4g" is the outlet p4gSwitch
+        outlet[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(outlet[0])));
+        provided[outlet + "Switch"] = c.modeControls->groupButton(p);
+    }
+    provided["rosetteSwitch"] = c.modeControls->rosetteSwitch();
+}
+
+void MainViewStartup::startModeControls()
+{
+    C& c = m_p.controller;
+    if (!c.modeControls)
+        return;
+    c.modeControls->buildRosettePanel();
+    c.rosetteButtons = c.modeControls->rosetteButtons();
+    c.modeControls->start();
+    // After the store, which took the port when it was made.
+    c.myPaintView->modeControlsPort().attach(c.modeControls.get());
+}
+
 void MainViewStartup::tabletTools()
 {
     C& c = m_p.controller;
@@ -259,15 +279,15 @@ void MainViewStartup::tabletTools()
     auto wrapper = c.noRotateWrapper.lock();
     if (!panel || !wrapper)
         return;
-    c.modes->prepareProMenu(*wrapper, { 676, 40, 44, 640 });
+    c.toolColumn->prepareProMenu(*wrapper, { 676, 40, 44, 640 }, c.modeControls.get());
     if (auto home = c.HomeButton.lock()) {
         home->removeFromSuperview();
         home->setFrame({ 2, 60, 40, 40 });
-        c.modes->toolColumn->addSubview(home);
+        c.toolColumn->toolColumn->addSubview(home);
     }
-    if (c.modes->eraser) {
-        c.modes->eraser->setFrame({ 28, 656, 45, 45 });
-        panel->addSubview(c.modes->eraser);
+    if (c.toolColumn->eraser) {
+        c.toolColumn->eraser->setFrame({ 28, 656, 45, 45 });
+        panel->addSubview(c.toolColumn->eraser);
     }
     if (auto q = c.questionmark.lock())
         q->removeFromSuperview();
@@ -277,14 +297,16 @@ void MainViewStartup::tabletTools()
         b->setFrame({ 225, 590, 45, 45 });
     if (auto b = c.tipButton.lock())
         b->setFrame({ 178, 650, 45, 45 });
+    c.quickAccess = std::make_unique<QuickAccess>(c);
+    c.quickAccess->build(*panel);
     c.layerButton = Button::create();
     c.layerButton->setFrame({ 130, 652, 43, 43 });
     c.layerButton->setImage(Image::named("Layer1B.png"), ControlState::Normal);
-    c.layerButton->addAction([&c](Control&) { c.modes->rotateLayerChoice(); }, ControlEvent::TouchUpInside);
+    c.layerButton->addAction([&c](Control&) { c.toolColumn->rotateLayerChoice(); }, ControlEvent::TouchUpInside);
     panel->addSubview(c.layerButton);
     panel->bringSubviewToFront(c.layerButton);
     if (c.geo)
-        c.modes->toolColumn->addSubview(c.geo);
+        c.toolColumn->toolColumn->addSubview(c.geo);
 }
 
 void MainViewStartup::initialOrientation()
@@ -318,12 +340,11 @@ std::pair<std::shared_ptr<View>, std::shared_ptr<View>> MainViewStartup::buildFr
     C& c = m_p.controller;
     const bool phone = c.iPhone;
     std::shared_ptr<View> root = c.view();
-    c.modes = std::make_shared<ModeControlsStandIn>(c);
+    c.toolColumn = std::make_unique<ToolColumnPlace>(c);
     c.commands = std::make_unique<MainCommands>(c, m_geometry);
     c.penSliders = std::make_unique<PenSliders>(c, m_p.pen, m_geometry);
     c.orientationLayout = std::make_unique<OrientationLayout>(c);
     c.sideBoxes = std::make_unique<SideBoxes>(c, *c.orientationLayout);
-    c.documentSettings = std::make_unique<DocumentSettingsApplier>(c);
 
     // The pen pages first: the layout puts the pen panel where it says.
     PenPages::Links links;
@@ -336,8 +357,10 @@ std::pair<std::shared_ptr<View>, std::shared_ptr<View>> MainViewStartup::buildFr
     m_pages = PenPages::build(links);
     std::shared_ptr<View> panel = m_pages.panel ? std::static_pointer_cast<View>(m_pages.panel)
                                                 : std::static_pointer_cast<View>(m_pages.bar);
+    MainScreenLayout::Provided provided { { "myControls", panel } };
+    buildModeControls(provided);
     m_layout = MainScreenLayout::fromBundle(phone ? MainScreenLayout::Form::Phone : MainScreenLayout::Form::Tablet,
-                                            { { "myControls", panel } });
+                                            provided);
     connectOutlets();
     for (const auto& top : m_layout.roots())
         root->addSubview(top);
@@ -364,8 +387,6 @@ void MainViewStartup::viewDidLoad()
     c.canvas = phone ? Size { 320, 667 } : Size { 1024, 768 };
     const auto [panel, wrapper] = buildFromLayout();
 
-    c.modes->hideButtons();
-    c.modes->selGroupNr(11, true);
     buildPenParts();
     c.sideBoxes->prepare();
     buildMenu();
@@ -381,6 +402,7 @@ void MainViewStartup::viewDidLoad()
     m_modePanels = std::make_unique<ModeButtonPanels>(c);
     if (panel)
         m_modePanels->build(*panel, c.switchBox.lock().get());
+    startModeControls();
     if (c.myPaintView)
         c.myPaintView->properties().fullBlock = true;
     c.sphereActive = false;
@@ -411,6 +433,8 @@ void MainViewStartup::viewDidLoad()
         c, [&c] { c.orientationLayout->adjustUI(); }, [&c] { return !c.store || c.store->initStorageFile(); });
     c.intro->introSequence();
     c.sideBoxes->placeBoxes();
+    if (c.quickAccess)
+        c.quickAccess->startIfDue();
     // A window taller than wide at start: the portrait layout at once.
     if (c.initialOrientation == 2)
         performWithoutAnimation([&] {

@@ -59,6 +59,10 @@ private:
     void buildMenu();
     void buildPreviewBox();
     void tabletTools();
+    // The mode controls and their group buttons, given to the layout to place.
+    void buildModeControls(MainScreenLayout::Provided& provided);
+    // The rosette panel, the start selection, then the engine's port.
+    void startModeControls();
     void initialOrientation();
     void observeOrientation();
 

@@ -1,7 +1,6 @@
-// The button panels of three drawing modes, built once at start-up and kept
-// invisible until the mode controls show them: the sphere and egg choices
-// and the rosette panel (mirrors or turns, order, round or square). Tablets
-// keep them in two panels on the pen panel; phones in the group-switch box.
+// The sphere and egg choices, built once at start-up and kept invisible until
+// the sphere mode shows them: on the pen panel on tablets, in the
+// group-switch box on phones. The rosette panel is the mode controls' own.
 #pragma once
 
 #include <memory>
@@ -10,7 +9,6 @@
 namespace rodozidi {
 
 class Button;
-class Label;
 class RodozidiViewController;
 class View;
 
@@ -21,12 +19,9 @@ public:
     void build(View& panel, View* switchBox);
 
     std::vector<std::shared_ptr<Button>> sphereChoiceButtons, eggChoiceButtons;
-    std::shared_ptr<Button> rotateButton, roundButton, plusButton, minusButton;
-    std::shared_ptr<Label> orderLabel;
 
 private:
     void buildChoices(View* parent, bool phone);
-    void buildRosette(View& parent, bool phone);
 
     RodozidiViewController& m_c;
 };

@@ -1,7 +1,9 @@
 #include "app/OrientationLayout.h"
 
 #include "app/MenuContainerStandIn.h"
-#include "app/ModeControlsStandIn.h"
+#include "app/QuickAccess.h"
+#include "app/ToolColumnPlace.h"
+#include "modes/ModeControls.h"
 #include "app/RodozidiViewController.h"
 #include "paint/render/PaintViewEngine.h"
 #include "pen/MyControls.h"
@@ -10,6 +12,11 @@
 #include "pen/preview/StrokePreview.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
+#include "platform/GaussianBlur.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/ViewRenderer.h"
 #include "platform/Window.h"
 #include "platform/core/Log.h"
 
@@ -20,6 +27,10 @@ namespace rodozidi {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+
+// The rosette panel is taller than the group buttons it replaces: it stands
+// this much higher, clear of the buttons below it.
+constexpr float kRosetteLift = -18;
 
 AffineTransform T(double x, double y) { return AffineTransform::makeTranslation(x, y); }
 AffineTransform R(double a) { return AffineTransform::makeRotation(a); }
@@ -40,6 +51,12 @@ void placeShared(const std::shared_ptr<View>& v, const AffineTransform& t)
 }
 
 } // namespace
+
+// The quick-access button stands upside down while its panel is open.
+AffineTransform OrientationLayout::presetButtonTurn() const
+{
+    return m_c.presetViewShowing ? T(0, 12).concat(R(kPi)) : AffineTransform {};
+}
 
 OrientationLayout::OrientationLayout(RodozidiViewController& controller) : m_c(controller) {}
 
@@ -78,6 +95,46 @@ void OrientationLayout::gotoLandscape()
     });
     m_c.orientation = 0;
     animate(0.5, [this] { setLandscapePosition(); });
+    if (auto blocker = m_c.portraitBlocker)
+        animate(1.5, [blocker] { blocker->setAlpha(0); }, [this, blocker](bool) {
+            blocker->removeFromSuperview();
+            // A blocker shown again meanwhile stays.
+            if (m_c.portraitBlocker == blocker)
+                m_c.portraitBlocker.reset();
+        });
+}
+
+void OrientationLayout::showPortraitBlocker()
+{
+    auto wrapper = m_c.noRotateWrapper.lock();
+    auto root = m_c.view();
+    if (!wrapper || !root)
+        return;
+    if (m_c.portraitBlocker)
+        m_c.portraitBlocker->removeFromSuperview();
+    auto blocker = View::make<View>(Rect { 0, 0, 1024, 768 });
+    blocker->setBackgroundColor(Color::black());
+    // The whole picture is blurred: the strip to blur is taller than the screen.
+    const QImage snapshot = renderToImage(*root, 1);
+    auto copy = View::make<ImageView>(Rect { 0, 0, double(snapshot.width()), double(snapshot.height()) });
+    copy->setImage(Image(gaussianBlur(snapshot, 10, BlurEdges::Clamp)));
+    copy->setTransform(T(128, 128).concat(R(-kPi / 2)));
+    copy->setAlpha(0.4);
+    blocker->addSubview(copy);
+    auto rotate = View::make<ImageView>(Rect { 384, 312, 200, 200 });
+    rotate->setImage(Image::named("RotateButton.png"));
+    rotate->setTransform(AffineTransform::makeScale(1, -1));
+    blocker->addSubview(rotate);
+    auto prompt = std::make_shared<Label>(Rect { 500, 350, 512, 100 });
+    prompt->setTextAlignment(TextAlignment::Center);
+    prompt->setTextColor(Color::white());
+    prompt->setText(LocalizedStrings::localized("Rotate"));
+    prompt->setTransform(R(-kPi / 2));
+    blocker->addSubview(prompt);
+    blocker->setAlpha(0);
+    wrapper->addSubview(blocker);
+    m_c.portraitBlocker = blocker;
+    animate(0.5, [blocker] { blocker->setAlpha(1); });
 }
 
 void OrientationLayout::setPortraitPosition()
@@ -96,28 +153,34 @@ void OrientationLayout::setLandscapePosition()
 
 void OrientationLayout::setRestPortrait()
 {
-    ModeControlsStandIn* modes = m_c.modes.get();
-    place(m_c.proButton, RT(0, -420));
+    ToolColumnPlace* modes = m_c.toolColumn.get();
+    // The loose buttons line up under the group buttons and the sliders: the
+    // rosette switch beside the rosette panel's slider, the others in one row
+    // along the bottom edge, left of the colours.
     if (modes) {
         placeShared(modes->EggButton, RT(0, -40));
         placeShared(modes->EggGridButton, RT(50, 10));
-        placeShared(modes->eraser, RT(205, 50));
+        placeShared(modes->eraser, RT(213.5, 63.5));
     }
-    place(m_c.glowButton, RT(150, 0));
-    place(m_c.rosetteSwitch, RT(-48, -85));
-    placeShared(m_c.layerButton, RT(100, -48));
-    place(m_c.UndoButton, RT(100, -150));
-    place(m_c.RedoButton, RT(50, -197));
+    placeShared(m_c.layerButton, RT(112.5, 23));
+    place(m_c.UndoButton, RT(216, -77));
+    place(m_c.RedoButton, RT(174, -122.5));
+    place(m_c.TrashButton, RT(132, -168));
+    place(m_c.glowButton, RT(90, -213.5));
+    place(m_c.symmetriesButton, RT(48, -259));
+    place(m_c.GearButton, RT(6, -304.5));
+    place(m_c.saveLoadDeleteButton, RT(214, -242));
+    place(m_c.ExportButton, RT(164, -287.5));
+    place(m_c.tipButton, RT(63.5, -385.5));
+    place(m_c.proButton, RT(14.5, -480));
+    place(m_c.rosetteSwitch, RT(-46.5, -94.5));
+    place(m_c.questionmark, RT(45, -370));
+    placeShared(m_c.presetViewButton, presetButtonTurn().concat(RT(136, 98)));
     auto panel = m_c.controlsPanel.lock();
     if (panel && m_c.myControls && m_c.myControls->on && m_c.noHomeButton) {
         const double x = m_c.zoll11 ? (m_c.proActive ? -60 : -10) : (m_c.proActive ? -70 : -20);
         panel->setTransform(m_c.zoll11 ? AffineTransform::makeScale(0.93, 0.93).concat(T(x, 0)) : T(x, 0));
     }
-    place(m_c.TrashButton, m_c.presetViewShowing ? RT(0, -237) : RT(0, -277));
-    place(m_c.GearButton, RT(200, -330));
-    place(m_c.ExportButton, RT(150, -380));
-    place(m_c.questionmark, RT(45, -370));
-    place(m_c.tipButton, RT(50, -375));
     place(m_c.SliderGroup, RT(0, 260));
     m_c.flipPLViews(true);
     if (auto* pen = dynamic_cast<PenColourPanel*>(panel.get())) {
@@ -132,16 +195,17 @@ void OrientationLayout::setRestPortrait()
 
 void OrientationLayout::setRestLandscape()
 {
-    ModeControlsStandIn* modes = m_c.modes.get();
+    ToolColumnPlace* modes = m_c.toolColumn.get();
     for (const auto* outlet : { &m_c.proButton, &m_c.HomeButton, &m_c.glowButton, &m_c.ExportButton, &m_c.questionmark,
                                 &m_c.rosetteSwitch, &m_c.tipButton, &m_c.UndoButton, &m_c.RedoButton, &m_c.TrashButton,
-                                &m_c.GearButton })
+                                &m_c.GearButton, &m_c.symmetriesButton, &m_c.saveLoadDeleteButton })
         place(*outlet, AffineTransform {});
     if (modes)
         for (const auto& b : { modes->EggButton, modes->EggGridButton, modes->eraser })
             placeShared(b, AffineTransform {});
     placeShared(m_c.geo, AffineTransform {});
     placeShared(m_c.layerButton, AffineTransform {});
+    placeShared(m_c.presetViewButton, presetButtonTurn());
     auto panel = m_c.controlsPanel.lock();
     if (panel && m_c.myControls && m_c.myControls->on) {
         const AffineTransform move = T(m_c.proActive ? -40 : 0, 0);
@@ -176,12 +240,14 @@ void OrientationLayout::adjustUI()
         m_c.rosetteButtons->setAlpha(r ? 1 : 0);
     if (m_c.sphereButtons)
         m_c.sphereButtons->setAlpha(s ? 1 : 0);
+    if (m_c.modeControls)
+        m_c.modeControls->adjustModePanels();
     if (m_c.portrait) {
         setPortraitRos(0, 265);
         setPortraitGroups(0, 265);
         setPortraitSphere(0, 265);
     } else {
-        setLandscapeRos(r ? 0 : 350, 0);
+        setLandscapeRos(r ? 0 : 350, kRosetteLift);
         setLandscapeGroups(g ? 0 : 350, 0);
         setLandscapeSphere(s ? 0 : 350, 0);
     }

@@ -25,6 +25,9 @@ public:
     void setRestLandscape();
     void adjustUI();
     void adaptMenuContainer();
+    // Covers the screen with a dimmed, blurred copy of itself and a prompt to
+    // turn to landscape, until the next switch to landscape.
+    void showPortraitBlocker();
 
     void setLandscapeGroups(float x, float y);
     void setPortraitGroups(float x, float y);
@@ -38,6 +41,8 @@ public:
     Rect switchBoxFrame() const;
 
 private:
+    AffineTransform presetButtonTurn() const;
+
     RodozidiViewController& m_c;
 };
 

@@ -1,12 +1,15 @@
 #include "app/RodozidiViewController.h"
 
-#include "app/DocumentSettingsApplier.h"
 #include "app/IntroSequence.h"
 #include "app/MainCommands.h"
 #include "app/MenuContainerStandIn.h"
-#include "app/ModeControlsStandIn.h"
+#include "app/ToolColumnPlace.h"
+#include "modes/ModeControls.h"
+#include "modes/ModeEngine.h"
+#include "modes/ModeHost.h"
 #include "app/OrientationLayout.h"
 #include "app/PenSliders.h"
+#include "app/QuickAccess.h"
 #include "app/SideBoxes.h"
 #include "paint/render/PaintViewEngine.h"
 #include "platform/Button.h"
@@ -21,7 +24,16 @@ namespace rodozidi {
 
 RodozidiViewController::RodozidiViewController() = default;
 
-RodozidiViewController::~RodozidiViewController() = default;
+RodozidiViewController::~RodozidiViewController() { releaseModeControls(); }
+
+void RodozidiViewController::releaseModeControls()
+{
+    if (modeControls && myPaintView)
+        myPaintView->modeControlsPort().detach(modeControls.get());
+    modeControls.reset();
+    modeHost.reset();
+    modeEngine.reset();
+}
 
 void RodozidiViewController::didReceiveMemoryWarning()
 {
@@ -31,6 +43,7 @@ void RodozidiViewController::didReceiveMemoryWarning()
 
 void RodozidiViewController::viewDidUnload()
 {
+    releaseModeControls();
     satSlider.reset();
     darkSlider.reset();
     myControls = nullptr;

@@ -23,22 +23,25 @@ class GalleryController;
 class IntroSequence;
 class MainCommands;
 class MenuContainerStandIn;
-class ModeControlsStandIn;
+class ModeControls;
+class ModeEngine;
+class ModeHost;
 class OrientationLayout;
 class PaintDocumentStore;
 class PenSliders;
 class SideBoxes;
-class DocumentSettingsApplier;
 class DynamicPenControl;
 class Label;
 class MyControls;
 class MyMenuContainer;
 class PaintViewEngine;
 class PhotoShareHelper;
+class QuickAccess;
 class PresetView;
 class Slider;
 class StrokePreview;
 class TextView;
+class ToolColumnPlace;
 
 // The start-up's flags (StartupFlags: special access, engine, dated switches,
 // the egg view's state) and the device-class flags (StartupDeviceFlags: iPad,
@@ -158,8 +161,15 @@ public:
     std::shared_ptr<View> previewBox;
     std::shared_ptr<Button> geo, presetViewButton;
     std::weak_ptr<Button> symmetriesButton;
-    // Smallest forms of the tool column and the tool menu; their own steps replace them.
-    std::shared_ptr<ModeControlsStandIn> modes;
+    // The drawing-mode controls, their engine and the main screen as their host
+    // (the controls are the engine's mode-controls port while they live).
+    std::unique_ptr<ModeEngine> modeEngine;
+    std::unique_ptr<ModeHost> modeHost;
+    std::unique_ptr<ModeControls> modeControls;
+    // Lets go of the engine's port, then of the mode controls.
+    void releaseModeControls();
+    // The tool column's place and the smallest form of the tool menu; their own steps replace them.
+    std::unique_ptr<ToolColumnPlace> toolColumn;
     std::shared_ptr<MenuContainerStandIn> menus;
     bool portrait { false };
     double iPhoneXShift { 0 };
@@ -173,6 +183,9 @@ public:
     // Group of the last group switch (the rosette switch returns to it).
     int lastGroup { 11 };
 
+    // The dimmed copy of the screen that covers it in portrait until the next landscape switch.
+    std::shared_ptr<View> portraitBlocker;
+    std::unique_ptr<QuickAccess> quickAccess;
     std::unique_ptr<MainCommands> commands;
     // The gallery screen the launcher made; null until then.
     GalleryController* gallery { nullptr };
@@ -180,7 +193,6 @@ public:
     std::unique_ptr<IntroSequence> intro;
     std::unique_ptr<OrientationLayout> orientationLayout;
     std::unique_ptr<SideBoxes> sideBoxes;
-    std::unique_ptr<DocumentSettingsApplier> documentSettings;
 };
 
 } // namespace rodozidi

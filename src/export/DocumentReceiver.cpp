@@ -157,7 +157,7 @@ Picture thumbnailOf(std::string_view base64, const ReceiveLimits& limits)
     return p;
 }
 
-std::variant<ReceivedDocument, Refusal> recogniseText(std::string_view bytes, const ReceiveLimits& limits)
+std::variant<ReceivedFile, Refusal> recogniseText(std::string_view bytes, const ReceiveLimits& limits)
 {
     if (!bytes.starts_with("Wendelo|"))
         return Refusal { RefusalReason::Incomplete, "begins with \"Wendelo\" but not with \"Wendelo|\"" };
@@ -176,15 +176,15 @@ std::variant<ReceivedDocument, Refusal> recogniseText(std::string_view bytes, co
         return Refusal { RefusalReason::ImageTooLarge, picture.why };
     if (picture.status == PictureStatus::Damaged)
         logWarning("The received thumbnail does not decode (%s); the drawing is kept without it", picture.why.c_str());
-    ReceivedDocument doc;
-    doc.form = ReceivedDocument::Form::ExchangeText;
+    ReceivedFile doc;
+    doc.form = ReceivedFile::Form::ExchangeText;
     doc.groupText = text->groupText;
     doc.strokeText = text->strokeText;
     doc.picture = std::move(picture.image);
     return doc;
 }
 
-std::variant<ReceivedDocument, Refusal> recognisePng(std::string_view bytes, const ReceiveLimits& limits)
+std::variant<ReceivedFile, Refusal> recognisePng(std::string_view bytes, const ReceiveLimits& limits)
 {
     std::string why;
     auto png = decodePng(bytes, limits.image, &why);
@@ -195,8 +195,8 @@ std::variant<ReceivedDocument, Refusal> recognisePng(std::string_view bytes, con
                                                                              : RefusalReason::DamagedImage,
                          why };
     }
-    ReceivedDocument doc;
-    doc.form = ReceivedDocument::Form::PngDocument;
+    ReceivedFile doc;
+    doc.form = ReceivedFile::Form::PngDocument;
     doc.picture = std::move(png->image);
     if (png->description) {
         // descriptor|strokes|group; a bare descriptor (our own exports) carries no drawing.
@@ -221,7 +221,7 @@ std::variant<ReceivedDocument, Refusal> recognisePng(std::string_view bytes, con
 const char* ReceiveReport::titleKey() const
 {
     switch (outcome) {
-    case ReceiveOutcome::Imported:
+    case ReceiveOutcome::Offered:
         return "ImportMessage1";
     case ReceiveOutcome::GalleryFull:
         return "ReceiveGalleryFullHead";
@@ -235,7 +235,7 @@ const char* ReceiveReport::titleKey() const
 const char* ReceiveReport::messageKey() const
 {
     switch (outcome) {
-    case ReceiveOutcome::Imported:
+    case ReceiveOutcome::Offered:
         return "ImportMessage2";
     case ReceiveOutcome::GalleryFull:
         return "ReceiveGalleryFull";
@@ -327,7 +327,7 @@ std::optional<std::string> DocumentReceiver::drawingProblem(const std::string& g
     return std::nullopt;
 }
 
-std::variant<ReceivedDocument, Refusal> DocumentReceiver::recognise(const std::string& name, std::string_view bytes,
+std::variant<ReceivedFile, Refusal> DocumentReceiver::recognise(const std::string& name, std::string_view bytes,
                                                                     const ReceiveLimits& limits)
 {
     if (bytes.size() > limits.maxFileBytes)
@@ -411,30 +411,47 @@ ReceiveReport DocumentReceiver::openInboxFile(const std::string& inboxPath)
         removeEntry();
         return finish(std::move(report));
     }
-    ReceivedDocument doc = std::move(std::get<ReceivedDocument>(recognised));
+    ReceivedFile doc = std::move(std::get<ReceivedFile>(recognised));
     doc.fileName = report.fileName;
     doc.inboxPath = inboxPath;
-    const SlotStore::Import stored = m_store.importDocument(doc.groupText, doc.strokeText, doc.picture);
-    if (!stored.slot) {
-        const bool full = m_store.count() >= SlotStore::kReceiveLimit;
-        report.outcome = full ? ReceiveOutcome::GalleryFull : ReceiveOutcome::StoreFailed;
-        report.detail = full ? "the gallery is full" : "the gallery slot could not be written";
+    // A full gallery could not take it from the card: it waits in the Inbox.
+    if (m_store.count() >= SlotStore::kReceiveLimit) {
+        report.outcome = ReceiveOutcome::GalleryFull;
+        report.detail = "the gallery is full";
         return finish(std::move(report));
     }
-    doc.slot = *stored.slot;
-    doc.thumbnail = stored.thumbnail;
-    removeEntry();
-    report.outcome = ReceiveOutcome::Imported;
+    report.outcome = ReceiveOutcome::Offered;
     report.document = std::move(doc);
     return finish(std::move(report));
 }
 
+void DocumentReceiver::settle(const ReceivedFile& offered, std::optional<int> storedSlot)
+{
+    ReceiveReport report;
+    report.fileName = offered.fileName;
+    if (!storedSlot) {
+        const bool full = m_store.count() >= SlotStore::kReceiveLimit;
+        report.outcome = full ? ReceiveOutcome::GalleryFull : ReceiveOutcome::StoreFailed;
+        report.detail = full ? "the gallery is full" : "the gallery slot could not be written";
+        finish(std::move(report));
+        return;
+    }
+    logDebug("Imported %s as gallery slot %d\n", offered.fileName.c_str(), *storedSlot);
+    const std::string& inboxPath = offered.inboxPath;
+    if (inboxPath.empty()
+        || fs::path(inboxPath).lexically_normal().parent_path() != fs::path(inboxFolder()).lexically_normal())
+        return;
+    std::error_code ec;
+    if (!fs::remove(inboxPath, ec) && ec)
+        logWarning("Could not remove %s: %s", inboxPath.c_str(), ec.message().c_str());
+}
+
 ReceiveReport DocumentReceiver::finish(ReceiveReport report)
 {
-    if (report.outcome == ReceiveOutcome::Imported) {
-        logDebug("Imported %s as gallery slot %d\n", report.fileName.c_str(), report.document->slot);
+    if (report.outcome == ReceiveOutcome::Offered) {
+        logDebug("Offered %s to the gallery\n", report.fileName.c_str());
         if (m_listener)
-            m_listener->documentImported(*report.document);
+            m_listener->documentOffered(*report.document);
     } else {
         logWarning("Not imported: %s (%s)", report.fileName.c_str(), report.detail.c_str());
         if (m_listener)

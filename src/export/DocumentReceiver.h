@@ -1,14 +1,15 @@
 // Documents from other programs: a path from the command line or from a
 // later launch is copied into "Documents/Inbox/" under a sanitised name (the
 // user's original is never touched), recognised there as an exchange text
-// or a PNG document, checked, stored as a new gallery slot and removed from
-// the Inbox. Nothing a file holds can crash the program or change the
+// or a PNG document and checked, then offered to the import card, the one
+// that stores it. The Inbox copy goes once the card has stored it (settle)
+// or when the file is refused as damaged. Nothing a file holds can crash the program or change the
 // drawing on the canvas; every file that is not imported is reported to the
 // listener with the reason, so the user sees why.
 #pragma once
 
 #include "export/PngDocumentMetadata.h"
-#include "export/ReceivedDocument.h"
+#include "export/ReceivedFile.h"
 
 #include <cstddef>
 #include <optional>
@@ -21,7 +22,9 @@ namespace rodozidi {
 class SlotStore;
 
 enum class ReceiveOutcome {
-    Imported,
+    // Checked and handed to the import card, which stores it on Add; the
+    // Inbox copy waits for that.
+    Offered,
     // Not a document this program takes; the Inbox copy is removed.
     Refused,
     // The gallery holds its maximum: the file stays in the Inbox.
@@ -56,8 +59,8 @@ struct ReceiveReport {
     // The name shown to the user, and the log's reason.
     std::string fileName;
     std::string detail;
-    // Set when imported.
-    std::optional<ReceivedDocument> document;
+    // Set when offered.
+    std::optional<ReceivedFile> document;
 
     // Localised keys of the message shown for a file that was not imported.
     const char* titleKey() const;
@@ -68,8 +71,8 @@ struct ReceiveReport {
 class ReceiveListener {
 public:
     virtual ~ReceiveListener() = default;
-    // Stored in the gallery: the import card.
-    virtual void documentImported(const ReceivedDocument& document) = 0;
+    // Checked and ready for the import card.
+    virtual void documentOffered(const ReceivedFile& document) = 0;
     // Refused, or kept in the Inbox: a message.
     virtual void documentNotImported(const ReceiveReport& report) = 0;
 };
@@ -96,6 +99,11 @@ public:
     // outside the Inbox is received as by receiveFile.
     ReceiveReport openInboxFile(const std::string& inboxPath);
 
+    // The card's answer to an offered file: stored as that slot, the Inbox
+    // copy goes; not stored (full or unwritable), it stays and is reported.
+    // A discarded file is not settled: its copy waits in the Inbox.
+    void settle(const ReceivedFile& offered, std::optional<int> storedSlot);
+
     std::string inboxFolder() const;
     const ReceiveLimits& limits() const { return m_limits; }
 
@@ -109,7 +117,7 @@ public:
         std::string detail;
     };
     // The recognition and checks on a file's name and bytes, without storing.
-    static std::variant<ReceivedDocument, Refusal> recognise(const std::string& name, std::string_view bytes,
+    static std::variant<ReceivedFile, Refusal> recognise(const std::string& name, std::string_view bytes,
                                                              const ReceiveLimits& limits);
     // Whether two journal texts hold a drawing the document reader takes:
     // the stroke text begins with its header, the group text names a group,

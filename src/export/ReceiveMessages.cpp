@@ -7,7 +7,7 @@ namespace rodozidi {
 
 ReceiveMessages::ReceiveMessages(HostView host, ImportCard card) : m_host(std::move(host)), m_card(std::move(card)) {}
 
-void ReceiveMessages::documentImported(const ReceivedDocument& document)
+void ReceiveMessages::documentOffered(const ReceivedFile& document)
 {
     if (m_card)
         m_card(document);

@@ -16,12 +16,12 @@ class View;
 
 class ReceiveMessages final : public ReceiveListener {
 public:
-    using ImportCard = std::function<void(const ReceivedDocument&)>;
+    using ImportCard = std::function<void(const ReceivedFile&)>;
     using HostView = std::function<View*()>;
 
     ReceiveMessages(HostView host, ImportCard card);
 
-    void documentImported(const ReceivedDocument& document) override;
+    void documentOffered(const ReceivedFile& document) override;
     void documentNotImported(const ReceiveReport& report) override;
 
     // The title and text shown for a report (the file's name in the text).

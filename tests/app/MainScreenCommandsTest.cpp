@@ -2,12 +2,12 @@
 // program (the main screen through its intro, a virtual clock).
 #include "MainScreenFixture.h"
 
-#include "app/DocumentSettingsApplier.h"
 #include "app/InstanceLock.h"
 #include "app/MainCommands.h"
 #include "app/ModeButtonPanels.h"
 #include "app/MainViewStartup.h"
-#include "app/ModeControlsStandIn.h"
+#include "app/ToolColumnPlace.h"
+#include "modes/ModeControls.h"
 #include "app/OrientationLayout.h"
 #include "app/PenSliders.h"
 #include "app/SideBoxes.h"
@@ -155,7 +155,7 @@ TEST_F(MainScreenTest, UndoRedoGlowAndSymmetriesRefuseDuringAStrokeOrABlock)
 TEST_F(MainScreenTest, RotateLayersCyclesOneTwoThree)
 {
     AppLauncher& a = launchAndSettle();
-    ModeControlsStandIn& modes = *c().modes;
+    ToolColumnPlace& modes = *c().toolColumn;
     EXPECT_TRUE(modes.layerButtons[0]->isSelected());
     const int expected[] = { 1, 2, 0, 1 };
     for (int step : expected) {
@@ -188,14 +188,11 @@ TEST_P(AppliedDocument, ControlsFollowTheDocument)
     const DocumentCase& d = GetParam();
     UserDefaults::standard().setInteger("startMode", d.startMode);
     AppLauncher& a = launchAndSettle();
-    ModeControlsStandIn& modes = *c().modes;
-    modes.calls.clear();
-    c().documentSettings->setGroup(d.group, d.color, d.sphere, d.mirrors, d.order, d.square, 3);
-    const auto called = [&](const std::string& call) {
-        return std::find(modes.calls.begin(), modes.calls.end(), call) != modes.calls.end();
-    };
+    ModeControls& modes = *c().modeControls;
+    // What the loader hands over: the engine takes the symmetry, the controls follow.
+    modes.setGroupColorSphere(d.group, d.color, d.sphere, d.mirrors, d.order, d.square, 3);
     EXPECT_EQ(c().rosetteSwitch.lock()->isSelected(), d.rosette);
-    EXPECT_TRUE(called(d.rosette ? "coldSwitchRosette:YES" : "coldSwitchRosette:NO"));
+    EXPECT_EQ(modes.rosetteOn(), d.rosette);
     EXPECT_EQ(a.paintView().properties().showSphere, d.sphereShown);
     EXPECT_EQ(c().reallyEgg, d.reallyEgg);
     EXPECT_EQ(c().eggActive, d.reallyEgg);
@@ -204,24 +201,26 @@ TEST_P(AppliedDocument, ControlsFollowTheDocument)
     EXPECT_EQ(a.paintView().symmetry().group, d.group);
     EXPECT_EQ(a.controls().selectedGroup, d.group);
     const int switchGroup = d.group == 20 ? 11 : d.group;
-    EXPECT_TRUE(c().modes->layerButtons[0]);
+    EXPECT_TRUE(c().toolColumn->layerButtons[0]);
     EXPECT_TRUE(c().p4gSwitch.lock()->isSelected() == (switchGroup == 11));
     if (d.rosette) {
-        EXPECT_EQ(modes.RosetteOrderSlider->value(), d.order);
-        EXPECT_EQ(modes.rosetteMirrorButton->isSelected(), d.mirrors);
-        EXPECT_EQ(modes.rosetteSquareButton->isSelected(), d.square);
+        EXPECT_EQ(modes.rosetteOrderSlider()->value(), d.order);
+        EXPECT_EQ(modes.rosetteMirrorButton()->isSelected(), d.mirrors);
+        EXPECT_EQ(modes.rosetteSquareButton()->isSelected(), d.square);
         EXPECT_EQ(a.paintView().symmetry().rosetteN, d.order);
+        advance(ModeControls::kRosetteSwapDuration + 0.1);
+        EXPECT_EQ(c().rosetteButtons->alpha(), 1) << "the rosette panel shows";
+        EXPECT_TRUE(c().SymmetryButtons.lock()->isHidden() || c().SymmetryButtons.lock()->alpha() == 0);
     }
     if (d.hyperbolic) {
-        EXPECT_TRUE(modes.HyperbolicButton->isSelected());
-        EXPECT_TRUE(called("var1"));
+        EXPECT_TRUE(modes.hyperbolicButton()->isSelected());
+        EXPECT_EQ(modes.selectedVariant(), d.sphere - 101) << "the disc's variant, though the load blocks input";
         EXPECT_LT(c().p1Switch.lock()->alpha(), 1) << "groups without a hyperbolic form are dimmed";
     }
     if (d.color != 0) {
-        for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(modes.ColorVariantButtons[std::size_t(i)]->isSelected(), i == d.color);
-            EXPECT_EQ(modes.ColorVariantButtons[std::size_t(i)]->alpha(), i == d.color ? 1.0 : 0.5);
-        }
+        EXPECT_EQ(modes.selectedVariant(), d.color);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(modes.variantButton(i)->alpha(), i == d.color ? 1.0 : 0.5);
     }
 }
 
@@ -229,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Documents, AppliedDocument,
     ::testing::Values(
         DocumentCase { "Rosette", 20, 0, -1, true, 9, true, 1, true, false, false, false, false },
         DocumentCase { "Solid", 16, 0, 2, false, 6, false, 1, false, true, false, false, true },
-        DocumentCase { "Disc", 15, 0, 102, false, 6, false, 1, false, false, false, true, true },
+        DocumentCase { "Disc", 15, 0, 102, false, 6, false, 1, false, true, false, true, true },
         DocumentCase { "Egg", 9, 0, 204, false, 6, false, 1, false, true, true, false, false },
         DocumentCase { "EggOnOpenGLES", 9, 0, 204, false, 6, false, 2, false, false, false, false, false },
         DocumentCase { "ColourVariant", 10, 2, -1, false, 6, false, 1, false, false, false, false, true }),
@@ -245,19 +244,15 @@ TEST_F(MainScreenTest, PortraitAndBackMovesTheControlsToTheirTables)
     advance(1.1);
     auto wrapper = c().noRotateWrapper.lock();
     EXPECT_TRUE(near(wrapper->transform(), AffineTransform::makeRotation(kPi / 2)));
-    EXPECT_TRUE(near(c().TrashButton.lock()->transform(), portraitT(0, -277)));
-    EXPECT_TRUE(near(c().UndoButton.lock()->transform(), portraitT(100, -150)));
+    EXPECT_TRUE(near(c().TrashButton.lock()->transform(), portraitT(132, -168)));
+    EXPECT_TRUE(near(c().UndoButton.lock()->transform(), portraitT(216, -77)));
     EXPECT_TRUE(near(c().SliderGroup.lock()->transform(), portraitT(0, 260)));
     EXPECT_TRUE(near(c().SymmetryButtons.lock()->transform(), portraitT(0, 265)));
-    EXPECT_TRUE(near(c().modes->eraser->transform(), portraitT(205, 50)));
-    c().presetViewShowing = true;
-    layout.setRestPortrait();
-    EXPECT_TRUE(near(c().TrashButton.lock()->transform(), portraitT(0, -237)));
-    c().presetViewShowing = false;
+    EXPECT_TRUE(near(c().toolColumn->eraser->transform(), portraitT(213.5, 63.5)));
     // Upside down is the same layout.
     layout.orientationChanged(DeviceOrientation::PortraitUpsideDown);
     advance(1.1);
-    EXPECT_TRUE(near(c().TrashButton.lock()->transform(), portraitT(0, -277)));
+    EXPECT_TRUE(near(c().TrashButton.lock()->transform(), portraitT(132, -168)));
     // Face up changes nothing.
     layout.orientationChanged(DeviceOrientation::FaceUp);
     EXPECT_TRUE(c().portrait);
@@ -275,6 +270,7 @@ TEST_F(MainScreenTest, PortraitAndBackMovesTheControlsToTheirTables)
     EXPECT_EQ(c().SymmetryButtons.lock()->alpha(), 0);
     EXPECT_EQ(c().rosetteButtons->alpha(), 1);
     EXPECT_TRUE(near(c().SymmetryButtons.lock()->transform(), AffineTransform::makeTranslation(350, 0)));
+    EXPECT_TRUE(near(c().rosetteButtons->transform(), AffineTransform::makeTranslation(0, -18)));
     QImage shot = a.window().renderFrame();
     EXPECT_EQ(shot.size(), QSize(1024, 768));
 }
@@ -457,7 +453,10 @@ TEST_F(MainScreenTest, RestartWithRecoveryShowsTheSameMainScreen)
         AppLauncher& a = launchAndSettle();
         advance(6.5); // the welcome texts are gone
         TouchScript script(a.window());
-        c().modes->selGroupNr(16, false);
+        c().p6mSwitch.lock()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        // The new group redraws the canvas first; strokes wait for it.
+        a.store().waitUntilIdle();
+        advance(0.5);
         EXPECT_TRUE(c().p6mSwitch.lock()->isSelected());
         fingerStroke(script, { 150, 150 }, { 300, 260 });
         fingerStroke(script, { 200, 500 }, { 420, 380 });

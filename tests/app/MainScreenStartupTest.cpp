@@ -4,7 +4,9 @@
 
 #include "app/IntroSequence.h"
 #include "app/MainViewStartup.h"
-#include "app/ModeControlsStandIn.h"
+#include "app/ToolColumnPlace.h"
+#include "modes/ModeControls.h"
+#include "platform/Button.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "paint/replay/RecoveryOffer.h"
@@ -138,7 +140,10 @@ TEST_F(MainScreenTest, ScreenshotsOfTheMainScreen)
         SCOPED_TRACE(shot.name);
         AppLauncher& a = launchAndSettle(shot.window, shot.layout);
         TouchScript script(a.window());
-        c().modes->selGroupNr(16, false);
+        c().p6mSwitch.lock()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        // The new group redraws the canvas first; strokes wait for it.
+        a.store().waitUntilIdle();
+        advance(0.5);
         fingerStroke(script, { 120, 200 }, { 250, 330 });
         advance(6);
         const QImage frame = a.window().renderFrame();

@@ -36,29 +36,29 @@ TEST(DocumentReceiver, ReceivingTable)
     const std::string strokes = goldenText("strokes.txt"), group = goldenText("group_plane.txt");
     const std::string drawingInPng = "P4m;0|" + strokes + "|" + group;
     const ReceiveCase cases[] = {
-        { "an exchange file", "drawing.qila", exchangeFileText(), ReceiveOutcome::Imported, RefusalReason::None, true,
+        { "an exchange file", "drawing.qila", exchangeFileText(), ReceiveOutcome::Offered, RefusalReason::None, true,
           true },
-        { "more than four fields: the rest is ignored", "extra.qila", exchangeFileText() + "|later", ReceiveOutcome::Imported,
+        { "more than four fields: the rest is ignored", "extra.qila", exchangeFileText() + "|later", ReceiveOutcome::Offered,
           RefusalReason::None, true, true },
         { "an exchange text without thumbnail", "bare.qila", "Wendelo|" + strokes + "|" + group + "|",
-          ReceiveOutcome::Imported, RefusalReason::None, true, false },
+          ReceiveOutcome::Offered, RefusalReason::None, true, false },
         { "lower-case prefix", "lower.qila", "wendelo|" + strokes + "|" + group + "|", ReceiveOutcome::Refused,
           RefusalReason::NotADocument, false, false },
         { "capital .PNG", "picture.PNG", pngWithDescription(drawingInPng), ReceiveOutcome::Refused,
           RefusalReason::NotADocument, false, false },
-        { "PNG without description", "photo.png", pngWithDescription(std::nullopt), ReceiveOutcome::Imported,
+        { "PNG without description", "photo.png", pngWithDescription(std::nullopt), ReceiveOutcome::Offered,
           RefusalReason::None, false, true },
         { "PNG whose description carries a drawing", "shared.png", pngWithDescription(drawingInPng),
-          ReceiveOutcome::Imported, RefusalReason::None, true, true },
+          ReceiveOutcome::Offered, RefusalReason::None, true, true },
         { "PNG with the bare descriptor of our own exports", "export.png", pngWithDescription("P4m;0"),
-          ReceiveOutcome::Imported, RefusalReason::None, false, true },
+          ReceiveOutcome::Offered, RefusalReason::None, false, true },
         { "PNG whose drawing is damaged", "broken.png", pngWithDescription("P4m;0|nonsense|Group!99\n"),
           ReceiveOutcome::Refused, RefusalReason::DamagedDrawing, false, false },
         { "bare journal", "currentData.txt", strokes, ReceiveOutcome::Refused, RefusalReason::Incomplete, false, false },
         { "short text", "short.qila", "Wendelo|" + strokes + "|" + group, ReceiveOutcome::Refused,
           RefusalReason::Incomplete, false, false },
         { "an exchange text named *.png is read once, as a text", "text.png", exchangeFileText(),
-          ReceiveOutcome::Imported, RefusalReason::None, true, true },
+          ReceiveOutcome::Offered, RefusalReason::None, true, true },
     };
     for (const ReceiveCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -70,7 +70,7 @@ TEST(DocumentReceiver, ReceivingTable)
         EXPECT_EQ(report.reason, c.reason) << report.detail;
         EXPECT_EQ(AtomicFile::read(path), c.bytes) << "the user's original is untouched";
         EXPECT_TRUE(env.inboxEntries().empty()) << "the Inbox copy is gone";
-        if (c.outcome != ReceiveOutcome::Imported) {
+        if (c.outcome != ReceiveOutcome::Offered) {
             EXPECT_EQ(env.store.count(), 0);
             ASSERT_EQ(env.listener.refused.size(), 1u);
             EXPECT_TRUE(env.listener.imported.empty());
@@ -83,10 +83,10 @@ TEST(DocumentReceiver, ReceivingTable)
         EXPECT_EQ(texts.group, c.drawingTexts ? group : "");
         EXPECT_EQ(!env.store.imageFromSlot(0).isNull(), c.thumbnail);
         ASSERT_EQ(env.listener.imported.size(), 1u);
-        const ReceivedDocument& doc = env.listener.imported[0];
-        EXPECT_EQ(doc.slot, 0);
+        const ReceivedFile& doc = env.listener.imported[0];
+        EXPECT_EQ(env.listener.slots.at(0), 0);
         EXPECT_EQ(doc.fileName, c.name);
-        EXPECT_EQ(doc.thumbnail.isNull(), !c.thumbnail);
+        EXPECT_EQ(env.listener.thumbnails.at(0).isNull(), !c.thumbnail);
         EXPECT_TRUE(env.listener.refused.empty());
     }
 }
@@ -97,11 +97,36 @@ TEST(DocumentReceiver, TheImportedThumbnailIsTheSentPicture)
     ReceiveEnv env;
     env.receiver.receiveFile(env.put("a.qila", exchangeFileText(smallPicture(QColor(0, 0, 255)))));
     ASSERT_EQ(env.listener.imported.size(), 1u);
-    const ReceivedDocument& doc = env.listener.imported[0];
-    EXPECT_EQ(doc.form, ReceivedDocument::Form::ExchangeText);
+    const ReceivedFile& doc = env.listener.imported[0];
+    EXPECT_EQ(doc.form, ReceivedFile::Form::ExchangeText);
     EXPECT_EQ(doc.picture.size(), QSize(40, 30));
     EXPECT_EQ(doc.picture.pixelColor(5, 5), QColor(0, 0, 255));
-    EXPECT_EQ(doc.thumbnail.pixelColor(5, 5), QColor(0, 0, 255));
+    ASSERT_EQ(env.listener.thumbnails.size(), 1u);
+    EXPECT_EQ(env.listener.thumbnails[0].pixelColor(5, 5), QColor(0, 0, 255));
+}
+
+// The receiver only checks and offers: nothing is stored until the card's
+// Add, and the Inbox copy waits for the card's answer.
+TEST(DocumentReceiver, TheCardIsTheOneThatStores)
+{
+    LogCapture quiet;
+    ReceiveEnv env;
+    env.listener.add = false;
+    const ReceiveReport offered = env.receiver.receiveFile(env.put("wait.qila", exchangeFileText()));
+    ASSERT_EQ(offered.outcome, ReceiveOutcome::Offered);
+    EXPECT_EQ(env.store.count(), 0) << "nothing stored before Add";
+    EXPECT_EQ(env.inboxEntries(), std::vector<std::string> { "wait.qila" }) << "discarded or pending: kept";
+
+    // The gallery filled up before Add: not stored, kept, reported.
+    ASSERT_TRUE(AtomicFile::write(env.store.strokePath(SlotStore::kReceiveLimit - 1), "WendeloData:\n"));
+    env.receiver.settle(*offered.document, std::nullopt);
+    ASSERT_EQ(env.listener.refused.size(), 1u);
+    EXPECT_EQ(env.listener.refused[0].outcome, ReceiveOutcome::GalleryFull);
+    EXPECT_EQ(env.inboxEntries(), std::vector<std::string> { "wait.qila" });
+
+    // Stored: the Inbox copy goes.
+    env.receiver.settle(*offered.document, 3);
+    EXPECT_TRUE(env.inboxEntries().empty());
 }
 
 TEST(DocumentReceiver, AcceptingDeletesOnlyTheAcceptedFileAndNeverFollowsLinks)
@@ -115,7 +140,7 @@ TEST(DocumentReceiver, AcceptingDeletesOnlyTheAcceptedFileAndNeverFollowsLinks)
     const std::string link = env.receiver.inboxFolder() + "/link.qila";
     fs::create_symlink(precious, link);
 
-    EXPECT_EQ(env.receiver.receiveFile(env.put("new.qila", exchangeFileText())).outcome, ReceiveOutcome::Imported);
+    EXPECT_EQ(env.receiver.receiveFile(env.put("new.qila", exchangeFileText())).outcome, ReceiveOutcome::Offered);
     auto entries = env.inboxEntries();
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string> { "link.qila", "waiting.qila" }));
@@ -127,7 +152,7 @@ TEST(DocumentReceiver, AcceptingDeletesOnlyTheAcceptedFileAndNeverFollowsLinks)
     EXPECT_EQ(AtomicFile::read(precious), "keep me");
 
     // The file that was waiting is imported when it is opened.
-    EXPECT_EQ(env.receiver.openInboxFile(waiting).outcome, ReceiveOutcome::Imported);
+    EXPECT_EQ(env.receiver.openInboxFile(waiting).outcome, ReceiveOutcome::Offered);
     EXPECT_EQ(env.store.count(), 2);
     EXPECT_TRUE(env.inboxEntries().empty());
 }
@@ -138,7 +163,7 @@ TEST(DocumentReceiver, OpeningAFileOutsideTheInboxNeverRemovesIt)
     ReceiveEnv env;
     const std::string mine = env.put("mine.qila", exchangeFileText());
     const std::string junk = env.put("junk.qila", "nothing");
-    EXPECT_EQ(env.receiver.openInboxFile(mine).outcome, ReceiveOutcome::Imported);
+    EXPECT_EQ(env.receiver.openInboxFile(mine).outcome, ReceiveOutcome::Offered);
     EXPECT_EQ(env.receiver.openInboxFile(junk).outcome, ReceiveOutcome::Refused);
     EXPECT_EQ(AtomicFile::read(mine), exchangeFileText());
     EXPECT_EQ(AtomicFile::read(junk), "nothing");
@@ -161,7 +186,7 @@ TEST(DocumentReceiver, AFullGalleryKeepsTheFileAndSaysSo)
 
     // Room again: the kept file is imported from the Inbox.
     env.store.deleteSlot(SlotStore::kReceiveLimit - 1);
-    EXPECT_EQ(env.receiver.openInboxFile(env.receiver.inboxFolder() + "/late.qila").outcome, ReceiveOutcome::Imported);
+    EXPECT_EQ(env.receiver.openInboxFile(env.receiver.inboxFolder() + "/late.qila").outcome, ReceiveOutcome::Offered);
     EXPECT_TRUE(env.inboxEntries().empty());
 }
 

@@ -301,7 +301,7 @@ TEST_F(ExportFixture, TheExchangeFileCarriesTheRewrittenDrawing)
     // Another installation takes it into its gallery.
     ReceiveEnv other;
     const ReceiveReport report = other.receiver.receiveFile(documents.file("Wendelo_1700000000.qila"));
-    ASSERT_EQ(report.outcome, ReceiveOutcome::Imported) << report.detail;
+    ASSERT_EQ(report.outcome, ReceiveOutcome::Offered) << report.detail;
     EXPECT_EQ(other.store.slotTexts(0).strokes, fields[1]);
 }
 

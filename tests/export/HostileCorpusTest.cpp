@@ -35,7 +35,7 @@ const std::map<std::string, Expected>& corpusExpectations()
     static const std::map<std::string, Expected> table = {
         { "truncated.qila", { ReceiveOutcome::Refused, RefusalReason::Incomplete } },
         // The drawing is whole; only its picture is cut: kept without a picture.
-        { "truncated_thumbnail.qila", { ReceiveOutcome::Imported, RefusalReason::None } },
+        { "truncated_thumbnail.qila", { ReceiveOutcome::Offered, RefusalReason::None } },
         { "wrong_prefix.qila", { ReceiveOutcome::Refused, RefusalReason::NotADocument } },
         { "other_word.qila", { ReceiveOutcome::Refused, RefusalReason::Incomplete } },
         { "bare_journal.qila", { ReceiveOutcome::Refused, RefusalReason::Incomplete } },
@@ -45,7 +45,7 @@ const std::map<std::string, Expected>& corpusExpectations()
         { "no_group.qila", { ReceiveOutcome::Refused, RefusalReason::DamagedDrawing } },
         { "garbage_strokes.qila", { ReceiveOutcome::Refused, RefusalReason::DamagedDrawing } },
         { "journal_header_missing.qila", { ReceiveOutcome::Refused, RefusalReason::DamagedDrawing } },
-        { "text_named.png", { ReceiveOutcome::Imported, RefusalReason::None } },
+        { "text_named.png", { ReceiveOutcome::Offered, RefusalReason::None } },
         { "bars_only.qila", { ReceiveOutcome::Refused, RefusalReason::DamagedDrawing } },
         { "upper_case.PNG", { ReceiveOutcome::Refused, RefusalReason::NotADocument } },
         { "huge_picture.png", { ReceiveOutcome::Refused, RefusalReason::ImageTooLarge } },
@@ -80,7 +80,7 @@ protected:
     {
         const auto before = messages.lastAlert();
         const ReceiveReport report = env.receiver.receiveFile(path);
-        if (report.outcome == ReceiveOutcome::Imported) {
+        if (report.outcome == ReceiveOutcome::Offered) {
             EXPECT_EQ(messages.lastAlert(), before) << "no alert for an imported file";
             EXPECT_EQ(cards, ++expectedCards);
             return report;
@@ -101,7 +101,11 @@ protected:
     ReceiveEnv env;
     int cards { 0 };
     int expectedCards { 0 };
-    ReceiveMessages messages { [this] { return window->rootView().get(); }, [this](const ReceivedDocument&) { ++cards; } };
+    ReceiveMessages messages { [this] { return window->rootView().get(); }, [this](const ReceivedFile& d) {
+        // Add on every card: the store takes it, then the Inbox copy goes.
+        ++cards;
+        env.receiver.settle(d, env.store.importDocument(d.groupText, d.strokeText, d.picture).slot);
+    } };
 };
 
 } // namespace
@@ -118,7 +122,7 @@ TEST_F(HostileCorpus, EveryFileIsImportedOrRefusedWithAMessage)
         const ReceiveReport report = receive(entry.path().string());
         EXPECT_EQ(report.outcome, expected->second.outcome) << report.detail;
         EXPECT_EQ(report.reason, expected->second.reason) << report.detail;
-        imported += report.outcome == ReceiveOutcome::Imported;
+        imported += report.outcome == ReceiveOutcome::Offered;
         ++files;
     }
     EXPECT_EQ(files, corpusExpectations().size());

@@ -37,11 +37,29 @@ inline std::string exchangeFileText(const QImage& thumbnail = smallPicture())
         + imageToNSString(thumbnail);
 }
 
+// Records every answer and, for an offered file, taps Add as the import card
+// does: the store takes it, then the receiver settles the Inbox copy.
 class RecordingReceiveListener final : public ReceiveListener {
 public:
-    std::vector<ReceivedDocument> imported;
+    std::vector<ReceivedFile> imported;
     std::vector<ReceiveReport> refused;
-    void documentImported(const ReceivedDocument& d) override { imported.push_back(d); }
+    // The slot each offered file was stored as (none: the store refused).
+    std::vector<std::optional<int>> slots;
+    std::vector<QImage> thumbnails;
+    SlotStore* store { nullptr };
+    DocumentReceiver* receiver { nullptr };
+    bool add { true };
+
+    void documentOffered(const ReceivedFile& d) override
+    {
+        imported.push_back(d);
+        if (!add || !store || !receiver)
+            return;
+        const SlotStore::Import stored = store->importDocument(d.groupText, d.strokeText, d.picture);
+        slots.push_back(stored.slot);
+        thumbnails.push_back(stored.thumbnail);
+        receiver->settle(d, stored.slot);
+    }
     void documentNotImported(const ReceiveReport& r) override { refused.push_back(r); }
 };
 
@@ -53,8 +71,14 @@ struct ReceiveEnv {
     DocumentReceiver receiver { store, documents.path() };
     RecordingReceiveListener listener;
 
-    ReceiveEnv() { receiver.setListener(&listener); }
-    explicit ReceiveEnv(ReceiveLimits limits) : receiver(store, documents.path(), limits) { receiver.setListener(&listener); }
+    ReceiveEnv() { connect(); }
+    explicit ReceiveEnv(ReceiveLimits limits) : receiver(store, documents.path(), limits) { connect(); }
+    void connect()
+    {
+        receiver.setListener(&listener);
+        listener.store = &store;
+        listener.receiver = &receiver;
+    }
 
     std::string put(const std::string& name, const std::string& bytes) const
     {

@@ -583,7 +583,7 @@ void GalleryController::deleteQila(Button* sender)
 
 // ---------------------------------------------------------------- received drawings
 
-std::shared_ptr<ImportCard> GalleryController::receiveDocument(const ReceivedDocument& document)
+std::shared_ptr<ImportCard> GalleryController::receiveDocument(const ReceivedDocument& document, Added added)
 {
     if (!m_root)
         return nullptr;
@@ -591,13 +591,15 @@ std::shared_ptr<ImportCard> GalleryController::receiveDocument(const ReceivedDoc
     const Image shown = thumbnail.isNull() ? Image() : Image(thumbnail, thumbnail.devicePixelRatio());
     std::weak_ptr<GalleryController*> alive = m_alive;
     return ImportCard::popImageForImport(*m_root, shown, m_options.phone,
-        [alive, document, thumbnail](bool accepted) {
+        [alive, document, thumbnail, added = std::move(added)](bool accepted) {
             auto self = alive.lock();
             if (!self || !accepted)
                 return;
             GalleryController& g = **self;
             const std::optional<int> slot
                 = g.m_slots.storeDataGroup(document.groupText, document.strokeText, thumbnail);
+            if (added)
+                added(slot);
             if (!slot) {
                 logWarning("The received drawing was not added: the gallery is full or cannot be written");
                 return;

@@ -15,7 +15,9 @@
 #include "paint/gallery/ReceivedDocument.h"
 #include "paint/gallery/SlotGrid.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,8 +67,10 @@ public:
     // The main screen's layout pass for an orientation (tablets only).
     void adaptSaveLoad();
     // A received drawing: the import card; Add stores it as a new slot (and
-    // shows it in the open gallery), Discard stores nothing.
-    std::shared_ptr<ImportCard> receiveDocument(const ReceivedDocument& document);
+    // shows it in the open gallery), Discard stores nothing. After an Add,
+    // `added` hears the new slot, or nothing when the store refused.
+    using Added = std::function<void(std::optional<int> slot)>;
+    std::shared_ptr<ImportCard> receiveDocument(const ReceivedDocument& document, Added added = {});
     // The same from the exchange reader's parts: the thumbnail as Base64
     // text (an exchange text) or as the received image.
     std::shared_ptr<ImportCard> importDataGroupImmediate(const std::string& group, const std::string& strokes,

@@ -1,5 +1,5 @@
 // A drawing received from outside that passed every check: the value the
-// receiver stores in the gallery and hands to the import card.
+// receiver hands to the import card, which stores it.
 #pragma once
 
 #include <QImage>
@@ -9,7 +9,7 @@
 
 namespace rodozidi {
 
-struct ReceivedDocument {
+struct ReceivedFile {
     enum class Form { ExchangeText, PngDocument };
 
     Form form { Form::ExchangeText };
@@ -23,10 +23,6 @@ struct ReceivedDocument {
     // The file's name as the user knows it, and its copy in the Inbox folder.
     std::string fileName;
     std::string inboxPath;
-    // The gallery slot it was stored as, and the gallery thumbnail made from
-    // the picture (null without a picture): what the import card shows.
-    int slot { -1 };
-    QImage thumbnail;
 };
 
 } // namespace rodozidi

@@ -1,0 +1,119 @@
+#include "app/QuickAccess.h"
+
+#include "app/OrientationLayout.h"
+#include "app/RodozidiViewController.h"
+#include "platform/Animation.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/UserDefaults.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/core/Timer.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace rodozidi {
+
+QuickAccess::QuickAccess(RodozidiViewController& controller) : m_c(controller) {}
+
+QuickAccess::~QuickAccess()
+{
+    if (m_pulse)
+        m_pulse->invalidate();
+}
+
+std::shared_ptr<View> QuickAccess::makePanel()
+{
+    auto view = View::make<View>(Rect { m_c.presetViewX, m_c.presetViewY, m_c.presetViewWL, 0 });
+    view->setBackgroundColor(Color::grey(0.05f));
+    view->setBorderWidth(1);
+    view->setBorderColor(Color::grey(0.3f));
+    view->setCornerRadius(15);
+    view->setClipsToBounds(true);
+    return view;
+}
+
+void QuickAccess::build(View& penPanel)
+{
+    m_c.presetViewWL = m_c.presetViewWP = 250;
+    m_c.presetViewHL = 400;
+    m_c.presetViewHP = 445;
+    m_c.presetViewX = m_c.presetViewY = 23;
+    panel = makePanel();
+    penPanel.addSubview(panel);
+    auto button = Button::create();
+    button->setFrame({ 125, 5, 40, 30 });
+    button->setImage(Image::named("QuickAccess.png"), ControlState::Normal);
+    button->setBorderWidth(0);
+    button->setAlpha(0.5);
+    button->addAction([this](Control& sender) { togglePresetView(dynamic_cast<Button*>(&sender)); },
+                      ControlEvent::TouchUpInside);
+    penPanel.addSubview(button);
+    m_c.presetViewButton = button;
+}
+
+void QuickAccess::startIfDue()
+{
+    const UserDefaults& defaults = UserDefaults::standard();
+    if (!m_c.iPhone && m_c.presetViewButton && defaults.integerForKey("numberOfProLaunches") > 2
+        && !defaults.boolForKey("didUsePresetView"))
+        startAnimation2();
+}
+
+void QuickAccess::togglePresetView(Button* sender)
+{
+    stopAnimation2();
+    if (!sender)
+        return;
+    sender->setAlpha(0.5);
+    UserDefaults::standard().setBool("didUsePresetView", true);
+    sender->setSelected(!sender->isSelected());
+    if (panel && panel->superview())
+        panel->superview()->bringSubviewToFront(panel);
+    const bool open = sender->isSelected();
+    const double height = !open ? 0 : m_c.portrait ? m_c.presetViewHP : m_c.presetViewHL;
+    const double width = m_c.portrait ? m_c.presetViewWP : m_c.presetViewWL;
+    const Rect frame { m_c.presetViewX, m_c.presetViewY, width, height };
+    const AffineTransform turned = open ? AffineTransform::makeTranslation(0, 12).concat(
+                                              AffineTransform::makeRotation(std::numbers::pi))
+                                        : AffineTransform {};
+    m_c.presetViewShowing = open;
+    animate(0.6, [this, frame, turned, sender] {
+        if (panel)
+            panel->setFrame(frame);
+        if (m_c.portrait && m_c.orientationLayout)
+            m_c.orientationLayout->setRestPortrait();
+        else
+            sender->setTransform(turned);
+        if (auto colours = m_c.colorSwitch.lock())
+            colours->setAlpha(m_c.presetViewShowing && !m_c.proActive ? 0 : 1);
+    });
+}
+
+void QuickAccess::startAnimation2()
+{
+    if (m_pulse)
+        return;
+    m_t0 = Clock::current().wallTime();
+    m_pulse = Timer::scheduled(1.0 / 30, true, [this](Timer&) { tick2(); });
+    logDebug("START\n");
+}
+
+void QuickAccess::tick2()
+{
+    if (m_c.presetViewButton)
+        m_c.presetViewButton->setAlpha(std::cos(3 * (Clock::current().wallTime() - m_t0)) / 3 + 0.66);
+    if (auto root = m_c.view())
+        root->setNeedsDisplay();
+}
+
+void QuickAccess::stopAnimation2()
+{
+    if (m_pulse)
+        m_pulse->invalidate();
+    m_pulse.reset();
+    logDebug("STOP\n");
+}
+
+} // namespace rodozidi

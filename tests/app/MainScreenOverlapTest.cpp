@@ -1,0 +1,115 @@
+// Every control a person can touch on the tablet's main screen stands clear
+// of the others and inside the screen, in landscape and portrait, with the
+// group buttons or the rosette panel showing. Read from the real view tree
+// after every transform.
+#include "MainScreenFixture.h"
+
+#include "modes/ModeControls.h"
+#include "paint/replay/PaintDocumentStore.h"
+#include "platform/Button.h"
+#include "platform/Window.h"
+
+#include <QImage>
+#include <algorithm>
+#include <typeinfo>
+#include <sstream>
+
+namespace rodozidi::test {
+namespace {
+
+struct Placed {
+    std::string name;
+    Rect onScreen;
+};
+
+std::string describe(const View& v)
+{
+    std::ostringstream out;
+    out << typeid(v).name() << " tag " << v.tag << " in " << (v.superview() ? typeid(*v.superview()).name() : "-");
+    return out.str();
+}
+
+// Visible, touchable controls: hidden or faded ancestors hide them, as they do from touches.
+void collect(const View& view, bool visible, std::vector<Placed>& out)
+{
+    const bool shown = visible && !view.isHidden() && view.alpha() >= 0.01 && view.userInteractionEnabled;
+    if (!shown)
+        return;
+    if (const auto* control = dynamic_cast<const Control*>(&view); control && control->isEnabled()) {
+        out.push_back({ describe(view), view.convertRect(view.bounds(), nullptr) });
+        return;
+    }
+    for (const auto& sub : view.subviews())
+        collect(*sub, true, out);
+}
+
+bool overlap(const Rect& a, const Rect& b)
+{
+    // Frames that only touch, or meet by less than a point, do not count.
+    const double w = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
+    const double h = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
+    return w > 1 && h > 1;
+}
+
+class MainScreenOverlapTest : public MainScreenTest {
+protected:
+    void expectClear(AppLauncher& a, const std::string& shotName)
+    {
+        std::vector<Placed> controls;
+        collect(*a.window().rootView(), true, controls);
+        ASSERT_GT(controls.size(), 20u);
+        const Size screen = a.window().size();
+        const Rect inside { -1, -1, screen.width + 2, screen.height + 2 };
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const Rect& r = controls[i].onScreen;
+            EXPECT_TRUE(r.minX() >= inside.minX() && r.minY() >= inside.minY() && r.maxX() <= inside.maxX() && r.maxY() <= inside.maxY()) << controls[i].name << " at " << r.minX() << "," << r.minY() << " "
+                                            << r.width() << "x" << r.height();
+            for (std::size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(overlap(r, controls[j].onScreen))
+                    << controls[i].name << " at " << r.minX() << "," << r.minY() << " overlaps " << controls[j].name
+                    << " at " << controls[j].onScreen.minX() << "," << controls[j].onScreen.minY();
+        }
+        EXPECT_TRUE(a.window().renderFrame().save(QString::fromStdString(mainScreenshot(shotName))));
+    }
+};
+
+struct OrientationCase {
+    const char* name;
+    Size window;
+    bool rosette;
+};
+
+class ControlsStandClear : public MainScreenOverlapTest, public ::testing::WithParamInterface<OrientationCase> {};
+
+TEST_P(ControlsStandClear, NoControlCoversAnother)
+{
+    const OrientationCase& d = GetParam();
+    AppLauncher& a = launchAndSettle();
+    advance(6.5); // the welcome texts are gone
+    if (d.window.height > d.window.width) {
+        a.window().resize(int(d.window.width), int(d.window.height));
+        advance(1.5);
+        ASSERT_TRUE(c().portrait);
+    }
+    if (d.rosette) {
+        c().rosetteSwitch.lock()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        a.store().waitUntilIdle();
+        advance(ModeControls::kRosetteSwapDuration + 0.2);
+        ASSERT_TRUE(c().modeControls->rosetteOn());
+    }
+    expectClear(a, std::string("layout-") + d.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, ControlsStandClear,
+    ::testing::Values(OrientationCase { "landscape", { 1024, 768 }, false },
+                      OrientationCase { "landscape-rosette", { 1024, 768 }, true },
+                      OrientationCase { "portrait", { 768, 1024 }, false },
+                      OrientationCase { "portrait-rosette", { 768, 1024 }, true }),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+} // namespace
+} // namespace rodozidi::test
