@@ -228,17 +228,7 @@ void PresetView::toLandscape()
     if (orientation == 1)
         return;
     orientation = 1;
-    const std::pair<View*, const SectionPlace*> places[] = { { theme.get(), &kThemePlace },
-                                                             { colors.get(), &kColorsPlace },
-                                                             { gradients.get(), &kGradientsPlace },
-                                                             { pens.get(), &kPensPlace },
-                                                             { specials.get(), &kSpecialsPlace } };
-    for (const auto& [section, place] : places) {
-        if (!section)
-            continue;
-        section->setTransform(AffineTransform::identity());
-        section->setFrame(place->landscape);
-    }
+    layOutSections(false);
 }
 
 void PresetView::toPortrait()
@@ -246,6 +236,11 @@ void PresetView::toPortrait()
     if (orientation == 2)
         return;
     orientation = 2;
+    layOutSections(true);
+}
+
+void PresetView::layOutSections(bool portrait)
+{
     const std::pair<View*, const SectionPlace*> places[] = { { theme.get(), &kThemePlace },
                                                              { pens.get(), &kPensPlace },
                                                              { colors.get(), &kColorsPlace },
@@ -254,8 +249,13 @@ void PresetView::toPortrait()
     for (const auto& [section, place] : places) {
         if (!section)
             continue;
-        // A frame is only meaningful without a turn; drop the old one first.
+        // A frame is only meaningful without a turn: drop the old one first.
         section->setTransform(AffineTransform::identity());
+        if (!portrait) {
+            section->setFrame(place->landscape);
+            continue;
+        }
+        // A quarter turn counter-clockwise about the centre: read bottom to top.
         section->setFrame(place->portrait);
         section->setTransform(AffineTransform::makeTranslation(place->portraitShift.x, place->portraitShift.y)
                                   .concat(AffineTransform::makeRotation(-std::numbers::pi / 2)));
@@ -513,21 +513,16 @@ void PresetView::movePenSliders(float saturation, float darkness)
     master->penSlidersMoved();
 }
 
-void PresetView::colorsLeft()
+void PresetView::slideColorsBy(double pages)
 {
     if (!colorView)
         return;
-    const double x = std::max(0.0, colorView->contentOffset().x - kPageWidth);
+    const double x = std::clamp(colorView->contentOffset().x + pages * kPageWidth, 0.0, kLastPageOffset);
     animate(1.0, 0, AnimationCurve::EaseInOut, [&] { colorView->setContentOffset({ x, 0 }); }, {});
 }
 
-void PresetView::colorsRight()
-{
-    if (!colorView)
-        return;
-    const double x = std::min(kLastPageOffset, colorView->contentOffset().x + kPageWidth);
-    animate(1.0, 0, AnimationCurve::EaseInOut, [&] { colorView->setContentOffset({ x, 0 }); }, {});
-}
+void PresetView::colorsLeft() { slideColorsBy(-1); }
+void PresetView::colorsRight() { slideColorsBy(1); }
 
 void PresetView::scrollViewWillEndDragging(ScrollView& scroller, Point, Point& targetContentOffset)
 {

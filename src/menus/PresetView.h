@@ -123,6 +123,8 @@ private:
     void buildPalettePages();
     void buildGradients();
     void buildSpecials(bool force);
+    void layOutSections(bool portrait);
+    void slideColorsBy(double pages);
     void writeSizeDynamic(int input);
     void toggleSizeDynamic(int index);
     void chooseMirrorBrush(int chosen);

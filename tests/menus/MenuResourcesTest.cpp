@@ -7,8 +7,8 @@
 
 #include <QPainter>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -25,13 +25,26 @@ std::string readAll(const fs::path& file)
     return text.str();
 }
 
-std::set<std::string> matchesInMenuSources(const std::regex& pattern)
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Quoted names in the menu sources: those ending in `suffix` (".png"), or
+// those right after `prefix` ("localized(").
+std::set<std::string> quotedInMenuSources(const std::string& prefix, const std::string& suffix)
 {
     std::set<std::string> found;
     for (const auto& entry : fs::directory_iterator(fs::path(RODOZIDI_TEST_SOURCE_DIR) / "src" / "menus")) {
         const std::string text = readAll(entry.path());
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
-            found.insert((*it)[1].str());
+        const std::string opening = prefix + "\"";
+        for (std::size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
+            std::size_t end = at + opening.size();
+            while (end < text.size() && (isNameChar(text[end]) || text[end] == '.'))
+                ++end;
+            if (end >= text.size() || text[end] != '"')
+                continue;
+            const std::string name = text.substr(at + opening.size(), end - at - opening.size());
+            if (!name.empty() && name.size() > suffix.size() && name.ends_with(suffix))
+                found.insert(name);
+        }
     }
     return found;
 }
@@ -40,7 +53,7 @@ using MenuResources = test::MenuTest;
 
 TEST_F(MenuResources, EveryImageIsInTheBundle)
 {
-    const auto names = matchesInMenuSources(std::regex(R"re("([A-Za-z0-9_]+\.png)")re"));
+    const auto names = quotedInMenuSources("", ".png");
     EXPECT_GE(names.size(), 28U);
     for (const std::string& name : names)
         EXPECT_FALSE(Image::named(name).isNull()) << name;
@@ -48,7 +61,7 @@ TEST_F(MenuResources, EveryImageIsInTheBundle)
 
 TEST_F(MenuResources, EveryCaptionIsInBothLanguages)
 {
-    const auto keys = matchesInMenuSources(std::regex(R"re(localized\("([A-Za-z0-9_]+)"\))re"));
+    const auto keys = quotedInMenuSources("localized(", "");
     EXPECT_GE(keys.size(), 5U);
     for (const char* language : { "en", "de" }) {
         const std::string table
