@@ -29,18 +29,8 @@ bool shownProperty(int property)
     return property >= DynamicPropertySize && property <= DynamicPropertyHue;
 }
 
-// Captions under buttons: the first style (inputs, directions, properties)
-// and the second (hue and reset buttons).
-Rect firstCaption(const Rect& frame, bool phone)
-{
-    const double w = frame.width(), h = frame.height();
-    return phone ? Rect { -8, h + 15, w + 30, 20 } : Rect { -15, h + 10, w + 30, 20 };
-}
-
-Rect secondCaption(const Rect& frame)
-{
-    return { -10, frame.height(), frame.width() + 20, 20 };
-}
+// The hue and reset buttons' captions sit right under the button.
+constexpr WidgetFactory::CaptionOffsets kCloseCaption { -10, 0, 20 };
 
 } // namespace
 
@@ -111,7 +101,8 @@ void DynamicPenControl::setup(const std::shared_ptr<View>& mainView, MyControls*
         mainView->addSubview(m_dynArrowContainer);
     }
 
-    m_row->setSlider(WidgetFactory::createSliderAt(Rect { 125, m_iPhone ? 300.0 : 365.0, 200, 20 }, *this));
+    m_row->setSlider(WidgetFactory::createSliderAt(Rect { 125, m_iPhone ? 300.0 : 365.0, 200, 20 }, this,
+                                                     WidgetFactory::SliderRange::Unit));
     m_row->slider()->addTarget(this, &DynamicPenControl::sliderVal, ControlEvent::ValueChanged);
     buildManualSlider(m_iPhone);
     const double headerY[3] = { m_iPhone ? 15.0 : 25.0, m_iPhone ? 110.0 : 155.0, m_iPhone ? 245.0 : 310.0 };
@@ -124,7 +115,7 @@ void DynamicPenControl::setup(const std::shared_ptr<View>& mainView, MyControls*
 
     if (!m_iPhone) {
         const Rect frame { 200, 410, 50, 50 };
-        auto reset = WidgetFactory::captionedButton(*this, "Undo.png", localized("reset"), frame, secondCaption(frame));
+        auto reset = WidgetFactory::createButtonImg(*this, "Undo.png", localized("reset"), frame, kCloseCaption);
         reset->showsTouchWhenHighlighted = true;
         reset->addTarget(this, &DynamicPenControl::resetAll, ControlEvent::TouchUpInside);
         m_resetBut = reset;
@@ -159,8 +150,8 @@ void DynamicPenControl::buildInputRow(bool phone, bool touch3D, bool force, bool
         } else if ((place.input == DynamicInputTilt && !tilt) || (place.input == DynamicInputPressure && !force)) {
             continue;
         }
-        auto button = WidgetFactory::captionedButton(*this, dynamicInputImage(place.input, false),
-            localized(dynamicInputCaptionKey(place.input)), frame, firstCaption(frame, phone));
+        auto button = WidgetFactory::createButtonImg(*this, dynamicInputImage(place.input, false),
+            localized(dynamicInputCaptionKey(place.input)), frame, WidgetFactory::Captions::third(phone));
         button->setImage(Image::named(dynamicInputImage(place.input, true)), ControlState::Selected);
         button->addTarget(this, &DynamicPenControl::toggleActive, ControlEvent::TouchUpInside);
         m_row->setInputButton(place.input, button);
@@ -176,10 +167,10 @@ void DynamicPenControl::buildInputRow(bool phone, bool touch3D, bool force, bool
 
     const double y = phone ? 300 : 365;
     const Rect decFrame { 35, y, 60, 20 }, incFrame { 355, y, 60, 20 };
-    auto dec = WidgetFactory::captionedButton(*this, "DynDecrease.png", localized("V2dec"), decFrame,
-                                              firstCaption(decFrame, phone));
-    auto inc = WidgetFactory::captionedButton(*this, "DynIncrease.png", localized("V2inc"), incFrame,
-                                              firstCaption(incFrame, phone));
+    auto dec = WidgetFactory::createButtonImg(*this, "DynDecrease.png", localized("V2dec"), decFrame,
+                                              WidgetFactory::Captions::third(phone));
+    auto inc = WidgetFactory::createButtonImg(*this, "DynIncrease.png", localized("V2inc"), incFrame,
+                                              WidgetFactory::Captions::third(phone));
     dec->addTarget(this, &DynamicPenControl::toggleIncDec, ControlEvent::TouchUpInside);
     inc->addTarget(this, &DynamicPenControl::toggleIncDec, ControlEvent::TouchUpInside);
     m_row->setDirectionButtons(dec, inc);
@@ -203,15 +194,15 @@ void DynamicPenControl::buildPropertyButtons(bool phone)
     };
     for (const Prop& p : props) {
         const Rect frame = phone ? p.phoneFrame : p.frame;
-        auto button = WidgetFactory::captionedButton(*this, p.image, phone ? "" : localized(p.caption), frame,
-                                                     firstCaption(frame, phone));
+        auto button = WidgetFactory::createButtonImg(*this, p.image, phone ? "" : localized(p.caption), frame,
+                                                     WidgetFactory::Captions::third(phone));
         button->tag = p.property;
         button->addTarget(this, &DynamicPenControl::toggleSelector, ControlEvent::TouchUpInside);
         m_propertyButtons[static_cast<std::size_t>(p.property)] = button;
     }
     if (!phone) {
         const Rect frame { 370, 70, 50, 50 };
-        auto hue = WidgetFactory::captionedButton(*this, "HueWheel2.png", localized("V2hue"), frame, secondCaption(frame));
+        auto hue = WidgetFactory::createButtonImg(*this, "HueWheel2.png", localized("V2hue"), frame, kCloseCaption);
         hue->tag = DynamicPropertyHue;
         hue->addTarget(this, &DynamicPenControl::switchToColor, ControlEvent::TouchUpInside);
         m_propertyButtons[DynamicPropertyHue] = hue;
@@ -276,7 +267,7 @@ void DynamicPenControl::buildManualSlider(bool phone)
     m_manualContainer->setClipsToBounds(true);
     m_manualContainer->setAlpha(0);
     m_manualSlider = WidgetFactory::createSliderAt(phone ? Rect { 5, 5, 220, 20 } : Rect { 10, 10, 400, 20 },
-                                                   *m_manualContainer);
+                                                   m_manualContainer.get(), WidgetFactory::SliderRange::Unit);
     if (holder)
         holder->addSubview(m_manualContainer);
 }

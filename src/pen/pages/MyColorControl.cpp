@@ -153,16 +153,16 @@ void MyColorControl::buildRow()
             frame.origin.y += p.phoneDown;
         if (!m_iPhone && !tilt)
             frame.origin.x += p.tabletRight;
-        const Rect caption { m_iPhone ? -5.0 : -10.0, frame.height() + 10, frame.width() + 20, 20 };
-        auto button = WidgetFactory::captionedButton(*this, dynamicInputImage(p.input, false),
-                                                     localized(dynamicInputCaptionKey(p.input)), frame, caption);
+        auto button = WidgetFactory::createButtonImg(*this, dynamicInputImage(p.input, false),
+                                                     localized(dynamicInputCaptionKey(p.input)), frame, WidgetFactory::Captions::second(m_iPhone));
         button->setImage(Image::named(dynamicInputImage(p.input, true)), ControlState::Selected);
         button->addTarget(this, &MyColorControl::toggleActive, ControlEvent::TouchUpInside);
         m_row->setInputButton(p.input, button);
     }
 
-    auto sensitivity = WidgetFactory::createSliderAt(m_iPhone ? Rect { 80, 325, 190, 20 } : Rect { 125, 432, 200, 20 }, *this);
-    auto speed = WidgetFactory::createSliderAt({ 125, 466, 200, 20 }, *this);
+    auto sensitivity = WidgetFactory::createSliderAt(m_iPhone ? Rect { 80, 325, 190, 20 } : Rect { 125, 432, 200, 20 }, this,
+                                                       WidgetFactory::SliderRange::Unit);
+    auto speed = WidgetFactory::createSliderAt({ 125, 466, 200, 20 }, this, WidgetFactory::SliderRange::Unit);
     for (const auto& s : { sensitivity, speed })
         s->addTarget(this, &MyColorControl::sliderVal, ControlEvent::ValueChanged);
     m_sensitivity = sensitivity;

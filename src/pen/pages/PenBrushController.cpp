@@ -242,7 +242,8 @@ void PenBrushController::createPenButtons()
         if (!phone && !tilt && (p.input == DynamicInputTilt || p.input == DynamicInputPressure))
             continue;
         const Rect frame = phone ? p.phone : p.tablet;
-        auto button = WidgetFactory::captionedButton(*this, dynamicInputImage(p.input, false), "", frame, {});
+        auto button = WidgetFactory::createButtonImg(*this, dynamicInputImage(p.input, false), "", frame,
+                                                     WidgetFactory::Captions::first);
         button->setImage(Image::named(dynamicInputImage(p.input, true)), ControlState::Selected);
         button->addTarget(this, &PenBrushController::toggleActive, ControlEvent::TouchUpInside);
         const double shift = phone ? (touch3D ? 0 : p.phoneRight) : (tilt ? 0 : p.tabletRight);
@@ -251,7 +252,8 @@ void PenBrushController::createPenButtons()
         m_row->setInputButton(p.input, button);
     }
 
-    auto slider = WidgetFactory::createSliderAt(phone ? Rect { 130, 315, 190, 20 } : Rect { 225, 220, 130, 20 }, *this);
+    auto slider = WidgetFactory::createSliderAt(phone ? Rect { 130, 315, 190, 20 } : Rect { 225, 220, 130, 20 }, this,
+                                                WidgetFactory::SliderRange::Unit);
     slider->addTarget(this, &PenBrushController::sliderVal, ControlEvent::ValueChanged);
     m_row->setSlider(slider);
     // The set-up writes what the slider will write: five times its value.
