@@ -175,13 +175,7 @@ void BackgroundController::setup(BackgroundControllerMaster* master)
     m_whv->userInteractionEnabled = false;
     addSubview(m_whv);
 
-    m_dot = View::make<ImageView>(Rect { kWheelCentre - 4, kWheelCentre - 4, 8, 8 });
-    m_dot->setBackgroundColor(Color::black());
-    m_dot->setBorderWidth(2);
-    m_dot->setBorderColor(Color::white());
-    m_dot->setCornerRadius(4);
-    m_dot->userInteractionEnabled = false;
-    addSubview(m_dot);
+    m_dot = ToolControllerMakers::createMarker({ kWheelCentre - 4, kWheelCentre - 4, 8, 8 }, this);
 
     m_x = m_y = 0;
     m_darkSli->setValue(0);

@@ -119,13 +119,7 @@ void EffectsController::setup(EffectsControllerMaster* master)
     addSubview(m_black);
 
     m_x = m_y = static_cast<float>(-std::sqrt(0.5) * m_rw);
-    m_dot = View::make(Rect { m_ox + m_x - 4, m_oy + m_y - 4, 8, 8 });
-    m_dot->setBackgroundColor(Color::black());
-    m_dot->setBorderWidth(2);
-    m_dot->setBorderColor(Color::white());
-    m_dot->setCornerRadius(4);
-    m_dot->userInteractionEnabled = false;
-    addSubview(m_dot);
+    m_dot = createMarker({ m_ox + m_x - 4, m_oy + m_y - 4, 8, 8 }, this);
 
     m_dotlamp = View::make(Rect { 0, 0, 10, 10 });
     m_dotlamp->setBackgroundColor(Color { 1, 0.9f, 0, 0.5f });
@@ -158,8 +152,8 @@ void EffectsController::setup(EffectsControllerMaster* master)
                                     &EffectsController::embosssource, "source", { 80, 218, 80, 15 });
     m_embossPhongSL = reliefSlider({ 80, 250, 300, 20 }, { 80, 250, 150, 20 }, 0.2f, &EffectsController::embossphong,
                                    "phong", { 80, 268, 80, 15 });
-    createTinyLabel("change light with", pick({ 310, 415, 100, 15 }, { 270, 315, 100, 15 }), this);
-    createTinyLabel("iPad orientation", pick({ 310, 435, 100, 15 }, { 270, 335, 100, 15 }), this);
+    createTinyLabel("change light with", pick({ 310, 415, 130, 15 }, { 270, 315, 130, 15 }), this);
+    createTinyLabel("iPad orientation", pick({ 310, 435, 130, 15 }, { 270, 335, 130, 15 }), this);
     m_embossGravitySw = createSwitchAt(pick({ 310, 380, 100, 30 }, { 270, 280, 100, 30 }), this);
     m_embossGravitySw->addTarget(this, &EffectsController::gravity, ControlEvent::ValueChanged);
 
@@ -191,33 +185,17 @@ void EffectsController::emboss(Switch* sender)
         m_master->resettheme();
 }
 
-void EffectsController::embosssensivity(Slider* sender)
+void EffectsController::setRelief(double PaintViewProperties::*property, Slider* sender)
 {
     if (sender && m_paintView)
-        m_paintView->properties().embossSensivity = sender->value();
+        m_paintView->properties().*property = sender->value();
     rerender();
 }
 
-void EffectsController::embossdepth(Slider* sender)
-{
-    if (sender && m_paintView)
-        m_paintView->properties().embossDepth = sender->value();
-    rerender();
-}
-
-void EffectsController::embosssource(Slider* sender)
-{
-    if (sender && m_paintView)
-        m_paintView->properties().embossSource = sender->value();
-    rerender();
-}
-
-void EffectsController::embossphong(Slider* sender)
-{
-    if (sender && m_paintView)
-        m_paintView->properties().embossPhong = sender->value();
-    rerender();
-}
+void EffectsController::embosssensivity(Slider* sender) { setRelief(&PaintViewProperties::embossSensivity, sender); }
+void EffectsController::embossdepth(Slider* sender) { setRelief(&PaintViewProperties::embossDepth, sender); }
+void EffectsController::embosssource(Slider* sender) { setRelief(&PaintViewProperties::embossSource, sender); }
+void EffectsController::embossphong(Slider* sender) { setRelief(&PaintViewProperties::embossPhong, sender); }
 
 void EffectsController::touchesMoved(const TouchSet& touches, const Event&)
 {
@@ -402,6 +380,10 @@ void EffectsController::drawFrame()
         drawFrameInner();
     } catch (const std::exception& e) {
         logWarning("Relief frame failed: %s", e.what());
+        m_frameBusy = false;
+        return;
+    } catch (...) {
+        logWarning("Relief frame failed");
         m_frameBusy = false;
         return;
     }

@@ -5,6 +5,7 @@
 // it stops two seconds after the light last moved.
 #pragma once
 
+#include "paint/PaintViewProperties.h"
 #include "platform/core/Geometry.h"
 #include "platform/MotionSource.h"
 #include "platform/View.h"
@@ -104,6 +105,7 @@ public:
 
 private:
     void rerender();
+    void setRelief(double PaintViewProperties::*property, Slider* sender);
     void drawFrameInner();
     void setEngineLight(double ex, double ey);
     void placeLightMarker();

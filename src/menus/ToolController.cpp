@@ -89,15 +89,19 @@ void ToolController::setup(ToolControllerMaster* master)
 {
     m_master = master;
     m_iPhone = master && master->iPhone();
-    const bool phone = m_iPhone;
-    auto pick = [phone](Rect tablet, Rect onPhone) { return phone ? onPhone : tablet; };
+    buildLatticeColumn();
+    buildOverlayColumn();
+    buildLowerRows();
+}
 
+void ToolController::buildLatticeColumn()
+{
     m_slider1 = createSliderAt({ 100, 50, 180, 10 }, this);
-    m_slider1->setValue(static_cast<float>(master ? master->squeeze() : 0));
+    m_slider1->setValue(static_cast<float>(m_master ? m_master->squeeze() : 0));
     m_slider1->addTarget(this, &ToolController::sliderSqueezeAction, ControlEvent::ValueChanged);
     createLabel(localized("Pop_Conf1"), { 20, 50, 80, 20 }, this);
     m_slider2 = createSliderAt({ 100, 90, 180, 10 }, this);
-    m_slider2->setValue(static_cast<float>(master ? master->shear() : 0));
+    m_slider2->setValue(static_cast<float>(m_master ? m_master->shear() : 0));
     m_slider2->addTarget(this, &ToolController::sliderShearAction, ControlEvent::ValueChanged);
     createLabel(localized("Pop_Conf2"), { 20, 90, 80, 20 }, this);
 
@@ -114,13 +118,19 @@ void ToolController::setup(ToolControllerMaster* master)
     createTinyLabel(localized("Pop_Conf4"), { 150, 250, 130, 20 }, this);
     createTinyLabel(localized("Pop_Conf5"), { 150, 270, 140, 20 }, this);
 
+    auto apply = textButton("apply", { 20, 275, 80, 30 }, 2, 5);
+    apply->addTarget(this, &ToolController::applyGeometry, ControlEvent::TouchUpInside);
+}
+
+void ToolController::buildOverlayColumn()
+{
     auto line = [this](const Rect& r) {
         auto v = View::make(r);
         v->setBackgroundColor(Color::grey(0.5f));
         v->userInteractionEnabled = false;
         addSubview(v);
     };
-    if (phone) {
+    if (m_iPhone) {
         line({ 300, 20, 1, 360 });
     } else {
         line({ 10, 330, 430, 1 });
@@ -142,7 +152,10 @@ void ToolController::setup(ToolControllerMaster* master)
     createTinyLabel(localized("Pop_Conf8"), pick({ 310, 240, 210, 20 }, { 310, 220, 210, 20 }), this);
     m_namesSwitch = createSwitchAt(pick({ 310, 270, 80, 20 }, { 310, 250, 80, 20 }), this);
     m_namesSwitch->addTarget(this, &ToolController::swiAction5, ControlEvent::ValueChanged);
+}
 
+void ToolController::buildLowerRows()
+{
     createLabel(localized("Pop_Conf14"), pick({ 20, 350, 210, 20 }, { 310, 290, 210, 20 }), this);
     auto design = createSwitchAt(pick({ 170, 345, 80, 20 }, { 310, 320, 80, 20 }), this);
     design->setOn(m_defaults.boolForKey("design"));
@@ -159,9 +172,6 @@ void ToolController::setup(ToolControllerMaster* master)
     m_slider3->setValue(static_cast<float>(m_defaults.doubleForKey("filmSpeed")));
     m_slider3->addTarget(this, &ToolController::sliderSpeedAction, ControlEvent::ValueChanged);
     createLabel(localized("Pop_Conf10"), { 20, 460, 80, 20 }, this);
-
-    auto apply = textButton("apply", { 20, 275, 80, 30 }, 2, 5);
-    apply->addTarget(this, &ToolController::applyGeometry, ControlEvent::TouchUpInside);
 
     m_helpButton = std::make_shared<Button>(pick({ 240, 340, 40, 40 }, { 380, 315, 40, 40 }), ButtonType::Custom);
     m_helpButton->setImage(Image::named("QuestionSm.png"), ControlState::Normal);
@@ -191,7 +201,7 @@ void ToolController::update()
         m_preview->setNeedsDisplay();
 }
 
-void ToolController::sliderShearAction(Slider* sender)
+void ToolController::latticeMoved(Slider* sender, void (ToolControllerMaster::*store)(double))
 {
     if (!sender)
         return;
@@ -199,23 +209,13 @@ void ToolController::sliderShearAction(Slider* sender)
     if (v != sender->value())
         sender->setValue(v);
     if (m_master)
-        m_master->setShear(v);
+        (m_master->*store)(v);
     if (m_preview)
         m_preview->setNeedsDisplay();
 }
 
-void ToolController::sliderSqueezeAction(Slider* sender)
-{
-    if (!sender)
-        return;
-    const float v = snapLatticeValue(sender->value());
-    if (v != sender->value())
-        sender->setValue(v);
-    if (m_master)
-        m_master->setSqueeze(v);
-    if (m_preview)
-        m_preview->setNeedsDisplay();
-}
+void ToolController::sliderShearAction(Slider* sender) { latticeMoved(sender, &ToolControllerMaster::setShear); }
+void ToolController::sliderSqueezeAction(Slider* sender) { latticeMoved(sender, &ToolControllerMaster::setSqueeze); }
 
 void ToolController::applyGeometry()
 {
@@ -354,7 +354,10 @@ void ToolController::replay()
 void ToolController::buildDesignText()
 {
     m_designText = View::make(Rect { 300, 340, 140, 150 });
-    m_designText->setBackgroundColor(std::nullopt);
+    // Dark behind the text: over the page's controls a clear panel is unreadable.
+    m_designText->setBackgroundColor(Color::grey(0.06f, 0.94f));
+    m_designText->setCornerRadius(6);
+    m_designText->setClipsToBounds(true);
     m_designText->opaque = false;
     Rect webFrame { 5, 0, 130, 150 };
     if (m_iPhone) {

@@ -102,11 +102,19 @@ public:
 
 private:
     enum class Overlay { Symmetries, Fundamental };
+    // Snaps, stores the pending value through `store`, redraws the preview.
+    void latticeMoved(Slider* sender, void (ToolControllerMaster::*store)(double));
     void pressOverlay(Overlay overlay, OverlayPress press);
     void setOverlay(Overlay overlay, OverlayState state, bool faintSelected, bool fullSelected);
     void redrawOverlaysWithoutFilm();
     std::shared_ptr<Button> overlayButton(const std::string& title, const Rect& frame);
     std::shared_ptr<Button> textButton(const std::string& title, const Rect& frame, double border, double radius);
+    // The set-up's three parts: lattice and preview, overlays and names,
+    // design, film and replay.
+    Rect pick(const Rect& tablet, const Rect& phone) const { return m_iPhone ? phone : tablet; }
+    void buildLatticeColumn();
+    void buildOverlayColumn();
+    void buildLowerRows();
     void buildDesignText();
 
     MenuPagesPaintPort* m_paintView;

@@ -93,4 +93,17 @@ std::shared_ptr<Button> imageButtonFrom(const std::string& image, const Rect& at
     return button;
 }
 
+std::shared_ptr<View> createMarker(const Rect& at, View* in)
+{
+    auto marker = View::make(at);
+    marker->setBackgroundColor(Color::black());
+    marker->setBorderWidth(2);
+    marker->setBorderColor(Color::white());
+    marker->setCornerRadius(4);
+    marker->userInteractionEnabled = false;
+    if (in)
+        in->addSubview(marker);
+    return marker;
+}
+
 } // namespace rodozidi::ToolControllerMakers

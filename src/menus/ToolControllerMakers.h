@@ -27,4 +27,7 @@ std::shared_ptr<Button> createColorButtonAtPos(const Rect& at, const Color& colo
 // 0.5 border, corner radius 10, clipped, alpha 0.8, glowing while touched.
 std::shared_ptr<Button> imageButtonFrom(const std::string& image, const Rect& at, View* in);
 
+// The point marker of a wheel: black, a 2 point white ring, taking no touches.
+std::shared_ptr<View> createMarker(const Rect& at, View* in);
+
 } // namespace rodozidi::ToolControllerMakers
