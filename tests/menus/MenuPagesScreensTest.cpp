@@ -70,6 +70,8 @@ TEST_F(MenuPagesScreens, ToolsPage)
         auto page = View::make<ToolController>(Rect { 0, 50, 450, 490 }, &paint, *defaults);
         page->setup(&master);
         page->sym2()->setSelected(true);
+        if (portrait)
+            page->showDesignExplanation(nullptr); // the help panel beside the design row
         const QImage image = onTablet(page, portrait, portrait ? "tools_portrait.png" : "tools_landscape.png");
         // The preview's two 50 x 50 squares: their top edges, and empty middles.
         for (Point p : { Point { 70, 165 }, Point { 210, 165 } })
