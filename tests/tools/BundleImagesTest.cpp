@@ -303,6 +303,11 @@ TEST(ImageGenerator, BundleHoldsExactlyWhatTheSourcesDraw)
     }
     for (const PaperCase& paper : paperCases())
         expected.insert(paper.name);
+    // The background page's colour wheel and cloth texture buttons.
+    for (const char* menu : { "Wheel", "LinnenBut", "Linnen2But", "Linnen3But" }) {
+        expected.insert(std::string(menu) + ".png");
+        expected.insert(std::string(menu) + "@2x.png");
+    }
 
     std::set<std::string> drawn;
     for (const auto& image : rodozidi::resgen::catalog()) {

@@ -2,6 +2,7 @@
 
 #include "Brushes.h"
 #include "Icons.h"
+#include "MenuImages.h"
 #include "Papers.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@ std::vector<GeneratedImage> catalog()
     for (const Icon& icon : icons())
         for (double scale : { 1.0, 2.0 })
             images.push_back({ scaledName(icon.name, scale), [render = icon.render, scale] { return render(scale); } });
+    for (GeneratedImage& image : menuImages())
+        images.push_back(std::move(image));
     return images;
 }
 
