@@ -22,7 +22,6 @@ class Button;
 class GalleryController;
 class IntroSequence;
 class MainCommands;
-class MenuContainerStandIn;
 class ModeControlsStandIn;
 class OrientationLayout;
 class PaintDocumentStore;
@@ -160,7 +159,6 @@ public:
     std::weak_ptr<Button> symmetriesButton;
     // Smallest forms of the tool column and the tool menu; their own steps replace them.
     std::shared_ptr<ModeControlsStandIn> modes;
-    std::shared_ptr<MenuContainerStandIn> menus;
     bool portrait { false };
     double iPhoneXShift { 0 };
     // The phone side boxes' start frames and their raised forms.
