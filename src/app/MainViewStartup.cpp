@@ -215,12 +215,11 @@ void MainViewStartup::buildPenParts()
 void MainViewStartup::buildMenu()
 {
     C& c = m_p.controller;
-    // The tool menu stays out of the view tree until a tab is opened; it
-    // shows beside the pen panel, in the view that does not turn.
+    // The tool menu stays out of the view tree until a tab is opened; then
+    // it lies on top of the main view.
     auto menu = View::make<MyMenuContainer>(Rect { 267, c.iPhoneX ? 50.0 : 5.0, 450, c.iPhone ? 420.0 : 550.0 });
     c.menuContainer = menu;
-    const auto wrapper = c.noRotateWrapper.lock();
-    menu->setMasterView(wrapper ? wrapper : c.view());
+    menu->setMasterView(c.view());
     if (auto brush = menu->brush())
         brush->setAlpha(0.8);
     menu->setColorMenu(m_pages.colorMenu);
