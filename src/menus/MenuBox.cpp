@@ -7,6 +7,19 @@
 
 namespace rodozidi {
 
+std::shared_ptr<View> addDarkBackdrop(View& panel)
+{
+    if (VisualEffectView::reduceTransparency()) {
+        panel.setBackgroundColor(Color::grey(0.05f));
+        return nullptr;
+    }
+    panel.setBackgroundColor(std::nullopt);
+    auto blur = View::make<VisualEffectView>(BlurEffectStyle::Dark, panel.bounds());
+    blur->autoresizingMask = Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight;
+    panel.insertSubview(blur, 0);
+    return blur;
+}
+
 MenuBox::MenuBox(const Rect& frame) : View(frame)
 {
     setBackgroundColor(Color::grey(0.1f));
@@ -14,14 +27,7 @@ MenuBox::MenuBox(const Rect& frame) : View(frame)
     setBorderWidth(0.5);
     setBorderColor(Color::grey(0.5f));
     setAlpha(0);
-    if (VisualEffectView::reduceTransparency()) {
-        setBackgroundColor(Color::grey(0.05f));
-    } else {
-        setBackgroundColor(std::nullopt);
-        m_blur = View::make<VisualEffectView>(BlurEffectStyle::Dark, bounds());
-        m_blur->autoresizingMask = Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight;
-        addSubview(m_blur);
-    }
+    m_blur = addDarkBackdrop(*this);
     setClipsToBounds(true);
 }
 

@@ -14,6 +14,11 @@ class Label;
 class ViewController;
 class Slider;
 
+// The floating panels' ground: with reduced transparency an opaque very
+// dark grey, otherwise clear with a dark blur filling the panel as its first
+// subview, which is returned (null for the opaque ground).
+std::shared_ptr<View> addDarkBackdrop(View& panel);
+
 class MenuBox : public View {
 public:
     static constexpr double kFadeDuration = 0.6;

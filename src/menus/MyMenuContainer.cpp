@@ -1,11 +1,11 @@
 #include "menus/MyMenuContainer.h"
 
+#include "menus/MenuBox.h"
 #include "pen/pages/DynamicPenControl.h"
 #include "pen/pages/MyColorControl.h"
 #include "pen/pages/PenBrushController.h"
 #include "pen/pages/WidgetFactory.h"
 #include "platform/Animation.h"
-#include "platform/VisualEffectView.h"
 #include "platform/core/Log.h"
 
 namespace rodozidi {
@@ -40,14 +40,7 @@ MyMenuContainer::MyMenuContainer(const Rect& frame) : View(frame)
     setBorderWidth(0.5);
     setCornerRadius(10);
     setBorderColor(Color(0.4f, 0.4f, 0.4f));
-    if (VisualEffectView::reduceTransparency()) {
-        setBackgroundColor(Color::grey(0.05f));
-    } else {
-        setBackgroundColor(std::nullopt);
-        m_blur = View::make<VisualEffectView>(BlurEffectStyle::Dark, bounds());
-        m_blur->autoresizingMask = Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight;
-        addSubview(m_blur);
-    }
+    m_blur = addDarkBackdrop(*this);
     auto pageArea = View::make<View>(Rect { 0, 60, frame.width(), frame.height() - 60 });
     pageArea->setBackgroundColor(Color::grey(0, 0.5f));
     addSubview(pageArea);

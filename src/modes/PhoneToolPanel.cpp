@@ -54,6 +54,23 @@ void PhoneToolPanel::connectNib(Button& nib, ToolColumnHost& host)
                   ControlEvent::TouchUpInside | ControlEvent::TouchUpOutside);
 }
 
+void PhoneToolPanel::connect(Button& button, ToolColumnHost& host, ToolAction action)
+{
+    button.addAction([&host, action](Control&) { host.toolAction(action); }, ControlEvent::TouchUpInside);
+}
+
+void PhoneToolPanel::makeBrushButtons(ToolButtons& b, ToolColumnHost& host, const std::array<Rect, 3>& frames, View* parent)
+{
+    b.brushes[0] = makeToolButton(frames[0], 0.5, "Brush1Icon.png", "Brush1IconBl.png", parent);
+    connect(*b.brushes[0], host, ToolAction::Brush1);
+    b.brushes[1] = makeToolButton(frames[1], 0.5, "Brush2Icon.png", "Brush2IconBl.png", parent);
+    connect(*b.brushes[1], host, ToolAction::Brush2);
+    b.brushes[2] = makeToolButton(frames[2], 0.5, ToolColumn::nibIconName(host.nibType()),
+                                  ToolColumn::nibIconNameBl(host.nibType()), parent);
+    connectNib(*b.brushes[2], host);
+    b.brushes[2]->setSelected(host.brushType() > 2);
+}
+
 void PhoneToolPanel::appendVariants(ToolButtons& buttons)
 {
     for (const auto& variant : buttons.variants)
@@ -106,19 +123,10 @@ void PhoneToolPanel::makeButtons()
     ToolButtons& b = m_buttons;
     View* ui = m_host.uiBox();
     View* sw = m_host.switchBox();
-    const auto on = [this](const std::shared_ptr<Button>& button, ToolAction action) {
-        button->addAction([this, action](Control&) { m_host.toolAction(action); }, ControlEvent::TouchUpInside);
-    };
+    const auto on = [this](const std::shared_ptr<Button>& button, ToolAction action) { connect(*button, m_host, action); };
     b.eraser = makeToolButton({ 10, 155, 40, 40 }, 0.5, "Eraser.png", "EraserBl.png", ui);
     on(b.eraser, ToolAction::Eraser);
-    b.brushes[0] = makeToolButton({ 70, 155, 35, 35 }, 0.5, "Brush1Icon.png", "Brush1IconBl.png", ui);
-    on(b.brushes[0], ToolAction::Brush1);
-    b.brushes[1] = makeToolButton({ 120, 155, 35, 35 }, 0.5, "Brush2Icon.png", "Brush2IconBl.png", ui);
-    on(b.brushes[1], ToolAction::Brush2);
-    b.brushes[2] = makeToolButton({ 170, 155, 35, 35 }, 0.5, ToolColumn::nibIconName(m_host.nibType()),
-                                  ToolColumn::nibIconNameBl(m_host.nibType()), ui);
-    connectNib(*b.brushes[2], m_host);
-    b.brushes[2]->setSelected(m_host.brushType() > 2);
+    makeBrushButtons(b, m_host, { Rect { 70, 155, 35, 35 }, { 120, 155, 35, 35 }, { 170, 155, 35, 35 } }, ui);
     // The phone's one layer button is slot 2.
     b.layers[1] = makeToolButton({ 213, 155, 35, 35 }, 1.0, "Layer2.png", "Layer2B.png", ui);
     b.layers[1]->setSelected(true);

@@ -39,8 +39,13 @@ public:
     // egg, eraser, layers, brushes, local symmetry).
     std::vector<std::shared_ptr<Button>> panelButtons() const;
 
+    // A button's touch-up sends the action to the host.
+    static void connect(Button& button, ToolColumnHost& host, ToolAction action);
     // The nib button's drag actions.
     static void connectNib(Button& nib, ToolColumnHost& host);
+    // Brush slots 1 and 2 and the nib button (selected for a nib brush).
+    static void makeBrushButtons(ToolButtons& buttons, ToolColumnHost& host, const std::array<Rect, 3>& frames,
+                                 View* parent);
     // Adds the variant buttons to the controller's list, each once.
     static void appendVariants(ToolButtons& buttons);
 

@@ -123,7 +123,7 @@ void ToolColumn::buildTabletButtons()
     View* column = b.column.get();
     View* controls = m_host.controlsView();
     const auto on = [this](const std::shared_ptr<Button>& button, ToolAction action) {
-        button->addAction([this, action](Control&) { m_host.toolAction(action); }, ControlEvent::TouchUpInside);
+        PhoneToolPanel::connect(*button, m_host, action);
     };
     // The hyperbolic button and the variants come from the mode controls;
     // the hyperbolic button is not shown on tablets.
@@ -142,14 +142,7 @@ void ToolColumn::buildTabletButtons()
     on(b.localSymmetry, ToolAction::LocalSymmetry);
     b.grid = makeToolButton({ 5, 290, 40, 40 }, 0.5, "Hexagrid.png", "HexagridB.png", column);
     on(b.grid, ToolAction::Grid);
-    b.brushes[0] = makeToolButton({ 5, 120, 40, 40 }, 0.5, "Brush1Icon.png", "Brush1IconBl.png", column);
-    on(b.brushes[0], ToolAction::Brush1);
-    b.brushes[1] = makeToolButton({ 5, 165, 40, 40 }, 0.5, "Brush2Icon.png", "Brush2IconBl.png", column);
-    on(b.brushes[1], ToolAction::Brush2);
-    b.brushes[2] = makeToolButton({ 5, 210, 40, 40 }, 0.5, nibIconName(m_host.nibType()),
-                                  nibIconNameBl(m_host.nibType()), column);
-    PhoneToolPanel::connectNib(*b.brushes[2], m_host);
-    b.brushes[2]->setSelected(m_host.brushType() > 2);
+    PhoneToolPanel::makeBrushButtons(b, m_host, { Rect { 5, 120, 40, 40 }, { 5, 165, 40, 40 }, { 5, 210, 40, 40 } }, column);
     const ToolAction layerActions[3] = { ToolAction::Layer1, ToolAction::Layer2, ToolAction::Layer3 };
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);

@@ -480,6 +480,41 @@ TEST_F(ToolColumnTest, PhoneButtonsPutBackDuringTheHideStay)
     EXPECT_EQ(toolHost->ui->subviews().size(), before) << "a filled panel takes nothing more";
 }
 
+// Bright pixels (icons) in a rectangle of an image.
+int brightPixels(const QImage& image, const Rect& r)
+{
+    int bright = 0;
+    for (int y = int(r.minY()); y < int(r.maxY()); ++y)
+        for (int x = int(r.minX()); x < int(r.maxX()); ++x)
+            bright += qGray(image.pixel(x, y)) > 150;
+    return bright;
+}
+
+void saveModesShot(const QImage& image, const std::string& name)
+{
+    const auto dir = std::filesystem::path(RODOZIDI_TEST_BUNDLE).parent_path() / "screenshots" / "modes";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(image.save(QString::fromStdString((dir / name).string())));
+}
+
+TEST_F(ToolColumnTest, ScreenshotOfThePhonePanelOpen)
+{
+    make({ .phone = true });
+    toolHost->root->setFrame({ 0, 0, 320, 667 });
+    for (const auto& box : { toolHost->ui, toolHost->sw })
+        box->setBackgroundColor(Color::grey(0.12f));
+    b().localSymmetry = makeToolButton({ 178, 214, 42, 42 }, 0.5, "Local.png", "LocalB.png", nullptr);
+    b().localSymmetry->setBorderWidth(2);
+    b().localSymmetry->setBorderColor(Color::white());
+    b().localSymmetry->setCornerRadius(5);
+    column->showProMenu(true);
+    advance(1.5);
+    const QImage image = renderToImage(*toolHost->root, 1);
+    saveModesShot(image, "phone_tool_panel_open.png");
+    EXPECT_GT(brightPixels(image, toolHost->ui->frame()), 200);
+    EXPECT_GT(brightPixels(image, toolHost->sw->frame()), 200);
+}
+
 TEST_F(ToolColumnTest, ScreenshotOfTheColumnOpen)
 {
     make({ .eggs = true });
@@ -487,16 +522,9 @@ TEST_F(ToolColumnTest, ScreenshotOfTheColumnOpen)
     column->showProMenu(false);
     advance(1.0);
     const QImage image = renderToImage(*toolHost->root, 1);
-    const auto dir = std::filesystem::path(RODOZIDI_TEST_BUNDLE).parent_path() / "screenshots" / "modes";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(image.save(QString::fromStdString((dir / "tool_column_open.png").string())));
-    // The column's strip shows darker-than-backdrop grey with bright icons.
+    saveModesShot(image, "tool_column_open.png");
     const Rect c = b().column->convertRect(b().column->bounds(), toolHost->root.get());
-    int bright = 0;
-    for (int y = int(c.minY()); y < int(c.maxY()); ++y)
-        for (int x = int(c.minX()); x < int(c.maxX()); ++x)
-            bright += qGray(image.pixel(x, y)) > 150;
-    EXPECT_GT(bright, 300) << "icons are drawn in the column";
+    EXPECT_GT(brightPixels(image, c), 300) << "icons are drawn in the column";
 }
 
 } // namespace
