@@ -1,9 +1,9 @@
 #include "app/MainCommands.h"
 
 #include "app/GeometryModeStandIn.h"
-#include "app/MenuContainerStandIn.h"
 #include "app/ToolColumnPlace.h"
 #include "app/RodozidiViewController.h"
+#include "menus/MyMenuContainer.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "pen/preview/StrokePreview.h"
@@ -97,8 +97,8 @@ void MainCommands::configure()
 {
     if (inStroke() || (m_c.myPaintView && m_c.myPaintView->properties().geomode))
         return;
-    if (m_c.menus)
-        m_c.menus->toolsPressed();
+    if (m_c.menuContainer)
+        m_c.menuContainer->toolsPressed();
 }
 
 void MainCommands::replay()
@@ -107,7 +107,7 @@ void MainCommands::replay()
         return;
     logDebug("REPLAY");
     // The tools tab closes so the canvas is free.
-    if (m_c.menus && m_c.menus->tab() == MenuContainerStandIn::Tab::Tools)
+    if (m_c.menuContainer && m_c.menuContainer->currentActive == MenuTabTools)
         configure();
     m_c.store->replay();
 }
@@ -116,8 +116,8 @@ void MainCommands::colors()
 {
     if (inStroke() || (m_c.myPaintView && m_c.myPaintView->properties().geomode))
         return;
-    if (m_c.menus)
-        m_c.menus->colorPressed();
+    if (m_c.menuContainer)
+        m_c.menuContainer->colorPressed();
 }
 
 bool MainCommands::eraseMode() const { return m_c.toolColumn && m_c.toolColumn->eraser && m_c.toolColumn->eraser->isSelected(); }

@@ -1,12 +1,12 @@
 #include "app/MainViewMasters.h"
 
-#include "app/MenuContainerStandIn.h"
 #include "app/MainCommands.h"
 #include "app/PenSliders.h"
 #include "app/RodozidiViewController.h"
 #include "app/SideBoxes.h"
 #include "app/WidgetMakers.h"
 #include "modes/ModeControls.h"
+#include "menus/MyMenuContainer.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "pen/preview/StrokePreview.h"
@@ -168,7 +168,7 @@ void MainViewMasters::adjustSliderBarHighlight(int property)
 
 std::shared_ptr<View> MainViewMasters::sliderGroup() { return m_c.SliderGroup.lock(); }
 std::shared_ptr<View> MainViewMasters::noRotateWrapper() { return m_c.noRotateWrapper.lock(); }
-std::shared_ptr<View> MainViewMasters::menuContainer() { return std::static_pointer_cast<View>(m_c.menus); }
+std::shared_ptr<View> MainViewMasters::menuContainer() { return std::static_pointer_cast<View>(m_c.menuContainer); }
 
 void MainViewMasters::createThmb()
 {

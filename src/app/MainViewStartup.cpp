@@ -3,7 +3,6 @@
 #include "app/IntroSequence.h"
 #include "app/MainCommands.h"
 #include "app/MainViewMasters.h"
-#include "app/MenuContainerStandIn.h"
 #include "app/MainModeHost.h"
 #include "app/OrientationLayout.h"
 #include "app/PenSliders.h"
@@ -15,6 +14,7 @@
 #include "modes/GroupAvailability.h"
 #include "modes/ModeControls.h"
 #include "modes/PaintViewModeEngine.h"
+#include "menus/MyMenuContainer.h"
 #include "paint/gallery/GalleryController.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
@@ -205,13 +205,23 @@ void MainViewStartup::buildPenParts()
 void MainViewStartup::buildMenu()
 {
     C& c = m_p.controller;
-    c.menus = View::make<MenuContainerStandIn>(
-        Rect { 267, c.iPhoneX ? 50.0 : 5.0, 450, c.iPhone ? 420.0 : 550.0 });
-    c.menus->setPages(m_pages.colorMenu, m_pages.dynamicPen, m_pages.brushMenu);
+    // The tool menu stays out of the view tree until a tab is opened; then
+    // it lies on top of the main view.
+    auto menu = View::make<MyMenuContainer>(Rect { 267, c.iPhoneX ? 50.0 : 5.0, 450, c.iPhone ? 420.0 : 550.0 });
+    c.menuContainer = menu;
+    menu->setMasterView(c.view());
+    if (auto brush = menu->brush())
+        brush->setAlpha(0.8);
+    menu->setColorMenu(m_pages.colorMenu);
+    menu->setPenMenu(m_pages.dynamicPen);
+    menu->setBrushMenu(m_pages.brushMenu);
+    for (int tab : { MenuTabColor, MenuTabPen, MenuTabBack, MenuTabEffects, MenuTabTools, MenuTabBrush })
+        menu->installPage(tab, menu->page(tab));
+    if (m_pages.dynamicPen && m_pages.dynamicPen->dynArrow())
+        m_pages.dynamicPen->dynArrow()->setAlpha(0);
+    menu->setAlpha(0);
     if (c.iPhone)
-        c.menus->setTransform(AffineTransform::makeScale(0.594, 0.594).concat(AffineTransform::makeTranslation(-352.5, -90)));
-    if (auto wrapper = c.noRotateWrapper.lock())
-        wrapper->addSubview(c.menus);
+        menu->setTransform(AffineTransform::makeScale(0.594, 0.594).concat(AffineTransform::makeTranslation(-352.5, -90)));
     // The sliders' start values win for size, blur and opacity.
     for (const auto& [outlet, v] : { std::pair { &c.sizeSlider, 0.5f }, { &c.blurSlider, 0.1f }, { &c.alphaSLider, 1.0f } })
         if (auto s = outlet->lock())

@@ -1,10 +1,10 @@
 #include "app/OrientationLayout.h"
 
-#include "app/MenuContainerStandIn.h"
 #include "app/QuickAccess.h"
 #include "app/ToolColumnPlace.h"
 #include "modes/ModeControls.h"
 #include "app/RodozidiViewController.h"
+#include "menus/MyMenuContainer.h"
 #include "paint/render/PaintViewEngine.h"
 #include "pen/MyControls.h"
 #include "pen/pages/DynamicPenControl.h"
@@ -265,7 +265,7 @@ void OrientationLayout::adaptMenuContainer()
         const double x = !on ? 270 : (m_c.proActive ? -40 : 0);
         menu = preview = T(x, 0);
     }
-    placeShared(m_c.menus, menu);
+    placeShared(m_c.menuContainer, menu);
     placeShared(m_c.strokePreview, preview);
 }
 

@@ -1,8 +1,8 @@
 #include "app/PenSliders.h"
 
 #include "app/GeometryModeStandIn.h"
-#include "app/MenuContainerStandIn.h"
 #include "app/RodozidiViewController.h"
+#include "menus/MyMenuContainer.h"
 #include "paint/render/PaintViewEngine.h"
 #include "pen/DynamicPen.h"
 #include "pen/MyControls.h"
@@ -153,8 +153,8 @@ void PenSliders::controlDyn(int code)
     if (m_c.myPaintView && (m_c.myPaintView->properties().geomode || m_c.myPaintView->properties().inStroke))
         return;
     activateSizeBars();
-    if (m_c.menus && m_c.menus->tab() != MenuContainerStandIn::Tab::Pen)
-        m_c.menus->penPressed();
+    if (m_c.menuContainer)
+        m_c.menuContainer->penPressed();
     if (m_c.dynamicPenControl)
         m_c.dynamicPenControl->setControllee(code);
 }

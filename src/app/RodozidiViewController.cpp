@@ -2,7 +2,6 @@
 
 #include "app/IntroSequence.h"
 #include "app/MainCommands.h"
-#include "app/MenuContainerStandIn.h"
 #include "app/ToolColumnPlace.h"
 #include "modes/ModeControls.h"
 #include "modes/ModeEngine.h"
@@ -11,6 +10,7 @@
 #include "app/PenSliders.h"
 #include "app/QuickAccess.h"
 #include "app/SideBoxes.h"
+#include "menus/MyMenuContainer.h"
 #include "paint/render/PaintViewEngine.h"
 #include "platform/Button.h"
 #include "platform/Label.h"

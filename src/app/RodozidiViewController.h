@@ -22,7 +22,6 @@ class Button;
 class GalleryController;
 class IntroSequence;
 class MainCommands;
-class MenuContainerStandIn;
 class ModeControls;
 class ModeEngine;
 class ModeHost;
@@ -168,9 +167,8 @@ public:
     std::unique_ptr<ModeControls> modeControls;
     // Lets go of the engine's port, then of the mode controls.
     void releaseModeControls();
-    // The tool column's place and the smallest form of the tool menu; their own steps replace them.
+    // The tool column's place; the tool column's own step replaces it.
     std::unique_ptr<ToolColumnPlace> toolColumn;
-    std::shared_ptr<MenuContainerStandIn> menus;
     bool portrait { false };
     double iPhoneXShift { 0 };
     // The phone side boxes' start frames and their raised forms.

@@ -140,7 +140,7 @@ Color BackgroundController::wheelColour(float x, float y, float v)
 }
 
 BackgroundController::BackgroundController(const Rect& frame, MenuPagesPaintPort* paintView, UserDefaults& defaults)
-    : View(frame)
+    : MenuPage(frame)
     , m_paintView(paintView)
     , m_defaults(defaults)
 {
@@ -155,7 +155,7 @@ void BackgroundController::setup(BackgroundControllerMaster* master)
     m_master = master;
     m_iPhone = m_defaults.boolForKey("iPhone");
 
-    m_darkSli = WidgetFactory::createSliderAt({ 30, 300, 250, 20 }, *this);
+    m_darkSli = createSliderAt({ 30, 300, 250, 20 }, this);
     m_darkSli->addTarget(this, &BackgroundController::sliderVal, ControlEvent::ValueChanged);
     m_darkSli->setValue(0);
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/core/Color.h"
+#include "menus/MenuPage.h"
 #include "platform/View.h"
 
 #include <memory>
@@ -42,7 +43,7 @@ long long encode(float red, float green, float blue);
 std::optional<Color> decode(long long value);
 } // namespace BackColorSlotKey
 
-class BackgroundController : public View {
+class BackgroundController : public MenuPage {
 public:
     static constexpr double kWheelRadius = 130;
     static constexpr double kWheelCentre = 150;

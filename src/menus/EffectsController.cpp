@@ -73,7 +73,7 @@ std::optional<Point> tiltTarget(LightOrientation orientation, const Acceleration
 
 EffectsController::EffectsController(const Rect& frame, MenuPagesPaintPort* paintView, UserDefaults& defaults,
                                      Clock& clock, std::shared_ptr<MotionSource> motion)
-    : View(frame)
+    : MenuPage(frame)
     , m_paintView(paintView)
     , m_defaults(defaults)
     , m_clock(clock)
@@ -93,7 +93,7 @@ std::shared_ptr<Slider> EffectsController::reliefSlider(const Rect& tablet, cons
                                                         void (EffectsController::*action)(Slider*),
                                                         const char* caption, const Rect& captionFrame)
 {
-    auto slider = WidgetFactory::createSliderAt(m_iPhone ? phone : tablet, *this);
+    auto slider = createSliderAt(m_iPhone ? phone : tablet, this);
     slider->setValue(value);
     slider->addTarget(this, action, ControlEvent::ValueChanged);
     createTinyLabel(caption, captionFrame, this);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "paint/PaintViewProperties.h"
+#include "menus/MenuPage.h"
 #include "platform/core/Geometry.h"
 #include "platform/MotionSource.h"
 #include "platform/View.h"
@@ -43,7 +44,7 @@ enum class LightOrientation { LandscapeRight = 0, LandscapeLeft = 1, Portrait = 
 std::optional<Point> tiltTarget(LightOrientation orientation, const Acceleration& a, double lampx, double lampy,
                                 double rw);
 
-class EffectsController : public View {
+class EffectsController : public MenuPage {
 public:
     static constexpr double kStopAfter = 2.0; // seconds of re-rendering after the last kick
     static constexpr double kKickThreshold = 0.03; // squared move of the light, in wheel radii
