@@ -2,7 +2,7 @@
 
 #include "menus/MenuPagesPaintPort.h"
 #include "menus/ToolControllerMakers.h"
-#include "menus/ToolControllerPreviewStandIn.h"
+#include "menus/PreviewFundamental.h"
 #include "pen/MyControls.h"
 #include "platform/Bundle.h"
 #include "platform/Button.h"
@@ -105,14 +105,11 @@ void ToolController::buildLatticeColumn()
     m_slider2->addTarget(this, &ToolController::sliderShearAction, ControlEvent::ValueChanged);
     createLabel(localized("Pop_Conf2"), { 20, 90, 80, 20 }, this);
 
-    m_preview = View::make<ToolControllerPreviewStandIn>(Rect { 0, 120, 280, 200 });
+    m_preview = View::make<PreviewFundamental>(Rect { 0, 120, 280, 200 });
     m_preview->setBackgroundColor(std::nullopt);
     m_preview->opaque = false;
     m_preview->userInteractionEnabled = false;
-    m_preview->setSource([this] {
-        return ToolControllerPreviewStandIn::Lattice { m_master ? m_master->squeeze() : 0,
-                                                       m_master ? m_master->shear() : 0 };
-    });
+    m_preview->setMaster(m_master);
     addSubview(m_preview);
     createTinyLabel(localized("Pop_Conf3"), { 20, 250, 120, 20 }, this);
     createTinyLabel(localized("Pop_Conf4"), { 150, 250, 130, 20 }, this);

@@ -5,6 +5,7 @@
 // control writes into the master, the paint view or the user defaults.
 #pragma once
 
+#include "menus/PreviewFundamental.h"
 #include "platform/View.h"
 
 #include <memory>
@@ -16,17 +17,17 @@ class MenuPagesPaintPort;
 class MyControls;
 class Slider;
 class Switch;
-class ToolControllerPreviewStandIn;
+class PreviewFundamental;
 class UserDefaults;
 
 // What the tools page asks of the main view controller. Harmless defaults.
-class ToolControllerMaster {
+class ToolControllerMaster : public LatticePreviewSource {
 public:
     virtual ~ToolControllerMaster() = default;
     virtual bool iPhone() const { return false; }
     // The pending lattice values the sliders and the preview show.
-    virtual double shear() const { return 0; }
-    virtual double squeeze() const { return 0; }
+    double shear() const override { return 0; }
+    double squeeze() const override { return 0; }
     virtual void setShear(double) {}
     virtual void setSqueeze(double) {}
     virtual MyControls* myControls() { return nullptr; }
@@ -121,7 +122,7 @@ private:
     UserDefaults& m_defaults;
     ToolControllerMaster* m_master { nullptr };
     bool m_iPhone { false };
-    std::shared_ptr<ToolControllerPreviewStandIn> m_preview;
+    std::shared_ptr<PreviewFundamental> m_preview;
     std::shared_ptr<Slider> m_slider1;
     std::shared_ptr<Slider> m_slider2;
     std::shared_ptr<Slider> m_slider3;
