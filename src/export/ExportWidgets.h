@@ -1,7 +1,6 @@
 // The pieces the export panels are built from: the black bordered box, its
 // close cross, white labels, switches, the darker/lighter slider and the grey
-// titled button. They keep the look of the main screen's own makers, which
-// this folder cannot reach.
+// titled button, in the look of the shared widget makers.
 #pragma once
 
 #include "platform/core/Color.h"
