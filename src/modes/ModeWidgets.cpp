@@ -1,5 +1,6 @@
 #include "modes/ModeWidgets.h"
 
+#include "pen/pages/WidgetFactory.h"
 #include "platform/Image.h"
 
 namespace rodozidi::ModeWidgets {
@@ -57,17 +58,7 @@ std::shared_ptr<Button> imageButton(const std::string& image, const Rect& frame,
 
 std::shared_ptr<Button> pictureButton(const std::string& image, const Rect& at, View* parent)
 {
-    auto button = std::make_shared<Button>(Rect {}, ButtonType::Custom);
-    const Image picture = Image::named(image);
-    for (ControlStates state : { ControlState::Normal, ControlState::Highlighted, ControlState::Selected })
-        button->setBackgroundImage(picture, state);
-    button->setCornerRadius(8);
-    button->setClipsToBounds(true);
-    button->setBorderColor(Color::grey(0.6f));
-    button->setBorderWidth(2);
-    button->setFrame({ at.minX(), at.minY() + 10, picture.size().width / 2, picture.size().height / 2 });
-    addTo(button, parent);
-    return button;
+    return WidgetFactory::createButton({}, at, image, parent);
 }
 
 } // namespace rodozidi::ModeWidgets
