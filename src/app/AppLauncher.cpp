@@ -5,6 +5,7 @@
 #include "app/DeviceInputReader.h"
 #include "app/MainViewMasters.h"
 #include "app/IncomingDocuments.h"
+#include "app/MainExport.h"
 #include "app/MainViewStartup.h"
 #include "app/RatingPrompt.h"
 #include "app/RodozidiAppDelegate.h"
@@ -211,6 +212,8 @@ void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
     m_gallery = std::make_unique<GalleryController>(m_window->rootView(), *m_store, *m_slots, nullptr,
                                                     GalleryOptions { phone, c.iPhoneX, c.zoll11, c.iPadNewAir });
     c.gallery = m_gallery.get();
+    c.exportParts = std::make_unique<MainExport>(c, m_rating.get(),
+                                                 CompanionOptions { profile.iPadPro, phone, device.screenScale });
     m_incoming = std::make_unique<IncomingDocuments>(*m_slots, *m_gallery, m_window->rootView());
     m_rating->setPresentingViewController(m_controller.get());
     m_delegate->setRoot(m_masters.get());
@@ -273,8 +276,10 @@ AppLauncher::~AppLauncher()
     }
     if (m_startup)
         m_startup->geometry().attach(nullptr);
-    if (m_controller)
+    if (m_controller) {
         m_controller->gallery = nullptr;
+        m_controller->exportParts.reset();
+    }
     m_incoming.reset();
     m_gallery.reset();
     m_geometry.reset();

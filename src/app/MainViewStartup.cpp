@@ -2,6 +2,7 @@
 
 #include "app/IntroSequence.h"
 #include "app/MainCommands.h"
+#include "app/MainExport.h"
 #include "app/MainViewMasters.h"
 #include "app/MainModeHost.h"
 #include "app/OrientationLayout.h"
@@ -130,6 +131,10 @@ void MainViewStartup::wireActions()
         { "gallery", [&c](Control&) {
               if (c.gallery)
                   c.gallery->takePicture6();
+          } },
+        { "exportMenu", [&c](Control&) {
+              if (c.exportParts)
+                  c.exportParts->takePicture(c.ExportButton.lock());
           } },
         { "showGroupSwitches", [&c, button](Control& b) { c.sideBoxes->showGroupSwitches(button(b)); } },
         { "showUISwitches", [&c, button](Control& b) { c.sideBoxes->showUISwitches(button(b)); } },

@@ -22,6 +22,7 @@ class Button;
 class GalleryController;
 class IntroSequence;
 class MainCommands;
+class MainExport;
 class ModeControls;
 class ModeEngine;
 class ModeHost;
@@ -191,6 +192,8 @@ public:
     std::unique_ptr<IntroSequence> intro;
     std::unique_ptr<OrientationLayout> orientationLayout;
     std::unique_ptr<SideBoxes> sideBoxes;
+    // The export button's menu, panels and commands; null until the launcher makes them.
+    std::unique_ptr<MainExport> exportParts;
 };
 
 } // namespace rodozidi
