@@ -1,7 +1,9 @@
 #include "app/QuickAccess.h"
 
+#include "app/MainMenuPages.h"
 #include "app/OrientationLayout.h"
 #include "app/RodozidiViewController.h"
+#include "menus/PresetView.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -25,13 +27,9 @@ QuickAccess::~QuickAccess()
 
 std::shared_ptr<View> QuickAccess::makePanel()
 {
-    auto view = View::make<View>(Rect { m_c.presetViewX, m_c.presetViewY, m_c.presetViewWL, 0 });
-    view->setBackgroundColor(Color::grey(0.05f));
-    view->setBorderWidth(1);
-    view->setBorderColor(Color::grey(0.3f));
-    view->setCornerRadius(15);
-    view->setClipsToBounds(true);
-    return view;
+    m_c.presetView = PresetView::create(m_c.menuPages.get(), { m_c.presetViewX, m_c.presetViewY }, m_c.portrait);
+    m_c.presetView->applyPanelLook(false, m_c.portrait);
+    return m_c.presetView;
 }
 
 void QuickAccess::build(View& penPanel)

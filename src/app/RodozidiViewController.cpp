@@ -2,6 +2,7 @@
 
 #include "app/IntroSequence.h"
 #include "app/MainCommands.h"
+#include "app/MainMenuPages.h"
 #include "app/ToolColumnPlace.h"
 #include "modes/ModeControls.h"
 #include "modes/ModeEngine.h"
