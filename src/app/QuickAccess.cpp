@@ -29,6 +29,8 @@ std::shared_ptr<View> QuickAccess::makePanel()
 {
     m_c.presetView = PresetView::create(m_c.menuPages.get(), { m_c.presetViewX, m_c.presetViewY }, m_c.portrait);
     m_c.presetView->applyPanelLook(false, m_c.portrait);
+    // Closed, the panel's buttons are clipped away; hidden, they take no touches either.
+    m_c.presetView->setHidden(true);
     return m_c.presetView;
 }
 
@@ -77,6 +79,8 @@ void QuickAccess::togglePresetView(Button* sender)
                                               AffineTransform::makeRotation(std::numbers::pi))
                                         : AffineTransform {};
     m_c.presetViewShowing = open;
+    if (panel && open)
+        panel->setHidden(false);
     animate(0.6, [this, frame, turned, sender] {
         if (panel)
             panel->setFrame(frame);
@@ -86,6 +90,10 @@ void QuickAccess::togglePresetView(Button* sender)
             sender->setTransform(turned);
         if (auto colours = m_c.colorSwitch.lock())
             colours->setAlpha(m_c.presetViewShowing && !m_c.proActive ? 0 : 1);
+    }, [this](bool) {
+        // Reopened meanwhile: stays shown.
+        if (panel && !m_c.presetViewShowing)
+            panel->setHidden(true);
     });
 }
 

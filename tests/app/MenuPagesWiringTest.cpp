@@ -91,6 +91,7 @@ TEST_F(MainScreenTest, TheQuickAccessButtonOpensThePresetsAndAPenPresetChangesTh
     ASSERT_TRUE(presets);
     EXPECT_EQ(c().quickAccess->panel, presets);
     EXPECT_EQ(presets->master, c().menuPages.get());
+    EXPECT_TRUE(presets->isHidden()) << "closed, its clipped buttons take no touches";
     const QImage closed = a.window().renderFrame();
 
     c().presetViewButton->sendActionsForControlEvents(ControlEvent::TouchUpInside);
@@ -137,6 +138,11 @@ TEST_F(MainScreenTest, TheQuickAccessButtonOpensThePresetsAndAPenPresetChangesTh
         EXPECT_NEAR(slider->value(), s.value, 1e-5);
     }
     EXPECT_TRUE(a.window().renderFrame().save(QString::fromStdString(mainScreenshot("presets-pen-chosen.png"))));
+
+    c().presetViewButton->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    advance(0.8);
+    EXPECT_FALSE(c().presetViewShowing);
+    EXPECT_TRUE(presets->isHidden());
 }
 
 } // namespace
