@@ -5,6 +5,7 @@
 #include "app/RodozidiViewController.h"
 #include "app/SideBoxes.h"
 #include "app/WidgetMakers.h"
+#include "menus/BackgroundController.h"
 #include "modes/ModeControls.h"
 #include "menus/MyMenuContainer.h"
 #include "paint/render/PaintViewEngine.h"
@@ -61,6 +62,25 @@ bool MainViewMasters::proActive() const { return m_c.proActive; }
 bool MainViewMasters::presetViewShowing() const { return m_c.presetViewShowing; }
 int MainViewMasters::nibType() const { return m_c.nibType; }
 MyControls* MainViewMasters::myControls() { return m_c.myControls; }
+
+std::optional<Color> MainViewMasters::backPageColor() const
+{
+    if (!m_c.backControl)
+        return std::nullopt;
+    return m_c.backControl->color();
+}
+
+void MainViewMasters::setBackPageColor(float red, float green, float blue)
+{
+    if (m_c.backControl)
+        m_c.backControl->setRed(red, green, blue);
+}
+
+void MainViewMasters::setBackPagePattern(int code)
+{
+    if (m_c.backControl)
+        m_c.backControl->setPattern(code);
+}
 
 void MainViewMasters::emptyTrashSymbol()
 {

@@ -38,6 +38,10 @@ public:
     bool reallyEgg() const override;
     void emptyTrashSymbol() override;
     void communicateLayer() override {}
+    // The background page holds the page colour and paper once it exists.
+    std::optional<Color> backPageColor() const override;
+    void setBackPageColor(float red, float green, float blue) override;
+    void setBackPagePattern(int code) override;
 
     // --- StrokeInputMaster
     MyControls* myControls() override;

@@ -3,6 +3,7 @@
 #include "app/IntroSequence.h"
 #include "app/MainCommands.h"
 #include "app/MainExport.h"
+#include "app/MainMenuPages.h"
 #include "app/MainViewMasters.h"
 #include "app/MainModeHost.h"
 #include "app/OrientationLayout.h"
@@ -220,6 +221,8 @@ void MainViewStartup::buildMenu()
     menu->setColorMenu(m_pages.colorMenu);
     menu->setPenMenu(m_pages.dynamicPen);
     menu->setBrushMenu(m_pages.brushMenu);
+    c.menuPages = std::make_unique<MainMenuPages>(c, m_p.masters);
+    c.menuPages->install(*menu);
     for (int tab : { MenuTabColor, MenuTabPen, MenuTabBack, MenuTabEffects, MenuTabTools, MenuTabBrush })
         menu->installPage(tab, menu->page(tab));
     if (m_pages.dynamicPen && m_pages.dynamicPen->dynArrow())

@@ -1,7 +1,9 @@
 #include "app/QuickAccess.h"
 
+#include "app/MainMenuPages.h"
 #include "app/OrientationLayout.h"
 #include "app/RodozidiViewController.h"
+#include "menus/PresetView.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -25,13 +27,11 @@ QuickAccess::~QuickAccess()
 
 std::shared_ptr<View> QuickAccess::makePanel()
 {
-    auto view = View::make<View>(Rect { m_c.presetViewX, m_c.presetViewY, m_c.presetViewWL, 0 });
-    view->setBackgroundColor(Color::grey(0.05f));
-    view->setBorderWidth(1);
-    view->setBorderColor(Color::grey(0.3f));
-    view->setCornerRadius(15);
-    view->setClipsToBounds(true);
-    return view;
+    m_c.presetView = PresetView::create(m_c.menuPages.get(), { m_c.presetViewX, m_c.presetViewY }, m_c.portrait);
+    m_c.presetView->applyPanelLook(false, m_c.portrait);
+    // Closed, the panel's buttons are clipped away; hidden, they take no touches either.
+    m_c.presetView->setHidden(true);
+    return m_c.presetView;
 }
 
 void QuickAccess::build(View& penPanel)
@@ -79,6 +79,8 @@ void QuickAccess::togglePresetView(Button* sender)
                                               AffineTransform::makeRotation(std::numbers::pi))
                                         : AffineTransform {};
     m_c.presetViewShowing = open;
+    if (panel && open)
+        panel->setHidden(false);
     animate(0.6, [this, frame, turned, sender] {
         if (panel)
             panel->setFrame(frame);
@@ -88,6 +90,10 @@ void QuickAccess::togglePresetView(Button* sender)
             sender->setTransform(turned);
         if (auto colours = m_c.colorSwitch.lock())
             colours->setAlpha(m_c.presetViewShowing && !m_c.proActive ? 0 : 1);
+    }, [this](bool) {
+        // Reopened meanwhile: stays shown.
+        if (panel && !m_c.presetViewShowing)
+            panel->setHidden(true);
     });
 }
 

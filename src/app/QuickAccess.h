@@ -1,7 +1,6 @@
 // The tablet's quick-access button and its preset panel: the button opens
 // and closes the panel and, from the third launch until it is first used,
-// pulses to be noticed. The panel's content is the preset view; until it is
-// plugged in, makePanel gives an empty frame.
+// pulses to be noticed. The panel is the preset view.
 #pragma once
 
 #include <memory>

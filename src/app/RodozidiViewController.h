@@ -23,6 +23,7 @@ class GalleryController;
 class IntroSequence;
 class MainCommands;
 class MainExport;
+class MainMenuPages;
 class ModeControls;
 class ModeEngine;
 class ModeHost;
@@ -185,6 +186,8 @@ public:
     // The dimmed copy of the screen that covers it in portrait until the next landscape switch.
     std::shared_ptr<View> portraitBlocker;
     std::unique_ptr<QuickAccess> quickAccess;
+    // The tool menu's tools, background and effects pages; the presets panel's host.
+    std::unique_ptr<MainMenuPages> menuPages;
     std::unique_ptr<MainCommands> commands;
     // The gallery screen the launcher made; null until then.
     GalleryController* gallery { nullptr };
