@@ -2,7 +2,7 @@
 
 #include "app/IntroSequence.h"
 #include "app/MainCommands.h"
-#include "app/ToolColumnPlace.h"
+#include "app/MainToolColumn.h"
 #include "modes/ModeControls.h"
 #include "modes/ModeEngine.h"
 #include "modes/ModeHost.h"
