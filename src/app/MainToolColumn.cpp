@@ -178,8 +178,17 @@ View* MainToolColumn::colorSwitch() { return m_c.colorSwitch.lock().get(); }
 View* MainToolColumn::questionmark() { return m_c.questionmark.lock().get(); }
 View* MainToolColumn::uiBox() { return m_c.uiBox.lock().get(); }
 View* MainToolColumn::switchBox() { return m_c.switchBox.lock().get(); }
-Rect MainToolColumn::uiBoxFrame() { return m_c.uiBoxR1; }
-Rect MainToolColumn::switchBoxFrame() { return m_c.switchBoxR1; }
+namespace {
+// The raised form of a box where it stands now: open or closed, it stays put sideways.
+Rect raised(const std::weak_ptr<View>& box, const Rect& raisedForm)
+{
+    auto b = box.lock();
+    return b ? Rect { b->frame().origin.x, raisedForm.origin.y, raisedForm.size.width, raisedForm.size.height } : raisedForm;
+}
+} // namespace
+
+Rect MainToolColumn::uiBoxFrame() { return raised(m_c.uiBox, m_c.uiBoxR1); }
+Rect MainToolColumn::switchBoxFrame() { return raised(m_c.switchBox, m_c.switchBoxR1); }
 ModeControls* MainToolColumn::modeControls() { return m_c.modeControls.get(); }
 bool MainToolColumn::portrait() const { return m_c.portrait; }
 bool MainToolColumn::presetViewShowing() const { return m_c.presetViewShowing; }

@@ -119,10 +119,15 @@ TEST_F(MainToolColumnTest, ScreenshotsWithTheColumnOpen)
         const QImage after = a.window().renderFrame().convertToFormat(QImage::Format_RGB32);
         EXPECT_GT(changedPixels(before, after, 0), 1000) << "the tools appear";
         if (shot.layout == AppLauncher::Layout::Phone) {
+            // The tools sit in the side boxes: open both to see them.
+            c().symBut.lock()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+            c().controlsBut.lock()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+            advance(1.5);
             EXPECT_TRUE(c().toolColumn->column().phonePanel().buttonsAdded());
             EXPECT_EQ(c().toolColumn->buttons().sphere->superview(), c().switchBox.lock().get());
         }
-        EXPECT_TRUE(after.save(QString::fromStdString(mainScreenshot(std::string("tool-column-open-") + shot.name + ".png"))));
+        const QImage shown = a.window().renderFrame();
+        EXPECT_TRUE(shown.save(QString::fromStdString(mainScreenshot(std::string("tool-column-open-") + shot.name + ".png"))));
         app.reset();
     }
 }
