@@ -5,6 +5,7 @@
 #include "app/DeviceInputReader.h"
 #include "app/MainViewMasters.h"
 #include "app/IncomingDocuments.h"
+#include "app/MainToolColumn.h"
 #include "app/MainViewStartup.h"
 #include "app/RatingPrompt.h"
 #include "app/RodozidiAppDelegate.h"
@@ -12,6 +13,7 @@
 #include "app/StartupSettings.h"
 #include "app/WallClock.h"
 #include "app/WidgetMakers.h"
+#include "modes/PaintViewModeEngine.h"
 #include "paint/document/DocumentJournal.h"
 #include "paint/document/SlotStore.h"
 #include "paint/gallery/GalleryController.h"
@@ -207,6 +209,11 @@ void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
         MainViewStartup::Parts { c, *m_window, *m_controls, *m_pen, *m_masters, m_touchView });
     m_startup->geometry().attach(m_geometry.get());
     m_startup->viewDidLoad();
+    // Geometry mode's end deselects the column's geometry button.
+    if (auto* modes = dynamic_cast<PaintViewModeEngine*>(c.modeEngine.get()))
+        modes->attachGeometryMode(m_geometry.get());
+    if (m_geometry && c.toolColumn)
+        m_geometry->setMaster(c.toolColumn.get());
     m_slots = std::make_unique<SlotStore>(defaults, std::string {}, SlotStoreOptions { phone, device.screenScale });
     m_gallery = std::make_unique<GalleryController>(m_window->rootView(), *m_store, *m_slots, nullptr,
                                                     GalleryOptions { phone, c.iPhoneX, c.zoll11, c.iPadNewAir });
@@ -273,6 +280,8 @@ AppLauncher::~AppLauncher()
     }
     if (m_startup)
         m_startup->geometry().attach(nullptr);
+    if (m_geometry)
+        m_geometry->setMaster(nullptr);
     if (m_controller)
         m_controller->gallery = nullptr;
     m_incoming.reset();
