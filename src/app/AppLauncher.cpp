@@ -6,6 +6,7 @@
 #include "app/MainViewMasters.h"
 #include "app/IncomingDocuments.h"
 #include "app/MainExport.h"
+#include "app/MainToolColumn.h"
 #include "app/MainViewStartup.h"
 #include "app/RatingPrompt.h"
 #include "app/RodozidiAppDelegate.h"
@@ -13,6 +14,7 @@
 #include "app/StartupSettings.h"
 #include "app/WallClock.h"
 #include "app/WidgetMakers.h"
+#include "modes/PaintViewModeEngine.h"
 #include "paint/document/DocumentJournal.h"
 #include "paint/document/SlotStore.h"
 #include "paint/gallery/GalleryController.h"
@@ -208,6 +210,11 @@ void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
         MainViewStartup::Parts { c, *m_window, *m_controls, *m_pen, *m_masters, m_touchView });
     m_startup->geometry().attach(m_geometry.get());
     m_startup->viewDidLoad();
+    // Geometry mode's end deselects the column's geometry button.
+    if (auto* modes = dynamic_cast<PaintViewModeEngine*>(c.modeEngine.get()))
+        modes->attachGeometryMode(m_geometry.get());
+    if (m_geometry && c.toolColumn)
+        m_geometry->setMaster(c.toolColumn.get());
     m_slots = std::make_unique<SlotStore>(defaults, std::string {}, SlotStoreOptions { phone, device.screenScale });
     m_gallery = std::make_unique<GalleryController>(m_window->rootView(), *m_store, *m_slots, nullptr,
                                                     GalleryOptions { phone, c.iPhoneX, c.zoll11, c.iPadNewAir });
@@ -276,6 +283,8 @@ AppLauncher::~AppLauncher()
     }
     if (m_startup)
         m_startup->geometry().attach(nullptr);
+    if (m_geometry)
+        m_geometry->setMaster(nullptr);
     if (m_controller) {
         m_controller->gallery = nullptr;
         m_controller->exportParts.reset();

@@ -1,7 +1,7 @@
 #include "app/MainCommands.h"
 
 #include "app/GeometryModeStandIn.h"
-#include "app/ToolColumnPlace.h"
+#include "app/MainToolColumn.h"
 #include "app/RodozidiViewController.h"
 #include "menus/MyMenuContainer.h"
 #include "paint/render/PaintViewEngine.h"
@@ -120,13 +120,16 @@ void MainCommands::colors()
         m_c.menuContainer->colorPressed();
 }
 
-bool MainCommands::eraseMode() const { return m_c.toolColumn && m_c.toolColumn->eraser && m_c.toolColumn->eraser->isSelected(); }
+bool MainCommands::eraseMode() const
+{
+    return m_c.toolColumn && m_c.toolColumn->buttons().eraser && m_c.toolColumn->buttons().eraser->isSelected();
+}
 
 void MainCommands::eraseModeOff()
 {
-    if (!m_c.toolColumn || !m_c.toolColumn->eraser)
+    if (!m_c.toolColumn || !m_c.toolColumn->buttons().eraser)
         return;
-    Button& eraser = *m_c.toolColumn->eraser;
+    Button& eraser = *m_c.toolColumn->buttons().eraser;
     eraser.setSelected(false);
     eraser.setAlpha(0.5);
     eraser.setNeedsDisplay();
@@ -136,14 +139,8 @@ void MainCommands::eraseModeOff()
 
 void MainCommands::rotateLayers()
 {
-    if (!m_c.toolColumn)
-        return;
-    const auto& layers = m_c.toolColumn->layerButtons;
-    for (std::size_t i = 0; i < layers.size(); ++i)
-        if (layers[i] && layers[i]->isSelected()) {
-            m_c.toolColumn->selectLayer(static_cast<int>((i + 1) % layers.size()) + 1);
-            return;
-        }
+    if (m_c.toolColumn)
+        m_c.toolColumn->rotateLayerChoice();
 }
 
 void MainCommands::setBackColor(const Color& colour)

@@ -2,7 +2,6 @@
 
 #include "app/RatingPrompt.h"
 #include "app/RodozidiViewController.h"
-#include "app/ToolColumnPlace.h"
 #include "export/CompanionHandoff.h"
 #include "export/EggExportPanel.h"
 #include "export/ExportCommands.h"
@@ -79,7 +78,7 @@ public:
     }
     bool eggSelected() override
     {
-        return m_c.toolColumn && m_c.toolColumn->EggButton && m_c.toolColumn->EggButton->isSelected();
+        return m_c.modeControls && m_c.modeControls->reallyEgg();
     }
     void specialForEggs() override
     {

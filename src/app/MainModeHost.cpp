@@ -2,7 +2,7 @@
 
 #include "app/OrientationLayout.h"
 #include "app/RodozidiViewController.h"
-#include "app/ToolColumnPlace.h"
+#include "app/MainToolColumn.h"
 #include "paint/render/PaintViewEngine.h"
 #include "platform/Button.h"
 #include "platform/Slider.h"
@@ -51,21 +51,21 @@ bool MainModeHost::sphereActive() const { return m_c.sphereActive; }
 
 bool MainModeHost::sphereSelected() const
 {
-    return m_c.toolColumn && m_c.toolColumn->SphereButton && m_c.toolColumn->SphereButton->isSelected();
+    return m_c.toolColumn && m_c.toolColumn->buttons().sphere && m_c.toolColumn->buttons().sphere->isSelected();
 }
 
 bool MainModeHost::eggSelected() const
 {
-    return m_c.toolColumn && m_c.toolColumn->EggButton && m_c.toolColumn->EggButton->isSelected();
+    return m_c.toolColumn && m_c.toolColumn->buttons().egg && m_c.toolColumn->buttons().egg->isSelected();
 }
 
 void MainModeHost::rosetteCoversEggButtons(bool covered)
 {
     if (!m_c.toolColumn)
         return;
-    if (const auto& egg = m_c.toolColumn->EggButton)
+    if (const auto& egg = m_c.toolColumn->buttons().egg)
         egg->setAlpha(covered ? 0 : 1);
-    if (const auto& grid = m_c.toolColumn->EggGridButton; grid && covered)
+    if (const auto& grid = m_c.toolColumn->buttons().eggGrid; grid && covered)
         grid->setAlpha(0);
 }
 

@@ -11,7 +11,7 @@
 #include "app/QuickAccess.h"
 #include "app/RodozidiViewController.h"
 #include "app/SideBoxes.h"
-#include "app/ToolColumnPlace.h"
+#include "app/MainToolColumn.h"
 #include "app/WidgetMakers.h"
 #include "modes/GroupAvailability.h"
 #include "modes/ModeControls.h"
@@ -140,11 +140,11 @@ void MainViewStartup::wireActions()
         { "showGroupSwitches", [&c, button](Control& b) { c.sideBoxes->showGroupSwitches(button(b)); } },
         { "showUISwitches", [&c, button](Control& b) { c.sideBoxes->showUISwitches(button(b)); } },
         { "proButton", [&c, button](Control& b) {
-              if (!c.toolColumn || c.commands->inStroke())
+              Button* pro = button(b);
+              if (!c.toolColumn || !pro || c.commands->inStroke())
                   return;
-              c.toolColumn->showProMenu(!c.proActive);
-              if (Button* pro = button(b))
-                  pro->setSelected(c.proActive);
+              c.toolColumn->column().showPro(pro);
+              c.proActive = pro->isSelected();
               animate(0.3, [&c] {
                   if (c.portrait)
                       c.orientationLayout->setRestPortrait();
@@ -297,15 +297,12 @@ void MainViewStartup::tabletTools()
     auto wrapper = c.noRotateWrapper.lock();
     if (!panel || !wrapper)
         return;
-    c.toolColumn->prepareProMenu(*wrapper, { 676, 40, 44, 640 }, c.modeControls.get());
-    if (auto home = c.HomeButton.lock()) {
+    c.toolColumn->prepareTablet();
+    View* column = c.toolColumn->columnView();
+    if (auto home = c.HomeButton.lock(); home && column) {
         home->removeFromSuperview();
-        home->setFrame({ 2, 60, 40, 40 });
-        c.toolColumn->toolColumn->addSubview(home);
-    }
-    if (c.toolColumn->eraser) {
-        c.toolColumn->eraser->setFrame({ 28, 656, 45, 45 });
-        panel->addSubview(c.toolColumn->eraser);
+        home->setFrame({ 5, 15, 40, 40 });
+        column->addSubview(home);
     }
     if (auto q = c.questionmark.lock())
         q->removeFromSuperview();
@@ -323,8 +320,10 @@ void MainViewStartup::tabletTools()
     c.layerButton->addAction([&c](Control&) { c.toolColumn->rotateLayerChoice(); }, ControlEvent::TouchUpInside);
     panel->addSubview(c.layerButton);
     panel->bringSubviewToFront(c.layerButton);
-    if (c.geo)
-        c.toolColumn->toolColumn->addSubview(c.geo);
+    if (c.geo && column) {
+        c.geo->setFrame({ 5, 340, 40, 40 });
+        column->addSubview(c.geo);
+    }
 }
 
 void MainViewStartup::initialOrientation()
@@ -358,7 +357,7 @@ std::pair<std::shared_ptr<View>, std::shared_ptr<View>> MainViewStartup::buildFr
     C& c = m_p.controller;
     const bool phone = c.iPhone;
     std::shared_ptr<View> root = c.view();
-    c.toolColumn = std::make_unique<ToolColumnPlace>(c);
+    c.toolColumn = std::make_unique<MainToolColumn>(c);
     c.commands = std::make_unique<MainCommands>(c, m_geometry);
     c.penSliders = std::make_unique<PenSliders>(c, m_p.pen, m_geometry);
     c.orientationLayout = std::make_unique<OrientationLayout>(c);
@@ -440,6 +439,8 @@ void MainViewStartup::viewDidLoad()
     }
     if (!phone)
         tabletTools();
+    else
+        c.toolColumn->preparePhonePanel();
     if (panel && c.previewBox)
         wrapper->bringSubviewToFront(panel);
     if (c.previewBox)

@@ -1,6 +1,6 @@
 #include "app/ModeButtonPanels.h"
 
-#include "app/ToolColumnPlace.h"
+#include "app/MainToolColumn.h"
 #include "app/RodozidiViewController.h"
 #include "app/WidgetMakers.h"
 #include "paint/render/PaintViewEngine.h"

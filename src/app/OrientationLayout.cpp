@@ -1,7 +1,7 @@
 #include "app/OrientationLayout.h"
 
 #include "app/QuickAccess.h"
-#include "app/ToolColumnPlace.h"
+#include "app/MainToolColumn.h"
 #include "modes/ModeControls.h"
 #include "app/RodozidiViewController.h"
 #include "menus/MyMenuContainer.h"
@@ -153,14 +153,13 @@ void OrientationLayout::setLandscapePosition()
 
 void OrientationLayout::setRestPortrait()
 {
-    ToolColumnPlace* modes = m_c.toolColumn.get();
+    MainToolColumn* modes = m_c.toolColumn.get();
     // The loose buttons line up under the group buttons and the sliders: the
     // rosette switch beside the rosette panel's slider, the others in one row
     // along the bottom edge, left of the colours.
     if (modes) {
-        placeShared(modes->EggButton, RT(0, -40));
-        placeShared(modes->EggGridButton, RT(50, 10));
-        placeShared(modes->eraser, RT(213.5, 63.5));
+        placeShared(modes->buttons().egg, RT(0, -40));
+        placeShared(modes->buttons().eggGrid, RT(50, 10));
     }
     placeShared(m_c.layerButton, RT(112.5, 23));
     place(m_c.UndoButton, RT(216, -77));
@@ -195,13 +194,13 @@ void OrientationLayout::setRestPortrait()
 
 void OrientationLayout::setRestLandscape()
 {
-    ToolColumnPlace* modes = m_c.toolColumn.get();
+    MainToolColumn* modes = m_c.toolColumn.get();
     for (const auto* outlet : { &m_c.proButton, &m_c.HomeButton, &m_c.glowButton, &m_c.ExportButton, &m_c.questionmark,
                                 &m_c.rosetteSwitch, &m_c.tipButton, &m_c.UndoButton, &m_c.RedoButton, &m_c.TrashButton,
                                 &m_c.GearButton, &m_c.symmetriesButton, &m_c.saveLoadDeleteButton })
         place(*outlet, AffineTransform {});
     if (modes)
-        for (const auto& b : { modes->EggButton, modes->EggGridButton, modes->eraser })
+        for (const auto& b : { modes->buttons().egg, modes->buttons().eggGrid })
             placeShared(b, AffineTransform {});
     placeShared(m_c.geo, AffineTransform {});
     placeShared(m_c.layerButton, AffineTransform {});

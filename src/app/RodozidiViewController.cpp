@@ -4,7 +4,7 @@
 #include "app/MainCommands.h"
 #include "app/MainExport.h"
 #include "app/MainMenuPages.h"
-#include "app/ToolColumnPlace.h"
+#include "app/MainToolColumn.h"
 #include "modes/ModeControls.h"
 #include "modes/ModeEngine.h"
 #include "modes/ModeHost.h"

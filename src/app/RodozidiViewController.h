@@ -42,7 +42,7 @@ class PresetView;
 class Slider;
 class StrokePreview;
 class TextView;
-class ToolColumnPlace;
+class MainToolColumn;
 
 // The start-up's flags (StartupFlags: special access, engine, dated switches,
 // the egg view's state) and the device-class flags (StartupDeviceFlags: iPad,
@@ -169,8 +169,8 @@ public:
     std::unique_ptr<ModeControls> modeControls;
     // Lets go of the engine's port, then of the mode controls.
     void releaseModeControls();
-    // The tool column's place; the tool column's own step replaces it.
-    std::unique_ptr<ToolColumnPlace> toolColumn;
+    // The tool column (tablets) or the phone's tool panel, and its host.
+    std::unique_ptr<MainToolColumn> toolColumn;
     bool portrait { false };
     double iPhoneXShift { 0 };
     // The phone side boxes' start frames and their raised forms.

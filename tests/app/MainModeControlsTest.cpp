@@ -3,7 +3,7 @@
 // controls, though the load blocks input.
 #include "MainScreenFixture.h"
 
-#include "app/ToolColumnPlace.h"
+#include "app/MainToolColumn.h"
 #include "modes/GroupAvailability.h"
 #include "modes/ModeControls.h"
 #include "paint/render/PaintViewEngine.h"
@@ -105,7 +105,9 @@ TEST_P(LoadedDocument, ShowsItsControls)
     }
     if (d.disc) {
         EXPECT_TRUE(c().proActive) << "the tool column with the disc's buttons opens";
-        EXPECT_EQ(c().toolColumn->toolColumn->alpha(), 1);
+        ToolColumn& column = c().toolColumn->column();
+        EXPECT_EQ(c().toolColumn->columnView()->alpha(), 1);
+        EXPECT_NEAR(c().toolColumn->columnView()->transform().tx, column.columnShown().tx, 1e-9) << "slid in";
         EXPECT_EQ(a.paintView().properties().hypVar, d.variant);
     }
     const QImage shot = a.window().renderFrame();

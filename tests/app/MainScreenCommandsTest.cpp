@@ -6,7 +6,7 @@
 #include "app/MainCommands.h"
 #include "app/ModeButtonPanels.h"
 #include "app/MainViewStartup.h"
-#include "app/ToolColumnPlace.h"
+#include "app/MainToolColumn.h"
 #include "modes/ModeControls.h"
 #include "app/OrientationLayout.h"
 #include "app/PenSliders.h"
@@ -155,16 +155,16 @@ TEST_F(MainScreenTest, UndoRedoGlowAndSymmetriesRefuseDuringAStrokeOrABlock)
 TEST_F(MainScreenTest, RotateLayersCyclesOneTwoThree)
 {
     AppLauncher& a = launchAndSettle();
-    ToolColumnPlace& modes = *c().toolColumn;
-    EXPECT_TRUE(modes.layerButtons[0]->isSelected());
+    const auto& layers = c().toolColumn->buttons().layers;
+    EXPECT_TRUE(layers[0]->isSelected()) << "the column shows the paint view's layer";
     const int expected[] = { 1, 2, 0, 1 };
     for (int step : expected) {
         c().commands->rotateLayers();
         EXPECT_EQ(a.paintView().layerNumber(), step);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(modes.layerButtons[std::size_t(i)]->isSelected(), i == step);
+            EXPECT_EQ(layers[std::size_t(i)]->isSelected(), i == step);
     }
-    for (auto& b : modes.layerButtons)
+    for (auto& b : layers)
         b->setSelected(false);
     c().commands->rotateLayers();
     EXPECT_EQ(a.paintView().layerNumber(), 1) << "none selected: nothing happens";
@@ -201,7 +201,7 @@ TEST_P(AppliedDocument, ControlsFollowTheDocument)
     EXPECT_EQ(a.paintView().symmetry().group, d.group);
     EXPECT_EQ(a.controls().selectedGroup, d.group);
     const int switchGroup = d.group == 20 ? 11 : d.group;
-    EXPECT_TRUE(c().toolColumn->layerButtons[0]);
+    EXPECT_TRUE(c().toolColumn->buttons().layers[0]);
     EXPECT_TRUE(c().p4gSwitch.lock()->isSelected() == (switchGroup == 11));
     if (d.rosette) {
         EXPECT_EQ(modes.rosetteOrderSlider()->value(), d.order);
@@ -248,7 +248,8 @@ TEST_F(MainScreenTest, PortraitAndBackMovesTheControlsToTheirTables)
     EXPECT_TRUE(near(c().UndoButton.lock()->transform(), portraitT(216, -77)));
     EXPECT_TRUE(near(c().SliderGroup.lock()->transform(), portraitT(0, 260)));
     EXPECT_TRUE(near(c().SymmetryButtons.lock()->transform(), portraitT(0, 265)));
-    EXPECT_TRUE(near(c().toolColumn->eraser->transform(), portraitT(213.5, 63.5)));
+    EXPECT_TRUE(near(c().toolColumn->buttons().eraser->transform(), AffineTransform::makeRotation(-kPi / 2)))
+        << "the column's buttons stand upright";
     // Upside down is the same layout.
     layout.orientationChanged(DeviceOrientation::PortraitUpsideDown);
     advance(1.1);

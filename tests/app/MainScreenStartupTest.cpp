@@ -4,7 +4,7 @@
 
 #include "app/IntroSequence.h"
 #include "app/MainViewStartup.h"
-#include "app/ToolColumnPlace.h"
+#include "app/MainToolColumn.h"
 #include "modes/ModeControls.h"
 #include "platform/Button.h"
 #include "paint/render/PaintViewEngine.h"

@@ -1,0 +1,224 @@
+#include "app/MainToolColumn.h"
+
+#include "app/OrientationLayout.h"
+#include "app/RodozidiViewController.h"
+#include "modes/GeometryButtons.h"
+#include "modes/LocalSymmetryPanel.h"
+#include "modes/ModeControls.h"
+#include "modes/PenToolCommands.h"
+#include "modes/SphereMode.h"
+#include "paint/render/PaintViewEngine.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+
+namespace rodozidi {
+
+namespace {
+
+ToolColumnDevice deviceOf(const RodozidiViewController& c)
+{
+    return ToolColumnDevice { c.iPhone, c.noHomeButton, c.zoll11, c.eggs };
+}
+
+void select(const std::shared_ptr<Button>& button, bool on)
+{
+    if (!button)
+        return;
+    button->setSelected(on);
+    button->setAlpha(on ? 1 : 0.5);
+}
+
+} // namespace
+
+MainToolColumn::MainToolColumn(RodozidiViewController& controller)
+    : m_c(controller), m_column(std::make_unique<ToolColumn>(*this, deviceOf(controller)))
+{
+}
+
+void MainToolColumn::prepareTablet()
+{
+    m_column->prepareProMenu();
+    const int layer = m_c.myPaintView ? m_c.myPaintView->layerNumber() + 1 : 1;
+    for (int i = 0; i < 3; ++i)
+        select(buttons().layers[std::size_t(i)], i + 1 == layer);
+    if (m_c.layerButton)
+        m_c.layerButton->setImage(Image::named("Layer" + std::to_string(layer) + "B.png"), ControlState::Normal);
+}
+
+void MainToolColumn::preparePhonePanel()
+{
+    if (m_c.modeControls && !buttons().localSymmetry)
+        buttons().localSymmetry = m_c.modeControls->localSymmetry().makeLocalSymmetryButton(nullptr, { 180, 215, 40, 40 });
+}
+
+void MainToolColumn::showProMenu(bool show)
+{
+    if (show)
+        m_column->showProMenu(true);
+    else
+        m_column->hidePro();
+    m_c.proActive = show;
+}
+
+void MainToolColumn::selectLayer(int n)
+{
+    if (n < 1 || n > 3 || inStroke())
+        return;
+    for (int i = 0; i < 3; ++i)
+        select(buttons().layers[std::size_t(i)], i + 1 == n);
+    if (m_c.myPaintView)
+        m_c.myPaintView->setLayer(n - 1);
+    if (m_c.layerButton)
+        m_c.layerButton->setImage(Image::named("Layer" + std::to_string(n) + "B.png"), ControlState::Normal);
+}
+
+void MainToolColumn::rotateLayerChoice()
+{
+    const auto& layers = buttons().layers;
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        if (layers[i] && layers[i]->isSelected()) {
+            selectLayer(int((i + 1) % layers.size()) + 1);
+            return;
+        }
+}
+
+void MainToolColumn::toggleEraser()
+{
+    const auto& eraser = buttons().eraser;
+    if (!eraser || inStroke())
+        return;
+    select(eraser, !eraser->isSelected());
+    if (m_c.myPaintView)
+        m_c.myPaintView->properties().eraseMode = eraser->isSelected();
+}
+
+void MainToolColumn::showSphereView(int sphereType, int /*group: the engine keeps its own*/)
+{
+    m_c.sphereActive = true;
+    if (m_c.myPaintView) {
+        m_c.myPaintView->properties().sphereType = sphereType;
+        m_c.myPaintView->properties().showSphere = true;
+    }
+    select(buttons().sphere, !m_c.reallyEgg);
+    if (m_c.reallyEgg) {
+        select(buttons().egg, true);
+        m_c.eggActive = true;
+    }
+}
+
+void MainToolColumn::clearViewModes()
+{
+    m_c.sphereActive = false;
+    m_c.eggActive = false;
+    select(buttons().sphere, false);
+    select(buttons().egg, false);
+    if (const auto& grid = buttons().eggGrid)
+        grid->setAlpha(0);
+}
+
+void MainToolColumn::syncSphereButtons()
+{
+    if (!m_c.modeControls)
+        return;
+    SphereMode& sphere = m_c.modeControls->sphereMode();
+    m_c.sphereActive = sphere.sphereActive();
+    m_c.eggActive = sphere.eggActive();
+    select(buttons().sphere, sphere.sphereActive() && !sphere.eggActive());
+    select(buttons().egg, sphere.eggActive());
+    if (const auto& grid = buttons().eggGrid)
+        grid->setAlpha(sphere.eggActive() ? 1 : 0);
+}
+
+void MainToolColumn::selectBrush(int slot)
+{
+    if (!m_c.modeControls || inStroke())
+        return;
+    m_c.modeControls->penTools().brush(slot);
+    for (int i = 0; i < 2; ++i)
+        select(buttons().brushes[std::size_t(i)], i + 1 == slot);
+    select(buttons().brushes[2], false);
+}
+
+void MainToolColumn::toolAction(ToolAction action)
+{
+    ModeControls* modes = m_c.modeControls.get();
+    switch (action) {
+    case ToolAction::Eraser: return toggleEraser();
+    case ToolAction::Layer1: return selectLayer(1);
+    case ToolAction::Layer2: return m_c.iPhone ? rotateLayerChoice() : selectLayer(2);
+    case ToolAction::Layer3: return selectLayer(3);
+    case ToolAction::Brush1: return selectBrush(1);
+    case ToolAction::Brush2: return selectBrush(2);
+    default: break;
+    }
+    if (!modes)
+        return;
+    switch (action) {
+    case ToolAction::Sphere: modes->sphereMode().sphere(); break;
+    case ToolAction::Egg: modes->sphereMode().egg(); break;
+    case ToolAction::EggGrid: modes->sphereMode().eggGrid(); break;
+    case ToolAction::Grid: modes->geometryButtons().activateGrid(); break;
+    case ToolAction::LocalSymmetry:
+        if (m_c.iPhone)
+            modes->localSymmetry().activateLocalSymiP();
+        else
+            modes->localSymmetry().activateLocalSym();
+        select(buttons().localSymmetry, modes->localSymmetry().isOn());
+        return;
+    default: return;
+    }
+    syncSphereButtons();
+}
+
+// --- ToolColumnHost
+
+View* MainToolColumn::controlsView() { return m_c.controlsPanel.lock().get(); }
+View* MainToolColumn::rootView() { return m_c.view().get(); }
+View* MainToolColumn::colorSwitch() { return m_c.colorSwitch.lock().get(); }
+View* MainToolColumn::questionmark() { return m_c.questionmark.lock().get(); }
+View* MainToolColumn::uiBox() { return m_c.uiBox.lock().get(); }
+View* MainToolColumn::switchBox() { return m_c.switchBox.lock().get(); }
+namespace {
+// The raised form of a box where it stands now: open or closed, it stays put sideways.
+Rect raised(const std::weak_ptr<View>& box, const Rect& raisedForm)
+{
+    auto b = box.lock();
+    return b ? Rect { b->frame().origin.x, raisedForm.origin.y, raisedForm.size.width, raisedForm.size.height } : raisedForm;
+}
+} // namespace
+
+Rect MainToolColumn::uiBoxFrame() { return raised(m_c.uiBox, m_c.uiBoxR1); }
+Rect MainToolColumn::switchBoxFrame() { return raised(m_c.switchBox, m_c.switchBoxR1); }
+ModeControls* MainToolColumn::modeControls() { return m_c.modeControls.get(); }
+bool MainToolColumn::portrait() const { return m_c.portrait; }
+bool MainToolColumn::presetViewShowing() const { return m_c.presetViewShowing; }
+bool MainToolColumn::inStroke() const { return m_c.myPaintView && m_c.myPaintView->properties().inStroke; }
+int MainToolColumn::nibType() const { return m_c.nibType; }
+int MainToolColumn::paintViewGroup() const { return m_c.myPaintView ? m_c.myPaintView->symmetry().group : 11; }
+
+void MainToolColumn::adaptMenuContainer()
+{
+    if (m_c.orientationLayout)
+        m_c.orientationLayout->adaptMenuContainer();
+}
+
+void MainToolColumn::turnOffGeo()
+{
+    if (m_c.modeControls)
+        m_c.modeControls->geometryButtons().turnOffGeo();
+}
+
+void MainToolColumn::setProOri(const AffineTransform& transform)
+{
+    if (View* column = columnView())
+        for (const auto& button : column->subviews())
+            button->setTransform(transform);
+    if (auto home = m_c.HomeButton.lock())
+        home->setTransform(transform);
+    if (m_c.geo)
+        m_c.geo->setTransform(transform);
+}
+
+void MainToolColumn::clearBlockTipMove() { m_c.blockTipMove = false; }
+
+} // namespace rodozidi

@@ -1,0 +1,70 @@
+// The main screen's side of the tool column: the views, flags and commands
+// the column (tablets) and the phone's tool panel ask for, and the app's own
+// answers to the column's buttons (layers, eraser, the sphere's and egg's
+// state as the rest of the screen reads it).
+#pragma once
+
+#include "modes/ToolColumn.h"
+#include "modes/ToolColumnHost.h"
+#include "paint/geometry/GeometryMaster.h"
+
+#include <memory>
+
+namespace rodozidi {
+
+class RodozidiViewController;
+
+class MainToolColumn final : public ToolColumnHost, public GeometryMaster {
+public:
+    explicit MainToolColumn(RodozidiViewController& controller);
+
+    ToolColumn& column() { return *m_column; }
+    ToolButtons& buttons() { return m_column->buttons(); }
+    View* columnView() { return buttons().column.get(); }
+
+    // The tablet column, its layer choice showing the paint view's layer.
+    void prepareTablet();
+    // The phone's panel takes the mode controls' local-symmetry button.
+    void preparePhonePanel();
+    // Shows or hides the column (phones: the tool panel) as the tools button does.
+    void showProMenu(bool show);
+    // Layer button n (1 to 3) selected and the paint view on layer n - 1.
+    void selectLayer(int n);
+    void rotateLayerChoice();
+    void toggleEraser();
+    // A solid (or the egg) on the canvas and its button selected.
+    void showSphereView(int sphereType, int group);
+    // Sphere and egg off: their buttons unselected, the egg grid hidden.
+    void clearViewModes();
+
+    // --- ToolColumnHost
+    View* controlsView() override;
+    View* rootView() override;
+    View* colorSwitch() override;
+    View* questionmark() override;
+    View* uiBox() override;
+    View* switchBox() override;
+    Rect uiBoxFrame() override;
+    Rect switchBoxFrame() override;
+    ModeControls* modeControls() override;
+    bool portrait() const override;
+    bool presetViewShowing() const override;
+    bool inStroke() const override;
+    int nibType() const override;
+    int paintViewGroup() const override;
+    void adaptMenuContainer() override;
+    void turnOffGeo() override;
+    void setProOri(const AffineTransform& transform) override;
+    void clearBlockTipMove() override;
+    void toolAction(ToolAction action) override;
+
+private:
+    // The column's sphere and egg buttons follow the mode controls' state.
+    void syncSphereButtons();
+    void selectBrush(int slot);
+
+    RodozidiViewController& m_c;
+    std::unique_ptr<ToolColumn> m_column;
+};
+
+} // namespace rodozidi
