@@ -38,6 +38,7 @@ MainToolColumn::MainToolColumn(RodozidiViewController& controller)
 void MainToolColumn::prepareTablet()
 {
     m_column->prepareProMenu();
+    followShown();
     const int layer = m_c.myPaintView ? m_c.myPaintView->layerNumber() + 1 : 1;
     for (int i = 0; i < 3; ++i)
         select(buttons().layers[std::size_t(i)], i + 1 == layer);
@@ -58,6 +59,21 @@ void MainToolColumn::showProMenu(bool show)
     else
         m_column->hidePro();
     m_c.proActive = show;
+    followShown();
+}
+
+void MainToolColumn::showPro(Button* sender)
+{
+    m_column->showPro(sender);
+    if (sender)
+        m_c.proActive = sender->isSelected();
+    followShown();
+}
+
+void MainToolColumn::followShown()
+{
+    if (View* column = columnView())
+        column->userInteractionEnabled = m_column->proActive();
 }
 
 void MainToolColumn::selectLayer(int n)

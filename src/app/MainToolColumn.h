@@ -28,6 +28,8 @@ public:
     void preparePhonePanel();
     // Shows or hides the column (phones: the tool panel) as the tools button does.
     void showProMenu(bool show);
+    // The tools button's action.
+    void showPro(Button* sender);
     // Layer button n (1 to 3) selected and the paint view on layer n - 1.
     void selectLayer(int n);
     void rotateLayerChoice();
@@ -61,6 +63,8 @@ public:
 private:
     // The column's sphere and egg buttons follow the mode controls' state.
     void syncSphereButtons();
+    // A closed column, slid off the screen's edge, takes no touches.
+    void followShown();
     void selectBrush(int slot);
 
     RodozidiViewController& m_c;

@@ -143,8 +143,7 @@ void MainViewStartup::wireActions()
               Button* pro = button(b);
               if (!c.toolColumn || !pro || c.commands->inStroke())
                   return;
-              c.toolColumn->column().showPro(pro);
-              c.proActive = pro->isSelected();
+              c.toolColumn->showPro(pro);
               animate(0.3, [&c] {
                   if (c.portrait)
                       c.orientationLayout->setRestPortrait();

@@ -48,6 +48,7 @@ TEST_F(MainToolColumnTest, ToolsButtonSlidesTheColumnInAndOut)
     EXPECT_TRUE(tools.column().proActive());
     EXPECT_TRUE(c().proButton.lock()->isSelected());
     EXPECT_EQ(column->superview(), controls) << "the column rides with the pen panel";
+    EXPECT_TRUE(column->userInteractionEnabled);
     EXPECT_DOUBLE_EQ(column->transform().tx, tools.column().columnShown().tx);
     EXPECT_DOUBLE_EQ(controls->transform().tx, tools.column().controlsShown().tx);
     for (const View* v = column; v; v = v->superview())
@@ -62,6 +63,7 @@ TEST_F(MainToolColumnTest, ToolsButtonSlidesTheColumnInAndOut)
     EXPECT_FALSE(c().proActive);
     EXPECT_FALSE(tools.column().proActive());
     EXPECT_DOUBLE_EQ(column->transform().tx, tools.column().columnHidden().tx);
+    EXPECT_FALSE(column->userInteractionEnabled) << "off the screen's edge it takes no touches";
     EXPECT_DOUBLE_EQ(controls->transform().tx, tools.column().controlsRest().tx);
     const QImage hidden = a.window().renderFrame().convertToFormat(QImage::Format_RGB32);
     EXPECT_LT(changedPixels(closed, hidden, a.window().size().width * 3 / 4), 200) << "back as before";
