@@ -17,6 +17,7 @@
 #include "platform/ViewRenderer.h"
 #include "platform/core/Clock.h"
 #include "support/PlatformTestSupport.h"
+#include "support/ViewTouches.h"
 
 #include <QImage>
 
@@ -91,7 +92,7 @@ public:
     void resettheme() override { ++themeResets; }
 };
 
-class MenuPagesTest : public VirtualTimeTest {
+class MenuPagesTest : public VirtualTimeTest, protected ViewTouches {
 protected:
     void SetUp() override
     {
@@ -100,35 +101,6 @@ protected:
         defaults = std::make_shared<MemoryUserDefaults>();
         UserDefaults::installStandard(defaults);
         LocalizedStrings::setLanguage("en");
-    }
-
-    static std::shared_ptr<Touch> touchAt(View& view, Point local, TouchPhase phase)
-    {
-        auto t = std::make_shared<Touch>();
-        t->windowLocation = t->previousWindowLocation = view.convertPoint(local, nullptr);
-        t->phase = phase;
-        return t;
-    }
-    static Event eventOf(const std::shared_ptr<Touch>& t)
-    {
-        Event e;
-        e.setAllTouches({ t });
-        return e;
-    }
-    static void begin(View& view, Point local)
-    {
-        auto t = touchAt(view, local, TouchPhase::Began);
-        view.touchesBegan({ t }, eventOf(t));
-    }
-    static void moveTo(View& view, Point local)
-    {
-        auto t = touchAt(view, local, TouchPhase::Moved);
-        view.touchesMoved({ t }, eventOf(t));
-    }
-    static void end(View& view, Point local)
-    {
-        auto t = touchAt(view, local, TouchPhase::Ended);
-        view.touchesEnded({ t }, eventOf(t));
     }
 
     static std::filesystem::path screenshotFolder()

@@ -13,6 +13,7 @@
 #include "platform/View.h"
 #include "platform/ViewRenderer.h"
 #include "support/PlatformTestSupport.h"
+#include "support/ViewTouches.h"
 
 #include <QImage>
 
@@ -88,7 +89,7 @@ public:
 };
 
 // A virtual clock, the bundle of the build, the device flags in memory.
-class PagesTest : public VirtualTimeTest {
+class PagesTest : public VirtualTimeTest, protected ViewTouches {
 protected:
     void SetUp() override
     {
@@ -102,36 +103,6 @@ protected:
     // Lets every 0.3 s animation and its completion run.
     void settle() { advance(0.31); }
 
-    static std::shared_ptr<Touch> touchAt(View& view, Point local)
-    {
-        auto t = std::make_shared<Touch>();
-        t->windowLocation = t->previousWindowLocation = view.convertPoint(local, nullptr);
-        return t;
-    }
-    static Event eventOf(const std::shared_ptr<Touch>& t)
-    {
-        Event e;
-        e.setAllTouches({ t });
-        return e;
-    }
-    static void begin(View& view, Point local)
-    {
-        auto t = touchAt(view, local);
-        t->phase = TouchPhase::Began;
-        view.touchesBegan({ t }, eventOf(t));
-    }
-    static void moveTo(View& view, Point local)
-    {
-        auto t = touchAt(view, local);
-        t->phase = TouchPhase::Moved;
-        view.touchesMoved({ t }, eventOf(t));
-    }
-    static void end(View& view, Point local)
-    {
-        auto t = touchAt(view, local);
-        t->phase = TouchPhase::Ended;
-        view.touchesEnded({ t }, eventOf(t));
-    }
     static void tap(View& view, Point local)
     {
         begin(view, local);
