@@ -8,7 +8,8 @@
 #include "app/MainExport.h"
 #include "app/MainToolColumn.h"
 #include "app/MainViewStartup.h"
-#include "app/RatingPrompt.h"
+#include "platform/RatingPrompt.h"
+#include "platform/UrlOpener.h"
 #include "app/RodozidiAppDelegate.h"
 #include "app/RodozidiViewController.h"
 #include "app/StartupSettings.h"
@@ -165,7 +166,10 @@ void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
         device.identifier = standIn.identifier;
         device.modelName = standIn.modelName;
     }
-    m_rating = std::make_unique<RatingPrompt>();
+    m_rating = std::make_unique<RatingPrompt>(defaults, UrlOpener::shared(), RODOZIDI_VERSION);
+    RatingPromptSettings rating;
+    rating.reviewURL = settings.reviewURL;
+    m_rating->configure(rating);
     m_delegate = std::make_unique<RodozidiAppDelegate>(defaults, device, *m_rating, settings.appIdentifier,
                                                        RODOZIDI_VERSION);
     m_delegate->didFinishLaunching();
@@ -222,7 +226,7 @@ void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
     c.exportParts = std::make_unique<MainExport>(c, m_rating.get(),
                                                  CompanionOptions { profile.iPadPro, phone, device.screenScale });
     m_incoming = std::make_unique<IncomingDocuments>(*m_slots, *m_gallery, m_window->rootView());
-    m_rating->setPresentingViewController(m_controller.get());
+    m_rating->setPresentingView(m_controller->view());
     m_delegate->setRoot(m_masters.get());
     m_view->relayout();
 }
