@@ -73,6 +73,16 @@ Size AppLauncher::canvasFor(Layout layout)
 
 namespace {
 
+// The prompt counts in the program's settings and rates at the bundle's address.
+std::unique_ptr<RatingPrompt> makeRatingPrompt(UserDefaults& defaults, const AppSettings& settings)
+{
+    auto prompt = std::make_unique<RatingPrompt>(defaults, UrlOpener::shared(), RODOZIDI_VERSION);
+    RatingPromptSettings rating;
+    rating.reviewURL = settings.reviewURL;
+    prompt->configure(rating);
+    return prompt;
+}
+
 // A pen tablet among the input devices: pressure comes from the pen.
 bool tabletPresent()
 {
@@ -166,10 +176,7 @@ void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
         device.identifier = standIn.identifier;
         device.modelName = standIn.modelName;
     }
-    m_rating = std::make_unique<RatingPrompt>(defaults, UrlOpener::shared(), RODOZIDI_VERSION);
-    RatingPromptSettings rating;
-    rating.reviewURL = settings.reviewURL;
-    m_rating->configure(rating);
+    m_rating = makeRatingPrompt(defaults, settings);
     m_delegate = std::make_unique<RodozidiAppDelegate>(defaults, device, *m_rating, settings.appIdentifier,
                                                        RODOZIDI_VERSION);
     m_delegate->didFinishLaunching();
