@@ -8,7 +8,8 @@
 #include "app/MainExport.h"
 #include "app/MainToolColumn.h"
 #include "app/MainViewStartup.h"
-#include "app/RatingPrompt.h"
+#include "platform/RatingPrompt.h"
+#include "platform/UrlOpener.h"
 #include "app/RodozidiAppDelegate.h"
 #include "app/RodozidiViewController.h"
 #include "app/StartupSettings.h"
@@ -71,6 +72,16 @@ Size AppLauncher::canvasFor(Layout layout)
 }
 
 namespace {
+
+// The prompt counts in the program's settings and rates at the bundle's address.
+std::unique_ptr<RatingPrompt> makeRatingPrompt(UserDefaults& defaults, const AppSettings& settings)
+{
+    auto prompt = std::make_unique<RatingPrompt>(defaults, UrlOpener::shared(), RODOZIDI_VERSION);
+    RatingPromptSettings rating;
+    rating.reviewURL = settings.reviewURL;
+    prompt->configure(rating);
+    return prompt;
+}
 
 // A pen tablet among the input devices: pressure comes from the pen.
 bool tabletPresent()
@@ -165,7 +176,7 @@ void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
         device.identifier = standIn.identifier;
         device.modelName = standIn.modelName;
     }
-    m_rating = std::make_unique<RatingPrompt>();
+    m_rating = makeRatingPrompt(defaults, settings);
     m_delegate = std::make_unique<RodozidiAppDelegate>(defaults, device, *m_rating, settings.appIdentifier,
                                                        RODOZIDI_VERSION);
     m_delegate->didFinishLaunching();
@@ -222,7 +233,7 @@ void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
     c.exportParts = std::make_unique<MainExport>(c, m_rating.get(),
                                                  CompanionOptions { profile.iPadPro, phone, device.screenScale });
     m_incoming = std::make_unique<IncomingDocuments>(*m_slots, *m_gallery, m_window->rootView());
-    m_rating->setPresentingViewController(m_controller.get());
+    m_rating->setPresentingView(m_controller->view());
     m_delegate->setRoot(m_masters.get());
     m_view->relayout();
 }

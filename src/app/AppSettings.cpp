@@ -37,6 +37,7 @@ AppSettings AppSettings::fromFile(const std::string& path)
         result.specialAccessNames.push_back(name);
     }
     result.appIdentifier = settings.value("ratingPrompt/appIdentifier").toString().toStdString();
+    result.reviewURL = settings.value("ratingPrompt/reviewURL").toString().toStdString();
     return result;
 }
 

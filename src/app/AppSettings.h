@@ -12,6 +12,8 @@ struct AppSettings {
 
     std::vector<std::string> specialAccessNames;
     std::string appIdentifier;
+    // Where the rating prompt sends a person who wants to rate.
+    std::string reviewURL;
 
     // From the bundle; a missing or short file logs a warning and leaves the
     // names it lacks empty, which never match.

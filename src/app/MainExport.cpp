@@ -1,6 +1,6 @@
 #include "app/MainExport.h"
 
-#include "app/RatingPrompt.h"
+#include "platform/RatingPrompt.h"
 #include "app/RodozidiViewController.h"
 #include "export/CompanionHandoff.h"
 #include "export/EggExportPanel.h"
@@ -120,7 +120,7 @@ private:
 MainExport::MainExport(RodozidiViewController& c, RatingPrompt* rating, CompanionOptions device)
     : m_panelHost(std::make_unique<PanelHost>(c))
     , m_commandHost(std::make_unique<CommandHost>(c, rating, device))
-    , m_links(std::make_unique<OutsideLinks>(OutsideAddresses::fromBundle(), UrlOpener::shared()))
+    , m_links(std::make_unique<OutsideLinks>(OutsideAddresses::fromBundle(), UrlOpener::shared(), rating))
     , m_companion(std::make_unique<CompanionHandoff>(UserDefaults::sharedSuite(), *m_links))
 {
     if (!c.instagram)

@@ -34,6 +34,8 @@ public:
 
     ExportCommands& commands() { return *m_commands; }
     ExportPanels& panels() { return *m_panels; }
+    // The addresses the program opens (the store's rating page among them).
+    OutsideLinks& links() { return *m_links; }
 
 private:
     class PanelHost;

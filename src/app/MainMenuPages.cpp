@@ -1,6 +1,7 @@
 #include "app/MainMenuPages.h"
 
 #include "app/MainViewMasters.h"
+#include "app/OrientationLayout.h"
 #include "app/PenSliders.h"
 #include "app/RodozidiViewController.h"
 #include "menus/MenuPagesPaintPort.h"
@@ -63,6 +64,11 @@ void MainMenuPages::install(MyMenuContainer& menu)
 }
 
 bool MainMenuPages::iPhone() const { return m_c.iPhone; }
+
+int MainMenuPages::interfaceOrientation() const
+{
+    return m_c.orientationLayout ? m_c.orientationLayout->interfaceOrientation() : 3;
+}
 
 void MainMenuPages::resettheme()
 {

@@ -40,6 +40,9 @@ public:
     bool iPhone() const override;
     void resettheme() override;
 
+    // --- EffectsControllerMaster
+    int interfaceOrientation() const override;
+
     // --- ToolControllerMaster
     double shear() const override;
     double squeeze() const override;

@@ -37,6 +37,10 @@ public:
     void clearViewModes() override;
     void setReallyEgg(bool egg) override;
     void showDocumentSphere(bool on, int sphereType, int group) override;
+    // Turns of the screen (MainModeHostTurns.cpp).
+    bool isPortrait() const override;
+    void registerPLView(const std::shared_ptr<View>& view, Point landscape, Point portrait) override;
+    void unregisterPLView(View* view) override;
 
 private:
     RodozidiViewController& m_c;

@@ -11,6 +11,8 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 
+#include <algorithm>
+
 namespace rodozidi {
 
 namespace {
@@ -38,6 +40,16 @@ MainToolColumn::MainToolColumn(RodozidiViewController& controller)
 void MainToolColumn::prepareTablet()
 {
     m_column->prepareProMenu();
+    // The local-symmetry panel answers only the button it made itself: the
+    // column's own stand-in gives way to it, in the same place.
+    if (const auto standIn = buttons().localSymmetry; standIn && m_c.modeControls) {
+        View* parent = standIn->superview();
+        const Rect frame = standIn->frame();
+        standIn->removeFromSuperview();
+        auto made = m_c.modeControls->localSymmetry().makeLocalSymmetryButton(parent, frame);
+        made->setAlpha(standIn->alpha());
+        buttons().localSymmetry = made;
+    }
     followShown();
     const int layer = m_c.myPaintView ? m_c.myPaintView->layerNumber() + 1 : 1;
     for (int i = 0; i < 3; ++i)
@@ -226,9 +238,22 @@ void MainToolColumn::turnOffGeo()
 
 void MainToolColumn::setProOri(const AffineTransform& transform)
 {
+    const auto& variants = buttons().variantList;
+    const auto listed = [&variants](const std::shared_ptr<View>& v) {
+        return std::find(variants.begin(), variants.end(), v) != variants.end();
+    };
     if (View* column = columnView())
         for (const auto& button : column->subviews())
-            button->setTransform(transform);
+            if (!listed(button))
+                button->setTransform(transform);
+    // The sphere panel moves the variant buttons aside; a turn must not
+    // bring them back while the panel shows.
+    for (const auto& variant : variants) {
+        const AffineTransform now = variant->transform();
+        const bool aside = now.tx == kVariantsAside.x && now.ty == kVariantsAside.y;
+        variant->setTransform(aside ? transform.concat(AffineTransform::makeTranslation(kVariantsAside.x, kVariantsAside.y))
+                                    : transform);
+    }
     if (auto home = m_c.HomeButton.lock())
         home->setTransform(transform);
     if (m_c.geo)

@@ -16,11 +16,16 @@ class RodozidiViewController;
 
 class MainToolColumn final : public ToolColumnHost, public GeometryMaster {
 public:
+    // Where the sphere panel moves the colour-variant buttons, out of the way.
+    static constexpr Point kVariantsAside { 300, 0 };
+
     explicit MainToolColumn(RodozidiViewController& controller);
 
     ToolColumn& column() { return *m_column; }
     ToolButtons& buttons() { return m_column->buttons(); }
     View* columnView() { return buttons().column.get(); }
+    // The colour-variant buttons, each once, in variant order (empty until built).
+    const std::vector<std::shared_ptr<Button>>& variantButtons() { return buttons().variantList; }
 
     // The tablet column, its layer choice showing the paint view's layer.
     void prepareTablet();

@@ -1,5 +1,6 @@
 #include "app/MainViewStartup.h"
 
+#include "app/AlternativeInterface.h"
 #include "app/IntroSequence.h"
 #include "app/MainCommands.h"
 #include "app/MainExport.h"
@@ -459,6 +460,8 @@ void MainViewStartup::viewDidLoad()
             wrapper->setCenter(root->bounds().center());
             c.orientationLayout->gotoPortrait();
         });
+    c.alternative = std::make_shared<AlternativeInterface>();
+    c.alternative->build(*root, &c);
 }
 
 } // namespace rodozidi

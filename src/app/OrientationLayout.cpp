@@ -5,6 +5,7 @@
 #include "modes/ModeControls.h"
 #include "app/RodozidiViewController.h"
 #include "menus/MyMenuContainer.h"
+#include "menus/PresetView.h"
 #include "paint/render/PaintViewEngine.h"
 #include "pen/MyControls.h"
 #include "pen/pages/DynamicPenControl.h"
@@ -52,10 +53,24 @@ void placeShared(const std::shared_ptr<View>& v, const AffineTransform& t)
 
 } // namespace
 
-// The quick-access button stands upside down while its panel is open.
+// Turned in place: the pen panel stands at the screen's edge, with no room
+// to move the button out.
 AffineTransform OrientationLayout::presetButtonTurn() const
 {
-    return m_c.presetViewShowing ? T(0, 12).concat(R(kPi)) : AffineTransform {};
+    return m_c.presetViewShowing ? R(kPi) : AffineTransform {};
+}
+
+Rect OrientationLayout::presetPanelFrame(bool portrait, bool open) const
+{
+    // Our pen panel is laid out tighter than the panel's place assumes: in
+    // landscape it opens just below its turned button, in portrait it
+    // stands above the row of buttons along the screen's bottom.
+    constexpr double kLandscapeDrop = 12;
+    constexpr double kPortraitLift = 40;
+    const double width = portrait ? m_c.presetViewWP : m_c.presetViewWL;
+    const double height = !open ? 0 : portrait ? m_c.presetViewHP : m_c.presetViewHL;
+    return { m_c.presetViewX - (portrait ? kPortraitLift : 0), m_c.presetViewY + (portrait ? 0 : kLandscapeDrop), width,
+             height };
 }
 
 OrientationLayout::OrientationLayout(RodozidiViewController& controller) : m_c(controller) {}
@@ -64,6 +79,13 @@ void OrientationLayout::orientationChanged(DeviceOrientation orientation)
 {
     if (m_c.iPhone)
         return;
+    switch (orientation) {
+    case DeviceOrientation::Portrait:
+    case DeviceOrientation::PortraitUpsideDown:
+    case DeviceOrientation::LandscapeLeft:
+    case DeviceOrientation::LandscapeRight: m_last = orientation; break;
+    default: break;
+    }
     switch (orientation) {
     case DeviceOrientation::Portrait:
     case DeviceOrientation::PortraitUpsideDown: gotoPortrait(); break;
@@ -181,6 +203,7 @@ void OrientationLayout::setRestPortrait()
         panel->setTransform(m_c.zoll11 ? AffineTransform::makeScale(0.93, 0.93).concat(T(x, 0)) : T(x, 0));
     }
     place(m_c.SliderGroup, RT(0, 260));
+    placePresetPanel(true);
     m_c.flipPLViews(true);
     if (auto* pen = dynamic_cast<PenColourPanel*>(panel.get())) {
         placeShared(pen->labc(), RT(-68, -350));
@@ -217,6 +240,7 @@ void OrientationLayout::setRestLandscape()
         placeShared(pen->lab1c(), AffineTransform {});
     }
     place(m_c.SliderGroup, T(0, 0));
+    placePresetPanel(false);
     m_c.flipPLViews(false);
     if (m_c.reallyEgg && m_c.myPaintView)
         m_c.myPaintView->relayout();
@@ -250,7 +274,41 @@ void OrientationLayout::adjustUI()
         setLandscapeGroups(g ? 0 : 350, 0);
         setLandscapeSphere(s ? 0 : 350, 0);
     }
+    adaptPresetView();
     adaptMenuContainer();
+}
+
+void OrientationLayout::adaptPresetView()
+{
+    if (!m_c.presetView)
+        return;
+    if (m_c.portrait)
+        m_c.presetView->toPortrait();
+    else
+        m_c.presetView->toLandscape();
+}
+
+void OrientationLayout::placePresetPanel(bool portrait)
+{
+    if (!m_c.presetView)
+        return;
+    m_c.presetView->setFrame(presetPanelFrame(portrait, m_c.presetViewShowing));
+}
+
+int OrientationLayout::interfaceOrientation() const
+{
+    // A device turned to its left shows the interface turned to its right.
+    switch (m_last) {
+    case DeviceOrientation::Portrait: return 1;
+    case DeviceOrientation::PortraitUpsideDown: return 2;
+    case DeviceOrientation::LandscapeLeft: return 3;
+    case DeviceOrientation::LandscapeRight: return 4;
+    default: break;
+    }
+    // No turn yet: the way the window stood at start; the desktop has one landscape.
+    if (m_c.iPhone || m_c.initialOrientation == 2)
+        return 1;
+    return m_c.initialOrientation == 3 ? 2 : 3;
 }
 
 void OrientationLayout::adaptMenuContainer()

@@ -5,12 +5,12 @@
 // boxes' frames are computed here.
 #pragma once
 
+#include "platform/Window.h"
 #include "platform/core/Geometry.h"
 
 namespace rodozidi {
 
 class RodozidiViewController;
-enum class DeviceOrientation;
 
 class OrientationLayout {
 public:
@@ -25,6 +25,15 @@ public:
     void setRestLandscape();
     void adjustUI();
     void adaptMenuContainer();
+    // The presets panel's own layout for the current orientation.
+    void adaptPresetView();
+    // The panel's outer frame in the pen panel, open or closed.
+    Rect presetPanelFrame(bool portrait, bool open) const;
+    // The quick-access button's turn: upside down while the panel is open.
+    AffineTransform presetButtonTurn() const;
+    // The platform's code of the way the screen stands: portrait 1, upside
+    // down 2, landscape right 3, left 4. The last upright turn, or the start's.
+    int interfaceOrientation() const;
     // Covers the screen with a dimmed, blurred copy of itself and a prompt to
     // turn to landscape, until the next switch to landscape.
     void showPortraitBlocker();
@@ -41,9 +50,11 @@ public:
     Rect switchBoxFrame() const;
 
 private:
-    AffineTransform presetButtonTurn() const;
+    // The panel's outer frame for the orientation, open or closed.
+    void placePresetPanel(bool portrait);
 
     RodozidiViewController& m_c;
+    DeviceOrientation m_last {};
 };
 
 } // namespace rodozidi

@@ -72,13 +72,9 @@ void QuickAccess::togglePresetView(Button* sender)
     if (panel && panel->superview())
         panel->superview()->bringSubviewToFront(panel);
     const bool open = sender->isSelected();
-    const double height = !open ? 0 : m_c.portrait ? m_c.presetViewHP : m_c.presetViewHL;
-    const double width = m_c.portrait ? m_c.presetViewWP : m_c.presetViewWL;
-    const Rect frame { m_c.presetViewX, m_c.presetViewY, width, height };
-    const AffineTransform turned = open ? AffineTransform::makeTranslation(0, 12).concat(
-                                              AffineTransform::makeRotation(std::numbers::pi))
-                                        : AffineTransform {};
     m_c.presetViewShowing = open;
+    const Rect frame = m_c.orientationLayout ? m_c.orientationLayout->presetPanelFrame(m_c.portrait, open) : Rect {};
+    const AffineTransform turned = m_c.orientationLayout ? m_c.orientationLayout->presetButtonTurn() : AffineTransform {};
     if (panel && open)
         panel->setHidden(false);
     animate(0.6, [this, frame, turned, sender] {

@@ -1,6 +1,6 @@
 #include "app/RodozidiAppDelegate.h"
 
-#include "app/RatingPrompt.h"
+#include "platform/RatingPrompt.h"
 #include "platform/UserDefaults.h"
 #include "platform/core/Log.h"
 
@@ -23,7 +23,8 @@ bool RodozidiAppDelegate::didFinishLaunching()
 {
     logDebug("*** Starting Wendelo ***");
     profile();
-    RatingPromptSettings settings;
+    // What the launcher configured (the review address) stays.
+    RatingPromptSettings settings = m_ratingPrompt.settings();
     settings.appIdentifier = m_appIdentifier;
     m_ratingPrompt.configure(settings);
     m_ratingPrompt.appLaunched(true);

@@ -17,6 +17,7 @@
 
 namespace rodozidi {
 
+class AlternativeInterface;
 class BackgroundController;
 class Button;
 class GalleryController;
@@ -197,6 +198,8 @@ public:
     std::unique_ptr<SideBoxes> sideBoxes;
     // The export button's menu, panels and commands; null until the launcher makes them.
     std::unique_ptr<MainExport> exportParts;
+    // The side bar and floating symmetry menu the start-up builds transparent.
+    std::shared_ptr<AlternativeInterface> alternative;
 };
 
 } // namespace rodozidi

@@ -18,6 +18,8 @@ class View;
 
 struct RatingPromptSettings {
     std::string appName { "rodozidi" };
+    // The identifier the store knows the program by.
+    std::string appIdentifier;
     // Where rating happens (the store's review page).
     std::string reviewURL;
     double daysUntilPrompt { 2.0 };

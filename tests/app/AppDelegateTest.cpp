@@ -3,11 +3,12 @@
 // the rating prompt, and Qt's application states turned into hooks.
 #include "app/ApplicationStateRelay.h"
 #include "app/DeviceInputReader.h"
-#include "app/RatingPrompt.h"
 #include "app/RodozidiAppDelegate.h"
+#include "platform/RatingPrompt.h"
 #include "platform/UserDefaults.h"
 #include "support/DocumentFakes.h"
 #include "support/LogCapture.h"
+#include "support/PlatformFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,13 @@ struct RecordingRoot final : AppDelegateRoot {
 
 // One process of the program: a delegate over the settings that outlive it.
 struct Process {
+    test::RecordingUrlOpener opener;
     RatingPrompt prompt;
     RecordingRoot root;
     RodozidiAppDelegate delegate;
 
     explicit Process(UserDefaults& defaults)
-        : delegate(defaults, DeviceInputReader::defaults(false), prompt, "org.example.app", "0.1")
+        : prompt(defaults, opener, "0.1"), delegate(defaults, DeviceInputReader::defaults(false), prompt, "org.example.app", "0.1")
     {
         delegate.setRoot(&root);
         delegate.didFinishLaunching();
@@ -121,7 +123,8 @@ TEST_F(CrashMarker, ReachesTheSettingsFileAtOnce)
     test::DocumentTempFolder folder;
     const std::string path = folder.file("rodozidi.ini");
     IniUserDefaults file(path);
-    RatingPrompt prompt;
+    test::RecordingUrlOpener opener;
+    RatingPrompt prompt(file, opener, "0.1");
     RodozidiAppDelegate delegate(file, DeviceInputReader::defaults(false), prompt, "id", "0.1");
     delegate.didFinishLaunching();
     EXPECT_EQ(IniUserDefaults(path).stringForKey(RodozidiAppDelegate::kCrashMarkerKey), "HERE");
@@ -166,12 +169,13 @@ TEST_F(CrashMarker, LaunchWritesTheProfileAndConfiguresTheRatingPrompt)
     EXPECT_EQ(s.daysUntilPrompt, 2.0);
     EXPECT_EQ(s.usesUntilPrompt, 3);
     EXPECT_EQ(s.significantEventsUntilPrompt, -1);
-    EXPECT_EQ(s.timeBeforeReminding, 4.0);
+    EXPECT_EQ(s.daysBeforeReminding, 4.0);
     EXPECT_FALSE(s.debug);
-    EXPECT_EQ(run->prompt.launches(), 1);
+    // Launches and returns to the foreground both count as uses.
+    EXPECT_EQ(run->prompt.uses(), 1);
     run->delegate.applicationDidEnterBackground();
     run->delegate.applicationWillEnterForeground();
-    EXPECT_EQ(run->prompt.foregroundReturns(), 1);
+    EXPECT_EQ(run->prompt.uses(), 2);
 }
 
 // --- Qt's application states ---------------------------------------------------

@@ -4,6 +4,7 @@
 // after every transform.
 #include "MainScreenFixture.h"
 
+#include "menus/PresetView.h"
 #include "modes/ModeControls.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "platform/Button.h"
@@ -11,6 +12,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <optional>
 #include <typeinfo>
 #include <sstream>
 
@@ -20,6 +22,7 @@ namespace {
 struct Placed {
     std::string name;
     Rect onScreen;
+    const View* view;
 };
 
 std::string describe(const View& v)
@@ -29,18 +32,25 @@ std::string describe(const View& v)
     return out.str();
 }
 
-// Visible, touchable controls: hidden or faded ancestors hide them, as they do from touches.
-void collect(const View& view, bool visible, std::vector<Placed>& out)
+// Visible, touchable controls: hidden or faded ancestors hide them, as they
+// do from touches; a clipping ancestor keeps only the part inside it, and
+// a control clipped away entirely is out of sight and reach.
+void collect(const View& view, bool visible, std::vector<Placed>& out, std::optional<Rect> clip = std::nullopt)
 {
     const bool shown = visible && !view.isHidden() && view.alpha() >= 0.01 && view.userInteractionEnabled;
     if (!shown)
         return;
+    const Rect onScreen = view.convertRect(view.bounds(), nullptr);
     if (const auto* control = dynamic_cast<const Control*>(&view); control && control->isEnabled()) {
-        out.push_back({ describe(view), view.convertRect(view.bounds(), nullptr) });
+        const Rect seen = clip ? onScreen.intersection(*clip) : onScreen;
+        if (seen.width() > 1 && seen.height() > 1)
+            out.push_back({ describe(view), seen, &view });
         return;
     }
+    if (view.clipsToBounds())
+        clip = clip ? clip->intersection(onScreen) : onScreen;
     for (const auto& sub : view.subviews())
-        collect(*sub, true, out);
+        collect(*sub, true, out, clip);
 }
 
 bool overlap(const Rect& a, const Rect& b)
@@ -51,6 +61,27 @@ bool overlap(const Rect& a, const Rect& b)
     return w > 1 && h > 1;
 }
 
+bool covers(const Rect& outer, const Rect& inner)
+{
+    return inner.minX() >= outer.minX() - 1 && inner.minY() >= outer.minY() - 1 && inner.maxX() <= outer.maxX() + 1
+        && inner.maxY() <= outer.maxY() + 1;
+}
+
+// An open panel lies over the controls below it: those wholly under it are
+// out of reach until it closes and drop out; one it covers only in part
+// would show a piece that does not answer, and is kept so that it fails.
+void dropCovered(const View& panel, std::vector<Placed>& controls)
+{
+    const Rect area = panel.convertRect(panel.bounds(), nullptr);
+    std::erase_if(controls, [&](const Placed& p) { return !p.view->isDescendantOf(&panel) && covers(area, p.onScreen); });
+    for (const Placed& p : controls) {
+        if (!p.view->isDescendantOf(&panel)) {
+            EXPECT_FALSE(overlap(area, p.onScreen)) << p.name << " at " << p.onScreen.minX() << "," << p.onScreen.minY()
+                                                    << " is partly under the open presets panel";
+        }
+    }
+}
+
 class MainScreenOverlapTest : public MainScreenTest {
 protected:
     void expectClear(AppLauncher& a, const std::string& shotName)
@@ -58,6 +89,8 @@ protected:
         std::vector<Placed> controls;
         collect(*a.window().rootView(), true, controls);
         ASSERT_GT(controls.size(), 20u);
+        if (c().presetViewShowing)
+            dropCovered(*c().presetView, controls);
         const Size screen = a.window().size();
         const Rect inside { -1, -1, screen.width + 2, screen.height + 2 };
         for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -77,6 +110,8 @@ struct OrientationCase {
     const char* name;
     Size window;
     bool rosette;
+    // The presets panel opened in landscape, before the turn.
+    bool presetsOpen { false };
 };
 
 class ControlsStandClear : public MainScreenOverlapTest, public ::testing::WithParamInterface<OrientationCase> {};
@@ -86,6 +121,11 @@ TEST_P(ControlsStandClear, NoControlCoversAnother)
     const OrientationCase& d = GetParam();
     AppLauncher& a = launchAndSettle();
     advance(6.5); // the welcome texts are gone
+    if (d.presetsOpen) {
+        c().presetViewButton->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        advance(0.7);
+        ASSERT_TRUE(c().presetViewShowing);
+    }
     if (d.window.height > d.window.width) {
         a.window().resize(int(d.window.width), int(d.window.height));
         advance(1.5);
@@ -104,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Orientations, ControlsStandClear,
     ::testing::Values(OrientationCase { "landscape", { 1024, 768 }, false },
                       OrientationCase { "landscape-rosette", { 1024, 768 }, true },
                       OrientationCase { "portrait", { 768, 1024 }, false },
-                      OrientationCase { "portrait-rosette", { 768, 1024 }, true }),
+                      OrientationCase { "portrait-rosette", { 768, 1024 }, true },
+                      OrientationCase { "landscape-presets", { 1024, 768 }, false, true },
+                      OrientationCase { "portrait-presets-turned", { 768, 1024 }, false, true }),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), '-', '_');

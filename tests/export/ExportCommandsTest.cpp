@@ -377,7 +377,9 @@ TEST(OutsideLinks, AddressesComeFromTheConfigurationFile)
     RecordingUrlOpener opener;
     MemoryUserDefaults store;
     RatingPrompt rating(store, opener, "1.0");
-    rating.configure({ "rodozidi", "https://store.example.org/review" });
+    RatingPromptSettings settings;
+    settings.reviewURL = "https://store.example.org/review";
+    rating.configure(settings);
     OutsideLinks links(a, opener, &rating);
     struct Case {
         const char* language;
