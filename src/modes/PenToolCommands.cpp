@@ -7,7 +7,6 @@
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
-#include "platform/Touch.h"
 
 #include <cmath>
 #include <cstdio>
