@@ -392,10 +392,17 @@ TEST_F(ToolColumnTest, TheNibDragTellsTheHostWhereTheTouchIs)
             return std::to_string(int(inRoot.x + dx)) + "," + std::to_string(int(inRoot.y + dy));
         };
         log.clear();
-        ViewTouches::begin(nib, { 10, 10 });
-        ViewTouches::moveTo(nib, { 15, 12 });
-        ViewTouches::moveTo(nib, { 10, 200 });
-        ViewTouches::end(nib, { 10, 200 });
+        // One finger: the button follows the touch it began with.
+        auto touch = ViewTouches::touchAt(nib, { 10, 10 }, TouchPhase::Began);
+        nib.touchesBegan({ touch }, ViewTouches::eventOf(touch));
+        for (const Point p : { Point { 15, 12 }, Point { 10, 200 } }) {
+            touch->previousWindowLocation = touch->windowLocation;
+            touch->windowLocation = nib.convertPoint(p, nullptr);
+            touch->phase = TouchPhase::Moved;
+            nib.touchesMoved({ touch }, ViewTouches::eventOf(touch));
+        }
+        touch->phase = TouchPhase::Ended;
+        nib.touchesEnded({ touch }, ViewTouches::eventOf(touch));
         Log expected { "nib began " + at(0, 0), "nib moving " + at(5, 2) };
         if (phone)
             expected.push_back("nib moving " + at(0, 190));
