@@ -3,7 +3,16 @@
 #include "app/OrientationLayout.h"
 #include "app/RodozidiViewController.h"
 #include "app/MainToolColumn.h"
+#include "app/MainMenuPages.h"
+#include "menus/MyMenuContainer.h"
+#include "menus/PresetView.h"
+#include "modes/GeometryButtons.h"
+#include "modes/ModeControls.h"
+#include "modes/PenToolCommands.h"
+#include "modes/SphereMode.h"
 #include "paint/render/PaintViewEngine.h"
+#include "pen/pages/PenBrushController.h"
+#include "platform/AlertController.h"
 #include "platform/Button.h"
 #include "platform/Slider.h"
 
@@ -43,6 +52,9 @@ void MainModeHost::bringRosetteSwitchToFront()
 
 void MainModeHost::adjustUI()
 {
+    // The layout reads the screen's flags, which may lag the mode's own
+    // inside a sphere or egg command.
+    viewModesChanged();
     if (m_c.orientationLayout)
         m_c.orientationLayout->adjustUI();
 }
@@ -96,8 +108,17 @@ void MainModeHost::clearViewModes()
 void MainModeHost::setReallyEgg(bool egg)
 {
     // The OpenGL ES engine has no egg view: an egg drawing opens in the plane.
-    m_eggWithoutView = egg && m_c.myPaintView && !m_c.myPaintView->isMetal();
+    m_eggWithoutView = egg && !eggViewAvailable();
     m_c.reallyEgg = egg && !m_eggWithoutView;
+}
+
+bool MainModeHost::eggViewAvailable() const { return !m_c.myPaintView || m_c.myPaintView->isMetal(); }
+
+void MainModeHost::viewModesChanged()
+{
+    // Until the sphere mode holds the column's buttons, the column keeps the flags.
+    if (m_c.toolColumn && m_c.modeControls && m_c.modeControls->sphereMode().built())
+        m_c.toolColumn->syncSphereButtons();
 }
 
 void MainModeHost::showDocumentSphere(bool on, int sphereType, int group)
@@ -105,6 +126,119 @@ void MainModeHost::showDocumentSphere(bool on, int sphereType, int group)
     if (!on || m_eggWithoutView || !m_c.toolColumn)
         return;
     m_c.toolColumn->showSphereView(sphereType, group);
+}
+
+View* MainModeHost::rootView() { return m_c.view().get(); }
+View* MainModeHost::paintView() { return m_c.myPaintView.get(); }
+
+void MainModeHost::showAlert(const std::string& title, const std::string& message)
+{
+    auto root = m_c.view();
+    if (!root)
+        return;
+    auto alert = AlertController::create(title, message, AlertStyle::Alert);
+    alert->addAction({ "OK", AlertActionStyle::Default, {} });
+    alert->present(*root, true);
+}
+
+void MainModeHost::gridOn()
+{
+    if (ToolController* tools = m_c.menuPages ? m_c.menuPages->tools() : nullptr)
+        tools->gridOn();
+}
+
+void MainModeHost::gridOff()
+{
+    if (ToolController* tools = m_c.menuPages ? m_c.menuPages->tools() : nullptr)
+        tools->gridOff();
+}
+
+namespace {
+PenBrushController* brushPage(const RodozidiViewController& c)
+{
+    return c.menuContainer ? dynamic_cast<PenBrushController*>(c.menuContainer->brushMenu().get()) : nullptr;
+}
+} // namespace
+
+void MainModeHost::brushMenuUpdate()
+{
+    if (PenBrushController* page = brushPage(m_c))
+        page->update();
+}
+
+void MainModeHost::brushMenuNeedsDisplay()
+{
+    if (PenBrushController* page = brushPage(m_c))
+        page->setNeedsDisplay();
+}
+
+void MainModeHost::presetsBrush(int slot)
+{
+    PresetView* presets = m_c.presetView.get();
+    if (!presets)
+        return;
+    switch (slot) {
+    case 1: return presets->setBBrush1();
+    case 2: return presets->setBBrush2();
+    case 3: return presets->setBBrush3();
+    case 4: return presets->setBBrush4();
+    default: return presets->setBNoBrush();
+    }
+}
+
+void MainModeHost::presetsLayer(int layer)
+{
+    PresetView* presets = m_c.presetView.get();
+    if (!presets)
+        return;
+    switch (layer) {
+    case 1: return presets->chooseLayer1();
+    case 2: return presets->chooseLayer2();
+    case 3: return presets->chooseLayer3();
+    default: return;
+    }
+}
+
+void MainModeHost::presetsEraser(bool on)
+{
+    if (m_c.presetView)
+        m_c.presetView->setEraserVal(on);
+}
+
+PenToolCommands* columnPenTools(RodozidiViewController& c)
+{
+    if (!c.modeControls)
+        return nullptr;
+    PenToolCommands& pen = c.modeControls->penTools();
+    if (!c.toolColumn)
+        return &pen;
+    // The phone makes its buttons at the panel's first showing: take them
+    // over whenever the column's set differs from the commands' one.
+    const ToolButtons& buttons = c.toolColumn->buttons();
+    if (pen.nibButton() != buttons.brushes[2] || pen.eraserButton() != buttons.eraser) {
+        pen.setNibType(c.nibType);
+        pen.adoptColumnButtons(buttons);
+    }
+    GeometryButtons& geometry = c.modeControls->geometryButtons();
+    if (buttons.grid && geometry.gridButton() != buttons.grid)
+        geometry.adoptGridButton(buttons.grid);
+    SphereMode& sphere = c.modeControls->sphereMode();
+    if (buttons.sphere && sphere.sphereButton() != buttons.sphere)
+        sphere.adoptColumnButtons(buttons.sphere, buttons.egg, buttons.eggGrid);
+    return &pen;
+}
+
+void columnNibDrag(RodozidiViewController& c, NibDrag phase, Point location)
+{
+    PenToolCommands* pen = columnPenTools(c);
+    if (!pen)
+        return;
+    switch (phase) {
+    case NibDrag::Began: pen->dragBegan(location); break;
+    case NibDrag::Moving: pen->dragMoving(location); break;
+    case NibDrag::Ended: pen->dragEnded(location); break;
+    }
+    c.nibType = pen->nibType();
 }
 
 } // namespace rodozidi

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "modes/ModeHost.h"
+#include "modes/ToolColumnHost.h"
 
 namespace rodozidi {
 
+class PenToolCommands;
 class RodozidiViewController;
 
 class MainModeHost final : public ModeHost {
@@ -41,11 +43,33 @@ public:
     bool isPortrait() const override;
     void registerPLView(const std::shared_ptr<View>& view, Point landscape, Point portrait) override;
     void unregisterPLView(View* view) override;
+    bool eggViewAvailable() const override;
+    void viewModesChanged() override;
+
+    View* rootView() override;
+    View* paintView() override;
+    void showAlert(const std::string& title, const std::string& message) override;
+    // The grid button's overlay goes through the tools page, whose own
+    // fundamental-region buttons follow.
+    void gridOn() override;
+    void gridOff() override;
+    void brushMenuUpdate() override;
+    void brushMenuNeedsDisplay() override;
+    void presetsBrush(int slot) override;
+    void presetsLayer(int layer) override;
+    void presetsEraser(bool on) override;
 
 private:
     RodozidiViewController& m_c;
     // The document asked for the egg, which this engine cannot show.
     bool m_eggWithoutView { false };
 };
+
+// The mode controls' pen-tool commands, with the tool column's brush, nib,
+// eraser, layer and grid buttons as the buttons they keep in step (taken
+// over once the column has made them); null without mode controls.
+PenToolCommands* columnPenTools(RodozidiViewController& c);
+// A phase of the nib button's drag, the touch in the root view's points.
+void columnNibDrag(RodozidiViewController& c, NibDrag phase, Point location);
 
 } // namespace rodozidi

@@ -1,5 +1,6 @@
 #include "app/MainToolColumn.h"
 
+#include "app/MainModeHost.h"
 #include "app/OrientationLayout.h"
 #include "app/RodozidiViewController.h"
 #include "modes/GeometryButtons.h"
@@ -7,6 +8,7 @@
 #include "modes/ModeControls.h"
 #include "modes/PenToolCommands.h"
 #include "modes/SphereMode.h"
+#include "menus/MyMenuContainer.h"
 #include "paint/render/PaintViewEngine.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -50,6 +52,7 @@ void MainToolColumn::prepareTablet()
         made->setAlpha(standIn->alpha());
         buttons().localSymmetry = made;
     }
+    columnPenTools(m_c);
     followShown();
     const int layer = m_c.myPaintView ? m_c.myPaintView->layerNumber() + 1 : 1;
     for (int i = 0; i < 3; ++i)
@@ -112,12 +115,8 @@ void MainToolColumn::rotateLayerChoice()
 
 void MainToolColumn::toggleEraser()
 {
-    const auto& eraser = buttons().eraser;
-    if (!eraser || inStroke())
-        return;
-    select(eraser, !eraser->isSelected());
-    if (m_c.myPaintView)
-        m_c.myPaintView->properties().eraseMode = eraser->isSelected();
+    if (PenToolCommands* pen = columnPenTools(m_c); pen && !inStroke())
+        pen->eraser();
 }
 
 void MainToolColumn::showSphereView(int sphereType, int /*group: the engine keeps its own*/)
@@ -159,21 +158,22 @@ void MainToolColumn::syncSphereButtons()
 
 void MainToolColumn::selectBrush(int slot)
 {
-    if (!m_c.modeControls || inStroke())
-        return;
-    m_c.modeControls->penTools().brush(slot);
-    for (int i = 0; i < 2; ++i)
-        select(buttons().brushes[std::size_t(i)], i + 1 == slot);
-    select(buttons().brushes[2], false);
+    if (PenToolCommands* pen = columnPenTools(m_c); pen && !inStroke())
+        pen->brush(slot);
 }
 
 void MainToolColumn::toolAction(ToolAction action)
 {
     ModeControls* modes = m_c.modeControls.get();
+    columnPenTools(m_c);
     switch (action) {
     case ToolAction::Eraser: return toggleEraser();
     case ToolAction::Layer1: return selectLayer(1);
-    case ToolAction::Layer2: return m_c.iPhone ? rotateLayerChoice() : selectLayer(2);
+    case ToolAction::Layer2:
+        // The phone's one layer button cycles and stays chosen.
+        if (PenToolCommands* pen = columnPenTools(m_c); pen && m_c.iPhone)
+            return pen->layer2iPhone();
+        return selectLayer(2);
     case ToolAction::Layer3: return selectLayer(3);
     case ToolAction::Brush1: return selectBrush(1);
     case ToolAction::Brush2: return selectBrush(2);
@@ -261,5 +261,7 @@ void MainToolColumn::setProOri(const AffineTransform& transform)
 }
 
 void MainToolColumn::clearBlockTipMove() { m_c.blockTipMove = false; }
+void MainToolColumn::nibDrag(NibDrag phase, NibButton&, Point location) { columnNibDrag(m_c, phase, location); }
+View* MainToolColumn::menuBrushTab() { return m_c.menuContainer ? m_c.menuContainer->brush().get() : nullptr; }
 
 } // namespace rodozidi

@@ -64,10 +64,13 @@ public:
     void setProOri(const AffineTransform& transform) override;
     void clearBlockTipMove() override;
     void toolAction(ToolAction action) override;
+    void nibDrag(NibDrag phase, NibButton& nib, Point location) override;
+    View* menuBrushTab() override;
+
+    // The column's sphere and egg buttons and the screen's flags follow the sphere mode.
+    void syncSphereButtons();
 
 private:
-    // The column's sphere and egg buttons follow the mode controls' state.
-    void syncSphereButtons();
     // A closed column, slid off the screen's edge, takes no touches.
     void followShown();
     void selectBrush(int slot);

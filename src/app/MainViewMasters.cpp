@@ -1,12 +1,14 @@
 #include "app/MainViewMasters.h"
 
 #include "app/MainCommands.h"
+#include "app/MainModeHost.h"
 #include "app/PenSliders.h"
 #include "app/RodozidiViewController.h"
 #include "app/SideBoxes.h"
 #include "app/WidgetMakers.h"
 #include "menus/BackgroundController.h"
 #include "modes/ModeControls.h"
+#include "modes/PenToolCommands.h"
 #include "menus/MyMenuContainer.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
@@ -60,8 +62,25 @@ bool MainViewMasters::eggActive() const { return m_c.eggActive; }
 bool MainViewMasters::iPhone() const { return m_c.iPhone; }
 bool MainViewMasters::proActive() const { return m_c.proActive; }
 bool MainViewMasters::presetViewShowing() const { return m_c.presetViewShowing; }
-int MainViewMasters::nibType() const { return m_c.nibType; }
+// The pen-tool commands own the nib; the brush page asks while they change it.
+int MainViewMasters::nibType() const { return m_c.modeControls ? m_c.modeControls->penTools().nibType() : m_c.nibType; }
 MyControls* MainViewMasters::myControls() { return m_c.myControls; }
+
+// The brush page's choice and the stroke's layer go through the tool column's commands.
+void MainViewMasters::setBrushType(int brush)
+{
+    if (PenToolCommands* pen = columnPenTools(m_c)) {
+        pen->setBrushType(brush);
+        m_c.nibType = pen->nibType();
+    }
+}
+
+void MainViewMasters::communicateLayer()
+{
+    // The phone's layer button cycles the engine's layer itself.
+    if (PenToolCommands* pen = m_c.iPhone ? nullptr : columnPenTools(m_c))
+        pen->communicateLayer();
+}
 
 std::optional<Color> MainViewMasters::backPageColor() const
 {

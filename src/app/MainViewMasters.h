@@ -37,7 +37,7 @@ public:
     bool sphereActive() const override;
     bool reallyEgg() const override;
     void emptyTrashSymbol() override;
-    void communicateLayer() override {}
+    void communicateLayer() override;
     // The background page holds the page colour and paper once it exists.
     std::optional<Color> backPageColor() const override;
     void setBackPageColor(float red, float green, float blue) override;
@@ -76,6 +76,7 @@ public:
     void activateSizeBars() override;
     void adjustSliderBarHighlight(int property) override;
     int nibType() const override;
+    void setBrushType(int brush) override;
     PenPaintView* penPaintView() override { return m_penPaintView.get(); }
     std::shared_ptr<View> sliderGroup() override;
     std::shared_ptr<View> noRotateWrapper() override;

@@ -1,6 +1,6 @@
-// The sphere and egg choices, built once at start-up and kept invisible until
-// the sphere mode shows them: on the pen panel on tablets, in the
-// group-switch box on phones. The rosette panel is the mode controls' own.
+// The solids' row, built once at start-up and kept invisible until the
+// sphere mode shows it: on the pen panel on tablets, in the group-switch box
+// on phones. The rosette panel is the mode controls' own.
 #pragma once
 
 #include <memory>
@@ -18,11 +18,10 @@ public:
 
     void build(View& panel, View* switchBox);
 
-    std::vector<std::shared_ptr<Button>> sphereChoiceButtons, eggChoiceButtons;
+    // The sphere mode's row buttons, in its row order.
+    std::vector<std::shared_ptr<Button>> sphereChoiceButtons;
 
 private:
-    void buildChoices(View* parent, bool phone);
-
     RodozidiViewController& m_c;
 };
 

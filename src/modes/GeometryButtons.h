@@ -30,6 +30,9 @@ public:
     std::shared_ptr<Button> makeGeoButton(const Rect& frame);
     // The tool column's grid button.
     std::shared_ptr<Button> makeGridButton(View* parent, const Rect& frame);
+    // A grid button made by the tool column itself, whose action reaches
+    // activateGrid through the column's host.
+    void adoptGridButton(std::shared_ptr<Button> grid) { m_grid = std::move(grid); }
 
     // Showing and hiding the tablet's tool column.
     void addGeometryButton(View* column);

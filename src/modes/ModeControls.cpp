@@ -467,7 +467,9 @@ void ModeControls::showDocumentSymmetry(const GroupHandOff& h)
     int sphere = h.sphere;
     // 200 + sphereType: the egg, on the cube too.
     const bool egg = sphere >= 200;
-    m_sphere->setReallyEgg(egg);
+    // An engine without the egg view opens an egg drawing in the plane.
+    const bool eggShown = egg && m_host.eggViewAvailable();
+    m_sphere->setReallyEgg(eggShown);
     m_host.setReallyEgg(egg);
     if (egg)
         sphere -= 200;
@@ -485,7 +487,7 @@ void ModeControls::showDocumentSymmetry(const GroupHandOff& h)
     m_host.penStateNeedsDisplay();
     showDocumentVariant(group, color, sphere);
 
-    const bool solid = sphere != -1 && sphere < 100;
+    const bool solid = sphere != -1 && sphere < 100 && (!egg || eggShown);
     if (m_sphere->built()) {
         if (solid) {
             if (phone())
@@ -506,6 +508,7 @@ void ModeControls::showDocumentSymmetry(const GroupHandOff& h)
         applyVariant(std::clamp(sphere - 101, 0, 3));
         hideNonHyperbolicGroups();
     }
+    m_host.viewModesChanged();
 }
 
 void ModeControls::showDocumentRosette(const GroupHandOff& h)

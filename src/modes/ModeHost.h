@@ -75,6 +75,10 @@ public:
     // A solid or the egg (sphere code below 100): the phone's sphere placement
     // and showSphereView:group:; with on NO, the phone's plane placement.
     virtual void showDocumentSphere(bool /*on*/, int /*sphereType*/, int /*group*/) {}
+    // The OpenGL ES engine has no egg view.
+    virtual bool eggViewAvailable() const { return true; }
+    // A loaded document's view is in place: the screen's own flags follow.
+    virtual void viewModesChanged() {}
 
     // ------------------------------------------------ what the sphere, egg,
     // local-symmetry, geometry and pen-tool commands need of the main screen

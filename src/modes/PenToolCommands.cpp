@@ -3,10 +3,10 @@
 #include "modes/ModeEngine.h"
 #include "modes/ModeHost.h"
 #include "modes/ModeWidgets.h"
+#include "modes/ToolColumnHost.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
-#include "platform/Touch.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,39 +15,6 @@
 namespace rodozidi {
 
 namespace W = ModeWidgets;
-
-// ---------------------------------------------------------------- the nib button
-
-bool NibButton::pointInside(Point point, const Event* event) const
-{
-    if (size <= 0)
-        return Button::pointInside(point, event);
-    return bounds().insetBy(-size, -size).contains(point);
-}
-
-void NibButton::record(const Touch& touch)
-{
-    auto reference = m_reference.lock();
-    m_location = touch.locationInView(reference.get());
-}
-
-bool NibButton::beginTracking(const Touch& touch, const Event& event)
-{
-    record(touch);
-    return Button::beginTracking(touch, event);
-}
-
-bool NibButton::continueTracking(const Touch& touch, const Event& event)
-{
-    record(touch);
-    return Button::continueTracking(touch, event);
-}
-
-void NibButton::endTracking(const Touch& touch, const Event& event)
-{
-    record(touch);
-    Button::endTracking(touch, event);
-}
 
 // ---------------------------------------------------------------- tables
 
@@ -179,6 +146,20 @@ std::shared_ptr<Button> PenToolCommands::makeLayerButton(View* parent, const Rec
     if (parent)
         parent->bringSubviewToFront(m_layerButton);
     return m_layerButton;
+}
+
+void PenToolCommands::adoptColumnButtons(const ToolButtons& buttons)
+{
+    m_brushSlots[0] = buttons.brushes[0];
+    m_brushSlots[1] = buttons.brushes[1];
+    m_nib = std::dynamic_pointer_cast<NibButton>(buttons.brushes[2]);
+    m_brushSlots[2] = m_nib;
+    m_eraser = buttons.eraser;
+    m_layerSlots = buttons.layers;
+    if (m_nib) {
+        m_nib->setImage(Image::named(nibIconName()), ControlState::Normal);
+        m_nib->setImage(Image::named(nibIconNameBl()), ControlState::Selected);
+    }
 }
 
 // ---------------------------------------------------------------- brushes and nibs

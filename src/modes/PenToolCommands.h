@@ -5,6 +5,7 @@
 // presets panel's mirrors in step. None checks the engine's block.
 #pragma once
 
+#include "modes/NibButton.h"
 #include "platform/Button.h"
 
 #include <array>
@@ -18,29 +19,7 @@ class Label;
 class ModeEngine;
 class ModeHost;
 class View;
-
-// The nib button: while a drag runs its touch area reaches `size` points
-// beyond its bounds, and it keeps where the touch is in its reference view.
-class NibButton final : public Button {
-public:
-    using Button::Button;
-
-    float size { 0 };
-    void setReferenceView(View* view) { m_reference = view ? view->weak_from_this() : std::weak_ptr<View> {}; }
-    Point touchLocation() const { return m_location; }
-
-    bool pointInside(Point point, const Event* event = nullptr) const override;
-
-protected:
-    bool beginTracking(const Touch& touch, const Event& event) override;
-    bool continueTracking(const Touch& touch, const Event& event) override;
-    void endTracking(const Touch& touch, const Event& event) override;
-
-private:
-    void record(const Touch& touch);
-    std::weak_ptr<View> m_reference;
-    Point m_location;
-};
+struct ToolButtons;
 
 // What a nib drag does at one point: nothing within 10 points of its start;
 // beyond, the angle (15-degree steps near the button, whole degrees farther
@@ -75,6 +54,11 @@ public:
     std::shared_ptr<Button> makeLayerSlot(int layer, View* parent, const Rect& frame);
     // The tablet's cycling layer button (layerButton).
     std::shared_ptr<Button> makeLayerButton(View* parent, const Rect& frame);
+    // Takes the tool column's brush, nib, eraser and layer buttons as the
+    // slots the commands keep in step (the column made them; their actions
+    // reach these commands through the column's host). The nib shows the
+    // current nib.
+    void adoptColumnButtons(const ToolButtons& buttons);
 
     // ------------------------------------------------ brushes and nibs
     void setBrushType(int brush);

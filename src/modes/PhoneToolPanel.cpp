@@ -3,6 +3,7 @@
 #include "modes/ModeControls.h"
 #include "modes/ToolColumn.h"
 #include "platform/Animation.h"
+#include "platform/Image.h"
 
 #include <algorithm>
 
@@ -45,13 +46,21 @@ void PhoneToolPanel::setFlashes(std::function<void()> on, std::function<void()> 
     m_flashOff = std::move(off);
 }
 
-void PhoneToolPanel::connectNib(Button& nib, ToolColumnHost& host)
+void PhoneToolPanel::connectNib(NibButton& nib, ToolColumnHost& host, bool phone)
 {
-    nib.addAction([&host](Control& c) { host.nibDrag(NibDrag::Began, c); }, ControlEvent::TouchDown);
-    nib.addAction([&host](Control& c) { host.nibDrag(NibDrag::Moving, c); },
-                  ControlEvent::TouchDragInside | ControlEvent::TouchDragOutside);
-    nib.addAction([&host](Control& c) { host.nibDrag(NibDrag::Ended, c); },
-                  ControlEvent::TouchUpInside | ControlEvent::TouchUpOutside);
+    // The touch is read from the button, which keeps it in the host's root view.
+    const auto send = [&host](NibDrag phase) {
+        return [&host, phase](Control& c) {
+            auto& n = static_cast<NibButton&>(c);
+            host.nibDrag(phase, n, n.touchLocation());
+        };
+    };
+    nib.setReferenceView(host.rootView());
+    nib.addAction(send(NibDrag::Began), ControlEvent::TouchDown);
+    // The phone's small box lets the finger leave the grown touch area too.
+    nib.addAction(send(NibDrag::Moving),
+                  phone ? ControlEvent::TouchDragInside | ControlEvent::TouchDragOutside : ControlEvent::TouchDragInside);
+    nib.addAction(send(NibDrag::Ended), ControlEvent::TouchUpInside | ControlEvent::TouchUpOutside);
 }
 
 void PhoneToolPanel::connect(Button& button, ToolColumnHost& host, ToolAction action)
@@ -59,16 +68,23 @@ void PhoneToolPanel::connect(Button& button, ToolColumnHost& host, ToolAction ac
     button.addAction([&host, action](Control&) { host.toolAction(action); }, ControlEvent::TouchUpInside);
 }
 
-void PhoneToolPanel::makeBrushButtons(ToolButtons& b, ToolColumnHost& host, const std::array<Rect, 3>& frames, View* parent)
+void PhoneToolPanel::makeBrushButtons(ToolButtons& b, ToolColumnHost& host, const std::array<Rect, 3>& frames, View* parent,
+                                      bool phone)
 {
     b.brushes[0] = makeToolButton(frames[0], 0.5, "Brush1Icon.png", "Brush1IconBl.png", parent);
     connect(*b.brushes[0], host, ToolAction::Brush1);
     b.brushes[1] = makeToolButton(frames[1], 0.5, "Brush2Icon.png", "Brush2IconBl.png", parent);
     connect(*b.brushes[1], host, ToolAction::Brush2);
-    b.brushes[2] = makeToolButton(frames[2], 0.5, ToolColumn::nibIconName(host.nibType()),
-                                  ToolColumn::nibIconNameBl(host.nibType()), parent);
-    connectNib(*b.brushes[2], host);
-    b.brushes[2]->setSelected(host.brushType() > 2);
+    auto nib = std::make_shared<NibButton>(frames[2], ButtonType::Custom);
+    nib->setAlpha(0.5);
+    nib->setImage(Image::named(ToolColumn::nibIconName(host.nibType())), ControlState::Normal);
+    nib->setImage(Image::named(ToolColumn::nibIconNameBl(host.nibType())), ControlState::Selected);
+    nib->showsTouchWhenHighlighted = true;
+    if (parent)
+        parent->addSubview(nib);
+    connectNib(*nib, host, phone);
+    nib->setSelected(host.brushType() > 2);
+    b.brushes[2] = nib;
 }
 
 void PhoneToolPanel::appendVariants(ToolButtons& buttons)
@@ -126,7 +142,7 @@ void PhoneToolPanel::makeButtons()
     const auto on = [this](const std::shared_ptr<Button>& button, ToolAction action) { connect(*button, m_host, action); };
     b.eraser = makeToolButton({ 10, 155, 40, 40 }, 0.5, "Eraser.png", "EraserBl.png", ui);
     on(b.eraser, ToolAction::Eraser);
-    makeBrushButtons(b, m_host, { Rect { 70, 155, 35, 35 }, { 120, 155, 35, 35 }, { 170, 155, 35, 35 } }, ui);
+    makeBrushButtons(b, m_host, { Rect { 70, 155, 35, 35 }, { 120, 155, 35, 35 }, { 170, 155, 35, 35 } }, ui, true);
     // The phone's one layer button is slot 2.
     b.layers[1] = makeToolButton({ 213, 155, 35, 35 }, 1.0, "Layer2.png", "Layer2B.png", ui);
     b.layers[1]->setSelected(true);

@@ -41,11 +41,11 @@ public:
 
     // A button's touch-up sends the action to the host.
     static void connect(Button& button, ToolColumnHost& host, ToolAction action);
-    // The nib button's drag actions.
-    static void connectNib(Button& nib, ToolColumnHost& host);
+    // The nib button's drag actions, each with the touch in the host's root view.
+    static void connectNib(NibButton& nib, ToolColumnHost& host, bool phone);
     // Brush slots 1 and 2 and the nib button (selected for a nib brush).
     static void makeBrushButtons(ToolButtons& buttons, ToolColumnHost& host, const std::array<Rect, 3>& frames,
-                                 View* parent);
+                                 View* parent, bool phone);
     // Adds the variant buttons to the controller's list, each once.
     static void appendVariants(ToolButtons& buttons);
 

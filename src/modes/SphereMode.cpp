@@ -110,6 +110,14 @@ std::shared_ptr<Button> SphereMode::makeSphereButton(View* parent, const Rect& f
     return m_sphereButton;
 }
 
+void SphereMode::adoptColumnButtons(std::shared_ptr<Button> sphere, std::shared_ptr<Button> egg,
+                                    std::shared_ptr<Button> eggGrid)
+{
+    m_sphereButton = std::move(sphere);
+    m_eggButton = std::move(egg);
+    m_eggGridButton = std::move(eggGrid);
+}
+
 std::shared_ptr<Button> SphereMode::makeEggButton(View* parent, const Rect& frame)
 {
     if (!m_host.eggFeature())

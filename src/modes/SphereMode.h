@@ -57,6 +57,10 @@ public:
     std::shared_ptr<Button> makeEggGridButton(View* parent, const Rect& frame);
     // SphereGroupButtons, invisible, in sphereButtons (tablet) or switchBox (phone).
     void buildSphereGroupButtons(View* container);
+    // Buttons the tool column made itself, whose actions reach sphere, egg
+    // and eggGrid through the column's host (null: not made on this device).
+    void adoptColumnButtons(std::shared_ptr<Button> sphere, std::shared_ptr<Button> egg,
+                            std::shared_ptr<Button> eggGrid);
     // The commands act on their own buttons once the sphere button is made.
     bool built() const { return m_sphereButton != nullptr; }
 

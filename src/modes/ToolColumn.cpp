@@ -142,7 +142,8 @@ void ToolColumn::buildTabletButtons()
     on(b.localSymmetry, ToolAction::LocalSymmetry);
     b.grid = makeToolButton({ 5, 290, 40, 40 }, 0.5, "Hexagrid.png", "HexagridB.png", column);
     on(b.grid, ToolAction::Grid);
-    PhoneToolPanel::makeBrushButtons(b, m_host, { Rect { 5, 120, 40, 40 }, { 5, 165, 40, 40 }, { 5, 210, 40, 40 } }, column);
+    PhoneToolPanel::makeBrushButtons(b, m_host, { Rect { 5, 120, 40, 40 }, { 5, 165, 40, 40 }, { 5, 210, 40, 40 } }, column,
+                                     false);
     const ToolAction layerActions[3] = { ToolAction::Layer1, ToolAction::Layer2, ToolAction::Layer3 };
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);

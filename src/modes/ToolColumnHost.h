@@ -4,6 +4,7 @@
 // made on this device or not yet); every command has a harmless default.
 #pragma once
 
+#include "modes/NibButton.h"
 #include "platform/Button.h"
 #include "platform/core/Geometry.h"
 
@@ -90,7 +91,8 @@ public:
     virtual void clearBlockTipMove() {}
     virtual void enableSphere() {}
     virtual void toolAction(ToolAction /*action*/) {}
-    virtual void nibDrag(NibDrag /*phase*/, Control& /*nib*/) {}
+    // A phase of the nib button's drag; the touch is in rootView()'s points.
+    virtual void nibDrag(NibDrag /*phase*/, NibButton& /*nib*/, Point /*location*/) {}
 };
 
 } // namespace rodozidi

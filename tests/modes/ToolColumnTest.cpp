@@ -3,6 +3,7 @@
 // combination, the order in time of the slides, the bulb flashes, and the
 // phone panel's show, hide and re-show.
 #include "ModeFakes.h"
+#include "support/ViewTouches.h"
 
 #include "modes/ToolColumn.h"
 #include "platform/ImageView.h"
@@ -80,6 +81,11 @@ public:
     void clearBlockTipMove() override { say("clearBlockTipMove"); }
     void enableSphere() override { say("enableSphere"); }
     void toolAction(ToolAction a) override { say("action " + std::to_string(int(a))); }
+    void nibDrag(NibDrag phase, NibButton&, Point p) override
+    {
+        static const char* const names[] = { "began", "moving", "ended" };
+        say(std::string("nib ") + names[int(phase)] + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+    }
 
     std::shared_ptr<View> root = View::make(Rect { 0, 0, 1024, 768 });
     std::shared_ptr<View> controls = View::make(Rect { 700, 0, 324, 768 });
@@ -362,6 +368,46 @@ TEST_F(ToolColumnTest, ButtonsSendTheirActions)
         log.clear();
         button->sendActionsForControlEvents(ControlEvent::TouchUpInside);
         EXPECT_EQ(log, (Log { "action " + std::to_string(int(action)) }));
+    }
+}
+
+// The nib's drag reaches the host with the touch in the root view; a move
+// beyond the button counts on the phone only (the tablet's drag stays inside
+// the area the host grows while it runs).
+TEST_F(ToolColumnTest, TheNibDragTellsTheHostWhereTheTouchIs)
+{
+    for (const bool phone : { false, true }) {
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        make({ .phone = phone });
+        if (phone) {
+            column->showProMenu(true);
+            advance(0.6);
+        } else {
+            column->prepareProMenu();
+        }
+        ASSERT_TRUE(b().brushes[2]);
+        View& nib = *b().brushes[2];
+        const Point inRoot = nib.convertPoint({ 10, 10 }, toolHost->root.get());
+        const auto at = [&](double dx, double dy) {
+            return std::to_string(int(inRoot.x + dx)) + "," + std::to_string(int(inRoot.y + dy));
+        };
+        log.clear();
+        // One finger: the button follows the touch it began with.
+        auto touch = ViewTouches::touchAt(nib, { 10, 10 }, TouchPhase::Began);
+        nib.touchesBegan({ touch }, ViewTouches::eventOf(touch));
+        for (const Point p : { Point { 15, 12 }, Point { 10, 200 } }) {
+            touch->previousWindowLocation = touch->windowLocation;
+            touch->windowLocation = nib.convertPoint(p, nullptr);
+            touch->phase = TouchPhase::Moved;
+            nib.touchesMoved({ touch }, ViewTouches::eventOf(touch));
+        }
+        touch->phase = TouchPhase::Ended;
+        nib.touchesEnded({ touch }, ViewTouches::eventOf(touch));
+        Log expected { "nib began " + at(0, 0), "nib moving " + at(5, 2) };
+        if (phone)
+            expected.push_back("nib moving " + at(0, 190));
+        expected.push_back("nib ended " + at(0, 190));
+        EXPECT_EQ(log, expected);
     }
 }
 

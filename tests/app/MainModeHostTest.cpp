@@ -1,0 +1,414 @@
+// The main screen answering the mode controls: the solid's colour alert, the
+// grid button's overlay, the brush page following the tool column, the nib
+// drag on the real column, and the layer a stroke starts on.
+#include "MainScreenFixture.h"
+
+#include "app/MainCommands.h"
+#include "app/MainMenuPages.h"
+#include "app/MainToolColumn.h"
+#include "menus/MyMenuContainer.h"
+#include "modes/GeometryButtons.h"
+#include "modes/ModeControls.h"
+#include "modes/PenToolCommands.h"
+#include "modes/SphereMode.h"
+#include "symmetry/SymmetryEngine.h"
+#include "paint/render/PaintViewEngine.h"
+#include "paint/replay/PaintDocumentStore.h"
+#include "pen/MyControls.h"
+#include "pen/pages/PenBrushController.h"
+#include "platform/AlertController.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/PresentationOverlay.h"
+#include "platform/Window.h"
+
+#include <QImage>
+
+#include <cmath>
+#include <numbers>
+
+namespace rodozidi::test {
+namespace {
+
+Point centreOnScreen(const View& view) { return view.convertRect(view.bounds(), nullptr).center(); }
+
+// Every label's text below a view, depth first.
+void collectTexts(const View& view, std::vector<std::string>& out)
+{
+    if (const auto* label = dynamic_cast<const Label*>(&view))
+        out.push_back(label->text());
+    for (const auto& sub : view.subviews())
+        collectTexts(*sub, out);
+}
+
+// The dialog overlay lying over the window's root view, if one is shown.
+const PresentationOverlay* shownOverlay(Window& window)
+{
+    for (const auto& sub : window.rootView()->subviews())
+        if (const auto* overlay = dynamic_cast<const PresentationOverlay*>(sub.get()); overlay && !overlay->isDismissing())
+            return overlay;
+    return nullptr;
+}
+
+int changedPixels(const QImage& a, const QImage& b, const Rect& area)
+{
+    int changed = 0;
+    for (int y = int(area.origin.y); y < int(area.origin.y + area.size.height); ++y)
+        for (int x = int(area.origin.x); x < int(area.origin.x + area.size.width); ++x)
+            changed += a.pixel(x, y) != b.pixel(x, y);
+    return changed;
+}
+
+QImage frameOf(AppLauncher& a) { return a.window().renderFrame().convertToFormat(QImage::Format_RGB32); }
+
+class MainModeHostTest : public MainScreenTest {
+protected:
+    void TearDown() override
+    {
+        MainScreenTest::TearDown();
+        LocalizedStrings::setLanguage("en");
+    }
+    void pressTools()
+    {
+        c().proButton.lock()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        advance(ToolColumn::kSlideDuration + ToolColumn::kSlideDelay + 0.3);
+    }
+    ToolButtons& column() { return c().toolColumn->buttons(); }
+    PenBrushController* brushPage()
+    {
+        return dynamic_cast<PenBrushController*>(c().menuContainer->brushMenu().get());
+    }
+};
+
+// --- the solid's colour alert
+
+struct AlertCase {
+    const char* language;
+    const char* title;
+    const char* message;
+};
+
+TEST_F(MainModeHostTest, TheSolidWithAColourVariantShowsTheAlertInTheUsersLanguage)
+{
+    for (const AlertCase& row :
+         { AlertCase { "en", "Colours on the solid", "The solids show the pattern without its colour variation." },
+           AlertCase { "de", "Farben auf dem Körper", "Die Körper zeigen das Muster ohne seine Farbvariante." } }) {
+        SCOPED_TRACE(row.language);
+        LocalizedStrings::setLanguage(row.language);
+        AppLauncher& a = launchAndSettle();
+        pressTools();
+        TouchScript script(a.window());
+        script.tap(centreOnScreen(*column().variants[1]));
+        a.store().waitUntilIdle();
+        advance(0.5);
+        ASSERT_GT(a.controls().numberSymColors, 1) << "a colour variant is on";
+        ASSERT_EQ(shownOverlay(a.window()), nullptr);
+        const QImage before = frameOf(a);
+
+        script.tap(centreOnScreen(*column().sphere));
+        a.store().waitUntilIdle();
+        advance(1);
+        EXPECT_TRUE(a.paintView().properties().showSphere) << "the solid is shown all the same";
+        EXPECT_EQ(a.paintView().symmetry().colorVar, 0) << "in the plain variant";
+        const PresentationOverlay* overlay = shownOverlay(a.window());
+        ASSERT_NE(overlay, nullptr) << "the alert covers the screen";
+        const QImage shown = frameOf(a);
+        EXPECT_TRUE(shown.save(QString::fromStdString(mainScreenshot(std::string("no-sphere-alert-") + row.language + ".png"))));
+        std::vector<std::string> texts;
+        collectTexts(*overlay, texts);
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0], row.title);
+        EXPECT_EQ(texts[1].rfind(row.message, 0), 0u) << texts[1];
+        const auto* alert = static_cast<const AlertController*>(overlay->owner.get());
+        ASSERT_NE(alert, nullptr);
+        ASSERT_EQ(alert->actions().size(), 1u);
+        EXPECT_EQ(alert->actions()[0].title, "OK");
+        const Size s = a.window().size();
+        EXPECT_GT(changedPixels(before, shown, { s.width / 2 - 100, s.height / 2 - 40, 200, 80 }), 8000)
+            << "the box is drawn in the middle";
+
+        // OK closes it; turning the solid off and on without a variant asks nothing.
+        script.tap(centreOnScreen(*alert->buttonForAction(0)));
+        advance(1);
+        EXPECT_EQ(shownOverlay(a.window()), nullptr);
+        script.tap(centreOnScreen(*column().sphere));
+        advance(1);
+        script.tap(centreOnScreen(*column().sphere));
+        advance(1);
+        EXPECT_TRUE(a.paintView().properties().showSphere);
+        EXPECT_EQ(shownOverlay(a.window()), nullptr) << "no variant, no alert";
+        app.reset();
+    }
+}
+
+// --- the solids' row
+
+TEST_F(MainModeHostTest, TheSolidsRowOnThePenPanelChoosesEachSolid)
+{
+    AppLauncher& a = launchAndSettle();
+    TouchScript script(a.window());
+    fingerStroke(script, { 150, 200 }, { 330, 330 });
+    a.store().waitUntilIdle();
+    pressTools();
+    SphereMode& sphere = c().modeControls->sphereMode();
+    script.tap(centreOnScreen(*column().sphere));
+    a.store().waitUntilIdle();
+    advance(1);
+    ASSERT_TRUE(a.paintView().properties().showSphere);
+    ASSERT_TRUE(c().sphereButtons);
+    EXPECT_EQ(c().sphereButtons->alpha(), 1) << "the row shows with the solid";
+    for (int row = 0; row < 8; ++row) {
+        ASSERT_TRUE(sphere.sphereGroupButton(row));
+        EXPECT_EQ(sphere.sphereGroupButton(row)->superview(), c().sphereButtons.get());
+        EXPECT_EQ(sphere.sphereGroupButton(row)->alpha(), row == 3 ? 1.0 : 0.5) << "group 11 opens on 3*2, row " << row;
+    }
+    const char* const names[] = { "m222", "332", "m332", "3m2", "432", "m432", "532", "m532" };
+    QImage previous = frameOf(a);
+    for (int row : { 0, 1, 2, 4, 5, 6, 7, 3 }) {
+        SCOPED_TRACE(names[row]);
+        Button& button = *sphere.sphereGroupButton(row);
+        script.tap(centreOnScreen(button));
+        a.store().waitUntilIdle();
+        advance(0.5);
+        EXPECT_EQ(a.paintView().properties().sphereType, SphereMode::kRows[std::size_t(row)].sphereType);
+        EXPECT_EQ(a.paintView().symmetry().group, SphereMode::kRows[std::size_t(row)].group);
+        for (int other = 0; other < 8; ++other)
+            EXPECT_EQ(sphere.sphereGroupButton(other)->isSelected(), other == row) << other;
+        EXPECT_EQ(button.alpha(), 1.0);
+        const QImage shown = frameOf(a);
+        EXPECT_GT(changedPixels(previous, shown, { 0, 0, 600, 768 }), 2000) << "another solid is drawn";
+        EXPECT_TRUE(shown.save(QString::fromStdString(mainScreenshot(std::string("sphere-row-") + names[row] + ".png"))));
+        previous = shown;
+    }
+    script.tap(centreOnScreen(*column().sphere));
+    advance(1);
+    EXPECT_FALSE(a.paintView().properties().showSphere);
+    EXPECT_EQ(c().sphereButtons->alpha(), 0) << "the row leaves with the solid";
+}
+
+// --- the grid button
+
+TEST_F(MainModeHostTest, TheGridButtonShowsTheFundamentalRegionThroughTheToolsPage)
+{
+    AppLauncher& a = launchAndSettle();
+    TouchScript script(a.window());
+    fingerStroke(script, { 200, 200 }, { 330, 300 });
+    a.store().waitUntilIdle();
+    advance(0.5);
+    pressTools();
+    ToolController& tools = *c().menuPages->tools();
+    Button& grid = *column().grid;
+    const QImage off = frameOf(a);
+    // Left of the fading welcome text.
+    const Rect canvas { 0, 0, 280, 768 };
+
+    script.tap(centreOnScreen(grid));
+    advance(0.5);
+    EXPECT_TRUE(grid.isSelected());
+    EXPECT_TRUE(a.paintView().properties().showFunddamental);
+    EXPECT_TRUE(a.paintView().properties().dimFunddamental);
+    EXPECT_TRUE(tools.fund1()->isSelected()) << "the tools page shows the dimmed region as on";
+    EXPECT_FALSE(tools.fund2()->isSelected());
+    const QImage on = frameOf(a);
+    EXPECT_GT(changedPixels(off, on, canvas), 500) << "the region's outline is drawn over the drawing";
+    EXPECT_TRUE(on.save(QString::fromStdString(mainScreenshot("grid-on.png"))));
+
+    script.tap(centreOnScreen(grid));
+    advance(0.5);
+    EXPECT_FALSE(grid.isSelected());
+    EXPECT_FALSE(a.paintView().properties().showFunddamental);
+    EXPECT_FALSE(tools.fund1()->isSelected());
+    EXPECT_FALSE(tools.fund2()->isSelected());
+    EXPECT_LT(changedPixels(off, frameOf(a), canvas), 50) << "the outline is gone";
+}
+
+// --- the brush page and the column's brush buttons
+
+TEST_F(MainModeHostTest, TheBrushPageAndTheColumnChooseTheSameBrush)
+{
+    AppLauncher& a = launchAndSettle();
+    pressTools();
+    PenBrushController* page = brushPage();
+    ASSERT_NE(page, nullptr);
+    TouchScript script(a.window());
+    const auto& brushes = column().brushes;
+
+    // The page's nib 3 reaches the engine and the column's nib button.
+    c().commands->configure();
+    advance(0.7);
+    c().menuContainer->switchToBrush();
+    advance(0.5);
+    ASSERT_EQ(c().menuContainer->currentActive, MenuTabBrush);
+    Button& nib3 = *page->brushButton(2);
+    ASSERT_EQ(nib3.tag, 5);
+    script.tap(centreOnScreen(nib3));
+    EXPECT_EQ(a.paintView().properties().brushType, 5);
+    EXPECT_EQ(c().nibType, 3);
+    EXPECT_EQ(page->selbrush().get(), &nib3);
+    EXPECT_TRUE(brushes[2]->isSelected());
+    EXPECT_EQ(brushes[2]->alpha(), 1.0);
+    c().menuContainer->hideMe();
+    advance(1);
+
+    // Column brush 1 twice: on, then no brush; the page follows both times.
+    script.tap(centreOnScreen(*brushes[0]));
+    EXPECT_EQ(a.paintView().properties().brushType, 1);
+    EXPECT_TRUE(brushes[0]->isSelected());
+    EXPECT_FALSE(brushes[2]->isSelected());
+    EXPECT_EQ(page->selbrush(), nullptr) << "the page has no nib chosen";
+    script.tap(centreOnScreen(*brushes[0]));
+    EXPECT_EQ(a.paintView().properties().brushType, 0);
+    EXPECT_FALSE(brushes[0]->isSelected());
+    EXPECT_EQ(brushes[0]->alpha(), 0.5);
+
+    // A tap on the column's nib chooses nib 3 again, and the page shows it.
+    script.tap(centreOnScreen(*brushes[2]));
+    EXPECT_EQ(a.paintView().properties().brushType, 5);
+    EXPECT_EQ(page->selbrush().get(), &nib3) << (page->selbrush() ? page->selbrush()->tag : -1);
+}
+
+// --- the nib drag on the real column
+
+// Offsets from the touch-down in root-view points; the angle in degrees.
+struct NibRow {
+    const char* name;
+    Point offset;
+    bool turns;
+    int degrees;
+    const char* label;
+};
+
+TEST_F(MainModeHostTest, DraggingTheColumnsNibTurnsTheNibInSteps)
+{
+    AppLauncher& a = launchAndSettle();
+    pressTools();
+    PenToolCommands& pen = c().modeControls->penTools();
+    auto nib = column().brushes[2];
+    ASSERT_NE(dynamic_cast<NibButton*>(nib.get()), nullptr);
+    const Point start { std::round(centreOnScreen(*nib).x), std::round(centreOnScreen(*nib).y) };
+    TouchScript script(a.window());
+    const NibRow rows[] = {
+        { "ten points: no turn", { -10, 0 }, false, 0, "" },
+        { "down 80: a quarter turn", { 0, 80 }, true, 90, "90°" },
+        { "near: 15-degree steps", { -60, -40 }, true, -150, "-30°" },
+        { "just inside the near ring", { -83, 10 }, true, 180, "0°" },
+        { "just outside: whole degrees", { -83, 11 }, true, 172, "8°" },
+        { "100 points, 7 degrees below the left", { -99, 12 }, true, 173, "7°" },
+        { "200 down, far beyond the button", { -3, 200 }, true, 91, "89°" },
+    };
+    float angle = a.paintView().properties().kalialpha;
+    for (const NibRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        script.fingerDown(1, start);
+        advance(0.02);
+        EXPECT_TRUE(nib->isSelected()) << "touch-down chooses the nib";
+        EXPECT_EQ(a.paintView().properties().brushType, 3);
+        script.fingerMove(1, start + row.offset * 0.5);
+        advance(0.02);
+        script.fingerMove(1, start + row.offset);
+        advance(0.02);
+        if (row.turns) {
+            angle = float(row.degrees * std::numbers::pi / 180);
+            ASSERT_TRUE(pen.nibPreview());
+            EXPECT_EQ(pen.nibPreview()->superview(), nib->superview()) << "the preview lies over the column";
+            std::vector<std::string> texts;
+            collectTexts(*pen.nibPreview(), texts);
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0], row.label);
+            EXPECT_NEAR(brushPage()->ang, angle, 1e-5) << "the brush page's dial follows";
+        }
+        EXPECT_NEAR(a.paintView().properties().kalialpha, angle, 1e-5);
+        script.fingerUp(1, start + row.offset);
+        advance(0.1);
+        EXPECT_EQ(pen.nibPreview(), nullptr);
+        EXPECT_EQ(static_cast<NibButton&>(*nib).size, 0) << "the touch area is back to the button";
+        EXPECT_EQ(a.paintView().properties().brushType, 3) << "neither a drag nor ten points is a tap";
+    }
+    // A tap on the chosen nib turns the brush off; the angle stays.
+    script.tap(start);
+    advance(0.1);
+    EXPECT_EQ(a.paintView().properties().brushType, 0);
+    EXPECT_FALSE(nib->isSelected());
+    EXPECT_NEAR(a.paintView().properties().kalialpha, angle, 1e-5);
+}
+
+TEST_F(MainModeHostTest, ScreenshotOfTheColumnDuringANibDrag)
+{
+    AppLauncher& a = launchAndSettle();
+    pressTools();
+    auto nib = column().brushes[2];
+    const Point start = centreOnScreen(*nib);
+    const Rect nibOnScreen = nib->convertRect(nib->bounds(), nullptr);
+    const QImage before = frameOf(a);
+    TouchScript script(a.window());
+    script.fingerDown(1, start);
+    advance(0.02);
+    script.fingerMove(1, start + Point { -40, 60 });
+    advance(0.02);
+    script.fingerMove(1, start + Point { -70, 60 });
+    advance(0.1);
+    const QImage dragging = frameOf(a);
+    const int area = int(nibOnScreen.size.width * nibOnScreen.size.height);
+    EXPECT_GT(changedPixels(before, dragging, nibOnScreen), area / 2) << "the turned preview covers the nib";
+    const Rect strip { nibOnScreen.origin.x - 150, 0, 200, a.window().size().height };
+    EXPECT_TRUE(dragging.copy(int(strip.origin.x), 0, int(strip.size.width), int(strip.size.height))
+                    .save(QString::fromStdString(mainScreenshot("nib-drag-column.png"))));
+    script.fingerUp(1, start + Point { -70, 60 });
+    advance(0.1);
+    EXPECT_LT(changedPixels(before, frameOf(a), nibOnScreen), area / 2) << "the preview is gone";
+}
+
+// --- layers
+
+TEST_F(MainModeHostTest, AStrokeStartsOnTheLayerTheColumnShows)
+{
+    AppLauncher& a = launchAndSettle();
+    TouchScript script(a.window());
+    const auto& layers = column().layers;
+    // The layer button cycles; each stroke keeps the chosen layer.
+    for (int expected : { 1, 2, 0 }) {
+        script.tap(centreOnScreen(*c().layerButton));
+        EXPECT_EQ(a.paintView().layerNumber(), expected);
+        const int strokes = a.store().strokeCount();
+        fingerStroke(script, { 200, 200 }, { 300, 260 });
+        a.store().waitUntilIdle();
+        EXPECT_EQ(a.store().strokeCount(), strokes + 1);
+        EXPECT_EQ(a.paintView().layerNumber(), expected);
+        EXPECT_TRUE(layers[std::size_t(expected)]->isSelected());
+    }
+    // An engine layer changed behind the buttons' back is put right by the next stroke.
+    a.paintView().setLayer(2);
+    fingerStroke(script, { 200, 300 }, { 300, 360 });
+    a.store().waitUntilIdle();
+    EXPECT_EQ(a.paintView().layerNumber(), 0) << "the selected layer button wins at the stroke's start";
+}
+
+TEST_F(MainModeHostTest, ThePhonesLayerButtonCyclesAndStaysChosen)
+{
+    AppLauncher& a = launchAndSettle({ 320, 667 }, AppLauncher::Layout::Phone);
+    c().bulbBut.lock()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    advance(1.5);
+    c().controlsBut.lock()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    advance(1.5);
+    ASSERT_TRUE(c().toolColumn->column().phonePanel().buttonsAdded());
+    Button& layer = *column().layers[1];
+    EXPECT_FALSE(column().layers[0]) << "the phone has one layer button";
+    TouchScript script(a.window());
+    for (int expected : { 2, 0, 1, 2, 0 }) {
+        script.tap(centreOnScreen(layer));
+        EXPECT_EQ(a.paintView().layerNumber(), expected);
+        EXPECT_TRUE(layer.isSelected());
+        EXPECT_EQ(layer.alpha(), 1.0);
+    }
+    // A stroke keeps the phone's layer: its button says nothing about which.
+    c().controlsBut.lock()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    advance(1.5);
+    fingerStroke(script, { 120, 250 }, { 220, 380 });
+    a.store().waitUntilIdle();
+    EXPECT_EQ(a.store().strokeCount(), 1);
+    EXPECT_EQ(a.paintView().layerNumber(), 0);
+}
+
+} // namespace
+} // namespace rodozidi::test
