@@ -242,6 +242,8 @@ private:
         bool valid { false };
     } m_composed;
     mtl::CellMask m_mipsOwed;
+    std::vector<uint8_t> m_screenInputs;
+    const mtl::Texture* m_screenTarget { nullptr };
 
     static mtl::RenderPassDescriptor singlePass(std::shared_ptr<mtl::Texture> target, mtl::LoadAction load,
         mtl::ClearColor clear);
@@ -261,6 +263,24 @@ private:
     // slots, the solid or egg with its corona, the disc (also the export
     // pass's, with its own pipeline).
     void encodeScreenTiles(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot);
+    // The same for the pixels of one box only: the tiles that reach into it.
+    void encodeScreenTiles(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot,
+        const std::vector<layout::TileMap>& tiles, const mtl::PixelBox& box);
+    // Regenerates the mips the composition owes; returns the part of it
+    // written since the last screen pass.
+    mtl::CellMask settleCompositionMips();
+    // Everything the screen pass reads but the composition's texels, as
+    // bytes: equal bytes and the same target, and only what the composition
+    // changed needs drawing again.
+    std::vector<uint8_t> screenInputs() const;
+    std::vector<layout::TileMap> screenTiles(int width, int height) const;
+    // The screen pixels that may show a change of the composition's texels.
+    layout::DamageGrid screenDamage(const mtl::CellMask& composed, const std::vector<layout::TileMap>& tiles, int width,
+        int height) const;
+    // The whole screen pass, or the boxes of damage only (tiles and markers).
+    void encodeScreen(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot);
+    void encodeChanges(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot,
+        const std::vector<layout::TileMap>& tiles, const layout::DamageGrid& damage);
     void encodeMarkers(mtl::RenderCommandEncoder& encoder);
     void encodeSolid(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot);
     // The glow around the ball or egg; the egg's reads the backdrop colour

@@ -1,0 +1,151 @@
+// The Metal view's screen pass from changes: what it reads besides the
+// composition, where the composition's changes show on screen, and the
+// tiles drawn into one box of it.
+#include "gpu/metal/Buffer.h"
+#include "gpu/metal/MBEMetalView.h"
+#include "gpu/metal/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace rodozidi {
+
+using namespace mtl;
+
+namespace {
+
+template <class T>
+void appendBytes(std::vector<uint8_t>& out, const T& value)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(&value);
+    out.insert(out.end(), p, p + sizeof value);
+}
+
+bool hexagonalTile(const TileVertex& v) { return v.ff > 1.0001f || v.filter == layout::kFilterExportHexTile; }
+
+bool meets(const layout::PixelRect& r, const PixelBox& box)
+{
+    return r.x < box.x1 && box.x0 < r.x + r.width && r.y < box.y1 && box.y0 < r.y + r.height;
+}
+
+} // namespace
+
+CellMask MBEMetalView::settleCompositionMips()
+{
+    takeCompositionWrites(false);
+    if (!m_presentChanges) m_mipsOwed.markAll();
+    CellMask composed = m_mipsOwed;
+    if (!m_mipsOwed.empty()) {
+        auto mips = commandQueue->commandBuffer();
+        if (auto blit = mips->blitCommandEncoder()) {
+            if (m_mipsOwed.all()) blit->generateMipmapsForTexture(renderTexture);
+            else
+                for (const PixelBox& box : m_mipsOwed.boxes()) blit->generateMipmapsForTexture(renderTexture, box);
+            blit->endEncoding();
+        }
+        mips->commit();
+        m_mipsOwed = CellMask(renderTexture->width(), renderTexture->height());
+    }
+    return composed;
+}
+
+std::vector<uint8_t> MBEMetalView::screenInputs() const
+{
+    std::vector<uint8_t> out;
+    const auto* tiles = layoutRing[static_cast<size_t>(m_layoutRingIndex)]->bytes();
+    const size_t tileBytes = static_cast<size_t>(std::max(layoutvertexcount, 0)) * sizeof(TileVertex);
+    out.reserve(tileBytes + 512);
+    appendBytes(out, mode);
+    appendBytes(out, layoutvertexcount);
+    out.insert(out.end(), tiles, tiles + tileBytes);
+    appendBytes(out, stagedFilterUniforms);
+    for (const auto* p : { pipelineFull.get(), pipelineMarker.get() }) appendBytes(out, p);
+    for (const auto* t : { renderTexture.get(), backgroundTexture.get() }) appendBytes(out, t);
+    const bool shown[4] = { showmark1, showmark2, showmark3, showmark4 };
+    const std::array<float, 8>* corners[4] = { &marker1, &marker2, &marker3, &marker4 };
+    for (size_t slot = 0; slot < 4; ++slot) {
+        appendBytes(out, shown[slot]);
+        if (!shown[slot]) continue;
+        appendBytes(out, *corners[slot]);
+        appendBytes(out, markerParams[slot]);
+    }
+    return out;
+}
+
+std::vector<layout::TileMap> MBEMetalView::screenTiles(int width, int height) const
+{
+    std::vector<layout::TileMap> out;
+    const auto* v = reinterpret_cast<const TileVertex*>(layoutRing[static_cast<size_t>(m_layoutRingIndex)]->bytes());
+    for (int i = 0; i + 6 <= layoutvertexcount; i += 6)
+        // Vertices A, B, C, B, C, D: the corners (0, 0), (1, 0), (0, 1), (1, 1).
+        out.push_back(layout::tileMap({ v[i].position, v[i + 1].position, v[i + 2].position, v[i + 5].position },
+            width, height));
+    return out;
+}
+
+layout::DamageGrid MBEMetalView::screenDamage(const CellMask& composed, const std::vector<layout::TileMap>& tiles,
+    int width, int height) const
+{
+    layout::DamageGrid damage(width, height);
+    if (composed.empty()) return damage;
+    const std::vector<PixelBox> changed = composed.boxes();
+    const double side = renderTexture->width();
+    const bool relief = stagedFilterUniforms.emboss != 0;
+    // The relief's neighbours lie this far off, in texture coordinates.
+    const double reach = relief ? std::abs(1.0 + 2.0 * static_cast<double>(stagedFilterUniforms.embosssensivity)) / 2048.0 : 0.0;
+    const auto* v = reinterpret_cast<const TileVertex*>(layoutRing[static_cast<size_t>(m_layoutRingIndex)]->bytes());
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const layout::TileMap& tile = tiles[i];
+        const double rho = std::max(1.0, tile.texelsPerPixel(renderTexture->width()));
+        if (rho > side) {
+            damage.mark(tile.bounds);
+            continue;
+        }
+        // A changed texel reaches pixels through the mips made from it and
+        // the bilinear taps of the two levels read (level log2(rho) and the
+        // next): each at most a texel of the coarser level, 2 rho texels of
+        // level 0.
+        const double margin = (4.0 * rho + 4.0) / side + reach;
+        const std::vector<Point> steps = relief ? layout::wrapSteps(hexagonalTile(v[6 * i])) : std::vector<Point> { { 0, 0 } };
+        for (const PixelBox& box : changed)
+            for (const Point step : steps) {
+                const layout::UVBox uv { box.x0 / side + step.x, box.y0 / side + step.y, box.x1 / side + step.x,
+                    box.y1 / side + step.y };
+                const layout::PixelRect r = layout::tileDamage(tile, uv, margin);
+                damage.mark(r);
+            }
+    }
+    return damage;
+}
+
+void MBEMetalView::encodeChanges(RenderCommandEncoder& encoder, const std::shared_ptr<Buffer>& filterSlot,
+    const std::vector<layout::TileMap>& tiles, const layout::DamageGrid& damage)
+{
+    // Each box gets what the whole pass draws there: the tiles, then the
+    // markers over them.
+    for (const layout::PixelRect& r : damage.rects()) {
+        const PixelBox box { r.x, r.y, r.x + r.width, r.y + r.height };
+        encoder.setScissorRect(box);
+        encodeScreenTiles(encoder, filterSlot, tiles, box);
+        encodeMarkers(encoder);
+    }
+}
+
+void MBEMetalView::encodeScreenTiles(RenderCommandEncoder& encoder, const std::shared_ptr<Buffer>& filterSlot,
+    const std::vector<layout::TileMap>& tiles, const PixelBox& box)
+{
+    if (!pipelineFull || layoutvertexcount <= 0) return;
+    encoder.setRenderPipelineState(pipelineFull);
+    encoder.setVertexBuffer(layoutRing[static_cast<size_t>(m_layoutRingIndex)], 0, 0);
+    encoder.setFragmentTexture(renderTexture, 0);
+    encoder.setFragmentTexture(backgroundTexture, 1);
+    encoder.setFragmentSamplerState(samplerStateClampEdge, 0);
+    encoder.setFragmentBuffer(filterSlot, 0, 0);
+    // In the tiles' order, as the whole pass draws them where they overlap.
+    for (size_t i = 0; i < tiles.size(); ++i)
+        if (meets(tiles[i].bounds, box))
+            encoder.drawPrimitives(PrimitiveType::Triangle, static_cast<uint32_t>(6 * i), 6);
+}
+
+} // namespace rodozidi
