@@ -243,6 +243,8 @@ private:
     } m_composed;
     mtl::CellMask m_mipsOwed;
     std::vector<uint8_t> m_screenInputs;
+    static constexpr int kTexelBlock = 16;
+    std::vector<uint8_t> m_screenTexels, m_screenTexelsKept;
     const mtl::Texture* m_screenTarget { nullptr };
 
     static mtl::RenderPassDescriptor singlePass(std::shared_ptr<mtl::Texture> target, mtl::LoadAction load,
@@ -275,8 +277,14 @@ private:
     std::vector<uint8_t> screenInputs() const;
     std::vector<layout::TileMap> screenTiles(int width, int height) const;
     // The screen pixels that may show a change of the composition's texels.
-    layout::DamageGrid screenDamage(const mtl::CellMask& composed, const std::vector<layout::TileMap>& tiles, int width,
-        int height) const;
+    layout::DamageGrid screenDamage(const std::vector<mtl::PixelBox>& changed, const std::vector<layout::TileMap>& tiles,
+        int width, int height) const;
+    // The texels of the composition's changed cells that differ from what
+    // the screen last read, in blocks; they become what it read. After a
+    // whole screen pass the screen read everything (forgetScreenTexels), and
+    // a changed cell counts whole once.
+    std::vector<mtl::PixelBox> changedTexels(const mtl::CellMask& composed);
+    void forgetScreenTexels();
     // The whole screen pass, or the boxes of damage only (tiles and markers).
     void encodeScreen(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot);
     void encodeChanges(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot,

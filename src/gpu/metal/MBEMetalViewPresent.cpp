@@ -264,9 +264,10 @@ void MBEMetalView::weakpresentInt()
     if (encoder) {
         if (incremental) {
             const std::vector<layout::TileMap> tiles = screenTiles(w, h);
-            encodeChanges(*encoder, filterSlot, tiles, screenDamage(composed, tiles, w, h));
+            encodeChanges(*encoder, filterSlot, tiles, screenDamage(changedTexels(composed), tiles, w, h));
         } else {
             encodeScreen(*encoder, filterSlot);
+            forgetScreenTexels();
         }
         encoder->endEncoding();
         m_screenInputs = std::move(inputs);

@@ -84,12 +84,58 @@ std::vector<layout::TileMap> MBEMetalView::screenTiles(int width, int height) co
     return out;
 }
 
-layout::DamageGrid MBEMetalView::screenDamage(const CellMask& composed, const std::vector<layout::TileMap>& tiles,
-    int width, int height) const
+std::vector<PixelBox> MBEMetalView::changedTexels(const CellMask& composed)
+{
+    const Texture& t = *renderTexture;
+    const int w = t.width(), h = t.height(), cell = CellMask::kCell, columns = (w + cell - 1) / cell;
+    const size_t rowBytes = t.levelBytesPerRow(0);
+    if (m_screenTexels.size() != rowBytes * static_cast<size_t>(h)) {
+        m_screenTexels.assign(rowBytes * static_cast<size_t>(h), 0);
+        m_screenTexelsKept.assign(static_cast<size_t>(columns) * static_cast<size_t>((h + cell - 1) / cell), 0);
+    }
+    const uint8_t* texels = t.levelData(0);
+    const auto at = [rowBytes](int x, int y) { return static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x) * 4; };
+    const auto keep = [&](const PixelBox& b) {
+        for (int y = b.y0; y < b.y1; ++y)
+            std::memcpy(m_screenTexels.data() + at(b.x0, y), texels + at(b.x0, y), static_cast<size_t>(b.x1 - b.x0) * 4);
+    };
+    const auto differs = [&](const PixelBox& b) {
+        for (int y = b.y0; y < b.y1; ++y)
+            if (std::memcmp(m_screenTexels.data() + at(b.x0, y), texels + at(b.x0, y), static_cast<size_t>(b.x1 - b.x0) * 4))
+                return true;
+        return false;
+    };
+    std::vector<PixelBox> out;
+    for (const PixelBox& run : composed.boxes())
+        for (int x = run.x0; x < run.x1; x += cell) {
+            const PixelBox c { x, run.y0, std::min(x + cell, run.x1), run.y1 };
+            uint8_t& kept = m_screenTexelsKept[static_cast<size_t>(c.y0 / cell) * static_cast<size_t>(columns)
+                + static_cast<size_t>(x / cell)];
+            if (!kept) {
+                // Not kept since the screen last read it all: the whole cell.
+                keep(c);
+                kept = 1;
+                out.push_back(c);
+                continue;
+            }
+            for (int by = c.y0; by < c.y1; by += kTexelBlock)
+                for (int bx = c.x0; bx < c.x1; bx += kTexelBlock) {
+                    const PixelBox b { bx, by, std::min(bx + kTexelBlock, c.x1), std::min(by + kTexelBlock, c.y1) };
+                    if (!differs(b)) continue;
+                    keep(b);
+                    out.push_back(b);
+                }
+        }
+    return out;
+}
+
+void MBEMetalView::forgetScreenTexels() { std::fill(m_screenTexelsKept.begin(), m_screenTexelsKept.end(), 0); }
+
+layout::DamageGrid MBEMetalView::screenDamage(const std::vector<PixelBox>& changed,
+    const std::vector<layout::TileMap>& tiles, int width, int height) const
 {
     layout::DamageGrid damage(width, height);
-    if (composed.empty()) return damage;
-    const std::vector<PixelBox> changed = composed.boxes();
+    if (changed.empty()) return damage;
     const double side = renderTexture->width();
     const bool relief = stagedFilterUniforms.emboss != 0;
     // The relief's neighbours lie this far off, in texture coordinates.

@@ -24,6 +24,7 @@ struct Session {
     bool relief;
     bool solid; // some frames show the solid
     bool markers; // the local symmetry's markers show
+    double zoom; // to begin with: far out, a pixel reads coarse mips
     unsigned seed;
 };
 
@@ -32,9 +33,11 @@ std::string sessionName(const testing::TestParamInfo<Session>& info) { return in
 class ScreenChanges : public ::testing::TestWithParam<Session> {};
 
 INSTANTIATE_TEST_SUITE_P(Sessions, ScreenChanges,
-    ::testing::Values(Session { "P6m", 16, false, false, false, 7 }, Session { "P6mRelief", 16, true, false, false, 8 },
-        Session { "P4ReliefMarkers", 9, true, false, true, 9 }, Session { "Rosette", kGroupRosette, false, true, false, 10 },
-        Session { "P4gReliefSolid", 11, true, true, false, 11 }, Session { "P3m1Markers", 13, false, false, true, 12 }),
+    ::testing::Values(Session { "P6m", 16, false, false, false, 0.15, 7 },
+        Session { "P6mRelief", 16, true, false, false, 0.2, 8 }, Session { "P4ReliefMarkers", 9, true, false, true, 1, 9 },
+        Session { "Rosette", kGroupRosette, false, true, false, 0.5, 10 },
+        Session { "P4gReliefSolid", 11, true, true, false, 0.12, 11 },
+        Session { "P3m1Markers", 13, false, false, true, 0.3, 12 }),
     sessionName);
 
 void setUp(EngineRig& rig, const Session& s)
@@ -50,6 +53,10 @@ void setUp(EngineRig& rig, const Session& s)
     } else {
         rig.group(s.group);
     }
+    SymmetryEngine& sym = rig.sym();
+    sym.globalTrafo = sym.globalTrafo.concat(AffineTransform::makeScale(s.zoom, s.zoom));
+    sym.iglobalTrafo = sym.globalTrafo.inverted();
+    sym.calculateGridData();
     PaintViewProperties& p = rig.view->properties();
     p.emboss = s.relief;
     p.embossSensivity = 0.9;
@@ -66,11 +73,11 @@ void setUp(EngineRig& rig, const Session& s)
     }
 }
 
-// Zoom (out far enough for coarse mips, or in), pan or turn the view.
+// Zoom out or in a little, pan and turn the view.
 void moveView(EngineRig& rig, std::mt19937& rng)
 {
     std::uniform_real_distribution<double> unit(0, 1);
-    const double s = std::array { 0.4, 0.8, 1.6, 1.0 }[rng() % 4], turn = unit(rng) - 0.5;
+    const double s = std::array { 0.7, 0.8, 1.3, 1.0 }[rng() % 4], turn = unit(rng) - 0.5;
     const double dx = 300 * (unit(rng) - 0.5), dy = 300 * (unit(rng) - 0.5);
     SymmetryEngine& sym = rig.sym();
     sym.globalTrafo = sym.globalTrafo.concat(AffineTransform::makeScale(s, s))
