@@ -129,6 +129,9 @@ public:
     // wrote since the last frame; off, every frame composes all of them. The
     // bytes are the same either way.
     void setPresentChanges(bool on) { m_presentChanges = on; }
+    // The boxes of its target the last screen pass drew (all of it unless it
+    // drew changes only).
+    const std::vector<mtl::PixelBox>& lastScreenChanges() const { return m_lastScreenChanges; }
     void setBackColor(Color c) { backColor = c; }
     void setBackTextureByName(const std::string& name);
 
@@ -243,6 +246,7 @@ private:
     } m_composed;
     mtl::CellMask m_mipsOwed;
     std::vector<uint8_t> m_screenInputs;
+    std::vector<mtl::PixelBox> m_lastScreenChanges;
     static constexpr int kTexelBlock = 16;
     std::vector<uint8_t> m_screenTexels, m_screenTexelsKept;
     const mtl::Texture* m_screenTarget { nullptr };

@@ -261,10 +261,15 @@ void MBEMetalView::weakpresentInt()
     const RenderPassDescriptor pass
         = singlePass(drawable->texture(), incremental ? LoadAction::Load : LoadAction::Clear, kScreenClear);
     auto encoder = commands->renderCommandEncoder(pass);
+    m_lastScreenChanges = { { 0, 0, w, h } };
     if (encoder) {
         if (incremental) {
             const std::vector<layout::TileMap> tiles = screenTiles(w, h);
-            encodeChanges(*encoder, filterSlot, tiles, screenDamage(changedTexels(composed), tiles, w, h));
+            const layout::DamageGrid damage = screenDamage(changedTexels(composed), tiles, w, h);
+            encodeChanges(*encoder, filterSlot, tiles, damage);
+            m_lastScreenChanges.clear();
+            for (const layout::PixelRect& r : damage.rects())
+                m_lastScreenChanges.push_back({ r.x, r.y, r.x + r.width, r.y + r.height });
         } else {
             encodeScreen(*encoder, filterSlot);
             forgetScreenTexels();
