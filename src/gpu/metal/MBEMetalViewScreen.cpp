@@ -123,7 +123,10 @@ std::vector<PixelBox> MBEMetalView::changedTexels(const CellMask& composed)
                     const PixelBox b { bx, by, std::min(bx + kTexelBlock, c.x1), std::min(by + kTexelBlock, c.y1) };
                     if (!differs(b)) continue;
                     keep(b);
-                    out.push_back(b);
+                    if (!out.empty() && out.back().y0 == b.y0 && out.back().y1 == b.y1 && out.back().x1 == b.x0)
+                        out.back().x1 = b.x1;
+                    else
+                        out.push_back(b);
                 }
         }
     return out;
@@ -141,26 +144,39 @@ layout::DamageGrid MBEMetalView::screenDamage(const std::vector<PixelBox>& chang
     // The relief's neighbours lie this far off, in texture coordinates.
     const double reach = relief ? std::abs(1.0 + 2.0 * static_cast<double>(stagedFilterUniforms.embosssensivity)) / 2048.0 : 0.0;
     const auto* v = reinterpret_cast<const TileVertex*>(layoutRing[static_cast<size_t>(m_layoutRingIndex)]->bytes());
+    // A changed texel reaches pixels through the mips made from it and the
+    // bilinear taps of the two levels read (level log2(rho) and the next):
+    // each at most a texel of the coarser level, 2 rho texels of level 0.
+    // A tile finer than a texel a pixel takes its whole part of the screen.
+    std::vector<double> margins(tiles.size(), -1);
+    double widest = 0;
     for (size_t i = 0; i < tiles.size(); ++i) {
-        const layout::TileMap& tile = tiles[i];
-        const double rho = std::max(1.0, tile.texelsPerPixel(renderTexture->width()));
-        if (rho > side) {
-            damage.mark(tile.bounds);
-            continue;
-        }
-        // A changed texel reaches pixels through the mips made from it and
-        // the bilinear taps of the two levels read (level log2(rho) and the
-        // next): each at most a texel of the coarser level, 2 rho texels of
-        // level 0.
-        const double margin = (4.0 * rho + 4.0) / side + reach;
-        const std::vector<Point> steps = relief ? layout::wrapSteps(hexagonalTile(v[6 * i])) : std::vector<Point> { { 0, 0 } };
-        for (const PixelBox& box : changed)
-            for (const Point step : steps) {
+        const double rho = std::max(1.0, tiles[i].texelsPerPixel(renderTexture->width()));
+        if (rho > side) continue;
+        margins[i] = (4.0 * rho + 4.0) / side + reach;
+        widest = std::max(widest, margins[i]);
+    }
+    // Changed boxes in texture coordinates, with their copies one wrap step
+    // away where the relief's neighbours can reach them from inside.
+    std::vector<layout::UVBox> square, hexagonal;
+    for (const bool hex : { false, true }) {
+        std::vector<layout::UVBox>& out = hex ? hexagonal : square;
+        const std::vector<Point> steps = relief ? layout::wrapSteps(hex) : std::vector<Point> { { 0, 0 } };
+        for (const Point step : steps)
+            for (const PixelBox& box : changed) {
                 const layout::UVBox uv { box.x0 / side + step.x, box.y0 / side + step.y, box.x1 / side + step.x,
                     box.y1 / side + step.y };
-                const layout::PixelRect r = layout::tileDamage(tile, uv, margin);
-                damage.mark(r);
+                if (uv.u1 > -widest && uv.u0 < 1 + widest && uv.v1 > -widest && uv.v0 < 1 + widest) out.push_back(uv);
             }
+        if (!relief) break;
+    }
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        if (margins[i] < 0) {
+            damage.mark(tiles[i].bounds);
+            continue;
+        }
+        for (const layout::UVBox& uv : relief && hexagonalTile(v[6 * i]) ? hexagonal : square)
+            damage.mark(layout::tileDamage(tiles[i], uv, margins[i]));
     }
     return damage;
 }

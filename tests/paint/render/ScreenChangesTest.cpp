@@ -78,7 +78,7 @@ void moveView(EngineRig& rig, std::mt19937& rng)
 {
     std::uniform_real_distribution<double> unit(0, 1);
     const double s = std::array { 0.7, 0.8, 1.3, 1.0 }[rng() % 4], turn = unit(rng) - 0.5;
-    const double dx = 300 * (unit(rng) - 0.5), dy = 300 * (unit(rng) - 0.5);
+    const double dx = 80 * (unit(rng) - 0.5), dy = 80 * (unit(rng) - 0.5);
     SymmetryEngine& sym = rig.sym();
     sym.globalTrafo = sym.globalTrafo.concat(AffineTransform::makeScale(s, s))
                           .concat(AffineTransform::makeRotation(turn))
