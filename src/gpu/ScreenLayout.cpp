@@ -142,6 +142,150 @@ CropRect specialThumbCrop(bool iPhone, double H)
     return { 0, 0, H, H };
 }
 
+TileMap tileMap(const std::array<const float*, 4>& corners, int w, int h)
+{
+    TileMap t;
+    Point px[4];
+    bool projective = false;
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (size_t k = 0; k < 4; ++k) {
+        const float* c = corners[k];
+        projective = projective || c[3] != 1.0f;
+        px[k] = { (static_cast<double>(c[0]) + 1.0) * 0.5 * w, (static_cast<double>(c[1]) + 1.0) * 0.5 * h };
+        x0 = std::min(x0, px[k].x);
+        y0 = std::min(y0, px[k].y);
+        x1 = std::max(x1, px[k].x);
+        y1 = std::max(y1, px[k].y);
+    }
+    if (projective) {
+        // Outside the plane: any pixel may show it.
+        t.bounds = { 0, 0, w, h };
+        return t;
+    }
+    const auto clampX = [w](double x) { return static_cast<int>(std::clamp(x, 0.0, static_cast<double>(w))); };
+    const auto clampY = [h](double y) { return static_cast<int>(std::clamp(y, 0.0, static_cast<double>(h))); };
+    const int left = clampX(std::floor(x0) - 1), right = clampX(std::ceil(x1) + 1);
+    const int bottom = clampY(std::floor(y0) - 1), top = clampY(std::ceil(y1) + 1);
+    t.bounds = { left, bottom, right - left, top - bottom };
+    t.origin = px[0];
+    t.du = px[1] - px[0];
+    t.dv = px[2] - px[0];
+    const Point d = px[3] - (px[1] + px[2] - px[0]);
+    const double det = t.du.x * t.dv.y - t.du.y * t.dv.x;
+    t.affine = std::abs(d.x) < 1e-3 && std::abs(d.y) < 1e-3 && std::abs(det) > 1e-9;
+    return t;
+}
+
+double TileMap::texelsPerPixel(int side) const
+{
+    if (!affine) return 1e9;
+    // The columns of the inverse of [du dv]: texture steps per pixel step.
+    const double det = du.x * dv.y - du.y * dv.x;
+    const double ax = dv.y / det, ay = -du.y / det, bx = -dv.x / det, by = du.x / det;
+    return side * std::sqrt(std::max(ax * ax + ay * ay, bx * bx + by * by));
+}
+
+PixelRect tileDamage(const TileMap& tile, UVBox box, double marginUV)
+{
+    box = { std::max(box.u0 - marginUV, -marginUV), std::max(box.v0 - marginUV, -marginUV),
+        std::min(box.u1 + marginUV, 1 + marginUV), std::min(box.v1 + marginUV, 1 + marginUV) };
+    if (box.u0 >= box.u1 || box.v0 >= box.v1 || tile.bounds.width <= 0 || tile.bounds.height <= 0) return {};
+    if (!tile.affine) return tile.bounds;
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const double u : { box.u0, box.u1 })
+        for (const double v : { box.v0, box.v1 }) {
+            const Point p = tile.origin + tile.du * u + tile.dv * v;
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+    // A pixel whose centre lies within reach of the box, and a pixel more.
+    const PixelRect& b = tile.bounds;
+    const int left = std::max(b.x, static_cast<int>(std::floor(x0)) - 2);
+    const int right = std::min(b.x + b.width, static_cast<int>(std::ceil(x1)) + 2);
+    const int bottom = std::max(b.y, static_cast<int>(std::floor(y0)) - 2);
+    const int top = std::min(b.y + b.height, static_cast<int>(std::ceil(y1)) + 2);
+    if (left >= right || bottom >= top) return {};
+    return { left, bottom, right - left, top - bottom };
+}
+
+std::vector<Point> wrapSteps(bool hexagonal)
+{
+    const Point across { 1, 0 }, up = hexagonal ? Point { 0.5, 0.8660254 } : Point { 0, 1 };
+    std::vector<Point> steps;
+    for (int a = -1; a <= 1; ++a)
+        for (int b = -1; b <= 1; ++b) steps.push_back(across * a + up * b);
+    return steps;
+}
+
+DamageGrid::DamageGrid(int width, int height)
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_columns((m_width + kCell - 1) / kCell),
+      m_rows((m_height + kCell - 1) / kCell), m_cells(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows), 0)
+{
+}
+
+void DamageGrid::mark(const PixelRect& r)
+{
+    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    const int x1 = std::min(r.x + r.width, m_width), y1 = std::min(r.y + r.height, m_height);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int row = y0 / kCell; row <= (y1 - 1) / kCell; ++row)
+        for (int column = x0 / kCell; column <= (x1 - 1) / kCell; ++column) {
+            uint8_t& cell = m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_columns) + static_cast<size_t>(column)];
+            m_marked += cell ? 0 : 1;
+            cell = 1;
+        }
+}
+
+std::vector<PixelRect> DamageGrid::rects() const
+{
+    // Runs of one row, in cells: first column, end column, first row.
+    struct Run {
+        int c0, c1, r0;
+    };
+    std::vector<PixelRect> out;
+    std::vector<Run> open, next;
+    const auto close = [&](const Run& run, int rowEnd) {
+        const int x0 = run.c0 * kCell, y0 = run.r0 * kCell;
+        const int x1 = std::min(run.c1 * kCell, m_width), y1 = std::min(rowEnd * kCell, m_height);
+        out.push_back({ x0, y0, x1 - x0, y1 - y0 });
+    };
+    for (int r = 0; r <= m_rows; ++r) {
+        next.clear();
+        const uint8_t* row = r < m_rows ? m_cells.data() + static_cast<size_t>(r) * static_cast<size_t>(m_columns) : nullptr;
+        for (int c = 0; row && c < m_columns;) {
+            if (!row[c]) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < m_columns && row[end]) ++end;
+            next.push_back({ c, end, r });
+            c = end;
+        }
+        // A run the row above had the same continues it; the others end.
+        for (Run& run : next)
+            for (Run& above : open)
+                if (above.c0 == run.c0 && above.c1 == run.c1) {
+                    run.r0 = above.r0;
+                    above.c1 = above.c0; // taken
+                    break;
+                }
+        for (const Run& above : open)
+            if (above.c1 > above.c0) close(above, r);
+        std::swap(open, next);
+    }
+    return out;
+}
+
+long long DamageGrid::area() const
+{
+    long long sum = 0;
+    for (const PixelRect& r : rects()) sum += static_cast<long long>(r.width) * r.height;
+    return sum;
+}
+
 PixelRect cropRows(const CropRect& crop, int w, int h)
 {
     // Widen to whole pixels, then clip to the picture.

@@ -101,6 +101,51 @@ struct PixelRect {
 };
 PixelRect cropRows(const CropRect& crop, int w, int h);
 
+// How a tile quad lies on a w x h target, in pixels with row 0 at the
+// bottom (as the rasterizer counts them): pixel = origin + u du + v dv for
+// texture coordinates (u, v). A quad that is not a parallelogram in the
+// plane (or has w != 1) is not affine, and only its bounds are known.
+struct TileMap {
+    Point origin, du, dv;
+    bool affine { false };
+    PixelRect bounds; // every pixel the quad may cover, clipped to the target
+    // The texels of a side x side texture a pixel step crosses at most (the
+    // sampler's level of detail is log2 of it).
+    double texelsPerPixel(int side) const;
+};
+// corners: (x, y, z, w) of the texture corners (0, 0), (1, 0), (0, 1), (1, 1).
+TileMap tileMap(const std::array<const float*, 4>& corners, int w, int h);
+
+struct UVBox {
+    double u0 { 0 }, v0 { 0 }, u1 { 0 }, v1 { 0 };
+};
+// The pixels of a tile that may read texture coordinates in box, the box
+// widened by marginUV first; empty when the tile shows none of it.
+PixelRect tileDamage(const TileMap& tile, UVBox box, double marginUV);
+// The lattice steps of the relief's wrap of texture coordinates (square or
+// hexagonal): a texel also shows where a neighbour lookup wraps to it.
+std::vector<Point> wrapSteps(bool hexagonal);
+
+// Screen pixels to draw again, kept in square cells of a few pixels: marks
+// round out to whole cells, and the rectangles come back as runs of cells
+// along rows, with runs that repeat on the rows below joined to them.
+class DamageGrid {
+public:
+    static constexpr int kCell = 16;
+    DamageGrid(int width, int height);
+    void mark(const PixelRect& r);
+    void markAll() { mark({ 0, 0, m_width, m_height }); }
+    bool empty() const { return m_marked == 0; }
+    std::vector<PixelRect> rects() const;
+    // The marked pixels (whole cells, clipped to the target).
+    long long area() const;
+
+private:
+    int m_width, m_height, m_columns, m_rows;
+    std::vector<uint8_t> m_cells;
+    int m_marked { 0 };
+};
+
 // The largest tile side an export asks for.
 constexpr int kMaxTileSide = 16384;
 // Tile image size of the tile export (before any re-cut). Sides that a

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace rodozidi::layout {
@@ -206,4 +207,64 @@ TEST(ScreenLayout, TileExportSizes)
 }
 
 } // namespace
+// Every pixel whose centre a tile maps into a texture box (widened by the
+// margin) lies in the tile's damage; a box beside the tile gives none.
+TEST(ScreenLayout, TileDamageHoldsEveryPixelThatReadsTheBox)
+{
+    struct Case {
+        std::array<float, 8> corners; // clip (x, y) of (0, 0), (1, 0), (0, 1), (1, 1)
+        UVBox box;
+        double margin;
+    };
+    const Case cases[] = {
+        { { -0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f }, { 0.2, 0.3, 0.25, 0.31 }, 0.0 },
+        // Turned and sheared, the box at an edge of the texture.
+        { { -0.9f, -0.2f, 0.3f, -0.8f, -0.4f, 0.7f, 0.8f, 0.1f }, { 0.0, 0.9, 0.05, 1.0 }, 0.01 },
+        // Mirrored and far larger than the target.
+        { { 3.0f, -3.0f, -3.0f, -3.0f, 3.0f, 3.0f, -3.0f, 3.0f }, { 0.45, 0.48, 0.46, 0.5 }, 0.002 },
+        // Small: many texels to a pixel.
+        { { 0.1f, 0.1f, 0.3f, 0.1f, 0.1f, 0.3f, 0.3f, 0.3f }, { 0.6, 0.6, 0.7, 0.62 }, 0.05 },
+    };
+    const int w = 160, h = 120;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "box " << c.box.u0 << ", " << c.box.v0);
+        std::array<std::array<float, 4>, 4> corners;
+        for (size_t k = 0; k < 4; ++k) corners[k] = { c.corners[2 * k], c.corners[2 * k + 1], 0, 1 };
+        const TileMap tile = tileMap({ corners[0].data(), corners[1].data(), corners[2].data(), corners[3].data() }, w, h);
+        ASSERT_TRUE(tile.affine);
+        const PixelRect r = tileDamage(tile, c.box, c.margin);
+        const double det = tile.du.x * tile.dv.y - tile.du.y * tile.dv.x;
+        int reading = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double px = x + 0.5 - tile.origin.x, py = y + 0.5 - tile.origin.y;
+                const double u = (px * tile.dv.y - py * tile.dv.x) / det, v = (tile.du.x * py - tile.du.y * px) / det;
+                const bool inTile = u >= 0 && u <= 1 && v >= 0 && v <= 1;
+                const bool inBox = u >= c.box.u0 - c.margin && u <= c.box.u1 + c.margin && v >= c.box.v0 - c.margin
+                    && v <= c.box.v1 + c.margin;
+                if (!inTile || !inBox) continue;
+                ++reading;
+                ASSERT_TRUE(x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height)
+                    << "pixel " << x << ", " << y << " is outside " << r.x << ", " << r.y << " " << r.width << " x " << r.height;
+            }
+        EXPECT_GT(reading, 0);
+        const PixelRect beside = tileDamage(tile, { 1.2, 0.2, 1.3, 0.3 }, c.margin);
+        EXPECT_TRUE(beside.width <= 0 || beside.height <= 0);
+    }
+}
+
+TEST(ScreenLayout, ReliefWrapStepsAreTheLatticeNeighbours)
+{
+    for (const bool hex : { false, true }) {
+        const std::vector<Point> steps = wrapSteps(hex);
+        ASSERT_EQ(steps.size(), 9u);
+        const Point up = hex ? Point { 0.5, 0.8660254 } : Point { 0, 1 };
+        for (const Point want : { Point { 0, 0 }, Point { 1, 0 }, Point { -1, 0 }, up, up * -1, up + Point { -1, 0 } })
+            EXPECT_NE(std::find_if(steps.begin(), steps.end(),
+                          [&](Point s) { return std::abs(s.x - want.x) < 1e-9 && std::abs(s.y - want.y) < 1e-9; }),
+                steps.end())
+                << want.x << ", " << want.y;
+    }
+}
+
 } // namespace rodozidi::layout

@@ -129,6 +129,9 @@ public:
     // wrote since the last frame; off, every frame composes all of them. The
     // bytes are the same either way.
     void setPresentChanges(bool on) { m_presentChanges = on; }
+    // The boxes of its target the last screen pass drew (all of it unless it
+    // drew changes only).
+    const std::vector<mtl::PixelBox>& lastScreenChanges() const { return m_lastScreenChanges; }
     void setBackColor(Color c) { backColor = c; }
     void setBackTextureByName(const std::string& name);
 
@@ -242,6 +245,11 @@ private:
         bool valid { false };
     } m_composed;
     mtl::CellMask m_mipsOwed;
+    std::vector<uint8_t> m_screenInputs;
+    std::vector<mtl::PixelBox> m_lastScreenChanges;
+    static constexpr int kTexelBlock = 16;
+    std::vector<uint8_t> m_screenTexels, m_screenTexelsKept;
+    const mtl::Texture* m_screenTarget { nullptr };
 
     static mtl::RenderPassDescriptor singlePass(std::shared_ptr<mtl::Texture> target, mtl::LoadAction load,
         mtl::ClearColor clear);
@@ -261,6 +269,30 @@ private:
     // slots, the solid or egg with its corona, the disc (also the export
     // pass's, with its own pipeline).
     void encodeScreenTiles(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot);
+    // The same for the pixels of one box only: the tiles that reach into it.
+    void encodeScreenTiles(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot,
+        const std::vector<layout::TileMap>& tiles, const mtl::PixelBox& box);
+    // Regenerates the mips the composition owes; returns the part of it
+    // written since the last screen pass.
+    mtl::CellMask settleCompositionMips();
+    // Everything the screen pass reads but the composition's texels, as
+    // bytes: equal bytes and the same target, and only what the composition
+    // changed needs drawing again.
+    std::vector<uint8_t> screenInputs() const;
+    std::vector<layout::TileMap> screenTiles(int width, int height) const;
+    // The screen pixels that may show a change of the composition's texels.
+    layout::DamageGrid screenDamage(const std::vector<mtl::PixelBox>& changed, const std::vector<layout::TileMap>& tiles,
+        int width, int height) const;
+    // The texels of the composition's changed cells that differ from what
+    // the screen last read, in blocks; they become what it read. After a
+    // whole screen pass the screen read everything (forgetScreenTexels), and
+    // a changed cell counts whole once.
+    std::vector<mtl::PixelBox> changedTexels(const mtl::CellMask& composed);
+    void forgetScreenTexels();
+    // The whole screen pass, or the boxes of damage only (tiles and markers).
+    void encodeScreen(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot);
+    void encodeChanges(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot,
+        const std::vector<layout::TileMap>& tiles, const layout::DamageGrid& damage);
     void encodeMarkers(mtl::RenderCommandEncoder& encoder);
     void encodeSolid(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot);
     // The glow around the ball or egg; the egg's reads the backdrop colour

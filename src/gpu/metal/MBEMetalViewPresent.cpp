@@ -236,45 +236,65 @@ void MBEMetalView::drawBall(RenderCommandEncoder& encoder, bool egg, bool rotate
 
 void MBEMetalView::weakpresentInt()
 {
-    takeCompositionWrites(false);
-    if (!m_presentChanges) m_mipsOwed.markAll();
-    if (!m_mipsOwed.empty()) {
-        auto mips = commandQueue->commandBuffer();
-        if (auto blit = mips->blitCommandEncoder()) {
-            if (m_mipsOwed.all()) blit->generateMipmapsForTexture(renderTexture);
-            else
-                for (const PixelBox& box : m_mipsOwed.boxes()) blit->generateMipmapsForTexture(renderTexture, box);
-            blit->endEncoding();
-        }
-        mips->commit();
-        m_mipsOwed = CellMask(renderTexture->width(), renderTexture->height());
+    const CellMask composed = settleCompositionMips();
+    stagedFilterUniforms.mode = mode;
+
+    // The plane view from the same inputs onto the last frame redraws only
+    // what the composition's changes reach.
+    std::vector<uint8_t> inputs = screenInputs();
+    std::shared_ptr<Drawable> drawable;
+    if (m_presentChanges && mode == 0 && !composed.all() && inputs == m_screenInputs) {
+        drawable = m_layer.lastDrawable();
+        if (drawable && drawable->texture().get() != m_screenTarget) drawable = nullptr;
     }
-    auto drawable = m_layer.nextDrawable();
+    const bool incremental = drawable != nullptr;
+    if (!drawable) drawable = m_layer.nextDrawable();
+    m_screenInputs.clear();
+    m_screenTarget = nullptr;
     if (!drawable) return;
 
-    auto commands = commandQueue->commandBuffer();
-    const RenderPassDescriptor pass = singlePass(drawable->texture(), LoadAction::Clear, kScreenClear);
-    auto encoder = commands->renderCommandEncoder(pass);
     const auto& filterSlot = filterRing[static_cast<size_t>(m_layoutRingIndex)];
-    stagedFilterUniforms.mode = mode;
     std::memcpy(filterSlot->contents(), &stagedFilterUniforms, sizeof stagedFilterUniforms);
     lastBufferCnt = m_layoutRingIndex;
+    const int w = drawable->texture()->width(), h = drawable->texture()->height();
+    auto commands = commandQueue->commandBuffer();
+    const RenderPassDescriptor pass
+        = singlePass(drawable->texture(), incremental ? LoadAction::Load : LoadAction::Clear, kScreenClear);
+    auto encoder = commands->renderCommandEncoder(pass);
+    m_lastScreenChanges = { { 0, 0, w, h } };
     if (encoder) {
-        encodeScreenTiles(*encoder, filterSlot);
-        encodeMarkers(*encoder);
-        if (mode == 1 || mode == 3 || mode == 4) {
-            encodeSolid(*encoder, filterSlot);
-            advanceUniformRing();
-        } else if (mode == 2) {
-            encodeDisc(*encoder, pipelineHyperbolic, discUniformRing[static_cast<size_t>(m_uniformRingIndex)]);
-            advanceUniformRing();
+        if (incremental) {
+            const std::vector<layout::TileMap> tiles = screenTiles(w, h);
+            const layout::DamageGrid damage = screenDamage(changedTexels(composed), tiles, w, h);
+            encodeChanges(*encoder, filterSlot, tiles, damage);
+            m_lastScreenChanges.clear();
+            for (const layout::PixelRect& r : damage.rects())
+                m_lastScreenChanges.push_back({ r.x, r.y, r.x + r.width, r.y + r.height });
+        } else {
+            encodeScreen(*encoder, filterSlot);
+            forgetScreenTexels();
         }
         encoder->endEncoding();
+        m_screenInputs = std::move(inputs);
+        m_screenTarget = drawable->texture().get();
     }
     commands->presentDrawable(drawable);
     commands->commit();
     advanceLayoutRing();
     commands->waitUntilCompleted();
+}
+
+void MBEMetalView::encodeScreen(RenderCommandEncoder& encoder, const std::shared_ptr<Buffer>& filterSlot)
+{
+    encodeScreenTiles(encoder, filterSlot);
+    encodeMarkers(encoder);
+    if (mode == 1 || mode == 3 || mode == 4) {
+        encodeSolid(encoder, filterSlot);
+        advanceUniformRing();
+    } else if (mode == 2) {
+        encodeDisc(encoder, pipelineHyperbolic, discUniformRing[static_cast<size_t>(m_uniformRingIndex)]);
+        advanceUniformRing();
+    }
 }
 
 void MBEMetalView::encodeScreenTiles(RenderCommandEncoder& encoder, const std::shared_ptr<Buffer>& filterSlot)

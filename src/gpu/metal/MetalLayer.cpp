@@ -1,6 +1,7 @@
 #include "gpu/metal/MetalLayer.h"
 
 #include "gpu/metal/Device.h"
+#include "gpu/metal/Texture.h"
 
 namespace rodozidi::mtl {
 
@@ -32,6 +33,14 @@ std::shared_ptr<Drawable> MetalLayer::nextDrawable()
     auto texture = m_pool[m_nextInPool % m_pool.size()];
     m_nextInPool = (m_nextInPool + 1) % 3;
     return std::make_shared<Drawable>(texture, this);
+}
+
+std::shared_ptr<Drawable> MetalLayer::lastDrawable()
+{
+    if (!m_lastPresented || m_lastPresented->width() != m_drawableSize.width
+        || m_lastPresented->height() != m_drawableSize.height)
+        return nullptr;
+    return std::make_shared<Drawable>(m_lastPresented, this);
 }
 
 void MetalLayer::presented(const std::shared_ptr<Texture>& texture)

@@ -37,6 +37,10 @@ public:
     // Null while the drawable size is empty or no device is set.
     std::shared_ptr<Drawable> nextDrawable();
 
+    // The last presented texture again, to draw only what changed on it;
+    // null when there is none of the drawable size.
+    std::shared_ptr<Drawable> lastDrawable();
+
     // Called with every presented texture, on the thread that presents.
     std::function<void(const std::shared_ptr<Texture>&)> presentHandler;
     const std::shared_ptr<Texture>& lastPresentedTexture() const { return m_lastPresented; }

@@ -277,14 +277,40 @@ RGBAImage MetalRenderBackend::presentedImage()
     const auto& t = view->metalLayer().lastPresentedTexture();
     if (!t)
         return {};
-    RGBAImage out { t->width(), t->height(), {} };
-    out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
-    t->getBytes(out.pixels.data(), static_cast<size_t>(out.width) * 4, mtl::Region::make2D(0, 0, out.width, out.height),
-        0);
+    refreshFrame(*t);
+    return m_frame;
+}
+
+void MetalRenderBackend::refreshFrame(const mtl::Texture& presented)
+{
+    const int presents = view->metalLayer().presentCount();
+    const int w = presented.width(), h = presented.height();
+    const bool same = m_frameTexture == &presented && m_frame.width == w && m_frame.height == h;
+    if (same && presents == m_framePresents)
+        return;
+    std::vector<mtl::PixelBox> boxes { { 0, 0, w, h } };
+    if (same && presents == m_framePresents + 1)
+        boxes = view->lastScreenChanges();
+    else if (m_frame.width != w || m_frame.height != h)
+        m_frame = RGBAImage { w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4) };
+    m_frameTexture = &presented;
+    m_framePresents = presents;
     // The drawables are BGRA.
-    for (size_t i = 0; i < out.pixels.size(); i += 4)
-        std::swap(out.pixels[i], out.pixels[i + 2]);
-    return out;
+    const uint8_t* texels = presented.levelData(0);
+    for (const mtl::PixelBox& b : boxes) {
+        const mtl::PixelBox box = b.clipped(w, h);
+        for (int y = box.y0; y < box.y1; ++y) {
+            const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(box.x0)) * 4;
+            const uint8_t* from = texels + at;
+            uint8_t* to = m_frame.pixels.data() + at;
+            for (int x = box.x0; x < box.x1; ++x, from += 4, to += 4) {
+                to[0] = from[2];
+                to[1] = from[1];
+                to[2] = from[0];
+                to[3] = from[3];
+            }
+        }
+    }
 }
 
 } // namespace rodozidi

@@ -11,6 +11,10 @@
 
 namespace rodozidi {
 
+namespace mtl {
+class Texture;
+}
+
 class MBEMetalView;
 
 class MetalRenderBackend final : public RenderBackend, private SphereViewHost, private HyperbolicHost {
@@ -75,6 +79,9 @@ private:
     void drawDiscFrame(const ScreenState& state);
     void drawSolidFrame(const ScreenState& state);
     RGBAImage presentedImage();
+    // Brings m_frame up to the last presented texture: after one more screen
+    // pass on the same texture only the part it changed, else all of it.
+    void refreshFrame(const mtl::Texture& presented);
 
     struct MeshKey {
         int sphereType { -1 };
@@ -85,6 +92,10 @@ private:
         bool operator==(const MeshKey&) const = default;
     };
     MeshKey m_meshKey;
+    // The last presented frame as RGBA, drawing's bottom row first.
+    RGBAImage m_frame;
+    const mtl::Texture* m_frameTexture { nullptr };
+    int m_framePresents { -1 };
 };
 
 } // namespace rodozidi
