@@ -4,7 +4,8 @@
 // 2048 layers) with its files in a scratch folder. Reported per stroke end:
 // p50 and p99 of the UI thread's time, and the slowest of the next stroke's
 // first two frames (segment, present, window paint), which share the cores
-// with whatever the stroke end left running. Pin it with taskset.
+// with whatever the stroke end left running; and the UI thread's CPU time
+// of the stroke end, which a loaded machine disturbs less. Pin it with taskset.
 #include "paint/document/StrokeRecord.h"
 #include "paint/render/MyPaintView.h"
 #include "paint/replay/PaintDocumentStore.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -36,6 +38,15 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// CPU time of the calling thread: on a loaded machine the wall time mostly
+// says how long the scheduler kept the thread waiting.
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double percentile(std::vector<double> v, double p)
 {
     if (v.empty()) return 0;
@@ -44,7 +55,7 @@ double percentile(std::vector<double> v, double p)
     return v[i];
 }
 
-constexpr int kSegments = 24;
+constexpr int kSegments = 12;
 
 // Stroke `n`: a short arc, different for every stroke so each thumbnail differs.
 std::vector<Point> strokePoints(int n)
@@ -103,7 +114,7 @@ void StrokeEnd(benchmark::State& state)
     bench::BenchMaster master;
     if (!bench::joinAndInit(*view, ctrs, master, state))
         return;
-    std::vector<double> endMs, nextMs, backupMs, journalMs, thumbMs;
+    std::vector<double> endMs, endCpuMs, nextMs, backupMs, journalMs, thumbMs;
     {
         PaintDocumentStore store(*view, nullptr, PaintDocumentOptions { folder.string() });
         view->layoutSubviews();
@@ -129,6 +140,7 @@ void StrokeEnd(benchmark::State& state)
                 nextMs.push_back(next);
             // The stroke end.
             const auto start = Clock::now();
+            const double startCpu = threadCpuMs();
             view->createBackup();
             backupMs.push_back(msSince(start));
             const auto journal = Clock::now();
@@ -140,11 +152,14 @@ void StrokeEnd(benchmark::State& state)
             store.createThmb();
             thumbMs.push_back(msSince(thumbnail));
             endMs.push_back(msSince(start));
+            endCpuMs.push_back(threadCpuMs() - startCpu);
         }
         store.waitUntilIdle();
     }
     state.counters["end_p50_ms"] = percentile(endMs, 0.5);
     state.counters["end_p99_ms"] = percentile(endMs, 0.99);
+    state.counters["end_cpu_p50_ms"] = percentile(endCpuMs, 0.5);
+    state.counters["end_cpu_p99_ms"] = percentile(endCpuMs, 0.99);
     state.counters["backup_p50_ms"] = percentile(backupMs, 0.5);
     state.counters["journal_p50_ms"] = percentile(journalMs, 0.5);
     state.counters["thumb_p50_ms"] = percentile(thumbMs, 0.5);
@@ -153,6 +168,6 @@ void StrokeEnd(benchmark::State& state)
     std::filesystem::remove_all(folder);
     setLogSink(nullptr);
 }
-BENCHMARK(StrokeEnd)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StrokeEnd)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
