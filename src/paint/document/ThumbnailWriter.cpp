@@ -3,12 +3,32 @@
 #include "paint/document/ThumbnailCodec.h"
 #include "platform/core/DispatchQueue.h"
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace rodozidi {
+
+namespace {
+
+// On two cores the encoder would take one from the next stroke's first
+// frames; it yields to them instead (the nice value is per thread on Linux).
+void yieldToFrames()
+{
+#if defined(__linux__)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+}
+
+} // namespace
 
 ThumbnailWriter::ThumbnailWriter(Store store)
     : m_store(std::move(store))
     , m_queue(DispatchQueue::createSerial("rodozidi.thumbnail"))
 {
+    m_queue->async(yieldToFrames);
 }
 
 ThumbnailWriter::~ThumbnailWriter() { finish(); }
