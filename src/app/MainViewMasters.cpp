@@ -211,8 +211,9 @@ std::shared_ptr<View> MainViewMasters::menuContainer() { return std::static_poin
 
 void MainViewMasters::createThmb()
 {
+    // Going to the background or closing: nothing may still be on its way to disk.
     if (m_c.store)
-        m_c.store->createThmb();
+        m_c.store->createThmbNow();
 }
 
 void MainViewMasters::recoverPaintViewFromSleep()

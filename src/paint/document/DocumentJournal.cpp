@@ -3,6 +3,7 @@
 #include "paint/document/AtomicFile.h"
 #include "paint/document/DocumentWriter.h"
 #include "paint/document/ThumbnailCodec.h"
+#include "paint/document/ThumbnailWriter.h"
 #include "platform/core/Log.h"
 #include "platform/Paths.h"
 
@@ -39,8 +40,12 @@ DocumentJournal::DocumentJournal(DocumentJournalHost& host, std::string document
     : m_host(host)
     , m_reporter(reporter ? *reporter : LogFailureReporter::shared())
     , m_folder(documentsFolder.empty() ? Paths::documentsFolder() : std::move(documentsFolder))
+    , m_thumbnails(std::make_unique<ThumbnailWriter>(
+          [this](std::uint64_t number, const std::string& png) { storeThumbnail(number, png); }))
 {
 }
+
+DocumentJournal::~DocumentJournal() { finishThumbnails(); }
 
 std::string DocumentJournal::filePath() const { return m_folder + "/" + kStrokeFile; }
 std::string DocumentJournal::filePathGroup() const { return m_folder + "/" + kGroupFile; }
@@ -101,6 +106,8 @@ void DocumentJournal::removeUnfinishedWrites() const
 bool DocumentJournal::initStorageFile()
 {
     logDebug("create current data");
+    // No thumbnail write may be under way while its leftovers are cleared.
+    finishThumbnails();
     bool offer = false;
     {
         std::lock_guard lock(m_mutex);
@@ -370,27 +377,74 @@ void DocumentJournal::writeFullData()
     createThmb();
 }
 
-void DocumentJournal::createThmb()
+bool DocumentJournal::thumbnailDue()
 {
-    if (m_host.redrawInProcess() || m_host.strokes().empty() || (m_host.showSphere() && m_host.animating()))
-        return;
+    return !m_host.redrawInProcess() && !m_host.strokes().empty() && !(m_host.showSphere() && m_host.animating());
+}
+
+QImage DocumentJournal::thumbnailWithGroup()
+{
     logDebug("START THUMB EUC");
     writeGroup();
-    const QImage picture = m_host.thumbnailPicture();
-    if (!picture.isNull()) {
-        const std::string png = pngData(picture);
-        std::lock_guard lock(m_mutex);
-        if (!png.empty() && AtomicFile::write(thumbnailPath(), png)) {
-            m_previewFailureShown = false;
-        } else if (!m_previewFailureShown) {
-            // One alert for one cause: a drawing not saved says it all.
-            m_previewFailureShown = true;
-            if (!m_failureShown)
-                report(Keys::kPreviewNotSavedHead, Keys::kPreviewNotSaved,
-                       "Unable to write " + thumbnailPath() + ": " + (png.empty() ? "no PNG data" : reason(errno)));
-        }
-    }
+    return m_host.thumbnailPicture();
+}
+
+std::uint64_t DocumentJournal::nextThumbnailNumber()
+{
+    std::lock_guard lock(m_mutex);
+    return ++m_thumbnailsTaken;
+}
+
+void DocumentJournal::createThmb()
+{
+    if (!thumbnailDue())
+        return;
+    const QImage picture = thumbnailWithGroup();
+    if (!picture.isNull())
+        storeThumbnail(nextThumbnailNumber(), pngData(picture));
     m_host.relayout();
+}
+
+void DocumentJournal::createThmbLater()
+{
+    if (!thumbnailDue())
+        return;
+    QImage picture = thumbnailWithGroup();
+    if (picture.isNull()) {
+        // No grab laid the screen out.
+        m_host.relayout();
+        return;
+    }
+    // The worker must not share pixels with an image the caller reuses.
+    picture.detach();
+    m_thumbnails->submit(nextThumbnailNumber(), std::move(picture));
+}
+
+void DocumentJournal::finishThumbnails()
+{
+    if (m_thumbnails)
+        m_thumbnails->finish();
+}
+
+void DocumentJournal::storeThumbnail(std::uint64_t number, const std::string& png)
+{
+    std::lock_guard lock(m_mutex);
+    if (number <= m_thumbnailWritten) {
+        logDebug("Thumbnail %llu is older than the one on disk; it is dropped",
+                 static_cast<unsigned long long>(number));
+        return;
+    }
+    // Also when the write fails: an older picture must not take its place.
+    m_thumbnailWritten = number;
+    if (!png.empty() && AtomicFile::write(thumbnailPath(), png)) {
+        m_previewFailureShown = false;
+    } else if (!m_previewFailureShown) {
+        // One alert for one cause: a drawing not saved says it all.
+        m_previewFailureShown = true;
+        if (!m_failureShown)
+            report(Keys::kPreviewNotSavedHead, Keys::kPreviewNotSaved,
+                   "Unable to write " + thumbnailPath() + ": " + (png.empty() ? "no PNG data" : reason(errno)));
+    }
 }
 
 } // namespace rodozidi

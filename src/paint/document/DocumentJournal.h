@@ -14,12 +14,16 @@
 #include "paint/document/DocumentFailureReporter.h"
 #include "paint/document/DocumentJournalHost.h"
 
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace rodozidi {
+
+class ThumbnailWriter;
 
 class DocumentJournal {
 public:
@@ -37,6 +41,10 @@ public:
     // means the log.
     explicit DocumentJournal(DocumentJournalHost& host, std::string documentsFolder = {},
                              DocumentFailureReporter* reporter = nullptr);
+    // Finishes the thumbnails still being written.
+    ~DocumentJournal();
+    DocumentJournal(const DocumentJournal&) = delete;
+    DocumentJournal& operator=(const DocumentJournal&) = delete;
 
     // Opens the current files at start. True when a new document was started;
     // false when the recovery offer was shown, or when a file found there
@@ -67,8 +75,17 @@ public:
     // Rewrites the whole document: the journal in one atomic replacement
     // (never a moment with the header alone), then the group file and thumbnail.
     void writeFullData();
-    // Rewrites the group file and the thumbnail.
+    // Rewrites the group file and the thumbnail, both on disk when it returns.
     void createThmb();
+    // The same at a stroke end: the group file and the picture now, without
+    // the relayout after it (the grab leaves the screen as it was); the
+    // thumbnail is encoded and written on a worker. Whatever order the
+    // workers finish in, the thumbnail on disk is never older than one
+    // already written.
+    void createThmbLater();
+    // Blocks until the thumbnails taken so far are on disk (or dropped for a
+    // newer one).
+    void finishThumbnails();
 
     // The texts read at start until they are answered for; nothing when a
     // file was missing or unreadable.
@@ -98,6 +115,13 @@ private:
     };
 
     GroupSettings currentGroupSettings();
+    // Not while a redraw runs, for an empty drawing or a turning ball.
+    bool thumbnailDue();
+    // The group file, then the picture (null when there is none).
+    QImage thumbnailWithGroup();
+    std::uint64_t nextThumbnailNumber();
+    // Writes thumbnail `number` unless a newer one is already on disk.
+    void storeThumbnail(std::uint64_t number, const std::string& png);
     void append(std::string_view entry);
     bool rewriteLocked();
     bool keepLocked(int number, std::string& failure);
@@ -122,6 +146,12 @@ private:
     std::optional<std::string> m_recoverData;
     std::optional<std::string> m_recoverDataGroup;
     std::string m_keptName;
+    // Thumbnails in the order they were taken, and the newest one written
+    // (or tried).
+    std::uint64_t m_thumbnailsTaken { 0 };
+    std::uint64_t m_thumbnailWritten { 0 };
+    // Last: it is finished before the members it writes through go.
+    std::unique_ptr<ThumbnailWriter> m_thumbnails;
 };
 
 } // namespace rodozidi

@@ -80,7 +80,11 @@ void PaintDocumentStore::replay() { m_redraw->replay(); }
 bool PaintDocumentStore::createFilm() const { return m_engine.properties().createFilm; }
 void PaintDocumentStore::setCreateFilm(bool film) { m_engine.properties().createFilm = film; }
 void PaintDocumentStore::whenIdle(std::function<void()> then) { m_redraw->whenIdle(std::move(then)); }
-void PaintDocumentStore::waitUntilIdle() { m_redraw->waitUntilIdle(); }
+void PaintDocumentStore::waitUntilIdle()
+{
+    m_redraw->waitUntilIdle();
+    m_journal->finishThumbnails();
+}
 void PaintDocumentStore::redrawIfNotDesignMode() { m_redraw->redrawIfNotDesignMode(); }
 void PaintDocumentStore::annotationsIfDesignMode() { m_redraw->annotationsIfDesignMode(); }
 
@@ -109,7 +113,14 @@ void PaintDocumentStore::emptyBuffer() { m_engine.symmetry().emptyBuffer(); }
 void PaintDocumentStore::setDesignMode() { m_engine.symmetry().setDesignMode(); }
 void PaintDocumentStore::writeGroup() { m_journal->writeGroup(); }
 void PaintDocumentStore::writeStrokeData() { m_journal->writeStrokeData(); }
-void PaintDocumentStore::createThmb() { m_journal->createThmb(); }
+void PaintDocumentStore::createThmb() { m_journal->createThmbLater(); }
+
+void PaintDocumentStore::createThmbNow()
+{
+    m_journal->createThmb();
+    // An older one still encoding is dropped when it is done; wait for that too.
+    m_journal->finishThumbnails();
+}
 
 // ---------------------------------------------------------------- the symmetry engine's stroke store
 

@@ -100,7 +100,8 @@ public:
     // Runs `then` on the main thread once no redraw or film runs (at once
     // when none does).
     void whenIdle(std::function<void()> then);
-    // Blocks until the queued replays have run and their finish is done.
+    // Blocks until the queued replays have run and their finish is done, and
+    // the thumbnails taken so far are on disk.
     void waitUntilIdle();
 
     // --- loading
@@ -125,7 +126,10 @@ public:
     void clearRedoStrokes() override { m_lists.redostrokes.clear(); }
     void addStroke(const StrokeRecord& record) override { m_lists.strokes.push_back(record); }
     void writeStrokeData() override;
+    // The thumbnail is written on a worker (a stroke end does not wait for it).
     void createThmb() override;
+    // The thumbnail on disk when it returns (going to the background).
+    void createThmbNow();
 
     // --- SymmetryStrokeStore
     std::size_t strokeCount(SymmetryStrokeList list) const override;
