@@ -148,8 +148,8 @@ void GlesScreen::flushToBuffer()
         const char* samplers[] = { "my_texture", "layer3", "layer2", "layer1", "layer0" };
         // Every pixel centre falls on a texel centre, where nearest and
         // bilinear sampling read the same texel; nearest spares llvmpipe the
-        // per-pixel choice between its minifying and magnifying filters (a
-        // third of the composition's cost).
+        // per-pixel choice between its minifying and magnifying filters (two
+        // thirds of the composition's time).
         for (int i = 0; i < 5; ++i) {
             glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
             glBindTexture(GL_TEXTURE_2D, stack[i]);
