@@ -164,6 +164,8 @@ void BM_PlaneFrame_Gles(benchmark::State& state)
     s.group = 9;
     s.shiftpoints = cells(s.shiftpointsindex);
     s.emboss = true;
+    // The first frame compiles llvmpipe's shader variants for this context.
+    g.view->relayout();
     for (auto _ : state)
         g.view->relayout();
 }

@@ -146,9 +146,14 @@ void GlesScreen::flushToBuffer()
         const GLuint stack[] = { m_layers.spriteTexture, m_layers.spriteTextureL3, m_layers.spriteTextureL2,
                                  m_layers.spriteTextureL1, m_layers.spriteTextureL0 };
         const char* samplers[] = { "my_texture", "layer3", "layer2", "layer1", "layer0" };
+        // Every pixel centre falls on a texel centre, where nearest and
+        // bilinear sampling read the same texel; nearest spares llvmpipe the
+        // per-pixel choice between its minifying and magnifying filters (two
+        // thirds of the composition's time).
         for (int i = 0; i < 5; ++i) {
             glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
             glBindTexture(GL_TEXTURE_2D, stack[i]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             glUniform1i(plain->uniformLocation(samplers[i]), i);
         }
         glUniform1i(plain->uniformLocation("stack"), 1);
@@ -157,6 +162,7 @@ void GlesScreen::flushToBuffer()
         glUniform1i(plain->uniformLocation("stack"), 0);
         for (int i = 4; i >= 0; --i) {
             glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glBindTexture(GL_TEXTURE_2D, 0);
         }
         glDisableVertexAttribArray(static_cast<GLuint>(position));
