@@ -1,9 +1,7 @@
-// A draw runs in two parallel stages. The front end cuts the triangles into
-// slices; each slice, on one thread, shades its vertices, sets up its
-// triangles (clip, snap, cull, fit planes) and bins them into the tiles their
-// bounding boxes touch. Then either a whole-target fast path takes the draw or
-// every busy tile is shaded on one thread, visiting the slices in order, so
-// triangles blend in submission order whatever the thread count.
+// A draw runs in stages: vertex (shade every vertex), set-up (clip, snap and
+// cull triangles, fit their planes), then either a whole-target fast path or
+// binning (triangles into the tiles their bounding boxes touch) and shading
+// (every busy tile draws its triangles in submission order).
 #include "gpu/metal/Rasterizer.h"
 
 #include "gpu/metal/RenderPipelineState.h"
@@ -23,6 +21,8 @@ constexpr int kTileShift = 6; // 64 x 64 pixel tiles
 constexpr int kTile = 1 << kTileShift;
 constexpr int kSubBits = 8;   // 1/256 pixel fixed point
 constexpr int64_t kSub = int64_t { 1 } << kSubBits;
+constexpr int kVertexChunk = 1024;
+constexpr uint32_t kSetupChunk = 512;
 // Below this many candidate pixels a draw runs on the calling thread.
 constexpr int64_t kParallelPixels = 32768;
 
@@ -110,27 +110,17 @@ struct Setup {
     }
 };
 
-// One slice's triangles per tile: for every tile the indices (into the
-// slice's own set-up) of the triangles whose bounding boxes touch it.
-struct SliceBins {
-    std::vector<std::vector<uint32_t>> tiles; // all empty between draws
-    std::vector<int> busy;                     // the tiles with triangles, as first touched
-    int64_t work { 0 };                        // bounding-box pixels of the slice's triangles
-};
-
-// A draw's triangles in slices, each set up and binned on its own thread;
-// shading visits a tile's slices in order, so triangles keep submission order.
+// Per tile the triangles whose bounding boxes touch it.
 struct Bins {
     int tilesX { 0 }, tilesY { 0 };
-    std::vector<SliceBins> slices;
-    std::vector<uint8_t> marked;  // per tile, scratch of the busy merge
-    std::vector<int> busy;        // the tiles with triangles of any slice, in tile order
-    int64_t work { 0 };
+    std::vector<std::vector<uint32_t>> tiles; // all empty between draws
+    std::vector<int> busy;                     // the tiles with triangles, in order
+    int64_t work { 0 };                        // bounding-box pixels of all triangles
 };
 
 struct Scratch {
     Setup setup;
-    std::vector<Setup> parts; // slices 1 .. n - 1; slice 0 is `setup`
+    std::vector<Setup> parts;
     std::vector<float> vertices;
     Bins bins;
 };
@@ -140,24 +130,30 @@ inline float4 loadPixel(const uint8_t* p, bool bgra) { return loadUnormPixel(p, 
 
 // --- vertex stage
 
-// Vertices v0 .. v1 - 1 of the draw into their rows of `base`.
-void shadeVertices(const Setup& s, uint32_t v0, uint32_t v1, float* base)
+void shadeVertices(WorkerPool& pool, const Setup& s, uint32_t count, std::vector<float>& vertices)
 {
     const DrawRequest& req = *s.req;
     const VertexFunction vfn = s.fn->vertex;
     const VertexLayout layout = s.layout;
     const size_t stride = static_cast<size_t>(layout.stride());
-    for (uint32_t i = v0; i < v1; ++i) {
-        VertexOut out;
-        vfn(req.vertexStart + i, req.vertex, out);
-        float* dst = base + static_cast<size_t>(i) * stride;
-        dst[0] = out.position.x;
-        dst[1] = out.position.y;
-        dst[2] = out.position.z;
-        dst[3] = out.position.w;
-        std::memcpy(dst + 4, out.varyings, sizeof(float) * static_cast<size_t>(layout.varyings));
-        std::memcpy(dst + 4 + layout.varyings, out.flat, sizeof(float) * static_cast<size_t>(layout.flats));
-    }
+    vertices.resize(static_cast<size_t>(count) * stride);
+    float* base = vertices.data();
+    const int chunks = static_cast<int>((count + kVertexChunk - 1) / kVertexChunk);
+    forJobs(&pool, chunks, chunks > 2, [&](int chunk) {
+        const uint32_t i0 = static_cast<uint32_t>(chunk) * kVertexChunk;
+        const uint32_t i1 = std::min(count, i0 + kVertexChunk);
+        for (uint32_t i = i0; i < i1; ++i) {
+            VertexOut out;
+            vfn(req.vertexStart + i, req.vertex, out);
+            float* dst = base + static_cast<size_t>(i) * stride;
+            dst[0] = out.position.x;
+            dst[1] = out.position.y;
+            dst[2] = out.position.z;
+            dst[3] = out.position.w;
+            std::memcpy(dst + 4, out.varyings, sizeof(float) * static_cast<size_t>(layout.varyings));
+            std::memcpy(dst + 4 + layout.varyings, out.flat, sizeof(float) * static_cast<size_t>(layout.flats));
+        }
+    });
 }
 
 // --- set-up stage
@@ -386,6 +382,47 @@ void setupRange(Setup& s, const std::vector<float>& vertices, uint32_t t0, uint3
     }
 }
 
+// Appends a part set up on its own, its plane and gradient offsets moved.
+void appendPart(Setup& s, const Setup& part)
+{
+    const auto planes = static_cast<uint32_t>(s.planes.size()), gradients = static_cast<uint32_t>(s.gradients.size());
+    s.planes.insert(s.planes.end(), part.planes.begin(), part.planes.end());
+    s.gradients.insert(s.gradients.end(), part.gradients.begin(), part.gradients.end());
+    const size_t first = s.tris.size();
+    s.tris.insert(s.tris.end(), part.tris.begin(), part.tris.end());
+    for (size_t i = first; i < s.tris.size(); ++i) {
+        s.tris[i].planes += planes;
+        s.tris[i].gradients += gradients;
+    }
+    s.clipped = s.clipped || part.clipped;
+}
+
+// Big draws set up in parts on the workers, joined in submission order: the
+// same triangles, planes and order as on one thread.
+void setupTriangles(WorkerPool& pool, Setup& s, std::vector<Setup>& parts, const std::vector<float>& vertices,
+    uint32_t triangles)
+{
+    const int count = static_cast<int>((triangles + kSetupChunk - 1) / kSetupChunk);
+    if (count <= 1 || pool.threadCount() <= 1) {
+        setupRange(s, vertices, 0, triangles);
+    } else {
+        if (parts.size() < static_cast<size_t>(count)) parts.resize(static_cast<size_t>(count));
+        // Part 0 is the draw's own set-up: the first two triangles' corner
+        // codes and exact planes stay where the fast paths look for them.
+        forJobs(&pool, count, true, [&](int i) {
+            Setup& part = i == 0 ? s : parts[static_cast<size_t>(i)];
+            if (i > 0) {
+                part.reset(*s.req, false);
+                part.clip = s.clip;
+            }
+            const uint32_t t0 = static_cast<uint32_t>(i) * kSetupChunk;
+            setupRange(part, vertices, t0, std::min(triangles, t0 + kSetupChunk));
+        });
+        for (int i = 1; i < count; ++i) appendPart(s, parts[static_cast<size_t>(i)]);
+    }
+    if (triangles != 2) s.clipped = true; // the full-target test only looks at two-triangle draws
+}
+
 // --- whole-target fast paths
 
 bool nearlyEqual(double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(a) + std::fabs(b)); }
@@ -523,49 +560,24 @@ bool tryFillOrCopy(WorkerPool& pool, const Setup& s, DrawStats& stats)
 
 // --- binning stage
 
-// A slice's triangles into the tiles their bounding boxes touch.
-void binSlice(const Setup& part, int tilesX, SliceBins& bins)
+void binTriangles(const Setup& s, Bins& bins)
 {
-    bins.work = 0;
-    for (uint32_t i = 0; i < part.tris.size(); ++i) {
-        const Tri& t = part.tris[i];
-        bins.work += int64_t { t.xmax - t.xmin + 1 } * (t.ymax - t.ymin + 1);
-        for (int ty = t.ymin >> kTileShift; ty <= t.ymax >> kTileShift; ++ty) {
-            for (int tx = t.xmin >> kTileShift; tx <= t.xmax >> kTileShift; ++tx) {
-                const int tile = ty * tilesX + tx;
-                auto& list = bins.tiles[static_cast<size_t>(tile)];
-                if (list.empty()) bins.busy.push_back(tile);
-                list.push_back(i);
-            }
-        }
-    }
-}
-
-// The tiles any slice touched, in tile order, and the draw's total work.
-void mergeBusy(Bins& bins, size_t sliceCount)
-{
+    bins.tilesX = (s.width + kTile - 1) >> kTileShift;
+    bins.tilesY = (s.height + kTile - 1) >> kTileShift;
     const size_t tiles = static_cast<size_t>(bins.tilesX) * static_cast<size_t>(bins.tilesY);
-    bins.marked.assign(tiles, 0);
+    if (bins.tiles.size() < tiles) bins.tiles.resize(tiles);
     bins.work = 0;
-    for (size_t k = 0; k < sliceCount; ++k) {
-        bins.work += bins.slices[k].work;
-        for (int tile : bins.slices[k].busy) bins.marked[static_cast<size_t>(tile)] = 1;
+    for (uint32_t i = 0; i < s.tris.size(); ++i) {
+        const Tri& t = s.tris[i];
+        bins.work += int64_t { t.xmax - t.xmin + 1 } * (t.ymax - t.ymin + 1);
+        for (int ty = t.ymin >> kTileShift; ty <= t.ymax >> kTileShift; ++ty)
+            for (int tx = t.xmin >> kTileShift; tx <= t.xmax >> kTileShift; ++tx)
+                bins.tiles[static_cast<size_t>(ty) * static_cast<size_t>(bins.tilesX) + static_cast<size_t>(tx)].push_back(i);
     }
     bins.busy.clear();
     for (size_t i = 0; i < tiles; ++i)
-        if (bins.marked[i]) bins.busy.push_back(static_cast<int>(i));
-}
+        if (!bins.tiles[i].empty()) bins.busy.push_back(static_cast<int>(i));
 
-// Empties the bins for the next draw.
-void clearBins(Bins& bins, size_t sliceCount)
-{
-    for (size_t k = 0; k < sliceCount; ++k) {
-        SliceBins& slice = bins.slices[k];
-        for (int tile : slice.busy) slice.tiles[static_cast<size_t>(tile)].clear();
-        slice.busy.clear();
-        slice.work = 0;
-    }
-    bins.busy.clear();
 }
 
 // --- shading stage
@@ -693,14 +705,10 @@ void shadeTriangleInTile(const Setup& s, const Tri& t, const TileTarget& target)
     else shadePixels(s, t, edges, y0, y1, target);
 }
 
-Setup& sliceSetup(Scratch& scratch, size_t k) { return k == 0 ? scratch.setup : scratch.parts[k - 1]; }
-
-// Each busy tile on one thread, its slices in order and their triangles in
-// order: the bytes do not depend on the thread count.
-void shadeTiles(WorkerPool& pool, Scratch& scratch, size_t sliceCount)
+// Each busy tile on one thread, its triangles in submission order: the bytes
+// do not depend on the thread count.
+void shadeTiles(WorkerPool& pool, const Setup& s, Bins& bins)
 {
-    const Setup& s = scratch.setup;
-    Bins& bins = scratch.bins;
     const DrawRequest& req = *s.req;
     uint8_t* data = req.target->levelData(req.level);
     const size_t rowStride = req.target->levelBytesPerRow(req.level);
@@ -711,70 +719,13 @@ void shadeTiles(WorkerPool& pool, Scratch& scratch, size_t sliceCount)
         const int x0 = (tile % bins.tilesX) * kTile, y0 = (tile / bins.tilesX) * kTile;
         const TileTarget target { x0, y0, std::min(s.width, x0 + kTile) - 1, std::min(s.height, y0 + kTile) - 1, data,
             rowStride, bgra };
-        for (size_t k = 0; k < sliceCount; ++k) {
-            const Setup& part = sliceSetup(scratch, k);
-            for (uint32_t i : bins.slices[k].tiles[static_cast<size_t>(tile)]) shadeTriangleInTile(part, part.tris[i], target);
-        }
+        for (uint32_t i : bins.tiles[static_cast<size_t>(tile)]) shadeTriangleInTile(s, s.tris[i], target);
     });
     for (int tile : bins.busy) {
+        bins.tiles[static_cast<size_t>(tile)].clear();
         const int x0 = (tile % bins.tilesX) * kTile, y0 = (tile / bins.tilesX) * kTile;
         req.target->noteWrittenLevel(req.level, { x0, y0, x0 + kTile, y0 + kTile });
     }
-    clearBins(bins, sliceCount);
-}
-
-// --- front end: vertex, set-up and binning, slice by slice
-
-// Triangles per slice: enough slices that every thread gets some, few
-// enough that a slice outweighs waking a worker.
-constexpr uint32_t kMinSliceTriangles = 256;
-
-uint32_t sliceTriangles(uint32_t triangles, int threads)
-{
-    if (threads <= 1) return std::max(triangles, 1u);
-    const uint32_t wanted = static_cast<uint32_t>(threads) * 4;
-    return std::max(kMinSliceTriangles, (triangles + wanted - 1) / wanted);
-}
-
-// Sizes the per-slice scratch for `count` slices of the draw's target.
-void prepareSlices(Scratch& scratch, size_t count)
-{
-    const Setup& s = scratch.setup;
-    Bins& bins = scratch.bins;
-    bins.tilesX = (s.width + kTile - 1) >> kTileShift;
-    bins.tilesY = (s.height + kTile - 1) >> kTileShift;
-    const size_t tiles = static_cast<size_t>(bins.tilesX) * static_cast<size_t>(bins.tilesY);
-    if (scratch.parts.size() + 1 < count) scratch.parts.resize(count - 1);
-    if (bins.slices.size() < count) bins.slices.resize(count);
-    for (size_t k = 0; k < count; ++k)
-        if (bins.slices[k].tiles.size() < tiles) bins.slices[k].tiles.resize(tiles);
-}
-
-// Each slice of the draw's triangles shades its vertices, sets up its
-// triangles and bins them on one thread; slice 0 is the draw's own set-up,
-// so the first two triangles' corner codes and exact planes stay where the
-// fast paths look for them. Returns the slice count.
-size_t runFrontEnd(WorkerPool& pool, Scratch& scratch, uint32_t triangles)
-{
-    Setup& s = scratch.setup;
-    const uint32_t per = sliceTriangles(triangles, pool.threadCount());
-    const size_t count = (triangles + per - 1) / per;
-    prepareSlices(scratch, count);
-    const size_t stride = static_cast<size_t>(s.layout.stride());
-    scratch.vertices.resize(static_cast<size_t>(triangles) * 3 * stride);
-    forJobs(&pool, static_cast<int>(count), count > 1, [&](int i) {
-        const size_t k = static_cast<size_t>(i);
-        Setup& part = sliceSetup(scratch, k);
-        if (k > 0) part.reset(*s.req, s.span != nullptr);
-        const uint32_t t0 = static_cast<uint32_t>(k) * per;
-        const uint32_t t1 = std::min(triangles, t0 + per);
-        shadeVertices(s, t0 * 3, t1 * 3, scratch.vertices.data());
-        setupRange(part, scratch.vertices, t0, t1);
-        binSlice(part, scratch.bins.tilesX, scratch.bins.slices[k]);
-    });
-    if (triangles != 2) s.clipped = true; // the full-target test only looks at two-triangle draws
-    mergeBusy(scratch.bins, count);
-    return count;
 }
 
 float4 colourOf(const ClearColor& c)
@@ -828,22 +779,21 @@ DrawStats rasterize(WorkerPool& pool, bool fastPaths, const DrawRequest& req, co
         flushClear();
         return stats;
     }
-    const size_t slices = runFrontEnd(pool, scratch, triangles);
-    for (size_t k = 0; k < slices; ++k) stats.triangles += static_cast<int>(sliceSetup(scratch, k).tris.size());
+    shadeVertices(pool, s, triangles * 3, scratch.vertices);
+    setupTriangles(pool, s, scratch.parts, scratch.vertices, triangles);
+    stats.triangles = static_cast<int>(s.tris.size());
 
     // Fills and copies overwrite the whole target, so a pending clear is moot;
     // aligned rows may read the target and get it cleared first.
-    if (fastPaths && tryFillOrCopy(pool, s, stats)) {
-        clearBins(scratch.bins, slices);
-        return stats;
-    }
+    if (fastPaths && tryFillOrCopy(pool, s, stats)) return stats;
     flushClear();
     if (fastPaths && tryAlignedRows(pool, s)) {
-        clearBins(scratch.bins, slices);
         stats.alignedRows = true;
         return stats;
     }
-    shadeTiles(pool, scratch, slices);
+    if (s.tris.empty()) return stats;
+    binTriangles(s, scratch.bins);
+    shadeTiles(pool, s, scratch.bins);
     return stats;
 }
 
