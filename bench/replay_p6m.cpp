@@ -2,7 +2,9 @@
 // (1024 x 1024 layers): the request, the replay on the engine's queue and
 // its finish (the layers cleared, the overlays, every stroke with its brush
 // and, for the last five, its backup), by the Metal-like engine and by the
-// OpenGL ES engine in the same run.
+// OpenGL ES engine in the same run. LargeDrawing: a generated drawing of
+// 1,000 strokes of 100 samples each, as a recovery or a full redraw of a
+// long session replays it, by the Metal-like engine.
 #include "paint/document/StrokeRecord.h"
 #include "paint/render/MyPaintView.h"
 #include "paint/render/MyPaintViewLegacy.h"
@@ -27,62 +29,71 @@ using namespace rodozidi;
 
 namespace {
 
-// The drawing of render_p6m_bench (the same 300 strokes of 8 samples, 7
-// segments each, with the pen panel's sizes and colours) as stored strokes,
-// so the two benchmarks compare live drawing with its replay.
+// `count` strokes of `samples` samples with the pen panel's sizes and
+// colours, as stored strokes. 300 strokes of 8 samples are the drawing of
+// render_p6m_bench, so the two benchmarks compare live drawing with its replay.
+std::vector<StrokeRecord> generatedDrawing(int count, int samples)
+{
+    std::mt19937 rng(2026);
+    std::uniform_real_distribution<double> pos(0, 256), step(-5, 5), unit(0, 1);
+    MyControls ctrs;
+    ctrs.changeSat(1);
+    ctrs.changeDark(1);
+    ctrs.changeAlpha(0.9f);
+    std::vector<StrokeRecord> out;
+    for (int i = 0; i < count; ++i) {
+        std::vector<Point> points;
+        Point p { pos(rng), pos(rng) };
+        for (int k = 0; k < samples; ++k) {
+            points.push_back(p);
+            p = p + Point { step(rng), step(rng) };
+        }
+        const float size = static_cast<float>(0.2 + 0.2 * unit(rng));
+        const float blur = static_cast<float>(unit(rng));
+        const int brush = i % 5 == 0 ? 3 + i % 8 : 0;
+        const double r = unit(rng), g = unit(rng), b = unit(rng);
+        ctrs.setColorR(r, g, b);
+        ctrs.changeSize(size);
+        ctrs.changeBlur(blur);
+        const Color colour = ctrs.penFColor();
+        StrokeRecord rec;
+        rec[StrokeField::Red] = colour.r;
+        rec[StrokeField::Green] = colour.g;
+        rec[StrokeField::Blue] = colour.b;
+        rec[StrokeField::Size] = ctrs.size;
+        rec[StrokeField::Blur] = ctrs.blur;
+        rec[StrokeField::Opacity] = ctrs.alp;
+        rec[StrokeField::Brush] = static_cast<float>(brush);
+        rec[StrokeField::Shift1] = rec[StrokeField::Shift2] = rec[StrokeField::Shift3] = 1;
+        rec[StrokeField::FormatVersion] = 3;
+        rec.penRecord = PenRecord::resetValues().values();
+        rec.symmetryRecord.assign(14, 0);
+        rec.symmetryRecord[0] = 16;
+        rec.symmetryRecord[2] = 6;
+        // Three start samples lead into the first segment, as a live stroke's do.
+        for (int k = 0; k < 3; ++k)
+            rec.storeNewSample(points.front(), 0, 0, 0);
+        for (size_t k = 1; k < points.size(); ++k)
+            rec.storeNewSample(points[k], 0, 0, 0);
+        out.push_back(std::move(rec));
+    }
+    return out;
+}
+
 const std::vector<StrokeRecord>& drawing()
 {
-    static const std::vector<StrokeRecord> strokes = [] {
-        std::mt19937 rng(2026);
-        std::uniform_real_distribution<double> pos(0, 256), step(-5, 5), unit(0, 1);
-        MyControls ctrs;
-        ctrs.changeSat(1);
-        ctrs.changeDark(1);
-        ctrs.changeAlpha(0.9f);
-        std::vector<StrokeRecord> out;
-        for (int i = 0; i < 300; ++i) {
-            std::vector<Point> points;
-            Point p { pos(rng), pos(rng) };
-            for (int k = 0; k < 8; ++k) {
-                points.push_back(p);
-                p = p + Point { step(rng), step(rng) };
-            }
-            const float size = static_cast<float>(0.2 + 0.2 * unit(rng));
-            const float blur = static_cast<float>(unit(rng));
-            const int brush = i % 5 == 0 ? 3 + i % 8 : 0;
-            const double r = unit(rng), g = unit(rng), b = unit(rng);
-            ctrs.setColorR(r, g, b);
-            ctrs.changeSize(size);
-            ctrs.changeBlur(blur);
-            const Color colour = ctrs.penFColor();
-            StrokeRecord rec;
-            rec[StrokeField::Red] = colour.r;
-            rec[StrokeField::Green] = colour.g;
-            rec[StrokeField::Blue] = colour.b;
-            rec[StrokeField::Size] = ctrs.size;
-            rec[StrokeField::Blur] = ctrs.blur;
-            rec[StrokeField::Opacity] = ctrs.alp;
-            rec[StrokeField::Brush] = static_cast<float>(brush);
-            rec[StrokeField::Shift1] = rec[StrokeField::Shift2] = rec[StrokeField::Shift3] = 1;
-            rec[StrokeField::FormatVersion] = 3;
-            rec.penRecord = PenRecord::resetValues().values();
-            rec.symmetryRecord.assign(14, 0);
-            rec.symmetryRecord[0] = 16;
-            rec.symmetryRecord[2] = 6;
-            // Three start samples lead into the first segment, as a live stroke's do.
-            for (int k = 0; k < 3; ++k)
-                rec.storeNewSample(points.front(), 0, 0, 0);
-            for (size_t k = 1; k < points.size(); ++k)
-                rec.storeNewSample(points[k], 0, 0, 0);
-            out.push_back(std::move(rec));
-        }
-        return out;
-    }();
+    static const std::vector<StrokeRecord> strokes = generatedDrawing(300, 8);
+    return strokes;
+}
+
+const std::vector<StrokeRecord>& largeDrawing()
+{
+    static const std::vector<StrokeRecord> strokes = generatedDrawing(1000, 100);
     return strokes;
 }
 
 template<class Engine>
-void redrawP6m(benchmark::State& state)
+void redrawP6m(benchmark::State& state, const std::vector<StrokeRecord>& strokes)
 {
     bench::quietProgram();
     const auto folder = std::filesystem::temp_directory_path() / "rodozidi-replay-bench";
@@ -99,7 +110,7 @@ void redrawP6m(benchmark::State& state)
         view->layoutSubviews();
         store.initStorageFile();
         view->symmetry().setGroup(16);
-        store.lists().strokes = drawing();
+        store.lists().strokes = strokes;
         for (auto _ : state) {
             store.redraw();
             store.waitUntilIdle();
@@ -111,10 +122,12 @@ void redrawP6m(benchmark::State& state)
     setLogSink(nullptr);
 }
 
-void MetalLikeEngine(benchmark::State& state) { redrawP6m<MyPaintView>(state); }
-void OpenGLESEngine(benchmark::State& state) { redrawP6m<MyPaintViewLegacy>(state); }
+void MetalLikeEngine(benchmark::State& state) { redrawP6m<MyPaintView>(state, drawing()); }
+void OpenGLESEngine(benchmark::State& state) { redrawP6m<MyPaintViewLegacy>(state, drawing()); }
+void LargeDrawing(benchmark::State& state) { redrawP6m<MyPaintView>(state, largeDrawing()); }
 
 BENCHMARK(MetalLikeEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(OpenGLESEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LargeDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
