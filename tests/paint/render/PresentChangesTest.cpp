@@ -32,7 +32,7 @@ TEST(PresentChanges, FramesEqualTheFullCompositionOverRandomSessions)
     metalView(full).setPresentChanges(false);
     EngineRig* rigs[2] = { &changes, &full };
     std::mt19937 rng(34);
-    std::uniform_real_distribution<double> pos(0, 512), step(-30, 30), unit(0, 1);
+    std::uniform_real_distribution<double> unit(0, 1);
     const int groups[] = { 9, 16, 1, 12, 4 };
     for (EngineRig* r : rigs) r->group(groups[0]);
     int strokes = 0, zooms = 0, switches = 0;
@@ -58,25 +58,7 @@ TEST(PresentChanges, FramesEqualTheFullCompositionOverRandomSessions)
             }
             ++zooms;
         } else {
-            std::vector<Point> pts;
-            Point p { pos(rng), pos(rng) };
-            const int n = 2 + static_cast<int>(rng() % 6);
-            for (int k = 0; k < n; ++k) {
-                pts.push_back(p);
-                p = p + Point { step(rng), step(rng) };
-            }
-            const double red = unit(rng), green = unit(rng), blue = unit(rng);
-            const float size = static_cast<float>(0.1 + 0.5 * unit(rng)), alpha = static_cast<float>(0.3 + 0.7 * unit(rng));
-            const int brush = rng() % 3 == 0 ? 3 + static_cast<int>(rng() % 8) : 0;
-            const int layer = static_cast<int>(rng() % 3);
-            for (EngineRig* r : rigs) {
-                r->ctrs.setColorR(red, green, blue);
-                r->ctrs.changeSize(size);
-                r->ctrs.changeAlpha(alpha);
-                r->view->properties().brushType = brush;
-                r->view->backend()->setLayer(layer);
-                r->stroke(pts);
-            }
+            strokeAlike({ rigs[0], rigs[1] }, rng);
             ++strokes;
         }
         for (EngineRig* r : rigs) {

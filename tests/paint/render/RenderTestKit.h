@@ -266,6 +266,32 @@ public:
     bool ok { false };
 };
 
+// A short random stroke, with random colour, size, opacity, brush and layer,
+// drawn alike on every rig.
+inline void strokeAlike(const std::vector<EngineRig*>& rigs, std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> pos(0, 512), step(-30, 30), unit(0, 1);
+    std::vector<Point> pts;
+    Point p { pos(rng), pos(rng) };
+    const int n = 2 + static_cast<int>(rng() % 6);
+    for (int k = 0; k < n; ++k) {
+        pts.push_back(p);
+        p = p + Point { step(rng), step(rng) };
+    }
+    const double red = unit(rng), green = unit(rng), blue = unit(rng);
+    const float size = static_cast<float>(0.1 + 0.5 * unit(rng)), alpha = static_cast<float>(0.3 + 0.7 * unit(rng));
+    const int brush = rng() % 3 == 0 ? 3 + static_cast<int>(rng() % 8) : 0;
+    const int layer = static_cast<int>(rng() % 3);
+    for (EngineRig* r : rigs) {
+        r->ctrs.setColorR(red, green, blue);
+        r->ctrs.changeSize(size);
+        r->ctrs.changeAlpha(alpha);
+        r->view->properties().brushType = brush;
+        r->view->backend()->setLayer(layer);
+        r->stroke(pts);
+    }
+}
+
 // A Metal-like engine (or the OpenGL ES one) whose back end records.
 class Recorded {
     RenderLog m_quiet;
