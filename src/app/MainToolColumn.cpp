@@ -236,6 +236,18 @@ void MainToolColumn::turnOffGeo()
         m_c.modeControls->geometryButtons().turnOffGeo();
 }
 
+void MainToolColumn::addGeometryButton()
+{
+    if (m_c.modeControls)
+        m_c.modeControls->geometryButtons().addGeometryButton(columnView());
+}
+
+void MainToolColumn::removeGeometryButton()
+{
+    if (m_c.modeControls)
+        m_c.modeControls->geometryButtons().removeGeometryButton();
+}
+
 void MainToolColumn::setProOri(const AffineTransform& transform)
 {
     const auto& variants = buttons().variantList;

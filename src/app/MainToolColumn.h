@@ -61,6 +61,8 @@ public:
     int paintViewGroup() const override;
     void adaptMenuContainer() override;
     void turnOffGeo() override;
+    void addGeometryButton() override;
+    void removeGeometryButton() override;
     void setProOri(const AffineTransform& transform) override;
     void clearBlockTipMove() override;
     void toolAction(ToolAction action) override;

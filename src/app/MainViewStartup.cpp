@@ -14,6 +14,7 @@
 #include "app/SideBoxes.h"
 #include "app/MainToolColumn.h"
 #include "app/WidgetMakers.h"
+#include "modes/GeometryButtons.h"
 #include "modes/GroupAvailability.h"
 #include "modes/ModeControls.h"
 #include "modes/PaintViewModeEngine.h"
@@ -412,14 +413,15 @@ void MainViewStartup::viewDidLoad()
     c.shear = c.squeeze = 0;
     logDebug("\n DID LOAD\n");
 
-    c.geo = WidgetMakers::imageButtonFrom("Geometric.png");
-    c.geo->setImage(Image::named("GeometricB.png"), ControlState::Selected);
-    if (auto q = c.questionmark.lock())
-        c.geo->setFrame(q->frame());
     m_modePanels = std::make_unique<ModeButtonPanels>(c);
     if (panel)
         m_modePanels->build(*panel, c.switchBox.lock().get());
     startModeControls();
+    // The geometry commands own the button, so its taps and long press reach them.
+    if (c.modeControls) {
+        const auto q = c.questionmark.lock();
+        c.geo = c.modeControls->geometryButtons().makeGeoButton(q ? q->frame() : Rect {});
+    }
     if (c.myPaintView)
         c.myPaintView->properties().fullBlock = true;
     c.sphereActive = false;

@@ -223,6 +223,36 @@ TEST_F(MainModeHostTest, TheGridButtonShowsTheFundamentalRegionThroughTheToolsPa
     EXPECT_LT(changedPixels(off, frameOf(a), canvas), 50) << "the outline is gone";
 }
 
+// --- the geometry button, in the column while the column shows
+
+TEST_F(MainModeHostTest, TheColumnsGeometryButtonSwitchesGeometryModeWhileTheColumnShows)
+{
+    AppLauncher& a = launchAndSettle();
+    TouchScript script(a.window());
+    pressTools();
+    const std::shared_ptr<Button> geo = c().geo;
+    ASSERT_TRUE(geo);
+    ASSERT_EQ(geo->superview(), c().toolColumn->columnView());
+    EXPECT_EQ(geo->frame(), (Rect { 5, 340, 40, 40 }));
+    EXPECT_DOUBLE_EQ(geo->alpha(), 0.5);
+
+    script.tap(centreOnScreen(*geo));
+    advance(0.3);
+    EXPECT_TRUE(geo->isSelected());
+    EXPECT_TRUE(a.paintView().properties().geometryMode);
+    script.tap(centreOnScreen(*geo));
+    advance(0.3);
+    EXPECT_FALSE(a.paintView().properties().geometryMode);
+
+    script.tap(centreOnScreen(*geo));
+    advance(0.3);
+    ASSERT_TRUE(a.paintView().properties().geometryMode);
+    pressTools();
+    EXPECT_EQ(geo->superview(), nullptr) << "the button leaves with the column";
+    EXPECT_FALSE(geo->isSelected());
+    EXPECT_FALSE(a.paintView().properties().geometryMode) << "hiding the column ends geometry mode";
+}
+
 // --- the brush page and the column's brush buttons
 
 TEST_F(MainModeHostTest, TheBrushPageAndTheColumnChooseTheSameBrush)
