@@ -28,8 +28,10 @@ void MainModeHost::registerPLView(const std::shared_ptr<View>& view, Point lands
 {
     if (!view)
         return;
-    m_c.registerPLView(std::make_shared<CarriedPLView>(view), float(landscape.x), float(landscape.y),
-                       float(portrait.x), float(portrait.y));
+    auto carried = std::make_shared<CarriedPLView>(view);
+    m_c.registerPLView(carried, float(landscape.x), float(landscape.y), float(portrait.x), float(portrait.y));
+    if (m_c.portrait)
+        carried->toPortrait();
 }
 
 void MainModeHost::unregisterPLView(View* view)

@@ -172,9 +172,9 @@ void LocalSymmetryPanel::buildPanel()
             m_view->setCornerRadius(10);
         const double e = m_host.specialAccess() ? 160 : 0;
         const Point portrait { (m_host.noHomeButton() ? 240 : 230) + e / 2, -235 - e / 2 };
+        // The host puts a registered view in its place for the screen's
+        // orientation at once, with the same turn as later turns give it.
         m_host.registerPLView(m_view, { 0, 0 }, portrait);
-        if (m_host.isPortrait())
-            m_view->setTransform(AffineTransform::makeTranslation(portrait.x, portrait.y));
     }
     m_view->setBackgroundColor(Color::grey(0.05f, 0.9f));
     W::addTo(m_view, m_host.paintView());

@@ -350,6 +350,13 @@ TEST_F(MainScreenShellTest, TheLocalSymmetryPanelTurnsWithTheScreenUntilClosed)
     EXPECT_EQ(registered(), 0);
     turn(kPortrait);
     EXPECT_EQ(panel->transform(), AffineTransform::identity()) << "a closed panel no longer turns";
+
+    // Opened in portrait, it stands as one opened in landscape and turned.
+    button.sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    idle();
+    const std::shared_ptr<View> again = modes.localSymmetry().localSymView();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->transform(), p);
 }
 
 TEST_F(MainScreenShellTest, TheOutsideLinksRateThroughTheLaunchersPrompt)
