@@ -272,6 +272,8 @@ private:
     // The same for the pixels of one box only: the tiles that reach into it.
     void encodeScreenTiles(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot,
         const std::vector<layout::TileMap>& tiles, const mtl::PixelBox& box);
+    // The tile pass's pipeline, layout vertices, textures and filter; false when there is nothing to draw.
+    bool bindScreenTiles(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot);
     // Regenerates the mips the composition owes; returns the part of it
     // written since the last screen pass.
     mtl::CellMask settleCompositionMips();

@@ -297,15 +297,21 @@ void MBEMetalView::encodeScreen(RenderCommandEncoder& encoder, const std::shared
     }
 }
 
-void MBEMetalView::encodeScreenTiles(RenderCommandEncoder& encoder, const std::shared_ptr<Buffer>& filterSlot)
+bool MBEMetalView::bindScreenTiles(RenderCommandEncoder& encoder, const std::shared_ptr<Buffer>& filterSlot)
 {
-    if (!pipelineFull || layoutvertexcount <= 0) return;
+    if (!pipelineFull || layoutvertexcount <= 0) return false;
     encoder.setRenderPipelineState(pipelineFull);
     encoder.setVertexBuffer(layoutRing[static_cast<size_t>(m_layoutRingIndex)], 0, 0);
     encoder.setFragmentTexture(renderTexture, 0);
     encoder.setFragmentTexture(backgroundTexture, 1);
     encoder.setFragmentSamplerState(samplerStateClampEdge, 0);
     encoder.setFragmentBuffer(filterSlot, 0, 0);
+    return true;
+}
+
+void MBEMetalView::encodeScreenTiles(RenderCommandEncoder& encoder, const std::shared_ptr<Buffer>& filterSlot)
+{
+    if (!bindScreenTiles(encoder, filterSlot)) return;
     encoder.drawPrimitives(PrimitiveType::Triangle, 0, static_cast<uint32_t>(layoutvertexcount));
 }
 

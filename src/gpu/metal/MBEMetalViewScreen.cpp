@@ -197,13 +197,7 @@ void MBEMetalView::encodeChanges(RenderCommandEncoder& encoder, const std::share
 void MBEMetalView::encodeScreenTiles(RenderCommandEncoder& encoder, const std::shared_ptr<Buffer>& filterSlot,
     const std::vector<layout::TileMap>& tiles, const PixelBox& box)
 {
-    if (!pipelineFull || layoutvertexcount <= 0) return;
-    encoder.setRenderPipelineState(pipelineFull);
-    encoder.setVertexBuffer(layoutRing[static_cast<size_t>(m_layoutRingIndex)], 0, 0);
-    encoder.setFragmentTexture(renderTexture, 0);
-    encoder.setFragmentTexture(backgroundTexture, 1);
-    encoder.setFragmentSamplerState(samplerStateClampEdge, 0);
-    encoder.setFragmentBuffer(filterSlot, 0, 0);
+    if (!bindScreenTiles(encoder, filterSlot)) return;
     // In the tiles' order, as the whole pass draws them where they overlap.
     for (size_t i = 0; i < tiles.size(); ++i)
         if (meets(tiles[i].bounds, box))
