@@ -237,6 +237,7 @@ void runPass(Device& device, const RenderPassCommand& pass)
         req.vertexStart = d.vertexStart;
         req.vertexCount = d.vertexCount;
         req.scissor = d.scissor;
+        req.scissorBoxes = d.scissorBoxes.get();
         rasterize(device.workers(), device.fastPaths(), req, pending);
         pending = nullptr;
     }

@@ -39,6 +39,7 @@ struct DrawCommand {
     CullMode cullMode { CullMode::None };
     Winding winding { Winding::Clockwise };
     std::optional<PixelBox> scissor;
+    std::shared_ptr<const std::vector<PixelBox>> scissorBoxes;
     uint32_t vertexStart { 0 }, vertexCount { 0 };
 };
 
@@ -83,7 +84,18 @@ public:
     // Later draws write only these pixels of the attachment (rows in storage
     // order); each pixel inside gets the bytes it would get without it. A
     // clear still clears the whole attachment.
-    void setScissorRect(PixelBox box) { m_state.scissor = box; }
+    void setScissorRect(PixelBox box)
+    {
+        m_state.scissor = box;
+        m_state.scissorBoxes.reset();
+    }
+    // The same for several disjoint boxes at once: one draw sets up and bins
+    // its triangles once for all of them.
+    void setScissorRects(std::vector<PixelBox> boxes)
+    {
+        m_state.scissor.reset();
+        m_state.scissorBoxes = std::make_shared<const std::vector<PixelBox>>(std::move(boxes));
+    }
     // Triangles from vertexStart; a trailing incomplete triangle is ignored.
     void drawPrimitives(PrimitiveType type, uint32_t vertexStart, uint32_t vertexCount);
     void endEncoding();

@@ -269,11 +269,6 @@ private:
     // slots, the solid or egg with its corona, the disc (also the export
     // pass's, with its own pipeline).
     void encodeScreenTiles(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot);
-    // The same for the pixels of one box only: the tiles that reach into it.
-    void encodeScreenTiles(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot,
-        const std::vector<layout::TileMap>& tiles, const mtl::PixelBox& box);
-    // The tile pass's pipeline, layout vertices, textures and filter; false when there is nothing to draw.
-    bool bindScreenTiles(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot);
     // Regenerates the mips the composition owes; returns the part of it
     // written since the last screen pass.
     mtl::CellMask settleCompositionMips();
@@ -294,7 +289,7 @@ private:
     // The whole screen pass, or the boxes of damage only (tiles and markers).
     void encodeScreen(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot);
     void encodeChanges(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot,
-        const std::vector<layout::TileMap>& tiles, const layout::DamageGrid& damage);
+        const layout::DamageGrid& damage);
     void encodeMarkers(mtl::RenderCommandEncoder& encoder);
     void encodeSolid(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot);
     // The glow around the ball or egg; the egg's reads the backdrop colour

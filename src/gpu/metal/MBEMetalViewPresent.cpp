@@ -200,10 +200,8 @@ void MBEMetalView::composeToTileInt()
             if (changed.all()) {
                 encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
             } else {
-                for (const PixelBox& box : changed.boxes()) {
-                    encoder->setScissorRect(box);
-                    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
-                }
+                encoder->setScissorRects(changed.boxes());
+                encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
             }
         }
         encoder->endEncoding();
@@ -266,7 +264,7 @@ void MBEMetalView::weakpresentInt()
         if (incremental) {
             const std::vector<layout::TileMap> tiles = screenTiles(w, h);
             const layout::DamageGrid damage = screenDamage(changedTexels(composed), tiles, w, h);
-            encodeChanges(*encoder, filterSlot, tiles, damage);
+            encodeChanges(*encoder, filterSlot, damage);
             m_lastScreenChanges.clear();
             for (const layout::PixelRect& r : damage.rects())
                 m_lastScreenChanges.push_back({ r.x, r.y, r.x + r.width, r.y + r.height });
@@ -297,21 +295,15 @@ void MBEMetalView::encodeScreen(RenderCommandEncoder& encoder, const std::shared
     }
 }
 
-bool MBEMetalView::bindScreenTiles(RenderCommandEncoder& encoder, const std::shared_ptr<Buffer>& filterSlot)
+void MBEMetalView::encodeScreenTiles(RenderCommandEncoder& encoder, const std::shared_ptr<Buffer>& filterSlot)
 {
-    if (!pipelineFull || layoutvertexcount <= 0) return false;
+    if (!pipelineFull || layoutvertexcount <= 0) return;
     encoder.setRenderPipelineState(pipelineFull);
     encoder.setVertexBuffer(layoutRing[static_cast<size_t>(m_layoutRingIndex)], 0, 0);
     encoder.setFragmentTexture(renderTexture, 0);
     encoder.setFragmentTexture(backgroundTexture, 1);
     encoder.setFragmentSamplerState(samplerStateClampEdge, 0);
     encoder.setFragmentBuffer(filterSlot, 0, 0);
-    return true;
-}
-
-void MBEMetalView::encodeScreenTiles(RenderCommandEncoder& encoder, const std::shared_ptr<Buffer>& filterSlot)
-{
-    if (!bindScreenTiles(encoder, filterSlot)) return;
     encoder.drawPrimitives(PrimitiveType::Triangle, 0, static_cast<uint32_t>(layoutvertexcount));
 }
 

@@ -24,11 +24,6 @@ void appendBytes(std::vector<uint8_t>& out, const T& value)
 
 bool hexagonalTile(const TileVertex& v) { return v.ff > 1.0001f || v.filter == layout::kFilterExportHexTile; }
 
-bool meets(const layout::PixelRect& r, const PixelBox& box)
-{
-    return r.x < box.x1 && box.x0 < r.x + r.width && r.y < box.y1 && box.y0 < r.y + r.height;
-}
-
 } // namespace
 
 CellMask MBEMetalView::settleCompositionMips()
@@ -182,26 +177,16 @@ layout::DamageGrid MBEMetalView::screenDamage(const std::vector<PixelBox>& chang
 }
 
 void MBEMetalView::encodeChanges(RenderCommandEncoder& encoder, const std::shared_ptr<Buffer>& filterSlot,
-    const std::vector<layout::TileMap>& tiles, const layout::DamageGrid& damage)
+    const layout::DamageGrid& damage)
 {
-    // Each box gets what the whole pass draws there: the tiles, then the
-    // markers over them.
-    for (const layout::PixelRect& r : damage.rects()) {
-        const PixelBox box { r.x, r.y, r.x + r.width, r.y + r.height };
-        encoder.setScissorRect(box);
-        encodeScreenTiles(encoder, filterSlot, tiles, box);
-        encodeMarkers(encoder);
-    }
-}
-
-void MBEMetalView::encodeScreenTiles(RenderCommandEncoder& encoder, const std::shared_ptr<Buffer>& filterSlot,
-    const std::vector<layout::TileMap>& tiles, const PixelBox& box)
-{
-    if (!bindScreenTiles(encoder, filterSlot)) return;
-    // In the tiles' order, as the whole pass draws them where they overlap.
-    for (size_t i = 0; i < tiles.size(); ++i)
-        if (meets(tiles[i].bounds, box))
-            encoder.drawPrimitives(PrimitiveType::Triangle, static_cast<uint32_t>(6 * i), 6);
+    // The whole pass, written only inside the damaged boxes: each pixel
+    // there gets the tiles, then the markers over them.
+    std::vector<PixelBox> boxes;
+    for (const layout::PixelRect& r : damage.rects()) boxes.push_back({ r.x, r.y, r.x + r.width, r.y + r.height });
+    if (boxes.empty()) return;
+    encoder.setScissorRects(std::move(boxes));
+    encodeScreenTiles(encoder, filterSlot);
+    encodeMarkers(encoder);
 }
 
 } // namespace rodozidi

@@ -82,6 +82,8 @@ struct Setup {
     VertexLayout layout;
     int width { 0 }, height { 0 };
     PixelBox clip;            // the pixels the draw may write: the target, or its part in the scissor
+    bool boxed { false };     // the draw writes only inside `boxes`, which `clip` bounds
+    std::vector<PixelBox> boxes;
     std::vector<Tri> tris;
     std::vector<float> planes;
     std::vector<float> gradients;
@@ -101,6 +103,19 @@ struct Setup {
         width = request.target->levelWidth(request.level);
         height = request.target->levelHeight(request.level);
         clip = request.scissor ? request.scissor->clipped(width, height) : PixelBox { 0, 0, width, height };
+        boxed = request.scissorBoxes != nullptr;
+        boxes.clear();
+        if (boxed) {
+            clip = {};
+            for (const PixelBox& b : *request.scissorBoxes) {
+                const PixelBox c = b.clipped(width, height);
+                if (c.empty()) continue;
+                clip = boxes.empty() ? c
+                                     : PixelBox { std::min(clip.x0, c.x0), std::min(clip.y0, c.y0),
+                                           std::max(clip.x1, c.x1), std::max(clip.y1, c.y1) };
+                boxes.push_back(c);
+            }
+        }
         tris.clear();
         planes.clear();
         gradients.clear();
@@ -110,10 +125,12 @@ struct Setup {
     }
 };
 
-// Per tile the triangles whose bounding boxes touch it.
+// Per tile the triangles whose bounding boxes touch it, and for a boxed
+// draw the parts of the tile inside its boxes.
 struct Bins {
     int tilesX { 0 }, tilesY { 0 };
     std::vector<std::vector<uint32_t>> tiles; // all empty between draws
+    std::vector<std::vector<PixelBox>> parts; // all empty between draws
     std::vector<int> busy;                     // the tiles with triangles, in order
     int64_t work { 0 };                        // bounding-box pixels of all triangles
 };
@@ -491,14 +508,24 @@ bool tryAlignedRows(WorkerPool& pool, const Setup& s)
     proto.bindings = &req.fragment;
     uint8_t* target = req.target->levelData(req.level);
     const size_t stride = static_cast<size_t>(s.width) * 4;
-    const PixelBox c = s.clip;
-    if (c.empty()) return true;
-    const size_t x0 = static_cast<size_t>(c.x0) * 4;
-    forBands(&pool, c.y1 - c.y0, 16, wholeTargetParallel(c.x1 - c.x0, c.y1 - c.y0), [&](int r0, int r1) {
+    // Bands of 16 rows of each region, one job each.
+    constexpr int kBand = 16;
+    const std::vector<PixelBox> whole { s.clip };
+    const std::vector<PixelBox>& regions = s.boxed ? s.boxes : whole;
+    std::vector<PixelBox> bands;
+    int64_t pixels = 0;
+    for (const PixelBox& c : regions) {
+        if (c.empty()) continue;
+        pixels += int64_t { c.x1 - c.x0 } * (c.y1 - c.y0);
+        for (int y = c.y0; y < c.y1; y += kBand) bands.push_back({ c.x0, y, c.x1, std::min(c.y1, y + kBand) });
+    }
+    forJobs(&pool, static_cast<int>(bands.size()), pixels >= kParallelPixels, [&](int j) {
+        const PixelBox& c = bands[static_cast<size_t>(j)];
         AlignedRow row = proto;
         row.x0 = c.x0;
         row.count = c.x1 - c.x0;
-        for (int y = c.y0 + r0; y < c.y0 + r1; ++y) {
+        const size_t x0 = static_cast<size_t>(c.x0) * 4;
+        for (int y = c.y0; y < c.y1; ++y) {
             row.y = y;
             const size_t at = static_cast<size_t>(y) * stride + x0;
             for (int i = 0; i < kMaxTextureBindings; ++i) row.textures[i] = base[i] ? base[i] + at : nullptr;
@@ -506,7 +533,8 @@ bool tryAlignedRows(WorkerPool& pool, const Setup& s)
             rowFn(row);
         }
     });
-    req.target->noteWrittenLevel(req.level, c);
+    for (const PixelBox& c : regions)
+        if (!c.empty()) req.target->noteWrittenLevel(req.level, c);
     return true;
 }
 
@@ -543,7 +571,7 @@ bool tryFillOrCopy(WorkerPool& pool, const Setup& s, DrawStats& stats)
     const FragmentFunctionInfo& info = req.pipeline->fragment();
     const ConstantColorFunction constantColor = s.fn->constantColor;
     if (!constantColor && info.copiesTexture < 0) return false;
-    if (!(s.clip == PixelBox { 0, 0, s.width, s.height }) || !coversTarget(s)) return false;
+    if (s.boxed || !(s.clip == PixelBox { 0, 0, s.width, s.height }) || !coversTarget(s)) return false;
     if (constantColor) {
         float4 colour;
         if (!constantColor(req.fragment, colour)) return false;
@@ -560,19 +588,44 @@ bool tryFillOrCopy(WorkerPool& pool, const Setup& s, DrawStats& stats)
 
 // --- binning stage
 
+// The parts of the boxes in each tile; boxes are disjoint, so are the parts.
+void splitBoxesIntoTiles(const Setup& s, Bins& bins)
+{
+    const size_t tiles = static_cast<size_t>(bins.tilesX) * static_cast<size_t>(bins.tilesY);
+    if (bins.parts.size() < tiles) bins.parts.resize(tiles);
+    for (const PixelBox& b : s.boxes)
+        for (int ty = b.y0 >> kTileShift; ty <= (b.y1 - 1) >> kTileShift; ++ty)
+            for (int tx = b.x0 >> kTileShift; tx <= (b.x1 - 1) >> kTileShift; ++tx) {
+                const PixelBox part { std::max(b.x0, tx * kTile), std::max(b.y0, ty * kTile),
+                    std::min(b.x1, (tx + 1) * kTile), std::min(b.y1, (ty + 1) * kTile) };
+                bins.parts[static_cast<size_t>(ty) * static_cast<size_t>(bins.tilesX) + static_cast<size_t>(tx)].push_back(part);
+            }
+}
+
+bool touchesAPart(const std::vector<PixelBox>& parts, const Tri& t)
+{
+    for (const PixelBox& p : parts)
+        if (t.xmin < p.x1 && p.x0 <= t.xmax && t.ymin < p.y1 && p.y0 <= t.ymax) return true;
+    return false;
+}
+
 void binTriangles(const Setup& s, Bins& bins)
 {
     bins.tilesX = (s.width + kTile - 1) >> kTileShift;
     bins.tilesY = (s.height + kTile - 1) >> kTileShift;
     const size_t tiles = static_cast<size_t>(bins.tilesX) * static_cast<size_t>(bins.tilesY);
     if (bins.tiles.size() < tiles) bins.tiles.resize(tiles);
+    if (s.boxed) splitBoxesIntoTiles(s, bins);
     bins.work = 0;
     for (uint32_t i = 0; i < s.tris.size(); ++i) {
         const Tri& t = s.tris[i];
         bins.work += int64_t { t.xmax - t.xmin + 1 } * (t.ymax - t.ymin + 1);
         for (int ty = t.ymin >> kTileShift; ty <= t.ymax >> kTileShift; ++ty)
-            for (int tx = t.xmin >> kTileShift; tx <= t.xmax >> kTileShift; ++tx)
-                bins.tiles[static_cast<size_t>(ty) * static_cast<size_t>(bins.tilesX) + static_cast<size_t>(tx)].push_back(i);
+            for (int tx = t.xmin >> kTileShift; tx <= t.xmax >> kTileShift; ++tx) {
+                const size_t tile = static_cast<size_t>(ty) * static_cast<size_t>(bins.tilesX) + static_cast<size_t>(tx);
+                if (s.boxed && !touchesAPart(bins.parts[tile], t)) continue;
+                bins.tiles[tile].push_back(i);
+            }
     }
     bins.busy.clear();
     for (size_t i = 0; i < tiles; ++i)
@@ -715,17 +768,30 @@ void shadeTiles(WorkerPool& pool, const Setup& s, Bins& bins)
     const bool bgra = req.target->pixelFormat() == PixelFormat::BGRA8Unorm;
     const bool parallel = bins.work >= kParallelPixels && bins.busy.size() > 1;
     forJobs(&pool, static_cast<int>(bins.busy.size()), parallel, [&](int j) {
-        const int tile = bins.busy[static_cast<size_t>(j)];
-        const int x0 = (tile % bins.tilesX) * kTile, y0 = (tile / bins.tilesX) * kTile;
-        const TileTarget target { x0, y0, std::min(s.width, x0 + kTile) - 1, std::min(s.height, y0 + kTile) - 1, data,
-            rowStride, bgra };
-        for (uint32_t i : bins.tiles[static_cast<size_t>(tile)]) shadeTriangleInTile(s, s.tris[i], target);
+        const size_t tile = static_cast<size_t>(bins.busy[static_cast<size_t>(j)]);
+        const int x0 = static_cast<int>(tile % static_cast<size_t>(bins.tilesX)) * kTile;
+        const int y0 = static_cast<int>(tile / static_cast<size_t>(bins.tilesX)) * kTile;
+        const std::vector<uint32_t>& tris = bins.tiles[tile];
+        if (!s.boxed) {
+            const TileTarget target { x0, y0, std::min(s.width, x0 + kTile) - 1, std::min(s.height, y0 + kTile) - 1,
+                data, rowStride, bgra };
+            for (uint32_t i : tris) shadeTriangleInTile(s, s.tris[i], target);
+            return;
+        }
+        // Each part gets the triangles in submission order; parts are
+        // disjoint, so their order does not matter.
+        for (const PixelBox& p : bins.parts[tile]) {
+            const TileTarget target { p.x0, p.y0, p.x1 - 1, p.y1 - 1, data, rowStride, bgra };
+            for (uint32_t i : tris) shadeTriangleInTile(s, s.tris[i], target);
+        }
     });
     for (int tile : bins.busy) {
         bins.tiles[static_cast<size_t>(tile)].clear();
         const int x0 = (tile % bins.tilesX) * kTile, y0 = (tile / bins.tilesX) * kTile;
         req.target->noteWrittenLevel(req.level, { x0, y0, x0 + kTile, y0 + kTile });
     }
+    if (s.boxed)
+        for (auto& parts : bins.parts) parts.clear();
 }
 
 float4 colourOf(const ClearColor& c)

@@ -9,6 +9,7 @@
 #include "gpu/metal/Library.h"
 
 #include <optional>
+#include <vector>
 
 namespace rodozidi::mtl {
 
@@ -25,6 +26,9 @@ struct DrawRequest {
     Winding winding { Winding::Clockwise };
     uint32_t vertexStart { 0 }, vertexCount { 0 };
     std::optional<PixelBox> scissor; // pixels outside stay as they are
+    // Or several disjoint boxes: the draw writes only inside them, each pixel
+    // as it would without them; the boxes share one set-up and one binning.
+    const std::vector<PixelBox>* scissorBoxes { nullptr };
 };
 
 struct DrawStats {
