@@ -238,19 +238,19 @@ void GlesRenderBackend::followViews(const ScreenState& state)
     }
 }
 
-RGBAImage GlesRenderBackend::shownFrame() const
+SharedFrame GlesRenderBackend::shownFrame() const
 {
     const GlesPicture& frame = view->screen.presentedFrame();
     if (frame.empty())
         return {};
-    return RGBAImage { frame.width, frame.height, frame.pixels };
+    return std::make_shared<const RGBAImage>(RGBAImage { frame.width, frame.height, frame.pixels });
 }
 
 SphereView* GlesRenderBackend::sphereView() { return view ? &view->sphere : nullptr; }
 
 HyperbolicTiling* GlesRenderBackend::hyperbolicTiling() { return view ? &view->disc : nullptr; }
 
-RGBAImage GlesRenderBackend::presentedFrame()
+SharedFrame GlesRenderBackend::presentedFrame()
 {
     if (!view)
         return {};

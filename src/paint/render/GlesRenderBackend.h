@@ -43,7 +43,7 @@ public:
     PresentResult present(const ScreenState& state) override;
     SphereView* sphereView() override;
     HyperbolicTiling* hyperbolicTiling() override;
-    RGBAImage presentedFrame() override;
+    SharedFrame presentedFrame() override;
     bool replaySwitchesLayer() const override { return true; }
 
     // Why the back end cannot draw; empty when it can.
@@ -64,7 +64,7 @@ private:
     // rebuilds the projection's mesh.
     void followViews(const ScreenState& state);
     // The last frame the screen showed; empty when none.
-    RGBAImage shownFrame() const;
+    SharedFrame shownFrame() const;
 
     int m_side { 0 };
     float m_colour[4] { 0, 0, 0, 0 };

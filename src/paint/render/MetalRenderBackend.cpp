@@ -272,7 +272,7 @@ void MetalRenderBackend::drawSolidFrame(const ScreenState& s)
     sphere.drawFrame();
 }
 
-RGBAImage MetalRenderBackend::presentedImage()
+SharedFrame MetalRenderBackend::presentedImage()
 {
     const auto& t = view->metalLayer().lastPresentedTexture();
     if (!t)
@@ -285,14 +285,18 @@ void MetalRenderBackend::refreshFrame(const mtl::Texture& presented)
 {
     const int presents = view->metalLayer().presentCount();
     const int w = presented.width(), h = presented.height();
-    const bool same = m_frameTexture == &presented && m_frame.width == w && m_frame.height == h;
+    const bool same = m_frame && m_frameTexture == &presented && m_frame->width == w && m_frame->height == h;
     if (same && presents == m_framePresents)
         return;
     std::vector<mtl::PixelBox> boxes { { 0, 0, w, h } };
     if (same && presents == m_framePresents + 1)
         boxes = view->lastScreenChanges();
-    else if (m_frame.width != w || m_frame.height != h)
-        m_frame = RGBAImage { w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4) };
+    if (!m_frame || m_frame->width != w || m_frame->height != h)
+        m_frame = std::make_shared<RGBAImage>(
+            RGBAImage { w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4) });
+    else if (m_frame.use_count() > 1)
+        // Someone still shows the last frame: it stays as it is.
+        m_frame = std::make_shared<RGBAImage>(*m_frame);
     m_frameTexture = &presented;
     m_framePresents = presents;
     // The drawables are BGRA.
@@ -302,7 +306,7 @@ void MetalRenderBackend::refreshFrame(const mtl::Texture& presented)
         for (int y = box.y0; y < box.y1; ++y) {
             const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(box.x0)) * 4;
             const uint8_t* from = texels + at;
-            uint8_t* to = m_frame.pixels.data() + at;
+            uint8_t* to = m_frame->pixels.data() + at;
             for (int x = box.x0; x < box.x1; ++x, from += 4, to += 4) {
                 to[0] = from[2];
                 to[1] = from[1];

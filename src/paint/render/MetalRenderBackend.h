@@ -45,7 +45,7 @@ public:
     std::optional<Size> framePoints() const override;
     SphereView* sphereView() override { return &sphere; }
     HyperbolicTiling* hyperbolicTiling() override { return &disc; }
-    RGBAImage presentedFrame() override { return presentedImage(); }
+    SharedFrame presentedFrame() override { return presentedImage(); }
 
     // The Metal view's screen pass for the state: 0 plane, 1 solid, 2 disc,
     // 3 egg, 4 egg turned for portrait.
@@ -78,7 +78,7 @@ private:
     // One disc or solid frame through the sphere view's frame driver.
     void drawDiscFrame(const ScreenState& state);
     void drawSolidFrame(const ScreenState& state);
-    RGBAImage presentedImage();
+    SharedFrame presentedImage();
     // Brings m_frame up to the last presented texture: after one more screen
     // pass on the same texture only the part it changed, else all of it.
     void refreshFrame(const mtl::Texture& presented);
@@ -92,8 +92,9 @@ private:
         bool operator==(const MeshKey&) const = default;
     };
     MeshKey m_meshKey;
-    // The last presented frame as RGBA, drawing's bottom row first.
-    RGBAImage m_frame;
+    // The last presented frame as RGBA, drawing's bottom row first; written
+    // in place while only the back end holds it.
+    std::shared_ptr<RGBAImage> m_frame;
     const mtl::Texture* m_frameTexture { nullptr };
     int m_framePresents { -1 };
 };

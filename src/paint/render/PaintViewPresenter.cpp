@@ -100,10 +100,11 @@ ScreenState PaintViewPresenter::screenState() const
 
 // ---------------------------------------------------------------- frames
 
-void PaintViewPresenter::showFrame(const RGBAImage& frame)
+void PaintViewPresenter::showFrame(const SharedFrame& shared)
 {
-    if (!frame.valid())
+    if (!shared || !shared->valid())
         return;
+    const RGBAImage& frame = *shared;
     const QImage image(frame.pixels.data(), frame.width, frame.height, frame.width * 4,
         QImage::Format_RGBA8888_Premultiplied);
     // Frames keep the drawing's bottom row first (drawing y points up).

@@ -6,6 +6,7 @@
 
 #include "gpu/RGBAImage.h"
 #include "gpu/ScreenState.h"
+#include "paint/render/RenderBackend.h"
 
 #include <functional>
 #include <memory>
@@ -46,7 +47,7 @@ public:
 private:
     void presentFrame(bool compose);
     // The presented frame becomes the view's contents.
-    void showFrame(const RGBAImage& frame);
+    void showFrame(const SharedFrame& frame);
 
     PaintViewEngine& m_engine;
     int m_framesShown { 0 };

@@ -10,6 +10,7 @@
 #include "platform/core/Geometry.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,9 +23,13 @@ class SphereView;
 // bottom row first; empty when nothing was shown) and, when it placed the
 // secondary local-symmetry marker, that marker's centre (the engine's
 // nibble4 and localSymPosSub). The OpenGL ES back end answers the centre
-// only where it differs from the state's.
+// only where it differs from the state's. The frame is shared, not copied:
+// a back end may keep it and bring it up to date in place while nobody else
+// holds it.
+using SharedFrame = std::shared_ptr<const RGBAImage>;
+
 struct PresentResult {
-    RGBAImage frame;
+    SharedFrame frame;
     std::optional<Point> secondaryCentre;
 };
 
@@ -86,7 +91,7 @@ public:
     virtual HyperbolicTiling* hyperbolicTiling() { return nullptr; }
     // The frame the back end showed last, whoever drew it (a spin step, a
     // disc drag); empty when none.
-    virtual RGBAImage presentedFrame() { return {}; }
+    virtual SharedFrame presentedFrame() { return {}; }
     // The solid's spin asks for one sphereView()->tick() per display refresh
     // (true) or for no more (false).
     std::function<void(bool run)> onSpin;

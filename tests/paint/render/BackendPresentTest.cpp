@@ -44,7 +44,7 @@ TEST_P(BackendPresent, AnswersTheSecondaryCentreOnlyWhereItsMarkerIsPlaced)
         p.nibble4 = p.localSymPosSub = { -500, -500 };
         const ScreenState state = rig.view->screenState();
         const PresentResult shown = rig.view->backend()->present(state);
-        EXPECT_TRUE(shown.frame.valid()) << c.what;
+        EXPECT_TRUE(shown.frame && shown.frame->valid()) << c.what;
         ASSERT_EQ(shown.secondaryCentre.has_value(), c.placed) << c.what;
         if (c.placed) {
             const Point expected = layout::secondaryCentre(state.nibble3, state.localSymSubR, state.localSymAng);

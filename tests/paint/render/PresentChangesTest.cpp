@@ -66,9 +66,9 @@ TEST(PresentChanges, FramesEqualTheFullCompositionOverRandomSessions)
             if (action == 1 && round % 2 == 0) r->view->smrelayout();
             else r->view->relayout();
         }
-        const RGBAImage a = changes.view->backend()->presentedFrame(), b = full.view->backend()->presentedFrame();
-        ASSERT_FALSE(a.pixels.empty());
-        ASSERT_TRUE(a.pixels == b.pixels) << "the frames differ";
+        const SharedFrame a = changes.view->backend()->presentedFrame(), b = full.view->backend()->presentedFrame();
+        ASSERT_TRUE(a && b && !a->pixels.empty());
+        ASSERT_TRUE(a->pixels == b->pixels) << "the frames differ";
         ASSERT_TRUE(mipBytes(*metalView(changes).renderTexture) == mipBytes(*metalView(full).renderTexture))
             << "the compositions or their mips differ";
     }
@@ -77,6 +77,29 @@ TEST(PresentChanges, FramesEqualTheFullCompositionOverRandomSessions)
     EXPECT_GT(switches, 1);
     // The session drew something.
     EXPECT_FALSE(changes.layer(0).empty() && changes.layer(1).empty() && changes.layer(2).empty());
+}
+
+// The back end brings its frame up to date in place; a frame somebody still
+// holds stays what it was, and the next one is whole.
+TEST(PresentChanges, AHeldFrameKeepsItsPixels)
+{
+    EngineRig rig(EngineKind::Metal, 1), full(EngineKind::Metal, 1);
+    ASSERT_TRUE(rig.ok && full.ok);
+    metalView(full).setPresentChanges(false);
+    std::mt19937 rng(8);
+    for (EngineRig* r : { &rig, &full }) r->group(16);
+    strokeAlike({ &rig, &full }, rng);
+    for (EngineRig* r : { &rig, &full }) r->view->relayout();
+    const SharedFrame held = rig.view->backend()->presentedFrame();
+    ASSERT_TRUE(held && held->valid());
+    const std::vector<uint8_t> before = held->pixels;
+    strokeAlike({ &rig, &full }, rng);
+    for (EngineRig* r : { &rig, &full }) r->view->relayout();
+    const SharedFrame now = rig.view->backend()->presentedFrame(), whole = full.view->backend()->presentedFrame();
+    EXPECT_TRUE(held->pixels == before);
+    EXPECT_NE(now.get(), held.get());
+    EXPECT_FALSE(now->pixels == before);
+    EXPECT_TRUE(now->pixels == whole->pixels);
 }
 
 } // namespace

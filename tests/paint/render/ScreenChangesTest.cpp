@@ -118,9 +118,9 @@ TEST_P(ScreenChanges, FramesEqualAFullLayoutOverRandomSessions)
             if (action == 1 && round % 2 == 0) r->view->smrelayout();
             else r->view->relayout();
         }
-        const RGBAImage a = changes.view->backend()->presentedFrame(), b = full.view->backend()->presentedFrame();
-        ASSERT_FALSE(a.pixels.empty());
-        ASSERT_TRUE(a.pixels == b.pixels) << "the frames differ";
+        const SharedFrame a = changes.view->backend()->presentedFrame(), b = full.view->backend()->presentedFrame();
+        ASSERT_TRUE(a && b && !a->pixels.empty());
+        ASSERT_TRUE(a->pixels == b->pixels) << "the frames differ";
     }
     EXPECT_GT(strokes, 10);
     EXPECT_GT(moves, 1);
