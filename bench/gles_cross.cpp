@@ -177,6 +177,8 @@ void BM_PlaneFrame_Metal(benchmark::State& state)
     std::vector<Point> index;
     const std::vector<Point> points = cells(index);
     const layout::Relief r = layout::reliefFromEngine(true, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5);
+    // Every frame whole, as the OpenGL ES engine draws it.
+    m.view->setPresentChanges(false);
     for (auto _ : state) {
         m.view->resetLayout();
         for (const auto& q : layout::layoutQuads(points, index, AffineTransform {}, 2, 9)) {

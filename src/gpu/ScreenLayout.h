@@ -131,7 +131,9 @@ std::vector<Point> wrapSteps(bool hexagonal);
 // along rows, with runs that repeat on the rows below joined to them.
 class DamageGrid {
 public:
-    static constexpr int kCell = 16;
+    // Finer cells lay out fewer pixels around a stroke; one draw takes all
+    // the boxes, so their number costs little.
+    static constexpr int kCell = 8;
     DamageGrid(int width, int height);
     void mark(const PixelRect& r);
     void markAll() { mark({ 0, 0, m_width, m_height }); }
