@@ -26,14 +26,6 @@ using namespace rodozidi;
 
 namespace {
 
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1);
-    return v[i];
-}
-
 void LiveSegmentPresentPaint(benchmark::State& state)
 {
     bench::quietProgram();
@@ -81,8 +73,8 @@ void LiveSegmentPresentPaint(benchmark::State& state)
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++k;
     }
-    state.counters["p50_ms"] = percentile(ms, 0.5);
-    state.counters["p99_ms"] = percentile(ms, 0.99);
+    state.counters["p50_ms"] = bench::percentile(ms, 0.5);
+    state.counters["p99_ms"] = bench::percentile(ms, 0.99);
     setLogSink(nullptr);
 }
 BENCHMARK(LiveSegmentPresentPaint)->ArgName("relief")->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond)

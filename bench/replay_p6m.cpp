@@ -56,20 +56,7 @@ std::vector<StrokeRecord> generatedDrawing(int count, int samples)
         ctrs.changeSize(size);
         ctrs.changeBlur(blur);
         const Color colour = ctrs.penFColor();
-        StrokeRecord rec;
-        rec[StrokeField::Red] = colour.r;
-        rec[StrokeField::Green] = colour.g;
-        rec[StrokeField::Blue] = colour.b;
-        rec[StrokeField::Size] = ctrs.size;
-        rec[StrokeField::Blur] = ctrs.blur;
-        rec[StrokeField::Opacity] = ctrs.alp;
-        rec[StrokeField::Brush] = static_cast<float>(brush);
-        rec[StrokeField::Shift1] = rec[StrokeField::Shift2] = rec[StrokeField::Shift3] = 1;
-        rec[StrokeField::FormatVersion] = 3;
-        rec.penRecord = PenRecord::resetValues().values();
-        rec.symmetryRecord.assign(14, 0);
-        rec.symmetryRecord[0] = 16;
-        rec.symmetryRecord[2] = 6;
+        StrokeRecord rec = bench::p6mStroke(colour, ctrs, brush);
         // Three start samples lead into the first segment, as a live stroke's do.
         for (int k = 0; k < 3; ++k)
             rec.storeNewSample(points.front(), 0, 0, 0);

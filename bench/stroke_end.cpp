@@ -47,14 +47,6 @@ double threadCpuMs()
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1);
-    return v[i];
-}
-
 constexpr int kSegments = 12;
 
 // Stroke `n`: a short arc, different for every stroke so each thumbnail differs.
@@ -71,19 +63,7 @@ std::vector<Point> strokePoints(int n)
 
 StrokeRecord recordOf(const std::vector<Point>& pts, const MyControls& ctrs)
 {
-    StrokeRecord rec;
-    rec[StrokeField::Red] = 0.8f;
-    rec[StrokeField::Green] = 0.3f;
-    rec[StrokeField::Blue] = 0.2f;
-    rec[StrokeField::Size] = ctrs.size;
-    rec[StrokeField::Blur] = ctrs.blur;
-    rec[StrokeField::Opacity] = ctrs.alp;
-    rec[StrokeField::Shift1] = rec[StrokeField::Shift2] = rec[StrokeField::Shift3] = 1;
-    rec[StrokeField::FormatVersion] = 3;
-    rec.penRecord = PenRecord::resetValues().values();
-    rec.symmetryRecord.assign(14, 0);
-    rec.symmetryRecord[0] = 16;
-    rec.symmetryRecord[2] = 6;
+    StrokeRecord rec = bench::p6mStroke({ 0.8f, 0.3f, 0.2f, 1.0f }, ctrs);
     for (const Point& p : pts)
         rec.storeNewSample(p, 0, 0, 0);
     return rec;
@@ -156,15 +136,15 @@ void StrokeEnd(benchmark::State& state)
         }
         store.waitUntilIdle();
     }
-    state.counters["end_p50_ms"] = percentile(endMs, 0.5);
-    state.counters["end_p99_ms"] = percentile(endMs, 0.99);
-    state.counters["end_cpu_p50_ms"] = percentile(endCpuMs, 0.5);
-    state.counters["end_cpu_p99_ms"] = percentile(endCpuMs, 0.99);
-    state.counters["backup_p50_ms"] = percentile(backupMs, 0.5);
-    state.counters["journal_p50_ms"] = percentile(journalMs, 0.5);
-    state.counters["thumb_p50_ms"] = percentile(thumbMs, 0.5);
-    state.counters["next_p50_ms"] = percentile(nextMs, 0.5);
-    state.counters["next_p99_ms"] = percentile(nextMs, 0.99);
+    state.counters["end_p50_ms"] = bench::percentile(endMs, 0.5);
+    state.counters["end_p99_ms"] = bench::percentile(endMs, 0.99);
+    state.counters["end_cpu_p50_ms"] = bench::percentile(endCpuMs, 0.5);
+    state.counters["end_cpu_p99_ms"] = bench::percentile(endCpuMs, 0.99);
+    state.counters["backup_p50_ms"] = bench::percentile(backupMs, 0.5);
+    state.counters["journal_p50_ms"] = bench::percentile(journalMs, 0.5);
+    state.counters["thumb_p50_ms"] = bench::percentile(thumbMs, 0.5);
+    state.counters["next_p50_ms"] = bench::percentile(nextMs, 0.5);
+    state.counters["next_p99_ms"] = bench::percentile(nextMs, 0.99);
     std::filesystem::remove_all(folder);
     setLogSink(nullptr);
 }
