@@ -1,11 +1,13 @@
 // The end of a stroke as the app runs it on the UI thread: the backup, the
 // stroke joining the document, its journal entry, the design-mode check and
-// the thumbnail, on a P6m drawing at resolution 2 (a 1024 x 768 view, 2048 x
+// the group file, on a P6m drawing at resolution 2 (a 1024 x 768 view, 2048 x
 // 2048 layers) with its files in a scratch folder. Reported per stroke end:
 // p50 and p99 of the UI thread's time, and the slowest of the next stroke's
 // first two frames (segment, present, window paint), which share the cores
 // with whatever the stroke end left running; and the UI thread's CPU time
-// of the stroke end, which a loaded machine disturbs less. Pin it with taskset.
+// of the stroke end, which a loaded machine disturbs less. The thumbnail's
+// picture, taken on the UI thread once drawing pauses, is timed on its own
+// before the next stroke. Pin it with taskset.
 #include "paint/document/StrokeRecord.h"
 #include "paint/render/MyPaintView.h"
 #include "paint/replay/PaintDocumentStore.h"
@@ -94,7 +96,7 @@ void StrokeEnd(benchmark::State& state)
     bench::BenchMaster master;
     if (!bench::joinAndInit(*view, ctrs, master, state))
         return;
-    std::vector<double> endMs, endCpuMs, nextMs, backupMs, journalMs, thumbMs;
+    std::vector<double> endMs, endCpuMs, nextMs, backupMs, journalMs, thumbMs, pauseMs;
     {
         PaintDocumentStore store(*view, nullptr, PaintDocumentOptions { folder.string() });
         view->layoutSubviews();
@@ -133,6 +135,10 @@ void StrokeEnd(benchmark::State& state)
             thumbMs.push_back(msSince(thumbnail));
             endMs.push_back(msSince(start));
             endCpuMs.push_back(threadCpuMs() - startCpu);
+            // The pause before the next stroke.
+            const auto pause = Clock::now();
+            store.takeOwedThumbnail();
+            pauseMs.push_back(msSince(pause));
         }
         store.waitUntilIdle();
     }
@@ -143,6 +149,8 @@ void StrokeEnd(benchmark::State& state)
     state.counters["backup_p50_ms"] = bench::percentile(backupMs, 0.5);
     state.counters["journal_p50_ms"] = bench::percentile(journalMs, 0.5);
     state.counters["thumb_p50_ms"] = bench::percentile(thumbMs, 0.5);
+    state.counters["pause_thumb_p50_ms"] = bench::percentile(pauseMs, 0.5);
+    state.counters["pause_thumb_p99_ms"] = bench::percentile(pauseMs, 0.99);
     state.counters["next_p50_ms"] = bench::percentile(nextMs, 0.5);
     state.counters["next_p99_ms"] = bench::percentile(nextMs, 0.99);
     std::filesystem::remove_all(folder);

@@ -409,7 +409,16 @@ void DocumentJournal::createThmbLater()
 {
     if (!thumbnailDue())
         return;
-    QImage picture = thumbnailWithGroup();
+    writeGroup();
+    createThmbPictureLater();
+}
+
+void DocumentJournal::createThmbPictureLater()
+{
+    if (!thumbnailDue())
+        return;
+    logDebug("START THUMB EUC");
+    QImage picture = m_host.thumbnailPicture();
     if (picture.isNull()) {
         // No grab laid the screen out.
         m_host.relayout();

@@ -83,6 +83,11 @@ public:
     // workers finish in, the thumbnail on disk is never older than one
     // already written.
     void createThmbLater();
+    // createThmbLater's picture alone, for a change whose group file is
+    // already written.
+    void createThmbPictureLater();
+    // Not while a redraw runs, for an empty drawing or a turning ball.
+    bool thumbnailDue();
     // Blocks until the thumbnails taken so far are on disk (or dropped for a
     // newer one).
     void finishThumbnails();
@@ -115,8 +120,6 @@ private:
     };
 
     GroupSettings currentGroupSettings();
-    // Not while a redraw runs, for an empty drawing or a turning ball.
-    bool thumbnailDue();
     // The group file, then the picture (null when there is none).
     QImage thumbnailWithGroup();
     std::uint64_t nextThumbnailNumber();

@@ -13,6 +13,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/View.h"
 #include "platform/core/DispatchQueue.h"
+#include "platform/core/Timer.h"
 
 #include <algorithm>
 
@@ -37,6 +38,8 @@ PaintDocumentStore::PaintDocumentStore(PaintViewEngine& engine, DocumentMaster* 
 
 PaintDocumentStore::~PaintDocumentStore()
 {
+    if (m_thumbnailPause)
+        m_thumbnailPause->invalidate();
     m_redraw->queue().waitUntilIdle();
     m_engine.strokeStorePort().detach(this);
     m_engine.modeControlsPort().detach(this);
@@ -83,6 +86,7 @@ void PaintDocumentStore::whenIdle(std::function<void()> then) { m_redraw->whenId
 void PaintDocumentStore::waitUntilIdle()
 {
     m_redraw->waitUntilIdle();
+    takeOwedThumbnail();
     m_journal->finishThumbnails();
 }
 void PaintDocumentStore::redrawIfNotDesignMode() { m_redraw->redrawIfNotDesignMode(); }
@@ -113,10 +117,53 @@ void PaintDocumentStore::emptyBuffer() { m_engine.symmetry().emptyBuffer(); }
 void PaintDocumentStore::setDesignMode() { m_engine.symmetry().setDesignMode(); }
 void PaintDocumentStore::writeGroup() { m_journal->writeGroup(); }
 void PaintDocumentStore::writeStrokeData() { m_journal->writeStrokeData(); }
-void PaintDocumentStore::createThmb() { m_journal->createThmbLater(); }
+// Long enough to fall between the strokes of someone drawing on.
+constexpr double kThumbnailPause = 0.5;
+
+void PaintDocumentStore::createThmb()
+{
+    if (!m_journal->thumbnailDue())
+        return;
+    // At once: a crash must not take a group change with it.
+    m_journal->writeGroup();
+    // The grab used to lay the screen out; a stroke's last segment waits for it.
+    m_engine.relayout();
+    m_thumbnailOwed = true;
+    waitForDrawingPause();
+}
+
+void PaintDocumentStore::waitForDrawingPause()
+{
+    if (m_thumbnailPause)
+        m_thumbnailPause->invalidate();
+    m_thumbnailPause = Timer::scheduled(kThumbnailPause, false, [this](Timer&) {
+        if (busyForThumbnail())
+            waitForDrawingPause();
+        else
+            takeOwedThumbnail();
+    });
+}
+
+bool PaintDocumentStore::busyForThumbnail()
+{
+    return m_engine.properties().inStroke || redrawInProcess() || (showSphere() && animating());
+}
+
+void PaintDocumentStore::takeOwedThumbnail()
+{
+    if (!m_thumbnailOwed || busyForThumbnail())
+        return;
+    m_thumbnailOwed = false;
+    if (m_thumbnailPause)
+        m_thumbnailPause->invalidate();
+    m_journal->createThmbPictureLater();
+}
 
 void PaintDocumentStore::createThmbNow()
 {
+    m_thumbnailOwed = false;
+    if (m_thumbnailPause)
+        m_thumbnailPause->invalidate();
     m_journal->createThmb();
     // An older one still encoding is dropped when it is done; wait for that too.
     m_journal->finishThumbnails();

@@ -31,6 +31,7 @@ class DocumentMaster;
 class FullRedraw;
 class PaintViewEngine;
 class RecoveryOffer;
+class Timer;
 class UndoRedo;
 class View;
 
@@ -126,10 +127,14 @@ public:
     void clearRedoStrokes() override { m_lists.redostrokes.clear(); }
     void addStroke(const StrokeRecord& record) override { m_lists.strokes.push_back(record); }
     void writeStrokeData() override;
-    // The thumbnail is written on a worker (a stroke end does not wait for it).
+    // The group file now; the thumbnail once drawing pauses, encoded and
+    // written on a worker: rendering it at every stroke end would make the
+    // frame after the stroke late.
     void createThmb() override;
     // The thumbnail on disk when it returns (going to the background).
     void createThmbNow();
+    // The picture createThmb owes, taken now when nothing keeps the engine busy.
+    void takeOwedThumbnail();
 
     // --- SymmetryStrokeStore
     std::size_t strokeCount(SymmetryStrokeList list) const override;
@@ -175,6 +180,9 @@ private:
     void toMaster(std::function<void(DocumentMaster&)> work);
     // The egg view as the group file names it (never with OpenGL ES).
     bool eggShown() const;
+    // A stroke or a redraw under way, or the ball turning: no thumbnail yet.
+    bool busyForThumbnail();
+    void waitForDrawingPause();
 
     PaintViewEngine& m_engine;
     DocumentMaster* m_master;
@@ -186,6 +194,8 @@ private:
     std::unique_ptr<DocumentLoader> m_loader;
     std::unique_ptr<RecoveryOffer> m_offer;
     std::shared_ptr<DocumentMaster*> m_alive;
+    bool m_thumbnailOwed { false };
+    std::shared_ptr<Timer> m_thumbnailPause;
 };
 
 } // namespace rodozidi

@@ -1,8 +1,10 @@
 // The stroke end with both engines drawing: its thumbnail, written on the
-// worker, is byte for byte the one the synchronous write makes, and leaving
-// out the relayout after the thumbnail's grab changes nothing on screen.
+// worker once drawing pauses, is byte for byte the one the synchronous write
+// makes, and the screen at the stroke end is the relaid one.
 #include "paint/replay/ReplayTestKit.h"
 #include "platform/ViewRenderer.h"
+#include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
 
 #include <QImage>
 
@@ -100,6 +102,71 @@ TEST_P(StrokeEndThumbnail, WritesTheSynchronousThumbnailByteForByte)
     rig.store->journal().createThmb();
     EXPECT_TRUE(thumbnailBytes() == later) << "the synchronous write makes other bytes";
 }
+
+// On a virtual clock the pause is stepped, not waited for.
+class ThumbnailAtPause : public StrokeEndThumbnail {
+protected:
+    ThumbnailAtPause()
+    {
+        Clock::install(clock);
+        RunLoop::main().reset();
+        RunLoop::main().bindToCurrentThread();
+    }
+    ~ThumbnailAtPause() override
+    {
+        rig.store.reset();
+        RunLoop::main().reset();
+        Clock::install(nullptr);
+    }
+    bool thumbnailOnDisk()
+    {
+        rig.store->journal().finishThumbnails();
+        return std::filesystem::exists(rig.folder.file(DocumentJournal::kThumbnailFile));
+    }
+
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>(100.0);
+};
+
+TEST_P(ThumbnailAtPause, WaitsForTheDrawingToPauseAndShowsTheNewestStroke)
+{
+    ASSERT_TRUE(rig.ok);
+    rig.sym().setGroup(16);
+    std::filesystem::remove(rig.folder.file(DocumentJournal::kThumbnailFile));
+    std::filesystem::remove(rig.folder.file(DocumentJournal::kGroupFile));
+    drawStroke(0);
+    // The group file is written at the stroke end; a crash must not lose it.
+    EXPECT_TRUE(std::filesystem::exists(rig.folder.file(DocumentJournal::kGroupFile)));
+    RunLoop::main().advance(0.3);
+    EXPECT_FALSE(thumbnailOnDisk()) << "taken before the pause";
+
+    // A stroke under way when the pause would end: it waits for the stroke.
+    rig.view->properties().inStroke = true;
+    RunLoop::main().advance(2.0);
+    EXPECT_FALSE(thumbnailOnDisk()) << "taken during a stroke";
+    rig.view->properties().inStroke = false;
+    drawStroke(1);
+    RunLoop::main().advance(0.45);
+    EXPECT_FALSE(thumbnailOnDisk()) << "the second stroke's end did not restart the pause";
+    RunLoop::main().advance(0.1);
+    ASSERT_TRUE(thumbnailOnDisk());
+
+    const std::string atPause = thumbnailBytes();
+    std::filesystem::remove(rig.folder.file(DocumentJournal::kThumbnailFile));
+    rig.store->journal().createThmb();
+    EXPECT_TRUE(thumbnailBytes() == atPause) << "the thumbnail is not of the drawing as it is";
+
+    // Going to the background writes it at once and leaves nothing owed.
+    drawStroke(2);
+    std::filesystem::remove(rig.folder.file(DocumentJournal::kThumbnailFile));
+    rig.store->createThmbNow();
+    EXPECT_TRUE(thumbnailOnDisk());
+    std::filesystem::remove(rig.folder.file(DocumentJournal::kThumbnailFile));
+    RunLoop::main().advance(1.0);
+    EXPECT_FALSE(thumbnailOnDisk()) << "a second thumbnail after the one written at once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ThumbnailAtPause, ::testing::Values(ReplayEngine::Metal, ReplayEngine::Legacy),
+    replayEngineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, StrokeEndThumbnail, ::testing::Values(ReplayEngine::Metal, ReplayEngine::Legacy),
     replayEngineName);
