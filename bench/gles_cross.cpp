@@ -1,7 +1,7 @@
 // The same work on both engines in one run, so that their ratio can be read:
 // a full-layer brush workload (random stamps covering a 2048 x 2048 layer
-// about four times over) and one plane frame (composition, 12 cells with
-// relief, presentation) on a 2048 x 1536 screen. OpenGL ES runs on Mesa
+// about four times over) and one plane frame (composition, 12 cells without
+// and with relief, presentation) on a 2048 x 1536 screen. OpenGL ES runs on Mesa
 // (llvmpipe here), the Metal-like engine on its CPU rasterizer.
 #include "gpu/ScreenLayout.h"
 #include "gpu/gles/GlesPrograms.h"
@@ -163,20 +163,20 @@ void BM_PlaneFrame_Gles(benchmark::State& state)
     GlesViewState& s = g.view->state;
     s.group = 9;
     s.shiftpoints = cells(s.shiftpointsindex);
-    s.emboss = true;
+    s.emboss = state.range(0) != 0;
     // The first frame compiles llvmpipe's shader variants for this context.
     g.view->relayout();
     for (auto _ : state)
         g.view->relayout();
 }
-BENCHMARK(BM_PlaneFrame_Gles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlaneFrame_Gles)->ArgName("relief")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlaneFrame_Metal(benchmark::State& state)
 {
     Metal m;
     std::vector<Point> index;
     const std::vector<Point> points = cells(index);
-    const layout::Relief r = layout::reliefFromEngine(true, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5);
+    const layout::Relief r = layout::reliefFromEngine(state.range(0) != 0, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5);
     // Every frame whole, as the OpenGL ES engine draws it.
     m.view->setPresentChanges(false);
     for (auto _ : state) {
@@ -190,6 +190,6 @@ void BM_PlaneFrame_Metal(benchmark::State& state)
         m.view->present();
     }
 }
-BENCHMARK(BM_PlaneFrame_Metal)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlaneFrame_Metal)->ArgName("relief")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

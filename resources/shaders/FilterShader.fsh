@@ -5,7 +5,8 @@
 // With "emboss" 1 the picture is lit as a relief whose height is its
 // luminance (flat areas keep their colour); its neighbours are looked up
 // modulo the lattice. "my_filter" is the paper, whose colour multiplies the
-// picture. The output stays premultiplied.
+// picture. The output stays premultiplied. Built with FLAT it has no relief
+// at all: software renderers run both sides of a branch.
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -26,6 +27,7 @@ uniform float embossy;
 uniform float side;
 varying vec2 v_texCoords;
 
+#ifndef FLAT
 const float H = 0.8660254;
 const float DELTA = 0.0669873;
 
@@ -72,12 +74,14 @@ vec4 neighbour(vec2 t, bool hex)
     vec4 e = texture2D(my_texture, base + vec2(d, d));
     return mix(mix(a, b, f.x), mix(c, e, f.x), f.y);
 }
+#endif
 
 void main()
 {
-    bool hex = ff > 1.0001 || abs(seamless - 6.0) < 0.5;
     vec2 t = v_texCoords;
     vec4 c = texture2D(my_texture, t);
+#ifndef FLAT
+    bool hex = ff > 1.0001 || abs(seamless - 6.0) < 0.5;
     if (emboss > 0.5) {
         float e = (1.0 + 2.0 * embosssensivity) / 2048.0;
         float gx = lum(neighbour(t + vec2(e, 0.0), hex)) - lum(neighbour(t - vec2(e, 0.0), hex));
@@ -90,6 +94,7 @@ void main()
         float specular = embossphong * max(pow(max(2.0 * nl * n.z - l.z, 0.0), 12.0) - pow(l.z, 12.0), 0.0);
         c.rgb = min(c.rgb * diffuse + specular * c.a, vec3(c.a));
     }
+#endif
     // Image textures hold the image's top row as row 0.
     vec3 paper = texture2D(my_filter, vec2(t.x, 1.0 - t.y)).rgb;
     gl_FragColor = vec4(c.rgb * paper, c.a);

@@ -1,5 +1,7 @@
-// The seven programs of the OpenGL ES engine, registered with the shader
-// registry at the engine's set-up, by name and description file.
+// The programs of the OpenGL ES engine, registered with the shader registry
+// at the engine's set-up, by name and description file. FilterShaderFlat is
+// FilterShader without its relief, for the screen and tiles when the relief
+// is off.
 #pragma once
 
 #include "gpu/gles/ShaderManager.h"
@@ -13,9 +15,10 @@ struct GlesProgramDescription {
     const char* file;
 };
 
-inline constexpr std::array<GlesProgramDescription, 7> kGlesEnginePrograms { {
+inline constexpr std::array<GlesProgramDescription, 8> kGlesEnginePrograms { {
     { "PlainShader", "PaintShader.plist" },
     { "FilterShader", "FilterShader.plist" },
+    { "FilterShaderFlat", "FilterShaderFlat.plist" },
     { "DotShader", "DotShader.plist" },
     { "BrushShader", "BrushShader.plist" },
     { "MapShaderHyp", "MapShaderHyp.plist" },

@@ -75,13 +75,15 @@ void GlesScreenLayout::setReliefUniforms(GLuint program, bool all)
     setFloat(program, "embossy", static_cast<float>(m_state.embossY));
 }
 
-void GlesScreenLayout::drawFilterQuad(GLuint program, const layout::TileQuad& q)
+const char* GlesScreenLayout::filterProgram() const { return m_state.emboss ? "FilterShader" : "FilterShaderFlat"; }
+
+void GlesScreenLayout::drawFilterQuad(const Shader& shader, const layout::TileQuad& q)
 {
+    const GLuint program = shader.programHandle();
     setFloat(program, "shift", q.shift);
     setFloat(program, "seamless", static_cast<float>(q.filter));
-    const auto shader = m_shaders.shaderForName("FilterShader");
-    const GLint position = shader->attributeLocation("a_position");
-    const GLint texCoords = shader->attributeLocation("texCoords");
+    const GLint position = shader.attributeLocation("a_position");
+    const GLint texCoords = shader.attributeLocation("texCoords");
     glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, q.corners.data());
     glEnableVertexAttribArray(static_cast<GLuint>(position));
     glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, kQuadTexCoords);
@@ -106,7 +108,7 @@ void GlesScreenLayout::weakRelayout()
         glBindRenderbuffer(GL_RENDERBUFFER, m_screen.viewRenderbuffer);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        const auto shader = m_shaders.useShader("FilterShader");
+        const auto shader = m_shaders.useShader(filterProgram());
         glClearColor(0.8f * m_state.bred + 0.1f, 0.8f * m_state.bgreen + 0.1f, 0.8f * m_state.bblue + 0.1f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         if (isEs2() && shader && shader->programHandle() != 0) {
@@ -117,7 +119,7 @@ void GlesScreenLayout::weakRelayout()
                 m_state.shiftpoints, m_state.shiftpointsindex, m_state.globalTrafo, m_state.expand, m_state.group);
             setFloat(program, "ff", layout::screenStretch(m_state.group));
             for (const layout::TileQuad& q : quads)
-                drawFilterQuad(program, q);
+                drawFilterQuad(*shader, q);
         }
     }
     blockSphere = false;
@@ -136,7 +138,7 @@ void GlesScreenLayout::weakRelayoutTile()
     glBindFramebuffer(GL_FRAMEBUFFER, layers.backFBRosette);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const auto shader = m_shaders.useShader("FilterShader");
+    const auto shader = m_shaders.useShader(filterProgram());
     glClearColor(m_state.bred, m_state.bgreen, m_state.bblue, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     if (isEs2() && shader && shader->programHandle() != 0) {
@@ -145,7 +147,7 @@ void GlesScreenLayout::weakRelayoutTile()
         const layout::TileQuad q = layout::exportTile(m_state.group);
         setFloat(program, "ff", q.ff);
         setReliefUniforms(program, false);
-        drawFilterQuad(program, q);
+        drawFilterQuad(*shader, q);
     }
 }
 

@@ -55,7 +55,9 @@ private:
     GLuint paperTexture();
     void bindFilterTextures(GLuint program);
     void setReliefUniforms(GLuint program, bool all);
-    void drawFilterQuad(GLuint program, const layout::TileQuad& q);
+    // The cell program: without the relief's code when the relief is off.
+    const char* filterProgram() const;
+    void drawFilterQuad(const Shader& shader, const layout::TileQuad& q);
 
     GlesScreen& m_screen;
     ShaderManager& m_shaders;

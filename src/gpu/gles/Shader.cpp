@@ -36,6 +36,8 @@ Shader::Shader(GlFunctions& gl, std::string name, const PlistValue& settings, co
     const std::vector<std::string> files = settings.stringArray("Files");
     const std::vector<std::string> attributes = settings.stringArray("Attributes");
     const std::vector<std::string> uniforms = settings.stringArray("Uniforms");
+    for (const auto& define : settings.stringArray("Defines"))
+        m_defines += "#define " + define + " 1\n";
 
     if (!m_gl.currentContext()) {
         logWarning("No OpenGL ES context is current: program %s not built", m_name.c_str());
@@ -108,7 +110,7 @@ bool Shader::compileShader(GLuint* out, const std::string& file)
         return false;
     }
     const GLuint shader = m_gl.createShader(kind);
-    m_gl.shaderSource(shader, *text);
+    m_gl.shaderSource(shader, withDefines(*text));
     m_gl.compileShader(shader);
     if (!m_gl.shaderParameter(shader, GL_COMPILE_STATUS)) {
         logError("Failed to compile shader: %s: %s", file.c_str(), firstLine(m_gl.shaderInfoLog(shader)).c_str());
@@ -117,6 +119,22 @@ bool Shader::compileShader(GLuint* out, const std::string& file)
     }
     *out = shader;
     return true;
+}
+
+std::string Shader::withDefines(const std::string& source) const
+{
+    if (m_defines.empty())
+        return source;
+    // A #version line must stay the first.
+    size_t at = 0;
+    if (source.rfind("#version", 0) == 0) {
+        const size_t end = source.find('\n');
+        at = end == std::string::npos ? source.size() : end + 1;
+    }
+    std::string out = source.substr(0, at);
+    if (at > 0 && out.back() != '\n')
+        out += '\n';
+    return out + m_defines + source.substr(at);
 }
 
 bool Shader::linkProgram(GLuint program)

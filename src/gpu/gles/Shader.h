@@ -1,7 +1,8 @@
 // One OpenGL ES 2.0 program built from a property-list description:
 // "Files" (sources, ".vsh" vertex, ".fsh" fragment, in order), "Attributes"
 // (bound to locations 1, 2, 3, ... before linking; 0 is never bound) and
-// "Uniforms" (looked up after linking). A failed build leaves programHandle 0
+// "Uniforms" (looked up after linking), and optional "Defines" (names defined
+// as 1 in every stage: variants of one source). A failed build leaves programHandle 0
 // after one log line; such a program never draws.
 #pragma once
 
@@ -58,7 +59,11 @@ public:
 private:
     GlFunctions& m_gl;
     std::string m_name;
+    // The stages' source with the description's "Defines" (each defined as 1).
+    std::string withDefines(const std::string& source) const;
+
     ResourceReader m_reader;
+    std::string m_defines;
     GLuint m_program { 0 };
     std::vector<GLuint> m_shaders;
 };

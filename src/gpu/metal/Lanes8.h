@@ -91,16 +91,22 @@ RODOZIDI_AVX2 bool near(const Plan& p, __m256 u, __m256 v)
     return _mm256_movemask_ps(ok) == 0xff;
 }
 
-// The first `Channels` shader channels (r, g, b, a) of a bilinear lookup in
-// one level, as SpanSampler::filtered.
-template <int Channels>
-RODOZIDI_AVX2 void bilinear(const Plan& p, const Level& l, __m256 u, __m256 v, __m256* out)
+// The four texels of each lane's bilinear lookup in one level, and the
+// lane's place between them.
+struct Taps {
+    __m256i a, b, c, e; // (x0, y0), (x1, y0), (x0, y1), (x1, y1)
+    __m256 fx, fy;
+};
+
+RODOZIDI_AVX2 Taps gather(const Level& l, __m256 u, __m256 v)
 {
     const __m256 half = _mm256_set1_ps(0.5f);
     const __m256 tx = _mm256_sub_ps(_mm256_mul_ps(u, _mm256_set1_ps(l.fwidth)), half);
     const __m256 ty = _mm256_sub_ps(_mm256_mul_ps(v, _mm256_set1_ps(l.fheight)), half);
     const __m256 flx = _mm256_floor_ps(tx), fly = _mm256_floor_ps(ty);
-    const __m256 fx = _mm256_sub_ps(tx, flx), fy = _mm256_sub_ps(ty, fly);
+    Taps t;
+    t.fx = _mm256_sub_ps(tx, flx);
+    t.fy = _mm256_sub_ps(ty, fly);
     const __m256i ix = _mm256_cvttps_epi32(flx), iy = _mm256_cvttps_epi32(fly);
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i x0 = wrapIndex(ix, l.width, l.wrapS), x1 = wrapIndex(_mm256_add_epi32(ix, one), l.width, l.wrapS);
@@ -108,16 +114,38 @@ RODOZIDI_AVX2 void bilinear(const Plan& p, const Level& l, __m256 u, __m256 v, _
     const __m256i r0 = _mm256_mullo_epi32(wrapIndex(iy, l.height, l.wrapT), width);
     const __m256i r1 = _mm256_mullo_epi32(wrapIndex(_mm256_add_epi32(iy, one), l.height, l.wrapT), width);
     const int* base = reinterpret_cast<const int*>(l.data);
-    const __m256i a = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x0), 4);
-    const __m256i b = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x1), 4);
-    const __m256i c = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x0), 4);
-    const __m256i e = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x1), 4);
+    t.a = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x0), 4);
+    t.b = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x1), 4);
+    t.c = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x0), 4);
+    t.e = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x1), 4);
+    return t;
+}
+
+// Whether every texel of the taps is 0 in all four bytes.
+RODOZIDI_AVX2 bool clear(const Taps& t)
+{
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(t.a, t.b), _mm256_or_si256(t.c, t.e));
+    return _mm256_testz_si256(any, any) != 0;
+}
+
+// The first `Channels` shader channels (r, g, b, a) of the taps, as
+// SpanSampler::filtered.
+template <int Channels>
+RODOZIDI_AVX2 void filter(const Plan& p, const Taps& t, __m256* out)
+{
     for (int k = 0; k < Channels; ++k) {
         const int s = p.shift[k];
-        const __m256 top = lerp(unorm(a, s), unorm(b, s), fx);
-        const __m256 bottom = lerp(unorm(c, s), unorm(e, s), fx);
-        out[k] = lerp(top, bottom, fy);
+        const __m256 top = lerp(unorm(t.a, s), unorm(t.b, s), t.fx);
+        const __m256 bottom = lerp(unorm(t.c, s), unorm(t.e, s), t.fx);
+        out[k] = lerp(top, bottom, t.fy);
     }
+}
+
+// A bilinear lookup in one level.
+template <int Channels>
+RODOZIDI_AVX2 void bilinear(const Plan& p, const Level& l, __m256 u, __m256 v, __m256* out)
+{
+    filter<Channels>(p, gather(l, u, v), out);
 }
 
 // SpanSampler::sample for eight lanes that are all near(p); p.usable.
@@ -131,6 +159,29 @@ RODOZIDI_AVX2 void sample(const Plan& p, __m256 u, __m256 v, __m256* out)
         const __m256 w = _mm256_set1_ps(p.weight);
         for (int k = 0; k < Channels; ++k) out[k] = lerp(out[k], upper[k], w);
     }
+}
+
+// sample(), unless every texel the lanes read is transparent black (all
+// four bytes 0): then false, and `out` is not written.
+template <int Channels>
+RODOZIDI_AVX2 bool sampleUnlessClear(const Plan& p, __m256 u, __m256 v, __m256* out)
+{
+    const Taps lower = gather(p.level[0], u, v);
+    if (p.levelCount != 2) {
+        if (clear(lower))
+            return false;
+        filter<Channels>(p, lower, out);
+        return true;
+    }
+    const Taps higher = gather(p.level[1], u, v);
+    if (clear(lower) && clear(higher))
+        return false;
+    filter<Channels>(p, lower, out);
+    __m256 upper[Channels];
+    filter<Channels>(p, higher, upper);
+    const __m256 w = _mm256_set1_ps(p.weight);
+    for (int k = 0; k < Channels; ++k) out[k] = lerp(out[k], upper[k], w);
+    return true;
 }
 
 // unormFromFloat per lane: NaN and c <= 0 give 0, c >= 1 gives 255.

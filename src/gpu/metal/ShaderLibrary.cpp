@@ -106,7 +106,10 @@ __attribute__((target("avx2,fma"))) void brushPixels8(const FragmentSpan& s, con
             continue;
         }
         __m256 t[4];
-        wide::sample<4>(plan, u, v, t);
+        // A clear texel makes every blend leave the pixel as it is: s = 0
+        // gives d + 0, d (255 - 0) / 255 = d, 0 + d (255 - 0) / 255 = d.
+        if (!wide::sampleUnlessClear<4>(plan, u, v, t))
+            continue;
         // The brush image's colour: the lookup's red is its blue.
         const __m256 src[4] = { _mm256_mul_ps(flat[0], t[2]), _mm256_mul_ps(flat[1], t[1]), _mm256_mul_ps(flat[2], t[0]),
             _mm256_mul_ps(flat[3], t[3]) };

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <random>
 #include <utility>
 
 using namespace rodozidi;
@@ -97,9 +99,9 @@ protected:
             glUniform1i(s.uniformLocation(name), value);
     }
     // The composite on unit 5 and the paper on unit 3, unstretched.
-    std::shared_ptr<Shader> useFilter(GLuint composite, GLuint paper)
+    std::shared_ptr<Shader> useFilter(GLuint composite, GLuint paper, const char* program = "FilterShader")
     {
-        auto s = use("FilterShader");
+        auto s = use(program);
         bind(5, composite);
         bind(3, paper);
         setInts(*s, { { "my_texture", 5 }, { "my_filter", 3 } });
@@ -182,6 +184,43 @@ TEST_F(ProgramPixels, FilterShaderShowsTheWholeCompositeInEveryCell)
             EXPECT_EQ(pixel(N - 3, N - 3), (Pixel { 255, 255, 255, 255 })) << id << " " << shift;
         }
     }
+}
+
+// Without the relief the flat variant draws what the full program draws with
+// the relief switched off, byte for byte: a filtered, premultiplied composite
+// under a filtered paper, at coordinates between texels.
+TEST_F(ProgramPixels, FilterShaderFlatDrawsTheBytesOfFilterShaderWithoutRelief)
+{
+    std::mt19937 rng(34);
+    auto noise = [&](int w, int h) {
+        std::vector<uint8_t> px;
+        for (int i = 0; i < w * h; ++i) {
+            const uint8_t a = static_cast<uint8_t>(rng() % 256);
+            for (int c = 0; c < 3; ++c)
+                px.push_back(static_cast<uint8_t>(a ? rng() % (a + 1) : 0));
+            px.push_back(a);
+        }
+        return px;
+    };
+    const GLuint composite = makeTexture(37, 41, noise(37, 41), GL_LINEAR);
+    const GLuint paper = makeTexture(13, 11, noise(13, 11), GL_LINEAR);
+    const GLfloat between[] = { 0.13f, 0.07f, 0.91f, 0.07f, 0.13f, 0.88f, 0.91f, 0.88f };
+    auto draw = [&](const char* program) {
+        glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        auto s = useFilter(composite, paper, program);
+        setFloats(*s, { { "seamless", 2 }, { "emboss", 0 } });
+        attribute(*s, "a_position", 2, kQuad);
+        attribute(*s, "texCoords", 2, between);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        std::vector<uint8_t> out(N * N * 4);
+        glReadPixels(0, 0, N, N, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        return out;
+    };
+    const std::vector<uint8_t> full = draw("FilterShader");
+    const std::vector<uint8_t> flat = draw("FilterShaderFlat");
+    EXPECT_TRUE(full == flat);
+    EXPECT_NE(std::count(full.begin(), full.end(), uint8_t { 0 }), static_cast<long>(full.size())) << "nothing drawn";
 }
 
 TEST_F(ProgramPixels, FilterShaderMultipliesThePaperImageRightSideUp)
