@@ -6,7 +6,8 @@
 // luminance (flat areas keep their colour); its neighbours are looked up
 // modulo the lattice. "my_filter" is the paper, whose colour multiplies the
 // picture. The output stays premultiplied. Built with FLAT it has no relief
-// at all: software renderers run both sides of a branch.
+// at all, with SQUARE only the relief of a square lattice over a repeating
+// composite: software renderers run both sides of a branch.
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -58,8 +59,10 @@ float lum(vec4 c)
 // minus the side when it cannot repeat.
 vec4 neighbour(vec2 t, bool hex)
 {
+#ifndef SQUARE
     if (hex || side <= 0.0)
         return texture2D(my_texture, wrapLattice(t, hex));
+#endif
     float h = 0.5 / side;
     vec2 k = floor(t);
     // Bilinear in full precision from four texel centres: the relief

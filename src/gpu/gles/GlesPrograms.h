@@ -1,7 +1,7 @@
 // The programs of the OpenGL ES engine, registered with the shader registry
 // at the engine's set-up, by name and description file. FilterShaderFlat is
 // FilterShader without its relief, for the screen and tiles when the relief
-// is off.
+// is off, and FilterShaderSquare the same with only a square lattice's relief.
 #pragma once
 
 #include "gpu/gles/ShaderManager.h"
@@ -15,10 +15,11 @@ struct GlesProgramDescription {
     const char* file;
 };
 
-inline constexpr std::array<GlesProgramDescription, 8> kGlesEnginePrograms { {
+inline constexpr std::array<GlesProgramDescription, 9> kGlesEnginePrograms { {
     { "PlainShader", "PaintShader.plist" },
     { "FilterShader", "FilterShader.plist" },
     { "FilterShaderFlat", "FilterShaderFlat.plist" },
+    { "FilterShaderSquare", "FilterShaderSquare.plist" },
     { "DotShader", "DotShader.plist" },
     { "BrushShader", "BrushShader.plist" },
     { "MapShaderHyp", "MapShaderHyp.plist" },

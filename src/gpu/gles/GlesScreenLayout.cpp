@@ -3,6 +3,7 @@
 #include "gpu/gles/GlesUniform.h"
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -62,10 +63,10 @@ void GlesScreenLayout::bindFilterTextures(GLuint program)
     glBindTexture(GL_TEXTURE_2D, layers.spriteTexture);
 }
 
-void GlesScreenLayout::setReliefUniforms(GLuint program, bool all)
+void GlesScreenLayout::setReliefUniforms(GLuint program)
 {
     setFloat(program, "emboss", m_state.emboss ? 1.0f : 0.0f);
-    if (!all || !m_state.emboss)
+    if (!m_state.emboss)
         return;
     setFloat(program, "embossdepth", static_cast<float>(1.0 - m_state.embossDepth));
     setFloat(program, "embosssensivity", static_cast<float>(m_state.embossSensivity));
@@ -75,7 +76,18 @@ void GlesScreenLayout::setReliefUniforms(GLuint program, bool all)
     setFloat(program, "embossy", static_cast<float>(m_state.embossY));
 }
 
-const char* GlesScreenLayout::filterProgram() const { return m_state.emboss ? "FilterShader" : "FilterShaderFlat"; }
+const char* GlesScreenLayout::filterProgram(float ff, const std::vector<layout::TileQuad>& quads)
+{
+    if (!m_state.emboss)
+        return "FilterShaderFlat";
+    // As the shader decides per pixel: a hexagonal lattice, or a composite
+    // that cannot repeat, needs the lattice wrap.
+    const int S = m_screen.layers().side();
+    const bool repeats = S > 0 && (S & (S - 1)) == 0;
+    const bool hex = ff > 1.0001f
+        || std::any_of(quads.begin(), quads.end(), [](const layout::TileQuad& q) { return q.filter == layout::kFilterExportHexTile; });
+    return repeats && !hex ? "FilterShaderSquare" : "FilterShader";
+}
 
 void GlesScreenLayout::drawFilterQuad(const Shader& shader, const layout::TileQuad& q)
 {
@@ -108,16 +120,17 @@ void GlesScreenLayout::weakRelayout()
         glBindRenderbuffer(GL_RENDERBUFFER, m_screen.viewRenderbuffer);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        const auto shader = m_shaders.useShader(filterProgram());
+        const std::vector<layout::TileQuad> quads = layout::layoutQuads(
+            m_state.shiftpoints, m_state.shiftpointsindex, m_state.globalTrafo, m_state.expand, m_state.group);
+        const float ff = layout::screenStretch(m_state.group);
+        const auto shader = m_shaders.useShader(filterProgram(ff, quads));
         glClearColor(0.8f * m_state.bred + 0.1f, 0.8f * m_state.bgreen + 0.1f, 0.8f * m_state.bblue + 0.1f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         if (isEs2() && shader && shader->programHandle() != 0) {
             const GLuint program = shader->programHandle();
             bindFilterTextures(program);
-            setReliefUniforms(program, true);
-            const std::vector<layout::TileQuad> quads = layout::layoutQuads(
-                m_state.shiftpoints, m_state.shiftpointsindex, m_state.globalTrafo, m_state.expand, m_state.group);
-            setFloat(program, "ff", layout::screenStretch(m_state.group));
+            setReliefUniforms(program);
+            setFloat(program, "ff", ff);
             for (const layout::TileQuad& q : quads)
                 drawFilterQuad(*shader, q);
         }
@@ -138,15 +151,16 @@ void GlesScreenLayout::weakRelayoutTile()
     glBindFramebuffer(GL_FRAMEBUFFER, layers.backFBRosette);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const auto shader = m_shaders.useShader(filterProgram());
+    const layout::TileQuad q = layout::exportTile(m_state.group);
+    const auto shader = m_shaders.useShader(filterProgram(q.ff, { q }));
     glClearColor(m_state.bred, m_state.bgreen, m_state.bblue, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     if (isEs2() && shader && shader->programHandle() != 0) {
         const GLuint program = shader->programHandle();
         bindFilterTextures(program);
-        const layout::TileQuad q = layout::exportTile(m_state.group);
         setFloat(program, "ff", q.ff);
-        setReliefUniforms(program, false);
+        // All of them: the screen may have last drawn with another variant.
+        setReliefUniforms(program);
         drawFilterQuad(*shader, q);
     }
 }

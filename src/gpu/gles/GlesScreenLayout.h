@@ -54,9 +54,10 @@ private:
     bool ready();
     GLuint paperTexture();
     void bindFilterTextures(GLuint program);
-    void setReliefUniforms(GLuint program, bool all);
-    // The cell program: without the relief's code when the relief is off.
-    const char* filterProgram() const;
+    void setReliefUniforms(GLuint program);
+    // The cell program for quads stretched by ff: without the relief's code
+    // when the relief is off, without the lattice wrap where no quad needs it.
+    const char* filterProgram(float ff, const std::vector<layout::TileQuad>& quads);
     void drawFilterQuad(const Shader& shader, const layout::TileQuad& q);
 
     GlesScreen& m_screen;

@@ -186,10 +186,11 @@ TEST_F(ProgramPixels, FilterShaderShowsTheWholeCompositeInEveryCell)
     }
 }
 
-// Without the relief the flat variant draws what the full program draws with
-// the relief switched off, byte for byte: a filtered, premultiplied composite
-// under a filtered paper, at coordinates between texels.
-TEST_F(ProgramPixels, FilterShaderFlatDrawsTheBytesOfFilterShaderWithoutRelief)
+// The variants draw what the full program draws where they apply, byte for
+// byte: without the relief, and with the relief of a square lattice over a
+// repeating composite. Noise, filtered, premultiplied, under a filtered
+// paper, at coordinates between texels and across the composite's edges.
+TEST_F(ProgramPixels, FilterShaderVariantsDrawTheBytesOfTheFullProgram)
 {
     std::mt19937 rng(34);
     auto noise = [&](int w, int h) {
@@ -202,25 +203,45 @@ TEST_F(ProgramPixels, FilterShaderFlatDrawsTheBytesOfFilterShaderWithoutRelief)
         }
         return px;
     };
-    const GLuint composite = makeTexture(37, 41, noise(37, 41), GL_LINEAR);
     const GLuint paper = makeTexture(13, 11, noise(13, 11), GL_LINEAR);
-    const GLfloat between[] = { 0.13f, 0.07f, 0.91f, 0.07f, 0.13f, 0.88f, 0.91f, 0.88f };
-    auto draw = [&](const char* program) {
-        glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        auto s = useFilter(composite, paper, program);
-        setFloats(*s, { { "seamless", 2 }, { "emboss", 0 } });
-        attribute(*s, "a_position", 2, kQuad);
-        attribute(*s, "texCoords", 2, between);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        std::vector<uint8_t> out(N * N * 4);
-        glReadPixels(0, 0, N, N, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-        return out;
+    struct Case {
+        const char* variant;
+        float emboss;
+        int side; // of the composite; a power of two repeats
+        std::array<GLfloat, 8> texCoords;
     };
-    const std::vector<uint8_t> full = draw("FilterShader");
-    const std::vector<uint8_t> flat = draw("FilterShaderFlat");
-    EXPECT_TRUE(full == flat);
-    EXPECT_NE(std::count(full.begin(), full.end(), uint8_t { 0 }), static_cast<long>(full.size())) << "nothing drawn";
+    const Case cases[] = {
+        { "FilterShaderFlat", 0, 37, { 0.13f, 0.07f, 0.91f, 0.07f, 0.13f, 0.88f, 0.91f, 0.88f } },
+        { "FilterShaderSquare", 1, 32, { -0.3f, -0.2f, 1.4f, -0.2f, -0.3f, 1.3f, 1.4f, 1.3f } },
+        { "FilterShaderSquare", 1, 32, { 0.02f, 0.97f, 0.99f, 0.97f, 0.02f, 0.01f, 0.99f, 0.01f } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        const GLuint composite = makeTexture(c.side, c.side, noise(c.side, c.side), GL_LINEAR);
+        const bool repeats = (c.side & (c.side - 1)) == 0;
+        glBindTexture(GL_TEXTURE_2D, composite);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeats ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeats ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        auto draw = [&](const char* program) {
+            glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            auto s = useFilter(composite, paper, program);
+            setFloats(*s, { { "seamless", 2 }, { "emboss", c.emboss }, { "embossdepth", 0.3f },
+                              { "embosssensivity", 0.7f }, { "embossphong", 0.5f }, { "embosssource", 0.4f },
+                              { "embossx", 0.6f }, { "embossy", -0.2f },
+                              { "side", static_cast<float>(repeats ? c.side : -c.side) } });
+            attribute(*s, "a_position", 2, kQuad);
+            attribute(*s, "texCoords", 2, c.texCoords.data());
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            std::vector<uint8_t> out(N * N * 4);
+            glReadPixels(0, 0, N, N, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+            return out;
+        };
+        const std::vector<uint8_t> full = draw("FilterShader");
+        const std::vector<uint8_t> variant = draw(c.variant);
+        EXPECT_TRUE(full == variant);
+        EXPECT_GT(std::count_if(full.begin(), full.end(), [](uint8_t b) { return b != 0; }), N * N) << "nothing drawn";
+    }
 }
 
 TEST_F(ProgramPixels, FilterShaderMultipliesThePaperImageRightSideUp)
