@@ -21,10 +21,12 @@ bool isPowerOfTwo(int n)
 
 } // namespace
 
+bool GlesScreen::compositeRepeats() const { return isPowerOfTwo(m_layers.side()); }
+
 void GlesScreen::setCompositeWrap(bool repeat)
 {
     // ES 2 repeats power-of-two textures only; the passes wrap others themselves.
-    const GLint mode = repeat && isPowerOfTwo(m_layers.side()) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    const GLint mode = repeat && compositeRepeats() ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glBindTexture(GL_TEXTURE_2D, m_layers.spriteTextureLBuffer);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);

@@ -49,6 +49,8 @@ public:
     // solid and the disc (which look past its edges), clamped for the cells.
     // Binds it to the active texture unit.
     void setCompositeWrap(bool repeat);
+    // Whether the composite can repeat at all (ES 2: power-of-two sides only).
+    bool compositeRepeats() const;
 
     // The last presented frame and how many frames were presented.
     const GlesPicture& presentedFrame() const { return m_presented; }

@@ -58,7 +58,7 @@ void GlesScreenLayout::bindFilterTextures(GLuint program)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     setInt(program, "my_filter", 3);
     const int S = layers.side();
-    setFloat(program, "side", static_cast<float>((S & (S - 1)) == 0 ? S : -S));
+    setFloat(program, "side", static_cast<float>(m_screen.compositeRepeats() ? S : -S));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, layers.spriteTexture);
 }
@@ -82,11 +82,9 @@ const char* GlesScreenLayout::filterProgram(float ff, const std::vector<layout::
         return "FilterShaderFlat";
     // As the shader decides per pixel: a hexagonal lattice, or a composite
     // that cannot repeat, needs the lattice wrap.
-    const int S = m_screen.layers().side();
-    const bool repeats = S > 0 && (S & (S - 1)) == 0;
     const bool hex = ff > 1.0001f
         || std::any_of(quads.begin(), quads.end(), [](const layout::TileQuad& q) { return q.filter == layout::kFilterExportHexTile; });
-    return repeats && !hex ? "FilterShaderSquare" : "FilterShader";
+    return m_screen.compositeRepeats() && !hex ? "FilterShaderSquare" : "FilterShader";
 }
 
 void GlesScreenLayout::drawFilterQuad(const Shader& shader, const layout::TileQuad& q)

@@ -57,11 +57,11 @@ public:
     void deleteProgram();
 
 private:
-    GlFunctions& m_gl;
-    std::string m_name;
     // The stages' source with the description's "Defines" (each defined as 1).
     std::string withDefines(const std::string& source) const;
 
+    GlFunctions& m_gl;
+    std::string m_name;
     ResourceReader m_reader;
     std::string m_defines;
     GLuint m_program { 0 };

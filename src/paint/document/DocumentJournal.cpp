@@ -384,8 +384,13 @@ bool DocumentJournal::thumbnailDue()
 
 QImage DocumentJournal::thumbnailWithGroup()
 {
-    logDebug("START THUMB EUC");
     writeGroup();
+    return thumbnailPicture();
+}
+
+QImage DocumentJournal::thumbnailPicture()
+{
+    logDebug("START THUMB EUC");
     return m_host.thumbnailPicture();
 }
 
@@ -417,8 +422,7 @@ void DocumentJournal::createThmbPictureLater()
 {
     if (!thumbnailDue())
         return;
-    logDebug("START THUMB EUC");
-    QImage picture = m_host.thumbnailPicture();
+    QImage picture = thumbnailPicture();
     if (picture.isNull()) {
         // No grab laid the screen out.
         m_host.relayout();

@@ -122,6 +122,7 @@ private:
     GroupSettings currentGroupSettings();
     // The group file, then the picture (null when there is none).
     QImage thumbnailWithGroup();
+    QImage thumbnailPicture();
     std::uint64_t nextThumbnailNumber();
     // Writes thumbnail `number` unless a newer one is already on disk.
     void storeThumbnail(std::uint64_t number, const std::string& png);

@@ -38,8 +38,7 @@ PaintDocumentStore::PaintDocumentStore(PaintViewEngine& engine, DocumentMaster* 
 
 PaintDocumentStore::~PaintDocumentStore()
 {
-    if (m_thumbnailPause)
-        m_thumbnailPause->invalidate();
+    dropOwedThumbnail();
     m_redraw->queue().waitUntilIdle();
     m_engine.strokeStorePort().detach(this);
     m_engine.modeControlsPort().detach(this);
@@ -153,17 +152,20 @@ void PaintDocumentStore::takeOwedThumbnail()
 {
     if (!m_thumbnailOwed || busyForThumbnail())
         return;
-    m_thumbnailOwed = false;
-    if (m_thumbnailPause)
-        m_thumbnailPause->invalidate();
+    dropOwedThumbnail();
     m_journal->createThmbPictureLater();
 }
 
-void PaintDocumentStore::createThmbNow()
+void PaintDocumentStore::dropOwedThumbnail()
 {
     m_thumbnailOwed = false;
     if (m_thumbnailPause)
         m_thumbnailPause->invalidate();
+}
+
+void PaintDocumentStore::createThmbNow()
+{
+    dropOwedThumbnail();
     m_journal->createThmb();
     // An older one still encoding is dropped when it is done; wait for that too.
     m_journal->finishThumbnails();

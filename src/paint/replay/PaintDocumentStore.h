@@ -183,6 +183,7 @@ private:
     // A stroke or a redraw under way, or the ball turning: no thumbnail yet.
     bool busyForThumbnail();
     void waitForDrawingPause();
+    void dropOwedThumbnail();
 
     PaintViewEngine& m_engine;
     DocumentMaster* m_master;
