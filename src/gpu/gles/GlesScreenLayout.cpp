@@ -43,13 +43,15 @@ bool GlesScreenLayout::ready()
 
 GLuint GlesScreenLayout::paperTexture() { return backtexture != 0 ? backtexture : m_white.get(); }
 
-void GlesScreenLayout::bindFilterTextures(GLuint program)
+void GlesScreenLayout::bindFilterTextures(GLuint program, bool hex)
 {
     GlesLayers& layers = m_screen.layers();
     glActiveTexture(GL_TEXTURE5);
-    // Repeating where the texture can: the relief's neighbours then wrap
-    // without a jump in their coordinates (see FilterShader.fsh).
-    m_screen.setCompositeWrap(true);
+    // A square lattice repeats the composite: the relief's neighbours then
+    // wrap without a jump in their coordinates (see FilterShader.fsh). A
+    // hexagonal one does not repeat it row over row, so a lookup at a cell's
+    // edge must not reach the far row: it clamps, as the other engine does.
+    m_screen.setCompositeWrap(!hex);
     setInt(program, "my_texture", 5);
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, paperTexture());
@@ -76,14 +78,19 @@ void GlesScreenLayout::setReliefUniforms(GLuint program)
     setFloat(program, "embossy", static_cast<float>(m_state.embossY));
 }
 
-const char* GlesScreenLayout::filterProgram(float ff, const std::vector<layout::TileQuad>& quads)
+bool GlesScreenLayout::hexagonal(float ff, const std::vector<layout::TileQuad>& quads)
+{
+    // As the shader decides per pixel.
+    return ff > 1.0001f
+        || std::any_of(quads.begin(), quads.end(), [](const layout::TileQuad& q) { return q.filter == layout::kFilterExportHexTile; });
+}
+
+const char* GlesScreenLayout::filterProgram(bool hex)
 {
     if (!m_state.emboss)
         return "FilterShaderFlat";
-    // As the shader decides per pixel: a hexagonal lattice, or a composite
-    // that cannot repeat, needs the lattice wrap.
-    const bool hex = ff > 1.0001f
-        || std::any_of(quads.begin(), quads.end(), [](const layout::TileQuad& q) { return q.filter == layout::kFilterExportHexTile; });
+    // A hexagonal lattice, or a composite that cannot repeat, needs the
+    // lattice wrap.
     return m_screen.compositeRepeats() && !hex ? "FilterShaderSquare" : "FilterShader";
 }
 
@@ -121,12 +128,13 @@ void GlesScreenLayout::weakRelayout()
         const std::vector<layout::TileQuad> quads = layout::layoutQuads(
             m_state.shiftpoints, m_state.shiftpointsindex, m_state.globalTrafo, m_state.expand, m_state.group);
         const float ff = layout::screenStretch(m_state.group);
-        const auto shader = m_shaders.useShader(filterProgram(ff, quads));
+        const bool hex = hexagonal(ff, quads);
+        const auto shader = m_shaders.useShader(filterProgram(hex));
         glClearColor(0.8f * m_state.bred + 0.1f, 0.8f * m_state.bgreen + 0.1f, 0.8f * m_state.bblue + 0.1f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         if (isEs2() && shader && shader->programHandle() != 0) {
             const GLuint program = shader->programHandle();
-            bindFilterTextures(program);
+            bindFilterTextures(program, hex);
             setReliefUniforms(program);
             setFloat(program, "ff", ff);
             for (const layout::TileQuad& q : quads)
@@ -150,12 +158,13 @@ void GlesScreenLayout::weakRelayoutTile()
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const layout::TileQuad q = layout::exportTile(m_state.group);
-    const auto shader = m_shaders.useShader(filterProgram(q.ff, { q }));
+    const bool hex = hexagonal(q.ff, { q });
+    const auto shader = m_shaders.useShader(filterProgram(hex));
     glClearColor(m_state.bred, m_state.bgreen, m_state.bblue, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     if (isEs2() && shader && shader->programHandle() != 0) {
         const GLuint program = shader->programHandle();
-        bindFilterTextures(program);
+        bindFilterTextures(program, hex);
         setFloat(program, "ff", q.ff);
         // All of them: the screen may have last drawn with another variant.
         setReliefUniforms(program);

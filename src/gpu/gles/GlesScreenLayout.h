@@ -53,11 +53,13 @@ public:
 private:
     bool ready();
     GLuint paperTexture();
-    void bindFilterTextures(GLuint program);
+    void bindFilterTextures(GLuint program, bool hex);
     void setReliefUniforms(GLuint program);
-    // The cell program for quads stretched by ff: without the relief's code
-    // when the relief is off, without the lattice wrap where no quad needs it.
-    const char* filterProgram(float ff, const std::vector<layout::TileQuad>& quads);
+    // Whether quads stretched by ff lie on a hexagonal lattice.
+    static bool hexagonal(float ff, const std::vector<layout::TileQuad>& quads);
+    // The cell program: without the relief's code when the relief is off,
+    // without the lattice wrap where no quad needs it.
+    const char* filterProgram(bool hex);
     void drawFilterQuad(const Shader& shader, const layout::TileQuad& q);
 
     GlesScreen& m_screen;

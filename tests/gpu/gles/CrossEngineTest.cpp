@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 using namespace rodozidi;
 
@@ -448,24 +449,38 @@ TEST_F(CrossEngine, DiscAgreesWithinTheStatedTolerance)
 TEST_F(CrossEngine, ScreenPassFromTheSameLayersAgreesWithinTwo)
 {
     // From identical layers the composition, cells, paper and relief of the
-    // two engines are held to the tolerance alone.
+    // two engines are held to the tolerance alone, on both lattices: the
+    // hexagonal cells overlap, and a lookup at a cell's edge must not reach
+    // the composite's far row. (These layers do not repeat hexagonally, so
+    // the relief, whose neighbours wrap by the lattice, would jump inside a
+    // cell; it is compared on the square lattice.) Bars of two colours along
+    // the layers' top and bottom rows show a lookup that reaches across.
+    gl->fill(gl->view->layers.backFBL1, 0, 0, S, 3, test::kBlue);
+    gl->fill(gl->view->layers.backFBL1, 0, S - 3, S, 3, test::kRed);
     for (int layer = 0; layer < 4; ++layer) {
         std::vector<uint8_t> g = gl->view->layers.readPixels(gl->view->layers.layerFramebuffer(layer), 0, 0, S, S);
         metal->layerTexture(layer)->replaceRegion(mtl::Region::make2D(0, 0, S, S), 0, g.data(), size_t(S) * 4);
     }
-    for (bool on : { false, true }) {
-        SCOPED_TRACE(on ? "relief" : "no relief");
-        relief.on = on;
-        layoutScene();
-        gl->view->relayout();
-        const std::vector<uint8_t> glFrame = gl->view->screen.presentedFrame().pixels;
-        metalLayout();
-        metal->setMode(0);
-        metal->present();
-        const std::vector<uint8_t> mtFrame = metalFrame();
-        const Diff d = compare(glFrame, mtFrame, W, 0, 0, W, H);
-        std::printf("same layers, relief %d: max %d, %ld of %ld pixels over 2, mean %.3f\n", on, d.maxDiff, d.over2,
-                    d.pixels, d.mean);
-        EXPECT_LE(d.maxDiff, 2);
-    }
+    for (bool hex : { false, true })
+        for (bool on : { false, true }) {
+            if (hex && on)
+                continue;
+            SCOPED_TRACE(std::string(hex ? "hexagonal" : "square") + (on ? ", relief" : ", no relief"));
+            relief.on = on;
+            layoutScene();
+            if (hex)
+                gl->hexagonalLattice();
+            gl->view->relayout();
+            const std::vector<uint8_t> glFrame = gl->view->screen.presentedFrame().pixels;
+            metalLayout();
+            metal->setMode(0);
+            metal->present();
+            const std::vector<uint8_t> mtFrame = metalFrame();
+            const Diff d = compare(glFrame, mtFrame, W, 0, 0, W, H);
+            std::printf("same layers, %s, relief %d: max %d, %ld of %ld pixels over 2, mean %.3f\n",
+                        hex ? "hexagonal" : "square", on, d.maxDiff, d.over2, d.pixels, d.mean);
+            if (hex)
+                dumpDiff("cross_hexagonal_diff", glFrame, mtFrame, W, H);
+            EXPECT_LE(d.maxDiff, 2);
+        }
 }

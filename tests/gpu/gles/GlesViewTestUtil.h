@@ -86,6 +86,24 @@ struct GlesViewRig {
             }
     }
 
+    // P6m with cells of side 256 over the canvas; its rows overlap, and each
+    // starts half a cell along from the one below.
+    void hexagonalLattice()
+    {
+        GlesViewState& s = view->state;
+        s.group = 16;
+        s.expand = 2;
+        s.bas1 = { 256, 0 };
+        s.bas2 = { 128, 256 * 0.8660254 };
+        s.shiftpoints.clear();
+        s.shiftpointsindex.clear();
+        for (int i = -1; i <= 4; ++i)
+            for (int j = -2; j <= 4; ++j) {
+                s.shiftpoints.push_back({ j * s.bas1.x + i * s.bas2.x, i * s.bas2.y });
+                s.shiftpointsindex.push_back({ double(j), double(i) });
+            }
+    }
+
     // The square lattice with layer 3 red in its lower left 512 square and
     // layer 1 blue in a 64 x 32 corner of it.
     void cornerScene()
