@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 using namespace rodozidi;
 
@@ -267,6 +268,17 @@ protected:
         return bytes;
     }
 
+    // Both engines lay the plane out from their layers; the frames shown.
+    std::pair<std::vector<uint8_t>, std::vector<uint8_t>> planeFrames()
+    {
+        gl->view->relayout();
+        std::vector<uint8_t> glFrame = gl->view->screen.presentedFrame().pixels;
+        metalLayout();
+        metal->setMode(0);
+        metal->present();
+        return { std::move(glFrame), metalFrame() };
+    }
+
     std::vector<uint8_t> glFramebuffer()
     {
         GlesScreen& sc = gl->view->screen;
@@ -287,12 +299,7 @@ protected:
 
 TEST_F(CrossEngine, PlaneViewWithStrokesAndReliefAgrees)
 {
-    gl->view->relayout();
-    const std::vector<uint8_t> glFrame = gl->view->screen.presentedFrame().pixels;
-    metalLayout();
-    metal->setMode(0);
-    metal->present();
-    const std::vector<uint8_t> mtFrame = metalFrame();
+    const auto [glFrame, mtFrame] = planeFrames();
     ASSERT_EQ(glFrame.size(), mtFrame.size());
     dump("cross_plane_gles", glFrame, W, H);
     dump("cross_plane_metal", mtFrame, W, H);
@@ -470,12 +477,7 @@ TEST_F(CrossEngine, ScreenPassFromTheSameLayersAgreesWithinTwo)
             layoutScene();
             if (hex)
                 gl->hexagonalLattice();
-            gl->view->relayout();
-            const std::vector<uint8_t> glFrame = gl->view->screen.presentedFrame().pixels;
-            metalLayout();
-            metal->setMode(0);
-            metal->present();
-            const std::vector<uint8_t> mtFrame = metalFrame();
+            const auto [glFrame, mtFrame] = planeFrames();
             const Diff d = compare(glFrame, mtFrame, W, 0, 0, W, H);
             std::printf("same layers, %s, relief %d: max %d, %ld of %ld pixels over 2, mean %.3f\n",
                         hex ? "hexagonal" : "square", on, d.maxDiff, d.over2, d.pixels, d.mean);
