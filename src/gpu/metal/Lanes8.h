@@ -91,6 +91,38 @@ RODOZIDI_AVX2 bool near(const Plan& p, __m256 u, __m256 v)
     return _mm256_movemask_ps(ok) == 0xff;
 }
 
+// base[index] for each lane. Eight scalar loads: the processor's gather
+// instruction is slower than that where the microcode guards it.
+RODOZIDI_AVX2 __m256i load8(const int* base, __m256i index)
+{
+    const __m128i lo = _mm256_castsi256_si128(index), hi = _mm256_extracti128_si256(index, 1);
+    __m128i a = _mm_cvtsi32_si128(base[_mm_cvtsi128_si32(lo)]);
+    a = _mm_insert_epi32(a, base[_mm_extract_epi32(lo, 1)], 1);
+    a = _mm_insert_epi32(a, base[_mm_extract_epi32(lo, 2)], 2);
+    a = _mm_insert_epi32(a, base[_mm_extract_epi32(lo, 3)], 3);
+    __m128i b = _mm_cvtsi32_si128(base[_mm_cvtsi128_si32(hi)]);
+    b = _mm_insert_epi32(b, base[_mm_extract_epi32(hi, 1)], 1);
+    b = _mm_insert_epi32(b, base[_mm_extract_epi32(hi, 2)], 2);
+    b = _mm_insert_epi32(b, base[_mm_extract_epi32(hi, 3)], 3);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+}
+
+// base[index] and base[index + 1] for each lane, from one 8-byte load each.
+RODOZIDI_AVX2 void loadPairs8(const int* base, __m256i index, __m256i& first, __m256i& second)
+{
+    alignas(32) int i[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(i), index);
+    const auto two = [&](int k) {
+        // (first, second) of lanes k and k + 1
+        const __m128 low = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(base + i[k])));
+        return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(base + i[k + 1]));
+    };
+    const __m256 even = _mm256_insertf128_ps(_mm256_castps128_ps256(two(0)), two(4), 1);
+    const __m256 odd = _mm256_insertf128_ps(_mm256_castps128_ps256(two(2)), two(6), 1);
+    first = _mm256_castps_si256(_mm256_shuffle_ps(even, odd, _MM_SHUFFLE(2, 0, 2, 0)));
+    second = _mm256_castps_si256(_mm256_shuffle_ps(even, odd, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
 // The four texels of each lane's bilinear lookup in one level, and the
 // lane's place between them.
 struct Taps {
@@ -114,10 +146,16 @@ RODOZIDI_AVX2 Taps gather(const Level& l, __m256 u, __m256 v)
     const __m256i r0 = _mm256_mullo_epi32(wrapIndex(iy, l.height, l.wrapT), width);
     const __m256i r1 = _mm256_mullo_epi32(wrapIndex(_mm256_add_epi32(iy, one), l.height, l.wrapT), width);
     const int* base = reinterpret_cast<const int*>(l.data);
-    t.a = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x0), 4);
-    t.b = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x1), 4);
-    t.c = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x0), 4);
-    t.e = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x1), 4);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_sub_epi32(x1, x0), one)) == -1) {
+        // No lane wraps between its columns: each row's two texels lie side by side.
+        loadPairs8(base, _mm256_add_epi32(r0, x0), t.a, t.b);
+        loadPairs8(base, _mm256_add_epi32(r1, x0), t.c, t.e);
+    } else {
+        t.a = load8(base, _mm256_add_epi32(r0, x0));
+        t.b = load8(base, _mm256_add_epi32(r0, x1));
+        t.c = load8(base, _mm256_add_epi32(r1, x0));
+        t.e = load8(base, _mm256_add_epi32(r1, x1));
+    }
     return t;
 }
 
