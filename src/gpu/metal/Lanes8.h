@@ -51,17 +51,14 @@ Plan planOf(const SpanSampler& sampler);
 
 #define RODOZIDI_AVX2 __attribute__((target("avx2,fma"), always_inline)) inline
 
-// kUnormToFloat of each lane's byte at `shift`: q = x / 255 rounded, found
-// with one correction step on x * (1 / 255), then cut to texel precision;
+// kUnormToFloat of each lane's byte at `shift`: x * (1 / 255) cut to texel
+// precision. The product may be an ulp off x / 255, but never across a cut;
 // enabled() checks all 256 bytes first.
 RODOZIDI_AVX2 __m256 unorm(__m256i words, int shift)
 {
     const __m256i bytes = _mm256_and_si256(_mm256_srl_epi32(words, _mm_cvtsi32_si128(shift)), _mm256_set1_epi32(255));
-    const __m256 x = _mm256_cvtepi32_ps(bytes);
-    const __m256 r = _mm256_set1_ps(1.0f / 255.0f);
-    const __m256 q = _mm256_mul_ps(x, r);
-    const __m256 residual = _mm256_fnmadd_ps(q, _mm256_set1_ps(255.0f), x);
-    return _mm256_and_ps(_mm256_fmadd_ps(residual, r, q), _mm256_castsi256_ps(_mm256_set1_epi32(int(0xFFFFE000u))));
+    const __m256 q = _mm256_mul_ps(_mm256_cvtepi32_ps(bytes), _mm256_set1_ps(1.0f / 255.0f));
+    return _mm256_and_ps(q, _mm256_castsi256_ps(_mm256_set1_epi32(int(0xFFFFE000u))));
 }
 
 // a + (b - a) * f, lane by lane.
