@@ -288,15 +288,21 @@ RODOZIDI_AVX2 __m256i blendUnorm8(int modif, __m256i source, __m256i destination
 }
 
 // The first n (1..8) stored texels as shader colours; lanes past n are 0.
+// Eight texels as shader colours (r, g, b, a).
+RODOZIDI_AVX2 void unpack(__m256i words, bool bgra, __m256* c)
+{
+    c[0] = unorm(words, bgra ? 16 : 0);
+    c[1] = unorm(words, 8);
+    c[2] = unorm(words, bgra ? 0 : 16);
+    c[3] = unorm(words, 24);
+}
+
 RODOZIDI_AVX2 void load(const uint8_t* p, bool bgra, __m256* c, int n = 8)
 {
     const __m256i words = n == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
                                  : _mm256_maskload_epi32(reinterpret_cast<const int*>(p),
                                        _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
-    c[0] = unorm(words, bgra ? 16 : 0);
-    c[1] = unorm(words, 8);
-    c[2] = unorm(words, bgra ? 0 : 16);
-    c[3] = unorm(words, 24);
+    unpack(words, bgra, c);
 }
 
 #endif

@@ -208,14 +208,28 @@ void composePixels(const AlignedRow& r, int layers, int from)
 __attribute__((target("avx2,fma"))) int composePixels8(const AlignedRow& r, int layers)
 {
     const __m256 one = _mm256_set1_ps(1.0f);
+    const int bottom = layers - 1;
     int i = 0;
     for (; i + 8 <= r.count; i += 8) {
         const size_t o = static_cast<size_t>(i) * 4;
-        int t = layers - 1;
+        // A clear texel above changes nothing: over(0, c) = 0 + c (1 - 0) = c.
+        __m256i above[3];
+        int drawn = 0;
+        for (int t = 0; t < bottom; ++t) {
+            above[t] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.textures[t] + o));
+            drawn |= _mm256_testz_si256(above[t], above[t]) ? 0 : 1 << t;
+        }
+        const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.textures[bottom] + o));
+        if (!drawn && r.texturesBGRA[bottom] == r.destinationBGRA) {
+            // Bytes back to the same bytes: unormFromFloat undoes the lookup.
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.destination + o), below);
+            continue;
+        }
         __m256 c[4], top[4];
-        wide::load(r.textures[t] + o, r.texturesBGRA[t], c);
-        while (t-- > 0) {
-            wide::load(r.textures[t] + o, r.texturesBGRA[t], top);
+        wide::unpack(below, r.texturesBGRA[bottom], c);
+        for (int t = bottom - 1; t >= 0; --t) {
+            if (!(drawn & 1 << t)) continue;
+            wide::unpack(above[t], r.texturesBGRA[t], top);
             const __m256 keep = _mm256_sub_ps(one, top[3]);
             for (int k = 0; k < 4; ++k) c[k] = _mm256_add_ps(top[k], _mm256_mul_ps(c[k], keep));
         }
