@@ -269,6 +269,9 @@ private:
     // slots, the solid or egg with its corona, the disc (also the export
     // pass's, with its own pipeline).
     void encodeScreenTiles(mtl::RenderCommandEncoder& encoder, const std::shared_ptr<mtl::Buffer>& filterSlot);
+    // The paper the tiles multiply by; none when it is white all over, which
+    // multiplies every colour by exactly 1.
+    std::shared_ptr<mtl::Texture> tilePaper() const;
     // Regenerates the mips the composition owes; returns the part of it
     // written since the last screen pass.
     mtl::CellMask settleCompositionMips();

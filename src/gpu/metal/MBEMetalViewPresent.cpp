@@ -295,13 +295,25 @@ void MBEMetalView::encodeScreen(RenderCommandEncoder& encoder, const std::shared
     }
 }
 
+std::shared_ptr<Texture> MBEMetalView::tilePaper() const
+{
+    if (!backgroundTexture) return nullptr;
+    const Texture& t = *backgroundTexture;
+    for (int level = 0; level < t.mipmapLevelCount(); ++level) {
+        const uint8_t* texels = t.levelData(level);
+        const size_t bytes = t.levelBytesPerRow(level) * static_cast<size_t>(t.levelHeight(level));
+        if (std::any_of(texels, texels + bytes, [](uint8_t b) { return b != 255; })) return backgroundTexture;
+    }
+    return nullptr;
+}
+
 void MBEMetalView::encodeScreenTiles(RenderCommandEncoder& encoder, const std::shared_ptr<Buffer>& filterSlot)
 {
     if (!pipelineFull || layoutvertexcount <= 0) return;
     encoder.setRenderPipelineState(pipelineFull);
     encoder.setVertexBuffer(layoutRing[static_cast<size_t>(m_layoutRingIndex)], 0, 0);
     encoder.setFragmentTexture(renderTexture, 0);
-    encoder.setFragmentTexture(backgroundTexture, 1);
+    encoder.setFragmentTexture(tilePaper(), 1);
     encoder.setFragmentSamplerState(samplerStateClampEdge, 0);
     encoder.setFragmentBuffer(filterSlot, 0, 0);
     encoder.drawPrimitives(PrimitiveType::Triangle, 0, static_cast<uint32_t>(layoutvertexcount));
@@ -516,7 +528,7 @@ void MBEMetalView::renderImageTo(const std::shared_ptr<Texture>& target)
             encoder.setRenderPipelineState(pipelineFullFlip);
             encoder.setVertexBuffer(layoutRing[slot], 0, 0);
             encoder.setFragmentTexture(renderTexture, 0);
-            encoder.setFragmentTexture(backgroundTexture, 1);
+            encoder.setFragmentTexture(tilePaper(), 1);
             encoder.setFragmentSamplerState(samplerState, 0);
             encoder.setFragmentBuffer(filterRing[slot], 0, 0);
             encoder.drawPrimitives(PrimitiveType::Triangle, 0, static_cast<uint32_t>(layoutvertexcount));
@@ -635,7 +647,7 @@ void MBEMetalView::drawExportTiles(const std::shared_ptr<Texture>& source, const
         if (pipelineFullFlip) {
             encoder.setRenderPipelineState(pipelineFullFlip);
             encoder.setFragmentTexture(source, 0);
-            encoder.setFragmentTexture(backgroundTexture, 1);
+            encoder.setFragmentTexture(tilePaper(), 1);
             encoder.setFragmentSamplerState(samplerState, 0);
             encoder.setFragmentBuffer(filterSlot, 0, 0);
             for (const auto& quad : quads) {
