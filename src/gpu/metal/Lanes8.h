@@ -7,6 +7,9 @@
 
 #include "gpu/metal/SpanSampler.h"
 
+#include <cstddef>
+#include <cstring>
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #define RODOZIDI_LANES8 1
 #include <immintrin.h>
@@ -88,31 +91,39 @@ RODOZIDI_AVX2 bool near(const Plan& p, __m256 u, __m256 v)
     return _mm256_movemask_ps(ok) == 0xff;
 }
 
-// base[index] for each lane. Eight scalar loads: the processor's gather
-// instruction is slower than that where the microcode guards it.
-RODOZIDI_AVX2 __m256i load8(const int* base, __m256i index)
+// The 32-bit texel at index (a byte copy: the storage holds bytes).
+RODOZIDI_AVX2 int texelAt(const uint8_t* base, int index)
+{
+    int word;
+    std::memcpy(&word, base + static_cast<ptrdiff_t>(index) * 4, sizeof word);
+    return word;
+}
+
+// The texel at index for each lane. Eight scalar loads: the processor's
+// gather instruction is slower than that where the microcode guards it.
+RODOZIDI_AVX2 __m256i load8(const uint8_t* base, __m256i index)
 {
     const __m128i lo = _mm256_castsi256_si128(index), hi = _mm256_extracti128_si256(index, 1);
-    __m128i a = _mm_cvtsi32_si128(base[_mm_cvtsi128_si32(lo)]);
-    a = _mm_insert_epi32(a, base[_mm_extract_epi32(lo, 1)], 1);
-    a = _mm_insert_epi32(a, base[_mm_extract_epi32(lo, 2)], 2);
-    a = _mm_insert_epi32(a, base[_mm_extract_epi32(lo, 3)], 3);
-    __m128i b = _mm_cvtsi32_si128(base[_mm_cvtsi128_si32(hi)]);
-    b = _mm_insert_epi32(b, base[_mm_extract_epi32(hi, 1)], 1);
-    b = _mm_insert_epi32(b, base[_mm_extract_epi32(hi, 2)], 2);
-    b = _mm_insert_epi32(b, base[_mm_extract_epi32(hi, 3)], 3);
+    __m128i a = _mm_cvtsi32_si128(texelAt(base, _mm_cvtsi128_si32(lo)));
+    a = _mm_insert_epi32(a, texelAt(base, _mm_extract_epi32(lo, 1)), 1);
+    a = _mm_insert_epi32(a, texelAt(base, _mm_extract_epi32(lo, 2)), 2);
+    a = _mm_insert_epi32(a, texelAt(base, _mm_extract_epi32(lo, 3)), 3);
+    __m128i b = _mm_cvtsi32_si128(texelAt(base, _mm_cvtsi128_si32(hi)));
+    b = _mm_insert_epi32(b, texelAt(base, _mm_extract_epi32(hi, 1)), 1);
+    b = _mm_insert_epi32(b, texelAt(base, _mm_extract_epi32(hi, 2)), 2);
+    b = _mm_insert_epi32(b, texelAt(base, _mm_extract_epi32(hi, 3)), 3);
     return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
 }
 
-// base[index] and base[index + 1] for each lane, from one 8-byte load each.
-RODOZIDI_AVX2 void loadPairs8(const int* base, __m256i index, __m256i& first, __m256i& second)
+// The texels at index and index + 1 for each lane, from one 8-byte load each.
+RODOZIDI_AVX2 void loadPairs8(const uint8_t* base, __m256i index, __m256i& first, __m256i& second)
 {
     alignas(32) int i[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(i), index);
     const auto two = [&](int k) {
         // (first, second) of lanes k and k + 1
-        const __m128 low = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(base + i[k])));
-        return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(base + i[k + 1]));
+        const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + static_cast<ptrdiff_t>(i[k]) * 4));
+        return _mm_loadh_pi(_mm_castsi128_ps(low), reinterpret_cast<const __m64*>(base + static_cast<ptrdiff_t>(i[k + 1]) * 4));
     };
     const __m256 even = _mm256_insertf128_ps(_mm256_castps128_ps256(two(0)), two(4), 1);
     const __m256 odd = _mm256_insertf128_ps(_mm256_castps128_ps256(two(2)), two(6), 1);
@@ -142,7 +153,7 @@ RODOZIDI_AVX2 Taps gather(const Level& l, __m256 u, __m256 v)
     const __m256i width = _mm256_set1_epi32(l.width);
     const __m256i r0 = _mm256_mullo_epi32(wrapIndex(iy, l.height, l.wrapT), width);
     const __m256i r1 = _mm256_mullo_epi32(wrapIndex(_mm256_add_epi32(iy, one), l.height, l.wrapT), width);
-    const int* base = reinterpret_cast<const int*>(l.data);
+    const uint8_t* base = l.data;
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_sub_epi32(x1, x0), one)) == -1) {
         // No lane wraps between its columns: each row's two texels lie side by side.
         loadPairs8(base, _mm256_add_epi32(r0, x0), t.a, t.b);
@@ -287,7 +298,6 @@ RODOZIDI_AVX2 __m256i blendUnorm8(int modif, __m256i source, __m256i destination
     return _mm256_packus_epi16(half[0], half[1]); // saturates at 255
 }
 
-// The first n (1..8) stored texels as shader colours; lanes past n are 0.
 // Eight texels as shader colours (r, g, b, a).
 RODOZIDI_AVX2 void unpack(__m256i words, bool bgra, __m256* c)
 {
@@ -297,6 +307,7 @@ RODOZIDI_AVX2 void unpack(__m256i words, bool bgra, __m256* c)
     c[3] = unorm(words, 24);
 }
 
+// The first n (1..8) stored texels as shader colours; lanes past n are 0.
 RODOZIDI_AVX2 void load(const uint8_t* p, bool bgra, __m256* c, int n = 8)
 {
     const __m256i words = n == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
