@@ -8,6 +8,9 @@
 // picture. The output stays premultiplied. Built with FLAT it has no relief
 // at all, with SQUARE only the relief of a square lattice over a repeating
 // composite: software renderers run both sides of a branch.
+#ifdef GL_OES_standard_derivatives
+#extension GL_OES_standard_derivatives : enable
+#endif
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -60,8 +63,19 @@ float lum(vec4 c)
 vec4 neighbour(vec2 t, bool hex)
 {
 #ifndef SQUARE
-    if (hex || side <= 0.0)
-        return texture2D(my_texture, wrapLattice(t, hex));
+    if (hex || side <= 0.0) {
+        vec2 w = wrapLattice(t, hex);
+#ifdef GL_OES_standard_derivatives
+        // Where the wrap jumps inside a pixel block, the coordinate's
+        // derivatives jump with it, and the level of detail would be that of
+        // the jump: looked up at the level of t, as the centre is.
+        float rt = max(length(dFdx(t)), length(dFdy(t)));
+        float rw = max(length(dFdx(w)), length(dFdy(w)));
+        return texture2D(my_texture, w, log2(max(rt, 1e-12) / max(rw, 1e-12)));
+#else
+        return texture2D(my_texture, w);
+#endif
+    }
 #endif
     float h = 0.5 / side;
     vec2 k = floor(t);

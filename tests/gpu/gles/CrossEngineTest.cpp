@@ -486,3 +486,47 @@ TEST_F(CrossEngine, ScreenPassFromTheSameLayersAgreesWithinTwo)
             EXPECT_LE(d.maxDiff, 2);
         }
 }
+
+TEST_F(CrossEngine, HexagonalReliefOfARepeatingPictureAgrees)
+{
+    // A picture that repeats with the hexagonal lattice, as the symmetry draws
+    // it: the relief's neighbours then wrap without a jump.
+    constexpr double kH = 0.8660254, kPi = 3.14159265358979;
+    std::vector<uint8_t> picture(size_t(S) * S * 4);
+    for (int y = 0; y < S; ++y)
+        for (int x = 0; x < S; ++x) {
+            const double u = (x + 0.5) / S, v = (y + 0.5) / S;
+            // Phases along the reciprocal lattice: whole turns per lattice step.
+            const double p = 2 * kPi * (u - 0.5 * v / kH), q = 2 * kPi * (v / kH);
+            const double c[3] = { 0.5 + 0.3 * std::cos(p) + 0.15 * std::cos(q), 0.5 + 0.3 * std::cos(q + p),
+                                  0.5 + 0.2 * std::sin(2 * p - q) + 0.2 * std::cos(p + 2 * q) };
+            uint8_t* t = picture.data() + (size_t(y) * S + x) * 4;
+            for (int k = 0; k < 3; ++k)
+                t[k] = static_cast<uint8_t>(std::lround(255 * std::clamp(c[k], 0.0, 1.0)));
+            t[3] = 255;
+        }
+    const std::vector<uint8_t> clear(picture.size(), 0);
+    GlesLayers& layers = gl->view->layers;
+    const GLuint textures[4] = { layers.spriteTextureL0, layers.spriteTextureL1, layers.spriteTextureL2,
+                                 layers.spriteTextureL3 };
+    for (int layer = 0; layer < 4; ++layer) {
+        const std::vector<uint8_t>& bytes = layer == 3 ? picture : clear;
+        glBindTexture(GL_TEXTURE_2D, textures[layer]);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, S, S, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        metal->layerTexture(layer)->replaceRegion(mtl::Region::make2D(0, 0, S, S), 0, bytes.data(), size_t(S) * 4);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    relief.on = true;
+    layoutScene();
+    gl->hexagonalLattice();
+    const auto [glFrame, mtFrame] = planeFrames();
+    dumpDiff("cross_hexagonal_relief_diff", glFrame, mtFrame, W, H);
+    dump("cross_hexagonal_relief_gles", glFrame, W, H);
+    const Diff d = compare(glFrame, mtFrame, W, 0, 0, W, H);
+    std::printf("hexagonal relief: max %d, %ld of %ld pixels over 2, mean %.3f\n", d.maxDiff, d.over2, d.pixels, d.mean);
+    // The relief magnifies the engines' rounding on a smooth picture a
+    // little; a neighbour looked up at the wrong level of detail, where the
+    // wrap jumps, draws a line across the cells a hundred levels off.
+    EXPECT_LE(d.maxDiff, 4);
+    EXPECT_LT(d.mean, 0.5);
+}
