@@ -60,7 +60,7 @@ void GlesScreenLayout::bindFilterTextures(GLuint program, bool hex)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     setInt(program, "my_filter", 3);
     const int S = layers.side();
-    setFloat(program, "side", static_cast<float>(m_screen.compositeRepeats() ? S : -S));
+    setFloat(program, "side", static_cast<float>(m_screen.compositeRepeats() && !hex ? S : -S));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, layers.spriteTexture);
 }
