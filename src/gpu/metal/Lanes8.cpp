@@ -55,10 +55,7 @@ Plan planOf(const SpanSampler& s)
     Plan p;
     p.levelCount = s.levelCount();
     p.weight = s.weight();
-    if (s.bgra()) {
-        p.shift[0] = 16;
-        p.shift[2] = 0;
-    }
+    p.bgra = s.bgra();
     p.usable = p.levelCount > 0 && s.linear();
     auto wrapOf = [](SamplerAddressMode mode, int n) {
         if (mode != SamplerAddressMode::Repeat) return Wrap::Clamp;

@@ -46,7 +46,7 @@ struct Plan {
     // n >= 2 (n = 1 masks).
     float lowU { -SpanSampler::kNear }, highU { SpanSampler::kNear };
     float lowV { -SpanSampler::kNear }, highV { SpanSampler::kNear };
-    int shift[4] { 0, 8, 16, 24 }; // bit position of r, g, b, a in a stored texel
+    bool bgra { false }; // texels store b, g, r, a from the low byte up
 };
 Plan planOf(const SpanSampler& sampler);
 
@@ -174,17 +174,35 @@ RODOZIDI_AVX2 bool clear(const Taps& t)
     return _mm256_testz_si256(any, any) != 0;
 }
 
+// unorm() of the byte at a fixed bit position: shifts by a constant, and
+// masks only what lies above it.
+template <int Shift>
+RODOZIDI_AVX2 __m256 unormAt(__m256i words)
+{
+    __m256i bytes = Shift ? _mm256_srli_epi32(words, Shift) : words;
+    if (Shift < 24) bytes = _mm256_and_si256(bytes, _mm256_set1_epi32(255));
+    const __m256 q = _mm256_mul_ps(_mm256_cvtepi32_ps(bytes), _mm256_set1_ps(1.0f / 255.0f));
+    return _mm256_and_ps(q, _mm256_castsi256_ps(_mm256_set1_epi32(int(0xFFFFE000u))));
+}
+
+// One channel of the taps, bilinear.
+template <int Shift>
+RODOZIDI_AVX2 __m256 filterChannel(const Taps& t)
+{
+    const __m256 top = lerp(unormAt<Shift>(t.a), unormAt<Shift>(t.b), t.fx);
+    const __m256 bottom = lerp(unormAt<Shift>(t.c), unormAt<Shift>(t.e), t.fx);
+    return lerp(top, bottom, t.fy);
+}
+
 // The first `Channels` shader channels (r, g, b, a) of the taps, as
 // SpanSampler::filtered.
 template <int Channels>
 RODOZIDI_AVX2 void filter(const Plan& p, const Taps& t, __m256* out)
 {
-    for (int k = 0; k < Channels; ++k) {
-        const int s = p.shift[k];
-        const __m256 top = lerp(unorm(t.a, s), unorm(t.b, s), t.fx);
-        const __m256 bottom = lerp(unorm(t.c, s), unorm(t.e, s), t.fx);
-        out[k] = lerp(top, bottom, t.fy);
-    }
+    out[0] = p.bgra ? filterChannel<16>(t) : filterChannel<0>(t);
+    if constexpr (Channels > 1) out[1] = filterChannel<8>(t);
+    if constexpr (Channels > 2) out[2] = p.bgra ? filterChannel<0>(t) : filterChannel<16>(t);
+    if constexpr (Channels > 3) out[3] = filterChannel<24>(t);
 }
 
 // A bilinear lookup in one level.
