@@ -13,7 +13,7 @@ __attribute__((target("avx2,fma"))) bool conversionExact()
     alignas(32) float out[8];
     for (int i = 0; i < 256; i += 8) {
         for (int j = 0; j < 8; ++j) words[j] = (i + j) << 8;
-        _mm256_store_ps(out, unorm(_mm256_load_si256(reinterpret_cast<const __m256i*>(words)), 8));
+        _mm256_store_ps(out, unorm<8>(_mm256_load_si256(reinterpret_cast<const __m256i*>(words))));
         for (int j = 0; j < 8; ++j)
             if (out[j] != kUnormToFloat[i + j]) return false;
     }

@@ -54,12 +54,15 @@ Plan planOf(const SpanSampler& sampler);
 
 #define RODOZIDI_AVX2 __attribute__((target("avx2,fma"), always_inline)) inline
 
-// kUnormToFloat of each lane's byte at `shift`: x * (1 / 255) cut to texel
-// precision. The product may be an ulp off x / 255, but never across a cut;
-// enabled() checks all 256 bytes first.
-RODOZIDI_AVX2 __m256 unorm(__m256i words, int shift)
+// kUnormToFloat of each lane's byte at bit `Shift`: x * (1 / 255) cut to
+// texel precision. The product may be an ulp off x / 255, but never across a
+// cut; enabled() checks all 256 bytes first. Nothing lies above the top byte,
+// so it needs no mask.
+template <int Shift>
+RODOZIDI_AVX2 __m256 unorm(__m256i words)
 {
-    const __m256i bytes = _mm256_and_si256(_mm256_srl_epi32(words, _mm_cvtsi32_si128(shift)), _mm256_set1_epi32(255));
+    __m256i bytes = Shift ? _mm256_srli_epi32(words, Shift) : words;
+    if (Shift < 24) bytes = _mm256_and_si256(bytes, _mm256_set1_epi32(255));
     const __m256 q = _mm256_mul_ps(_mm256_cvtepi32_ps(bytes), _mm256_set1_ps(1.0f / 255.0f));
     return _mm256_and_ps(q, _mm256_castsi256_ps(_mm256_set1_epi32(int(0xFFFFE000u))));
 }
@@ -174,23 +177,12 @@ RODOZIDI_AVX2 bool clear(const Taps& t)
     return _mm256_testz_si256(any, any) != 0;
 }
 
-// unorm() of the byte at a fixed bit position: shifts by a constant, and
-// masks only what lies above it.
-template <int Shift>
-RODOZIDI_AVX2 __m256 unormAt(__m256i words)
-{
-    __m256i bytes = Shift ? _mm256_srli_epi32(words, Shift) : words;
-    if (Shift < 24) bytes = _mm256_and_si256(bytes, _mm256_set1_epi32(255));
-    const __m256 q = _mm256_mul_ps(_mm256_cvtepi32_ps(bytes), _mm256_set1_ps(1.0f / 255.0f));
-    return _mm256_and_ps(q, _mm256_castsi256_ps(_mm256_set1_epi32(int(0xFFFFE000u))));
-}
-
 // One channel of the taps, bilinear.
 template <int Shift>
 RODOZIDI_AVX2 __m256 filterChannel(const Taps& t)
 {
-    const __m256 top = lerp(unormAt<Shift>(t.a), unormAt<Shift>(t.b), t.fx);
-    const __m256 bottom = lerp(unormAt<Shift>(t.c), unormAt<Shift>(t.e), t.fx);
+    const __m256 top = lerp(unorm<Shift>(t.a), unorm<Shift>(t.b), t.fx);
+    const __m256 bottom = lerp(unorm<Shift>(t.c), unorm<Shift>(t.e), t.fx);
     return lerp(top, bottom, t.fy);
 }
 
@@ -319,10 +311,10 @@ RODOZIDI_AVX2 __m256i blendUnorm8(int modif, __m256i source, __m256i destination
 // Eight texels as shader colours (r, g, b, a).
 RODOZIDI_AVX2 void unpack(__m256i words, bool bgra, __m256* c)
 {
-    c[0] = unorm(words, bgra ? 16 : 0);
-    c[1] = unorm(words, 8);
-    c[2] = unorm(words, bgra ? 0 : 16);
-    c[3] = unorm(words, 24);
+    c[0] = bgra ? unorm<16>(words) : unorm<0>(words);
+    c[1] = unorm<8>(words);
+    c[2] = bgra ? unorm<0>(words) : unorm<16>(words);
+    c[3] = unorm<24>(words);
 }
 
 // The first n (1..8) stored texels as shader colours; lanes past n are 0.

@@ -468,23 +468,23 @@ TEST_F(CrossEngine, ScreenPassFromTheSameLayersAgreesWithinTwo)
         std::vector<uint8_t> g = gl->view->layers.readPixels(gl->view->layers.layerFramebuffer(layer), 0, 0, S, S);
         metal->layerTexture(layer)->replaceRegion(mtl::Region::make2D(0, 0, S, S), 0, g.data(), size_t(S) * 4);
     }
-    for (bool hex : { false, true })
-        for (bool on : { false, true }) {
-            if (hex && on)
-                continue;
-            SCOPED_TRACE(std::string(hex ? "hexagonal" : "square") + (on ? ", relief" : ", no relief"));
-            relief.on = on;
-            layoutScene();
-            if (hex)
-                gl->hexagonalLattice();
-            const auto [glFrame, mtFrame] = planeFrames();
-            const Diff d = compare(glFrame, mtFrame, W, 0, 0, W, H);
-            std::printf("same layers, %s, relief %d: max %d, %ld of %ld pixels over 2, mean %.3f\n",
-                        hex ? "hexagonal" : "square", on, d.maxDiff, d.over2, d.pixels, d.mean);
-            if (hex)
-                dumpDiff("cross_hexagonal_diff", glFrame, mtFrame, W, H);
-            EXPECT_LE(d.maxDiff, 2);
-        }
+    const struct {
+        bool hex, relief;
+    } cases[] = { { false, false }, { false, true }, { true, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hex ? "hexagonal" : "square") + (c.relief ? ", relief" : ", no relief"));
+        relief.on = c.relief;
+        layoutScene();
+        if (c.hex)
+            gl->hexagonalLattice();
+        const auto [glFrame, mtFrame] = planeFrames();
+        const Diff d = compare(glFrame, mtFrame, W, 0, 0, W, H);
+        std::printf("same layers, %s, relief %d: max %d, %ld of %ld pixels over 2, mean %.3f\n",
+                    c.hex ? "hexagonal" : "square", c.relief, d.maxDiff, d.over2, d.pixels, d.mean);
+        if (c.hex)
+            dumpDiff("cross_hexagonal_diff", glFrame, mtFrame, W, H);
+        EXPECT_LE(d.maxDiff, 2);
+    }
 }
 
 TEST_F(CrossEngine, HexagonalReliefOfARepeatingPictureAgrees)
