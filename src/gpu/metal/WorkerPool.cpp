@@ -1,8 +1,30 @@
 #include "gpu/metal/WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace rodozidi::mtl {
+
+namespace {
+
+// About 50 microseconds of polling: longer than the gaps between the stages
+// of one draw, far shorter than a frame.
+constexpr auto kPollTime = std::chrono::microseconds(50);
+
+inline void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+} // namespace
 
 WorkerPool::WorkerPool(int threads)
     : m_threads(std::clamp(threads, 1, 64))
@@ -14,39 +36,57 @@ WorkerPool::WorkerPool(int threads)
 WorkerPool::~WorkerPool()
 {
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_sleep);
         m_stop = true;
     }
     m_wake.notify_all();
     for (auto& t : m_workers) t.join();
 }
 
-void WorkerPool::runJobs()
+void WorkerPool::runJobs(Batch& batch)
 {
     for (;;) {
-        int i = m_next.fetch_add(1, std::memory_order_relaxed);
-        if (i >= m_count) break;
-        (*m_job)(i);
+        const int i = batch.next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= batch.count) break;
+        (*batch.job)(i);
     }
+}
+
+bool WorkerPool::awaitBatch(unsigned seen)
+{
+    const auto pollUntil = std::chrono::steady_clock::now() + kPollTime;
+    for (int spins = 0;; ++spins) {
+        if (m_generation.load(std::memory_order_acquire) != seen || m_stop.load(std::memory_order_relaxed))
+            return !m_stop.load();
+        if ((spins & 63) == 63 && std::chrono::steady_clock::now() > pollUntil) break;
+        relax();
+    }
+    std::unique_lock lock(m_sleep);
+    // Announced before the generation is read again: a submitter that
+    // publishes after this sees a sleeper and wakes it.
+    m_sleepers.fetch_add(1);
+    m_wake.wait(lock, [&] { return m_stop.load() || m_generation.load() != seen; });
+    m_sleepers.fetch_sub(1);
+    return !m_stop.load();
 }
 
 void WorkerPool::workerLoop()
 {
     unsigned seen = 0;
-    for (;;) {
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
-            if (m_stop) return;
-            seen = m_generation;
-            ++m_busy;
+    while (awaitBatch(seen)) {
+        // Counted busy before the batch is read: the submitter does not
+        // return, and free its batch, while a worker may hold it.
+        m_busy.fetch_add(1);
+        Batch* batch = m_current.load();
+        if (batch && batch->generation != seen) {
+            seen = batch->generation;
+            runJobs(*batch);
+        } else {
+            // Between two batches: catch up with the generation so the poll
+            // waits for the next one.
+            seen = m_generation.load();
         }
-        runJobs();
-        {
-            std::lock_guard lock(m_mutex);
-            --m_busy;
-        }
-        m_done.notify_all();
+        m_busy.fetch_sub(1, std::memory_order_release);
     }
 }
 
@@ -58,21 +98,22 @@ void WorkerPool::parallelFor(int count, const std::function<void(int)>& job)
         return;
     }
     std::lock_guard submit(m_submit);
-    {
-        std::unique_lock lock(m_mutex);
-        // A worker still leaving the last job must not see the new one half set.
-        m_done.wait(lock, [&] { return m_busy == 0; });
-        m_job = &job;
-        m_count = count;
-        m_next.store(0, std::memory_order_relaxed);
-        ++m_generation;
+    Batch batch { &job, count, m_generation.load(std::memory_order_relaxed) + 1 };
+    m_current.store(&batch);
+    m_generation.store(batch.generation);
+    if (m_sleepers.load() > 0) {
+        // Taking the lock orders this after a sleeper's check of the
+        // generation, so the notification cannot fall between check and wait.
+        { std::lock_guard lock(m_sleep); }
+        m_wake.notify_all();
     }
-    m_wake.notify_all();
-    runJobs();
-    std::unique_lock lock(m_mutex);
-    // Workers that woke late find no index left and leave at once.
-    m_done.wait(lock, [&] { return m_busy == 0 && m_next.load() >= m_count; });
-    m_job = nullptr;
+    runJobs(batch);
+    // Every index is taken; the ones on workers finish before the batch goes.
+    m_current.store(nullptr);
+    for (int spins = 0; m_busy.load(std::memory_order_acquire) != 0; ++spins) {
+        if (spins < 4096) relax();
+        else std::this_thread::yield();
+    }
 }
 
 void forJobs(WorkerPool* pool, int count, bool parallel, const std::function<void(int)>& job)

@@ -25,20 +25,32 @@ public:
     void parallelFor(int count, const std::function<void(int)>& job);
 
 private:
+    // One parallelFor's jobs; it lives on the submitting thread's stack.
+    struct Batch {
+        const std::function<void(int)>* job;
+        int count;
+        unsigned generation;
+        std::atomic<int> next { 0 };
+    };
+
     void workerLoop();
-    void runJobs();
+    // Waits for a batch newer than `seen`; false when the pool stops.
+    bool awaitBatch(unsigned seen);
+    static void runJobs(Batch& batch);
 
     int m_threads { 1 };
     std::vector<std::thread> m_workers;
     std::mutex m_submit; // one parallelFor at a time
-    std::mutex m_mutex;
-    std::condition_variable m_wake, m_done;
-    const std::function<void(int)>* m_job { nullptr };
-    int m_count { 0 };
-    std::atomic<int> m_next { 0 };
-    int m_busy { 0 };
-    unsigned m_generation { 0 };
-    bool m_stop { false };
+    // A draw runs several batches back to back: workers poll for the next
+    // one a little while before they sleep, so the submitter rarely has to
+    // wake them.
+    std::atomic<Batch*> m_current { nullptr };
+    std::atomic<unsigned> m_generation { 0 };
+    std::atomic<int> m_busy { 0 };     // workers that may hold m_current
+    std::atomic<int> m_sleepers { 0 }; // workers on m_wake, or about to be
+    std::atomic<bool> m_stop { false };
+    std::mutex m_sleep;
+    std::condition_variable m_wake;
 };
 
 // Jobs 0 .. count - 1: on the pool's threads when `parallel` and there is a
