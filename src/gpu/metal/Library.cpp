@@ -6,21 +6,6 @@
 
 namespace rodozidi::mtl {
 
-const uint8_t* StageBindings::bufferBytes(int index) const
-{
-    if (index < 0 || index >= kMaxBufferBindings) return nullptr;
-    const BufferBinding& b = buffers[static_cast<size_t>(index)];
-    if (!b.buffer || b.offset > b.buffer->length()) return nullptr;
-    return b.buffer->bytes() + b.offset;
-}
-
-size_t StageBindings::bufferLength(int index) const
-{
-    if (!bufferBytes(index)) return 0;
-    const BufferBinding& b = buffers[static_cast<size_t>(index)];
-    return b.buffer->length() - b.offset;
-}
-
 float FragmentIn::levelOfDetailFor(const Texture& texture, int i) const
 {
     for (int k = 0; k < m_lodCount; ++k)

@@ -6,6 +6,7 @@
 // fragment function that blends does it itself) or false to discard.
 #pragma once
 
+#include "gpu/metal/Buffer.h"
 #include "gpu/metal/MetalTypes.h"
 #include "gpu/metal/SamplerState.h"
 
@@ -39,8 +40,21 @@ struct StageBindings {
     std::array<const SamplerState*, kMaxSamplerBindings> samplers {};
 
     // Bytes of buffer `index` from its binding offset on; null when unbound.
-    const uint8_t* bufferBytes(int index) const;
-    size_t bufferLength(int index) const; // bytes after the offset
+    // Inline: vertex functions fetch through them once per vertex.
+    const uint8_t* bufferBytes(int index) const
+    {
+        if (index < 0 || index >= kMaxBufferBindings) return nullptr;
+        const BufferBinding& b = buffers[static_cast<size_t>(index)];
+        if (!b.buffer || b.offset > b.buffer->length()) return nullptr;
+        return b.buffer->bytes() + b.offset;
+    }
+    // Bytes after the offset.
+    size_t bufferLength(int index) const
+    {
+        if (!bufferBytes(index)) return 0;
+        const BufferBinding& b = buffers[static_cast<size_t>(index)];
+        return b.buffer->length() - b.offset;
+    }
     // Element i of an array of T in buffer `index`, copied out; a zeroed T when
     // it lies outside the buffer, so a shader can never read past the end.
     template <class T>

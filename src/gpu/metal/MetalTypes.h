@@ -107,6 +107,18 @@ struct Region {
 };
 
 // Conversion between stored bytes and shader floats.
+// std::llround for |x| < 2^52, inline: the set-up snaps every corner with it.
+// x - trunc(x) is exact there, so the halves round away from zero as llround
+// does.
+inline int64_t roundHalfAway(double x)
+{
+    int64_t i = static_cast<int64_t>(x);
+    const double fraction = x - static_cast<double>(i);
+    if (fraction >= 0.5) ++i;
+    else if (fraction <= -0.5) --i;
+    return i;
+}
+
 inline uint8_t unormFromFloat(float c)
 {
     if (!(c > 0.0f)) return 0; // also NaN

@@ -159,8 +159,13 @@ void shadeVertices(WorkerPool& pool, const Setup& s, uint32_t count, std::vector
     forJobs(&pool, chunks, chunks > 2, [&](int chunk) {
         const uint32_t i0 = static_cast<uint32_t>(chunk) * kVertexChunk;
         const uint32_t i1 = std::min(count, i0 + kVertexChunk);
+        VertexOut out;
         for (uint32_t i = i0; i < i1; ++i) {
-            VertexOut out;
+            // A fresh record in what is copied out, without clearing all of
+            // it per vertex (that was most of this stage's time).
+            out.position = { 0, 0, 0, 1 };
+            std::fill_n(out.varyings, layout.varyings, 0.0f);
+            std::fill_n(out.flat, layout.flats, 0.0f);
             vfn(req.vertexStart + i, req.vertex, out);
             float* dst = base + static_cast<size_t>(i) * stride;
             dst[0] = out.position.x;
@@ -228,11 +233,17 @@ Snapped snap(const Setup& s, const float* const v[3])
     Snapped p;
     for (int i = 0; i < 3; ++i) {
         const double w = v[i][3];
-        if (w != 1.0) p.perspective = true;
-        const double px = (static_cast<double>(v[i][0]) / w + 1.0) * 0.5 * s.width;
-        const double py = (static_cast<double>(v[i][1]) / w + 1.0) * 0.5 * s.height;
-        p.X[i] = std::llround(px * kSub);
-        p.Y[i] = std::llround(py * kSub);
+        double x = v[i][0], y = v[i][1];
+        if (w != 1.0) {
+            // Divided only here: x / 1 is x, and flat draws skip six divisions.
+            p.perspective = true;
+            x /= w;
+            y /= w;
+        }
+        const double px = (x + 1.0) * 0.5 * s.width;
+        const double py = (y + 1.0) * 0.5 * s.height;
+        p.X[i] = roundHalfAway(px * kSub);
+        p.Y[i] = roundHalfAway(py * kSub);
         p.sx[i] = static_cast<double>(p.X[i]) / kSub;
         p.sy[i] = static_cast<double>(p.Y[i]) / kSub;
     }

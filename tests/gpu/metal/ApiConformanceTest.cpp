@@ -160,6 +160,21 @@ TEST(MetalRasterizer, RowZeroLiesAtClipMinusOneAndVAtZero)
         }
 }
 
+// Corners snap to the sub-pixel grid by rounding halves away from zero;
+// the inline rounding must agree with llround on the halves, on the doubles
+// next to them, and out to the guard band's reach.
+TEST(MetalRasterizer, CornerRoundingAgreesWithLlround)
+{
+    std::vector<double> xs = { 0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+        1e-300, -1e-300, 536870911.5, -536870911.5, 4503599627370495.0, -4503599627370495.0 };
+    for (double x : { 0.5, 1.5, 255.5, 65535.5, 1048575.5 })
+        for (double y : { std::nextafter(x, 0.0), std::nextafter(x, 1e300) }) {
+            xs.push_back(y);
+            xs.push_back(-y);
+        }
+    for (double x : xs) EXPECT_EQ(roundHalfAway(x), std::llround(x)) << x;
+}
+
 TEST(MetalRasterizer, CullingUsesClipSpaceWinding)
 {
     MetalKit kit;
