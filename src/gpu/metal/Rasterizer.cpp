@@ -21,7 +21,6 @@ constexpr int kTileShift = 6; // 64 x 64 pixel tiles
 constexpr int kTile = 1 << kTileShift;
 constexpr int kSubBits = 8;   // 1/256 pixel fixed point
 constexpr int64_t kSub = int64_t { 1 } << kSubBits;
-constexpr int kVertexChunk = 1024;
 constexpr uint32_t kSetupChunk = 512;
 // Below this many candidate pixels a draw runs on the calling thread.
 constexpr int64_t kParallelPixels = 32768;
@@ -34,22 +33,23 @@ int64_t floorDiv(int64_t a, int64_t b)
 
 int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
 
-// Smallest d >= 0 with e + step * d >= 0, for step > 0; the double quotient
-// is only a first guess, the integer checks make it exact.
-inline int64_t spanFirst(int64_t e, int64_t step)
+// Smallest d >= 0 with e + step * d >= 0, for step > 0 (perStep = 1 / step);
+// the double quotient is only a first guess, the integer checks make it
+// exact.
+inline int64_t spanFirst(int64_t e, int64_t step, double perStep)
 {
     if (e >= 0) return 0;
-    int64_t d = static_cast<int64_t>(static_cast<double>(-e) / static_cast<double>(step));
+    int64_t d = static_cast<int64_t>(static_cast<double>(-e) * perStep);
     while (e + step * d < 0) ++d;
     while (d > 0 && e + step * (d - 1) >= 0) --d;
     return d;
 }
 
 // Largest d with e - step * d >= 0, for step > 0; -1 when even d = 0 fails.
-inline int64_t spanLast(int64_t e, int64_t step)
+inline int64_t spanLast(int64_t e, int64_t step, double perStep)
 {
     if (e < 0) return -1;
-    int64_t d = static_cast<int64_t>(static_cast<double>(e) / static_cast<double>(step));
+    int64_t d = static_cast<int64_t>(static_cast<double>(e) * perStep);
     while (e - step * (d + 1) >= 0) ++d;
     while (d >= 0 && e - step * d < 0) --d;
     return d;
@@ -147,35 +147,29 @@ inline float4 loadPixel(const uint8_t* p, bool bgra) { return loadUnormPixel(p, 
 
 // --- vertex stage
 
-void shadeVertices(WorkerPool& pool, const Setup& s, uint32_t count, std::vector<float>& vertices)
+// Vertices i0 .. i1 - 1 into base, stride floats each.
+void shadeVertexRange(const Setup& s, uint32_t i0, uint32_t i1, float* base)
 {
     const DrawRequest& req = *s.req;
     const VertexFunction vfn = s.fn->vertex;
     const VertexLayout layout = s.layout;
     const size_t stride = static_cast<size_t>(layout.stride());
-    vertices.resize(static_cast<size_t>(count) * stride);
-    float* base = vertices.data();
-    const int chunks = static_cast<int>((count + kVertexChunk - 1) / kVertexChunk);
-    forJobs(&pool, chunks, chunks > 2, [&](int chunk) {
-        const uint32_t i0 = static_cast<uint32_t>(chunk) * kVertexChunk;
-        const uint32_t i1 = std::min(count, i0 + kVertexChunk);
-        VertexOut out;
-        for (uint32_t i = i0; i < i1; ++i) {
-            // A fresh record in what is copied out, without clearing all of
-            // it per vertex (that was most of this stage's time).
-            out.position = { 0, 0, 0, 1 };
-            std::fill_n(out.varyings, layout.varyings, 0.0f);
-            std::fill_n(out.flat, layout.flats, 0.0f);
-            vfn(req.vertexStart + i, req.vertex, out);
-            float* dst = base + static_cast<size_t>(i) * stride;
-            dst[0] = out.position.x;
-            dst[1] = out.position.y;
-            dst[2] = out.position.z;
-            dst[3] = out.position.w;
-            std::memcpy(dst + 4, out.varyings, sizeof(float) * static_cast<size_t>(layout.varyings));
-            std::memcpy(dst + 4 + layout.varyings, out.flat, sizeof(float) * static_cast<size_t>(layout.flats));
-        }
-    });
+    VertexOut out;
+    for (uint32_t i = i0; i < i1; ++i) {
+        // A fresh record per vertex, cleared by fixed-size stores: a cleared
+        // declaration here was most of this stage's time.
+        out.position = { 0, 0, 0, 1 };
+        std::fill(std::begin(out.varyings), std::end(out.varyings), 0.0f);
+        std::fill(std::begin(out.flat), std::end(out.flat), 0.0f);
+        vfn(req.vertexStart + i, req.vertex, out);
+        float* dst = base + static_cast<size_t>(i) * stride;
+        dst[0] = out.position.x;
+        dst[1] = out.position.y;
+        dst[2] = out.position.z;
+        dst[3] = out.position.w;
+        std::memcpy(dst + 4, out.varyings, sizeof(float) * static_cast<size_t>(layout.varyings));
+        std::memcpy(dst + 4 + layout.varyings, out.flat, sizeof(float) * static_cast<size_t>(layout.flats));
+    }
 }
 
 // --- set-up stage
@@ -425,14 +419,24 @@ void appendPart(Setup& s, const Setup& part)
     s.clipped = s.clipped || part.clipped;
 }
 
-// Big draws set up in parts on the workers, joined in submission order: the
-// same triangles, planes and order as on one thread.
-void setupTriangles(WorkerPool& pool, Setup& s, std::vector<Setup>& parts, const std::vector<float>& vertices,
+// The vertex and set-up stages, a part of kSetupChunk triangles at a time:
+// each part's vertices are set up while they are still in the cache. Big
+// draws run their parts on the workers, joined in submission order: the same
+// triangles, planes and order as on one thread.
+void shadeAndSetUp(WorkerPool& pool, Setup& s, std::vector<Setup>& parts, std::vector<float>& vertices,
     uint32_t triangles)
 {
+    vertices.resize(static_cast<size_t>(triangles) * 3 * static_cast<size_t>(s.layout.stride()));
+    float* base = vertices.data();
     const int count = static_cast<int>((triangles + kSetupChunk - 1) / kSetupChunk);
+    auto partRange = [&](Setup& part, int i) {
+        const uint32_t t0 = static_cast<uint32_t>(i) * kSetupChunk;
+        const uint32_t t1 = std::min(triangles, t0 + kSetupChunk);
+        shadeVertexRange(s, 3 * t0, 3 * t1, base);
+        setupRange(part, vertices, t0, t1);
+    };
     if (count <= 1 || pool.threadCount() <= 1) {
-        setupRange(s, vertices, 0, triangles);
+        for (int i = 0; i < count; ++i) partRange(s, i);
     } else {
         if (parts.size() < static_cast<size_t>(count)) parts.resize(static_cast<size_t>(count));
         // Part 0 is the draw's own set-up: the first two triangles' corner
@@ -443,8 +447,7 @@ void setupTriangles(WorkerPool& pool, Setup& s, std::vector<Setup>& parts, const
                 part.reset(*s.req, false);
                 part.clip = s.clip;
             }
-            const uint32_t t0 = static_cast<uint32_t>(i) * kSetupChunk;
-            setupRange(part, vertices, t0, std::min(triangles, t0 + kSetupChunk));
+            partRange(part, i);
         });
         for (int i = 1; i < count; ++i) appendPart(s, parts[static_cast<size_t>(i)]);
     }
@@ -651,6 +654,7 @@ void binTriangles(const Setup& s, Bins& bins)
 // an edge shared by two triangles belongs to exactly one of them.
 struct EdgeWalk {
     int64_t stepX[3], stepY[3], rowE[3];
+    double perStepX[3]; // 1 / |stepX|: the rows' span guesses multiply
     int x0, x1;
 
     EdgeWalk(const Tri& t, int left, int right, int top) : x0(left), x1(right)
@@ -661,6 +665,7 @@ struct EdgeWalk {
             const int64_t dx = t.X[b] - t.X[a], dy = t.Y[b] - t.Y[a];
             stepX[e] = -dy * kSub;
             stepY[e] = dx * kSub;
+            perStepX[e] = stepX[e] != 0 ? 1.0 / static_cast<double>(stepX[e] > 0 ? stepX[e] : -stepX[e]) : 0.0;
             rowE[e] = dx * (py0 - t.Y[a]) - dy * (px0 - t.X[a]);
             const bool topLeft = dy < 0 || (dy == 0 && dx < 0);
             rowE[e] += topLeft ? 0 : -1;
@@ -674,8 +679,8 @@ struct EdgeWalk {
         lo = x0;
         hi = x1;
         for (int e = 0; e < 3 && lo <= hi; ++e) {
-            if (stepX[e] > 0) lo = std::max(lo, x0 + spanFirst(rowE[e], stepX[e]));
-            else if (stepX[e] < 0) hi = std::min(hi, x0 + spanLast(rowE[e], -stepX[e]));
+            if (stepX[e] > 0) lo = std::max(lo, x0 + spanFirst(rowE[e], stepX[e], perStepX[e]));
+            else if (stepX[e] < 0) hi = std::min(hi, x0 + spanLast(rowE[e], -stepX[e], perStepX[e]));
             else if (rowE[e] < 0) hi = lo - 1;
         }
     }
@@ -856,8 +861,7 @@ DrawStats rasterize(WorkerPool& pool, bool fastPaths, const DrawRequest& req, co
         flushClear();
         return stats;
     }
-    shadeVertices(pool, s, triangles * 3, scratch.vertices);
-    setupTriangles(pool, s, scratch.parts, scratch.vertices, triangles);
+    shadeAndSetUp(pool, s, scratch.parts, scratch.vertices, triangles);
     stats.triangles = static_cast<int>(s.tris.size());
 
     // Fills and copies overwrite the whole target, so a pending clear is moot;
