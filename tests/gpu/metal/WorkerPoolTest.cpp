@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -40,17 +41,18 @@ TEST(WorkerPool, EveryIndexRunsOnceInBackToBackAndSpacedBatches)
     }
 }
 
-// Jobs that wait until a second thread has joined the batch: a worker that
+// Jobs that wait until every thread has joined the batch: a worker that
 // slept through the publication would leave the caller waiting.
-TEST(WorkerPool, SleepingWorkersWakeForTheNextBatch)
+void expectAllThreadsJoinAfterASleep(int threads)
 {
-    WorkerPool pool(2);
+    WorkerPool pool(threads);
+    const size_t all = static_cast<size_t>(threads);
     for (int round = 0; round < 20; ++round) {
         std::this_thread::sleep_for(1ms); // longer than the workers poll
         std::mutex mutex;
         std::set<std::thread::id> joined;
         std::atomic<bool> met { false };
-        pool.parallelFor(2, [&](int) {
+        pool.parallelFor(threads, [&](int) {
             {
                 std::lock_guard lock(mutex);
                 joined.insert(std::this_thread::get_id());
@@ -59,14 +61,22 @@ TEST(WorkerPool, SleepingWorkersWakeForTheNextBatch)
             while (std::chrono::steady_clock::now() < deadline) {
                 {
                     std::lock_guard lock(mutex);
-                    if (joined.size() >= 2) break;
+                    if (joined.size() >= all) break;
                 }
                 std::this_thread::yield();
             }
             std::lock_guard lock(mutex);
-            if (joined.size() >= 2) met = true;
+            if (joined.size() >= all) met = true;
         });
-        ASSERT_TRUE(met) << "no worker joined batch " << round;
+        ASSERT_TRUE(met) << "not every thread joined batch " << round;
+    }
+}
+
+TEST(WorkerPool, SleepingWorkersWakeForTheNextBatch)
+{
+    for (int threads : { 2, 4 }) {
+        SCOPED_TRACE(threads);
+        expectAllThreadsJoinAfterASleep(threads);
     }
 }
 
