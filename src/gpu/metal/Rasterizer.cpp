@@ -131,7 +131,7 @@ struct Bins {
     int tilesX { 0 }, tilesY { 0 };
     std::vector<std::vector<uint32_t>> tiles; // all empty between draws
     std::vector<std::vector<PixelBox>> parts; // all empty between draws
-    std::vector<int> busy;                     // the tiles with triangles, in order
+    std::vector<int> busy;                     // the tiles with triangles
     int64_t work { 0 };                        // bounding-box pixels of all triangles
 };
 
@@ -783,6 +783,12 @@ void shadeTiles(WorkerPool& pool, const Setup& s, Bins& bins)
     const size_t rowStride = req.target->levelBytesPerRow(req.level);
     const bool bgra = req.target->pixelFormat() == PixelFormat::BGRA8Unorm;
     const bool parallel = bins.work >= kParallelPixels && bins.busy.size() > 1;
+    // The busiest tiles go first, so the last ones taken are short and no
+    // thread waits long for another at the end. Tiles are independent.
+    if (parallel)
+        std::stable_sort(bins.busy.begin(), bins.busy.end(), [&](int a, int b) {
+            return bins.tiles[static_cast<size_t>(a)].size() > bins.tiles[static_cast<size_t>(b)].size();
+        });
     forJobs(&pool, static_cast<int>(bins.busy.size()), parallel, [&](int j) {
         const size_t tile = static_cast<size_t>(bins.busy[static_cast<size_t>(j)]);
         const int x0 = static_cast<int>(tile % static_cast<size_t>(bins.tilesX)) * kTile;
