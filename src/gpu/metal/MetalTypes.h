@@ -106,7 +106,6 @@ struct Region {
     static constexpr Region make2D(int x, int y, int w, int h) { return { { x, y }, { w, h } }; }
 };
 
-// Conversion between stored bytes and shader floats.
 // std::llround for |x| < 2^52, inline: the set-up snaps every corner with it.
 // x - trunc(x) is exact there, so the halves round away from zero as llround
 // does.
@@ -119,6 +118,7 @@ inline int64_t roundHalfAway(double x)
     return i;
 }
 
+// Conversion between stored bytes and shader floats.
 inline uint8_t unormFromFloat(float c)
 {
     if (!(c > 0.0f)) return 0; // also NaN

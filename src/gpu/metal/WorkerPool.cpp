@@ -52,28 +52,35 @@ void WorkerPool::runJobs(Batch& batch)
     }
 }
 
-bool WorkerPool::awaitBatch(unsigned seen)
+std::optional<unsigned> WorkerPool::awaitBatch(unsigned seen)
 {
     const auto pollUntil = std::chrono::steady_clock::now() + kPollTime;
+    unsigned generation = seen;
     for (int spins = 0;; ++spins) {
-        if (m_generation.load(std::memory_order_acquire) != seen || m_stop.load(std::memory_order_relaxed))
-            return !m_stop.load();
-        if ((spins & 63) == 63 && std::chrono::steady_clock::now() > pollUntil) break;
+        generation = m_generation.load(std::memory_order_acquire);
+        if (generation != seen || m_stop.load(std::memory_order_relaxed)) break;
+        if ((spins & 63) == 63 && std::chrono::steady_clock::now() > pollUntil) {
+            std::unique_lock lock(m_sleep);
+            // Announced before the generation is read again: a submitter
+            // that publishes after this sees a sleeper and wakes it.
+            m_sleepers.fetch_add(1);
+            m_wake.wait(lock, [&] {
+                generation = m_generation.load();
+                return m_stop.load() || generation != seen;
+            });
+            m_sleepers.fetch_sub(1);
+            break;
+        }
         relax();
     }
-    std::unique_lock lock(m_sleep);
-    // Announced before the generation is read again: a submitter that
-    // publishes after this sees a sleeper and wakes it.
-    m_sleepers.fetch_add(1);
-    m_wake.wait(lock, [&] { return m_stop.load() || m_generation.load() != seen; });
-    m_sleepers.fetch_sub(1);
-    return !m_stop.load();
+    if (m_stop.load()) return std::nullopt;
+    return generation;
 }
 
 void WorkerPool::workerLoop()
 {
     unsigned seen = 0;
-    while (awaitBatch(seen)) {
+    while (const std::optional<unsigned> generation = awaitBatch(seen)) {
         // Counted busy before the batch is read: the submitter does not
         // return, and free its batch, while a worker may hold it.
         m_busy.fetch_add(1);
@@ -82,9 +89,9 @@ void WorkerPool::workerLoop()
             seen = batch->generation;
             runJobs(*batch);
         } else {
-            // Between two batches: catch up with the generation so the poll
-            // waits for the next one.
-            seen = m_generation.load();
+            // The batch of that generation is done already; a later one
+            // still wakes this worker.
+            seen = *generation;
         }
         m_busy.fetch_sub(1, std::memory_order_release);
     }

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -34,8 +35,9 @@ private:
     };
 
     void workerLoop();
-    // Waits for a batch newer than `seen`; false when the pool stops.
-    bool awaitBatch(unsigned seen);
+    // Waits for a generation other than `seen` and returns it; none when the
+    // pool stops.
+    std::optional<unsigned> awaitBatch(unsigned seen);
     static void runJobs(Batch& batch);
 
     int m_threads { 1 };
