@@ -33,23 +33,22 @@ int64_t floorDiv(int64_t a, int64_t b)
 
 int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
 
-// Smallest d >= 0 with e + step * d >= 0, for step > 0 (perStep = 1 / step);
-// the double quotient is only a first guess, the integer checks make it
-// exact.
-inline int64_t spanFirst(int64_t e, int64_t step, double perStep)
+// Smallest d >= 0 with e + step * d >= 0, for step > 0; the double quotient
+// is only a first guess, the integer checks make it exact.
+inline int64_t spanFirst(int64_t e, int64_t step)
 {
     if (e >= 0) return 0;
-    int64_t d = static_cast<int64_t>(static_cast<double>(-e) * perStep);
+    int64_t d = static_cast<int64_t>(static_cast<double>(-e) / static_cast<double>(step));
     while (e + step * d < 0) ++d;
     while (d > 0 && e + step * (d - 1) >= 0) --d;
     return d;
 }
 
 // Largest d with e - step * d >= 0, for step > 0; -1 when even d = 0 fails.
-inline int64_t spanLast(int64_t e, int64_t step, double perStep)
+inline int64_t spanLast(int64_t e, int64_t step)
 {
     if (e < 0) return -1;
-    int64_t d = static_cast<int64_t>(static_cast<double>(e) * perStep);
+    int64_t d = static_cast<int64_t>(static_cast<double>(e) / static_cast<double>(step));
     while (e - step * (d + 1) >= 0) ++d;
     while (d >= 0 && e - step * d < 0) --d;
     return d;
@@ -654,7 +653,6 @@ void binTriangles(const Setup& s, Bins& bins)
 // an edge shared by two triangles belongs to exactly one of them.
 struct EdgeWalk {
     int64_t stepX[3], stepY[3], rowE[3];
-    double perStepX[3]; // 1 / |stepX|: the rows' span guesses multiply
     int x0, x1;
 
     EdgeWalk(const Tri& t, int left, int right, int top) : x0(left), x1(right)
@@ -665,7 +663,6 @@ struct EdgeWalk {
             const int64_t dx = t.X[b] - t.X[a], dy = t.Y[b] - t.Y[a];
             stepX[e] = -dy * kSub;
             stepY[e] = dx * kSub;
-            perStepX[e] = stepX[e] != 0 ? 1.0 / static_cast<double>(stepX[e] > 0 ? stepX[e] : -stepX[e]) : 0.0;
             rowE[e] = dx * (py0 - t.Y[a]) - dy * (px0 - t.X[a]);
             const bool topLeft = dy < 0 || (dy == 0 && dx < 0);
             rowE[e] += topLeft ? 0 : -1;
@@ -679,8 +676,8 @@ struct EdgeWalk {
         lo = x0;
         hi = x1;
         for (int e = 0; e < 3 && lo <= hi; ++e) {
-            if (stepX[e] > 0) lo = std::max(lo, x0 + spanFirst(rowE[e], stepX[e], perStepX[e]));
-            else if (stepX[e] < 0) hi = std::min(hi, x0 + spanLast(rowE[e], -stepX[e], perStepX[e]));
+            if (stepX[e] > 0) lo = std::max(lo, x0 + spanFirst(rowE[e], stepX[e]));
+            else if (stepX[e] < 0) hi = std::min(hi, x0 + spanLast(rowE[e], -stepX[e]));
             else if (rowE[e] < 0) hi = lo - 1;
         }
     }
