@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace rodozidi::mtl {
@@ -32,6 +36,35 @@ int64_t floorDiv(int64_t a, int64_t b)
 }
 
 int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
+
+// Grows without zeroing: every element of the draw's scratch is written
+// before it is read, and zeroing megabytes per draw ran on the submitting
+// thread alone.
+template<class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template<class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template<class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept
+    {
+    }
+    template<class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template<class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+template<class T>
+using ScratchVector = std::vector<T, UninitialisedAllocator<T>>;
 
 // Smallest d >= 0 with e + step * d >= 0, for step > 0; the double quotient
 // is only a first guess, the integer checks make it exact.
@@ -83,9 +116,9 @@ struct Setup {
     PixelBox clip;            // the pixels the draw may write: the target, or its part in the scissor
     bool boxed { false };     // the draw writes only inside `boxes`, which `clip` bounds
     std::vector<PixelBox> boxes;
-    std::vector<Tri> tris;
-    std::vector<float> planes;
-    std::vector<float> gradients;
+    ScratchVector<Tri> tris;
+    ScratchVector<float> planes;
+    ScratchVector<float> gradients;
     bool clipped { false };
     int corners[2][3] {};     // clip-space corner codes of an unclipped 2-triangle draw, -1 when not a corner
     std::vector<double> planeDoubles; // exact planes of the first two triangles (fast path checks)
@@ -137,7 +170,7 @@ struct Bins {
 struct Scratch {
     Setup setup;
     std::vector<Setup> parts;
-    std::vector<float> vertices;
+    ScratchVector<float> vertices;
     Bins bins;
 };
 
@@ -379,7 +412,7 @@ void setupClipped(Setup& s, const float* const v[3], float guard, std::vector<st
 
 // Triangles t0 .. t1 - 1 in submission order, so the shading stage draws
 // them in that order too.
-void setupRange(Setup& s, const std::vector<float>& vertices, uint32_t t0, uint32_t t1)
+void setupRange(Setup& s, const ScratchVector<float>& vertices, uint32_t t0, uint32_t t1)
 {
     const size_t stride = static_cast<size_t>(s.layout.stride());
     const float guard = 2097152.0f / static_cast<float>(std::max(s.width, s.height)); // 2^21 pixels
@@ -403,26 +436,47 @@ void setupRange(Setup& s, const std::vector<float>& vertices, uint32_t t0, uint3
     }
 }
 
-// Appends a part set up on its own, its plane and gradient offsets moved.
-void appendPart(Setup& s, const Setup& part)
+// Appends parts 1 .. count - 1, each set up on its own, to the draw's own
+// set-up in order, their plane and gradient offsets moved. The sizes are
+// summed first, so every part is copied into place by its own job.
+void joinParts(WorkerPool& pool, Setup& s, std::vector<Setup>& parts, int count)
 {
-    const auto planes = static_cast<uint32_t>(s.planes.size()), gradients = static_cast<uint32_t>(s.gradients.size());
-    s.planes.insert(s.planes.end(), part.planes.begin(), part.planes.end());
-    s.gradients.insert(s.gradients.end(), part.gradients.begin(), part.gradients.end());
-    const size_t first = s.tris.size();
-    s.tris.insert(s.tris.end(), part.tris.begin(), part.tris.end());
-    for (size_t i = first; i < s.tris.size(); ++i) {
-        s.tris[i].planes += planes;
-        s.tris[i].gradients += gradients;
+    struct Offsets {
+        size_t tris, planes, gradients;
+    };
+    std::vector<Offsets> at(static_cast<size_t>(count));
+    Offsets end { s.tris.size(), s.planes.size(), s.gradients.size() };
+    for (int i = 1; i < count; ++i) {
+        const Setup& part = parts[static_cast<size_t>(i)];
+        at[static_cast<size_t>(i)] = end;
+        end.tris += part.tris.size();
+        end.planes += part.planes.size();
+        end.gradients += part.gradients.size();
+        s.clipped = s.clipped || part.clipped;
     }
-    s.clipped = s.clipped || part.clipped;
+    s.tris.resize(end.tris);
+    s.planes.resize(end.planes);
+    s.gradients.resize(end.gradients);
+    forJobs(&pool, count - 1, true, [&](int j) {
+        const Setup& part = parts[static_cast<size_t>(j + 1)];
+        const Offsets& o = at[static_cast<size_t>(j + 1)];
+        std::copy(part.planes.begin(), part.planes.end(), s.planes.begin() + static_cast<ptrdiff_t>(o.planes));
+        std::copy(part.gradients.begin(), part.gradients.end(), s.gradients.begin() + static_cast<ptrdiff_t>(o.gradients));
+        Tri* out = s.tris.data() + o.tris;
+        for (const Tri& t : part.tris) {
+            *out = t;
+            out->planes += static_cast<uint32_t>(o.planes);
+            out->gradients += static_cast<uint32_t>(o.gradients);
+            ++out;
+        }
+    });
 }
 
 // The vertex and set-up stages, a part of kSetupChunk triangles at a time:
 // each part's vertices are set up while they are still in the cache. Big
 // draws run their parts on the workers, joined in submission order: the same
 // triangles, planes and order as on one thread.
-void shadeAndSetUp(WorkerPool& pool, Setup& s, std::vector<Setup>& parts, std::vector<float>& vertices,
+void shadeAndSetUp(WorkerPool& pool, Setup& s, std::vector<Setup>& parts, ScratchVector<float>& vertices,
     uint32_t triangles)
 {
     vertices.resize(static_cast<size_t>(triangles) * 3 * static_cast<size_t>(s.layout.stride()));
@@ -448,7 +502,7 @@ void shadeAndSetUp(WorkerPool& pool, Setup& s, std::vector<Setup>& parts, std::v
             }
             partRange(part, i);
         });
-        for (int i = 1; i < count; ++i) appendPart(s, parts[static_cast<size_t>(i)]);
+        joinParts(pool, s, parts, count);
     }
     if (triangles != 2) s.clipped = true; // the full-target test only looks at two-triangle draws
 }
