@@ -750,8 +750,17 @@ void StrokeRenderer::flushToBackBufferBrush(std::uint64_t count)
         return;
     p.blockSphere = true;
     const double S = 512 * resolution;
-    for (std::uint64_t i = 0; i < 2 * count; ++i)
-        m_vertices[i] = static_cast<float>((2 * m_vertices[i] - S) / S);
+    // Dividing by a power of two only moves the exponent, so multiplying by
+    // its reciprocal gives the same floats, at a fraction of a division's cost.
+    int exponent = 0;
+    if (std::frexp(S, &exponent) == 0.5) {
+        const double inverse = 1.0 / S;
+        for (std::uint64_t i = 0; i < 2 * count; ++i)
+            m_vertices[i] = static_cast<float>((2 * m_vertices[i] - S) * inverse);
+    } else {
+        for (std::uint64_t i = 0; i < 2 * count; ++i)
+            m_vertices[i] = static_cast<float>((2 * m_vertices[i] - S) / S);
+    }
     backend->drawBrush(m_vertices.data(), static_cast<int>(count));
     p.blockSphere = false;
 }

@@ -122,6 +122,34 @@ TEST(RendererCounts, BuffersDoubleWhenTheTranslatesNeedMoreRoom)
     EXPECT_EQ(rig.r().brushTexCoordBuffer()[2 * 2519], 1.0f);
 }
 
+// The flush turns layer pixels into clip space with one division per
+// coordinate; the layers' usual power-of-two sizes take a faster route that
+// must give the very same floats.
+TEST(RendererCounts, ClipCoordinatesAreThoseOfTheDivisionAtEveryResolution)
+{
+    Recorded rig;
+    rig.sym().setGroup(16);
+    for (double resolution : { 0.5, 1.0, 1.5, 2.0, 3.0, 4.0, 8.0 }) {
+        SCOPED_TRACE(resolution);
+        rig.r().resolution = resolution;
+        const double S = 512 * resolution;
+        for (const Point& p : { Point { 0.1, 0.2 }, Point { 37.3, 211.9 }, Point { 255.99, 1e-7 } }) {
+            std::uint64_t count = 0;
+            rig.r().symRenderBrush(static_cast<float>(p.x), static_cast<float>(p.y), count, 0.7, 1, 0.1, 0.3);
+            ASSERT_GT(count, 0u);
+            const std::vector<float> pixels(rig.r().brushVertexBuffer().begin(),
+                rig.r().brushVertexBuffer().begin() + static_cast<std::ptrdiff_t>(2 * count));
+            rig.backend->draws.clear();
+            rig.r().flushToBackBufferBrush(count);
+            ASSERT_EQ(rig.backend->draws.size(), 1u);
+            const auto& clip = rig.backend->draws[0].clip; // the first twelve vertices
+            ASSERT_EQ(clip.size(), std::min<size_t>(pixels.size(), 24));
+            for (size_t i = 0; i < clip.size(); ++i)
+                ASSERT_EQ(clip[i], static_cast<float>((2 * static_cast<double>(pixels[i]) - S) / S)) << i;
+        }
+    }
+}
+
 TEST(RendererCounts, PenSizeZeroDrawsSmallStampsWithoutNaN)
 {
     Recorded rig;
