@@ -1,6 +1,8 @@
 #include "gpu/metal/CommandBuffer.h"
 
 #include "gpu/metal/Buffer.h"
+#include "gpu/metal/CommandExecutor.h"
+#include "gpu/metal/DeviceUse.h"
 #include "gpu/metal/Device.h"
 #include "gpu/metal/MetalLayer.h"
 #include "gpu/metal/Rasterizer.h"
@@ -8,6 +10,7 @@
 #include "gpu/metal/Texture.h"
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace rodozidi::mtl {
@@ -188,22 +191,86 @@ void CommandBuffer::addCompletedHandler(std::function<void(CommandBuffer&)> hand
 
 void CommandBuffer::append(Command command)
 {
-    if (m_status == CommandBufferStatus::NotEnqueued) m_commands.push_back(std::move(command));
+    if (status() == CommandBufferStatus::NotEnqueued) m_commands.push_back(std::move(command));
+}
+
+bool CommandBuffer::markCommitted()
+{
+    if (status() != CommandBufferStatus::NotEnqueued) {
+        logWarning("command buffer: commit twice ignored");
+        return false;
+    }
+    if (m_encoderOpen) logWarning("command buffer: committed with an encoder still open; its commands are dropped");
+    m_status.store(CommandBufferStatus::Committed, std::memory_order_release);
+    return true;
+}
+
+void CommandBuffer::commitAndWait()
+{
+    if (markCommitted()) CommandExecutor::shared().runNow(*this);
 }
 
 void CommandBuffer::commit()
 {
-    if (m_status != CommandBufferStatus::NotEnqueued) {
-        logWarning("command buffer: commit twice ignored");
+    if (!markCommitted()) return;
+    const bool presents = std::any_of(m_commands.begin(), m_commands.end(),
+        [](const Command& c) { return std::holds_alternative<PresentCommand>(c); });
+    auto self = weak_from_this().lock();
+    // Presenting hands a frame to the window at once, on the committing thread.
+    if (presents || !self || !m_queue->device()->runsCommandsAhead()) {
+        CommandExecutor::shared().runNow(*this);
         return;
     }
-    if (m_encoderOpen) logWarning("command buffer: committed with an encoder still open; its commands are dropped");
-    m_status = CommandBufferStatus::Committed;
+    beginUses();
+    CommandExecutor::shared().enqueue(std::move(self));
+}
+
+void CommandBuffer::waitUntilCompleted() const
+{
+    if (status() == CommandBufferStatus::Completed) return;
+    CommandExecutor::shared().helpUntil([this] { return status() != CommandBufferStatus::Committed; });
+}
+
+void CommandBuffer::beginUses()
+{
+    auto use = [this](const auto& resource) {
+        if (!resource) return;
+        DeviceUse& u = resource->deviceUse();
+        u.begin();
+        m_uses.emplace_back(resource, &u);
+    };
+    auto bindings = [&](const RetainedBindings& b) {
+        for (const auto& buffer : b.buffers) use(buffer);
+        for (const auto& texture : b.textures) use(texture);
+    };
+    for (const Command& command : m_commands) {
+        if (auto* pass = std::get_if<RenderPassCommand>(&command)) {
+            use(pass->descriptor.colorAttachments[0].texture);
+            for (const DrawCommand& d : pass->draws) {
+                bindings(d.vertex);
+                bindings(d.fragment);
+            }
+        } else if (auto* mips = std::get_if<GenerateMipmapsCommand>(&command)) {
+            use(mips->texture);
+        } else if (auto* copy = std::get_if<CopyTextureCommand>(&command)) {
+            use(copy->source);
+            use(copy->destination);
+        }
+    }
+}
+
+void CommandBuffer::run()
+{
+    const bool outer = device::t_runningCommands;
+    device::t_runningCommands = true;
     m_queue->execute(*this);
-    m_status = CommandBufferStatus::Completed;
     for (auto& h : m_completed) h(*this);
+    device::t_runningCommands = outer;
     m_completed.clear();
+    for (auto& [resource, use] : m_uses) use->end();
+    m_uses.clear();
     m_commands.clear();
+    m_status.store(CommandBufferStatus::Completed, std::memory_order_release);
 }
 
 // --- CommandQueue

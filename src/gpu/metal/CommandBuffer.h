@@ -1,17 +1,23 @@
 // Command buffers and their encoders. Encoding records commands; commit runs
-// them, in commit order per queue, on the device's rasterizer; a completed
+// them, in commit order, on the device's rasterizer: a buffer that presents,
+// or any buffer of a device of two threads or fewer, runs at once on the
+// committing thread, any other on the command executor (CommandExecutor.h)
+// while the committing thread goes on. A completed
 // command buffer has written every texture it targets. Buffer contents are
-// read when the commands run, as on a GPU.
+// read when the commands run, as on a GPU; touching a buffer or texture from
+// the CPU waits for the committed commands that use it (DeviceUse.h).
 #pragma once
 
 #include "gpu/metal/Library.h"
 #include "gpu/metal/RenderPassDescriptor.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -131,17 +137,25 @@ private:
 
 enum class CommandBufferStatus { NotEnqueued, Committed, Completed };
 
-class CommandBuffer {
+class DeviceUse;
+
+class CommandBuffer : public std::enable_shared_from_this<CommandBuffer> {
 public:
     explicit CommandBuffer(std::shared_ptr<CommandQueue> queue) : m_queue(std::move(queue)) {}
 
     std::shared_ptr<RenderCommandEncoder> renderCommandEncoder(const RenderPassDescriptor& descriptor);
     std::shared_ptr<BlitCommandEncoder> blitCommandEncoder();
     void presentDrawable(std::shared_ptr<Drawable> drawable);
+    // Handlers run on the thread that runs the buffer, before it counts as
+    // completed; they must not wait for other command buffers.
     void addCompletedHandler(std::function<void(CommandBuffer&)> handler);
     void commit();
-    void waitUntilCompleted() const {}
-    CommandBufferStatus status() const { return m_status; }
+    // Commits and runs the buffer on the calling thread, after everything
+    // committed before it: for a pass whose result is needed at once, with
+    // no hand-over to the executor and back.
+    void commitAndWait();
+    void waitUntilCompleted() const;
+    CommandBufferStatus status() const { return m_status.load(std::memory_order_acquire); }
 
     std::string label;
 
@@ -149,12 +163,20 @@ private:
     friend class RenderCommandEncoder;
     friend class BlitCommandEncoder;
     friend class CommandQueue;
+    friend class CommandExecutor;
     void append(Command command);
+    // False (and one log line) when the buffer was committed already.
+    bool markCommitted();
+    // Counts the buffer as a use of every buffer and texture it names.
+    void beginUses();
+    // Runs the commands and completes the buffer.
+    void run();
 
     std::shared_ptr<CommandQueue> m_queue;
     std::vector<Command> m_commands;
     std::vector<std::function<void(CommandBuffer&)>> m_completed;
-    CommandBufferStatus m_status { CommandBufferStatus::NotEnqueued };
+    std::vector<std::pair<std::shared_ptr<const void>, DeviceUse*>> m_uses;
+    std::atomic<CommandBufferStatus> m_status { CommandBufferStatus::NotEnqueued };
     bool m_encoderOpen { false };
 };
 

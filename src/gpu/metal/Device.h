@@ -46,6 +46,10 @@ public:
 
     WorkerPool& workers() { return m_pool; }
     int threadCount() const { return m_pool.threadCount(); }
+    // Whether committed command buffers run on the command executor while
+    // the committing thread goes on. With two threads or fewer both cores
+    // are busy rasterizing already, and a third thread only takes turns.
+    bool runsCommandsAhead() const { return m_pool.threadCount() >= 3; }
     bool fastPaths() const { return m_fastPaths; }
 
 private:

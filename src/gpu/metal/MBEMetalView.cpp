@@ -291,7 +291,8 @@ void MBEMetalView::drawArr(const float* vertices, int n)
         logWarning("drawArr: refused %d vertices%s", n, vertices ? "" : " without data");
         return;
     }
-    if (n > kBrushRingVertices - cashedvertexcount) exitDraw();
+    // A full slot is drawn while the next one fills.
+    if (n > kBrushRingVertices - cashedvertexcount) drawPendingBatch(false);
     if (n <= kBrushRingVertices) {
         appendVertices(vertices, n, 0);
         return;
@@ -299,13 +300,15 @@ void MBEMetalView::drawArr(const float* vertices, int n)
     // More than one slot holds: whole stamps per batch, one batch per slot.
     for (int done = 0; done < n;) {
         const int chunk = std::min(n - done, kBrushBatchChunk);
-        if (cashedvertexcount > 0) exitDraw();
+        if (cashedvertexcount > 0) drawPendingBatch(false);
         appendVertices(vertices + 2 * static_cast<size_t>(done), chunk, done);
         done += chunk;
     }
 }
 
-void MBEMetalView::exitDraw()
+void MBEMetalView::exitDraw() { drawPendingBatch(true); }
+
+void MBEMetalView::drawPendingBatch(bool wait)
 {
     auto target = layerTexture(activeLayer);
     auto commands = commandQueue->commandBuffer();
@@ -323,9 +326,11 @@ void MBEMetalView::exitDraw()
     }
     advanceBrushRing();
     commands->addCompletedHandler([](CommandBuffer&) {});
-    commands->commit();
+    // Unless waited for, the batch is drawn while the next one is generated;
+    // whatever reads the layer or refills the slot waits for it (DeviceUse.h).
+    if (wait) commands->commitAndWait();
+    else commands->commit();
     cashedvertexcount = 0;
-    commands->waitUntilCompleted();
 }
 
 // --- fills
@@ -353,8 +358,7 @@ void MBEMetalView::setR(float pr, float pg, float pb, float pa, const std::share
         encoder->endEncoding();
     }
     advanceBrushRing();
-    commands->commit();
-    commands->waitUntilCompleted();
+    commands->commitAndWait();
 }
 
 void MBEMetalView::clearTile()

@@ -306,6 +306,7 @@ private:
     void advanceUniformRing() { m_uniformRingIndex = (m_uniformRingIndex + 1) % kUniformRingSlots; }
     RGBAImage tileImage(const std::shared_ptr<mtl::Texture>& source, int exportType, float w, float h);
     void appendVertices(const float* vertices, int count, int cornerBase);
+    void drawPendingBatch(bool wait);
     void advanceBrushRing() { m_brushRingIndex = (m_brushRingIndex + 1) % kBrushRingSlots; }
 
     MBEMetalViewSettings m_settings;

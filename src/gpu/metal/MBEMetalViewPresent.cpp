@@ -59,8 +59,7 @@ void MBEMetalView::exportPass(const std::shared_ptr<Texture>& target, double cle
         draw(*encoder);
         encoder->endEncoding();
     }
-    commands->commit();
-    commands->waitUntilCompleted();
+    commands->commitAndWait();
 }
 
 const std::shared_ptr<Buffer>& MBEMetalView::stageFilterSlot()
@@ -206,8 +205,7 @@ void MBEMetalView::composeToTileInt()
         }
         encoder->endEncoding();
     }
-    commands->commit();
-    commands->waitUntilCompleted();
+    commands->commitAndWait();
     takeCompositionWrites(true);
 }
 

@@ -39,7 +39,7 @@ CellMask MBEMetalView::settleCompositionMips()
                 for (const PixelBox& box : m_mipsOwed.boxes()) blit->generateMipmapsForTexture(renderTexture, box);
             blit->endEncoding();
         }
-        mips->commit();
+        mips->commitAndWait();
         m_mipsOwed = CellMask(renderTexture->width(), renderTexture->height());
     }
     return composed;

@@ -68,8 +68,7 @@ void MBETextureLoader::generateMipmapsForTexture(const std::shared_ptr<Texture>&
         blit->generateMipmapsForTexture(texture);
         blit->endEncoding();
     }
-    commands->commit();
-    commands->waitUntilCompleted();
+    commands->commitAndWait();
 }
 
 } // namespace rodozidi

@@ -120,6 +120,7 @@ void Texture::noteWrittenLevel(int level, const PixelBox& box)
 
 CellMask Texture::takeWritten()
 {
+    m_use.awaitUnused(); // what committed commands write counts too
     std::lock_guard lock(m_writtenMutex);
     return std::exchange(m_written, CellMask(m_width, m_height));
 }

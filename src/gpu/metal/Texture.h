@@ -3,6 +3,7 @@
 // for the row and channel order).
 #pragma once
 
+#include "gpu/metal/DeviceUse.h"
 #include "gpu/metal/MetalTypes.h"
 
 #include <memory>
@@ -74,11 +75,17 @@ public:
         int width { 0 }, height { 0 };
         uint8_t* data { nullptr };
     };
-    // Unchecked: level must exist.
-    const Level& level(int index) const { return m_levels[static_cast<size_t>(index)]; }
+    // Unchecked: level must exist. The texels are read or written once no
+    // committed command buffer uses the texture any more (DeviceUse.h).
+    const Level& level(int index) const
+    {
+        m_use.awaitUnused();
+        return m_levels[static_cast<size_t>(index)];
+    }
     size_t levelBytesPerRow(int level) const { return static_cast<size_t>(levelWidth(level)) * 4; }
-    uint8_t* levelData(int level) { return m_levels[static_cast<size_t>(level)].data; }
-    const uint8_t* levelData(int level) const { return m_levels[static_cast<size_t>(level)].data; }
+    uint8_t* levelData(int level) { return this->level(level).data; }
+    const uint8_t* levelData(int level) const { return this->level(level).data; }
+    DeviceUse& deviceUse() const { return m_use; }
 
     // Both refuse (and log) a region outside the level or a bad level.
     bool replaceRegion(const Region& region, int level, const void* bytes, size_t bytesPerRow);
@@ -115,6 +122,7 @@ private:
     std::vector<Level> m_levels;
     std::mutex m_writtenMutex;
     CellMask m_written;
+    mutable DeviceUse m_use;
 };
 
 } // namespace rodozidi::mtl

@@ -1,5 +1,7 @@
 #include "gpu/metal/WorkerPool.h"
 
+#include "gpu/metal/DeviceUse.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -87,7 +89,9 @@ void WorkerPool::workerLoop()
         Batch* batch = m_current.load();
         if (batch && batch->generation != seen) {
             seen = batch->generation;
+            device::t_runningCommands = batch->runningCommands;
             runJobs(*batch);
+            device::t_runningCommands = false;
         } else {
             // The batch of that generation is done already; a later one
             // still wakes this worker.
@@ -105,7 +109,7 @@ void WorkerPool::parallelFor(int count, const std::function<void(int)>& job)
         return;
     }
     std::lock_guard submit(m_submit);
-    Batch batch { &job, count, m_generation.load(std::memory_order_relaxed) + 1 };
+    Batch batch { &job, count, m_generation.load(std::memory_order_relaxed) + 1, device::t_runningCommands };
     m_current.store(&batch);
     m_generation.store(batch.generation);
     if (m_sleepers.load() > 0) {

@@ -31,6 +31,7 @@ private:
         const std::function<void(int)>* job;
         int count;
         unsigned generation;
+        bool runningCommands; // the submitter's, for its jobs on the workers
         std::atomic<int> next { 0 };
     };
 

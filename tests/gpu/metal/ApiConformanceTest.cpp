@@ -472,6 +472,7 @@ TEST(MetalPass, LoadActionsAndPipelineErrors)
         bool completed = false;
         commands->addCompletedHandler([&](CommandBuffer&) { completed = true; });
         commands->commit();
+        commands->waitUntilCompleted();
         EXPECT_TRUE(completed);
         EXPECT_EQ(commands->status(), CommandBufferStatus::Completed);
     };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 namespace rodozidi::test {
 namespace {
@@ -294,6 +295,36 @@ TEST(MBEMetalViewBatches, CallsLargerThanASlotAreSplitIntoWholeStamps)
     view->drawArr(first.data(), -6);
     EXPECT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(view->cashedvertexcount, 0);
+}
+
+// More batches than the ring has slots, in many colours over each other: a
+// device that draws full slots while the next ones fill (refilling a slot
+// only once its batch is drawn, drawing batches in order) stores the bytes
+// of a device that draws each batch at once.
+TEST(MBEMetalViewBatches, BatchesDrawnAheadStoreTheBytesOfBatchesDrawnAtOnce)
+{
+    auto draw = [](int threads) {
+        const int S = 64;
+        auto view = makeView(smallLayers(S, threads));
+        view->changeBrushTexture(solidImage(4, 4, { 255, 255, 255, 255 }));
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<int> corner(0, S - 9), side(1, 8);
+        std::uniform_real_distribution<double> unit(0, 1);
+        std::vector<float> run;
+        for (int call = 0; call < 240; ++call) { // 240 x 5,004 vertices: twelve slots
+            view->setR(unit(rng), unit(rng), unit(rng), 0.3 + 0.7 * unit(rng));
+            run.clear();
+            for (int i = 0; i < 834; ++i) {
+                const int x = corner(rng), y = corner(rng);
+                const auto st = stampOver(S, x, y, x + side(rng), y + side(rng));
+                run.insert(run.end(), st.begin(), st.end());
+            }
+            view->drawArr(run.data(), static_cast<int>(run.size() / 2));
+        }
+        view->exitDraw();
+        return bytesOf(*view->layer0Texture);
+    };
+    EXPECT_EQ(draw(8), draw(2));
 }
 
 // Per pixel against the blend equations: normal s + d(1 - s.a), glow
