@@ -67,27 +67,6 @@ std::shared_ptr<Texture> whiteBrush(MetalKit& kit)
     return brush;
 }
 
-// A pass that draws the stamps from `vertices`, committed, not waited for.
-std::shared_ptr<CommandBuffer> commitStamps(MetalKit& kit, const std::shared_ptr<Texture>& target,
-    const std::shared_ptr<Texture>& brush, const std::shared_ptr<Buffer>& vertices, uint32_t count)
-{
-    auto commands = kit.queue->commandBuffer();
-    RenderPassDescriptor pass;
-    pass.colorAttachments[0].texture = target;
-    pass.colorAttachments[0].loadAction = LoadAction::Load;
-    auto encoder = commands->renderCommandEncoder(pass);
-    encoder->setRenderPipelineState(kit.pipeline("vertex_brush", "fragment_brush"));
-    encoder->setVertexBuffer(vertices, 0, 0);
-    encoder->setFragmentTexture(brush, 0);
-    encoder->setFragmentSamplerState(kit.sampler(SamplerAddressMode::Repeat, SamplerMinMagFilter::Linear,
-                                         SamplerMipFilter::Linear),
-        0);
-    encoder->drawPrimitives(PrimitiveType::Triangle, 0, count);
-    encoder->endEncoding();
-    commands->commit();
-    return commands;
-}
-
 // What the stamps draw when every pass is waited for.
 std::vector<uint8_t> expectedBytes(const std::vector<std::vector<BrushVertex>>& passes)
 {
@@ -96,7 +75,7 @@ std::vector<uint8_t> expectedBytes(const std::vector<std::vector<BrushVertex>>& 
     auto brush = whiteBrush(kit);
     for (const auto& stamps : passes) {
         auto vertices = kit.device->newBuffer(stamps.data(), stamps.size() * sizeof(BrushVertex));
-        commitStamps(kit, target, brush, vertices, static_cast<uint32_t>(stamps.size()))->waitUntilCompleted();
+        kit.drawBrushBuffer(target, brush, vertices, static_cast<uint32_t>(stamps.size()))->waitUntilCompleted();
     }
     return bytesOf(*target);
 }
@@ -112,8 +91,8 @@ TEST(CommandExecutor, ReadingATextureWaitsForTheDrawsCommittedToIt)
         HeldExecutor held(kit);
         auto a = kit.device->newBuffer(first.data(), first.size() * sizeof(BrushVertex));
         auto b = kit.device->newBuffer(second.data(), second.size() * sizeof(BrushVertex));
-        auto drawA = commitStamps(kit, target, brush, a, static_cast<uint32_t>(first.size()));
-        auto drawB = commitStamps(kit, target, brush, b, static_cast<uint32_t>(second.size()));
+        auto drawA = kit.drawBrushBuffer(target, brush, a, static_cast<uint32_t>(first.size()));
+        auto drawB = kit.drawBrushBuffer(target, brush, b, static_cast<uint32_t>(second.size()));
         EXPECT_EQ(drawA->status(), CommandBufferStatus::Committed);
         EXPECT_EQ(drawB->status(), CommandBufferStatus::Committed);
         read = std::async(std::launch::async, [&] { return bytesOf(*target); });
@@ -132,7 +111,7 @@ TEST(CommandExecutor, WritingABufferWaitsForTheDrawThatReadsIt)
     std::future<void> write;
     {
         HeldExecutor held(kit);
-        commitStamps(kit, target, brush, vertices, static_cast<uint32_t>(drawn.size()));
+        kit.drawBrushBuffer(target, brush, vertices, static_cast<uint32_t>(drawn.size()));
         write = std::async(std::launch::async,
             [&] { std::memcpy(vertices->contents(), later.data(), later.size() * sizeof(BrushVertex)); });
         EXPECT_EQ(write.wait_for(50ms), std::future_status::timeout) << "the write did not wait for the draw";
@@ -152,7 +131,7 @@ TEST(CommandExecutor, WaitingForABufferRunsWhatWasCommittedBeforeIt)
     for (int i = 0; i < 12; ++i) {
         passes.push_back(stampsAt(-0.6f + 0.1f * static_cast<float>(i)));
         buffers.push_back(kit.device->newBuffer(passes.back().data(), passes.back().size() * sizeof(BrushVertex)));
-        last = commitStamps(kit, target, brush, buffers.back(), static_cast<uint32_t>(passes.back().size()));
+        last = kit.drawBrushBuffer(target, brush, buffers.back(), static_cast<uint32_t>(passes.back().size()));
     }
     last->waitUntilCompleted();
     EXPECT_EQ(last->status(), CommandBufferStatus::Completed);
@@ -168,7 +147,7 @@ TEST(CommandExecutor, CommittedWorkOutlivesEveryOtherReferenceToItsObjects)
         HeldExecutor held(kit);
         auto target = kit.texture(32, 32);
         const auto stamps = stampsAt(0.0f);
-        commitStamps(kit, target, whiteBrush(kit),
+        kit.drawBrushBuffer(target, whiteBrush(kit),
             kit.device->newBuffer(stamps.data(), stamps.size() * sizeof(BrushVertex)),
             static_cast<uint32_t>(stamps.size()));
         // The kit, the target and the pass's objects go; the queued pass keeps them.
@@ -191,7 +170,7 @@ TEST(CommandExecutor, DevicesOfTwoThreadsOrFewerRunEveryCommitAtOnce)
         MetalKit kit(DeviceOptions { threads });
         auto target = kit.texture(32, 32);
         const auto stamps = stampsAt(0.1f);
-        auto commands = commitStamps(kit, target, whiteBrush(kit),
+        auto commands = kit.drawBrushBuffer(target, whiteBrush(kit),
             kit.device->newBuffer(stamps.data(), stamps.size() * sizeof(BrushVertex)),
             static_cast<uint32_t>(stamps.size()));
         EXPECT_EQ(commands->status(), CommandBufferStatus::Completed);

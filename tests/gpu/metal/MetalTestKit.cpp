@@ -101,18 +101,26 @@ void MetalKit::draw(const std::shared_ptr<Texture>& target, const std::shared_pt
 void MetalKit::drawBrushStamps(const std::shared_ptr<Texture>& target, const std::shared_ptr<Texture>& brush,
     const std::vector<BrushVertex>& stamps)
 {
+    drawBrushBuffer(target, brush, device->newBuffer(stamps.data(), stamps.size() * sizeof(BrushVertex)),
+        static_cast<uint32_t>(stamps.size()));
+}
+
+std::shared_ptr<CommandBuffer> MetalKit::drawBrushBuffer(const std::shared_ptr<Texture>& target,
+    const std::shared_ptr<Texture>& brush, const std::shared_ptr<Buffer>& vertices, uint32_t count)
+{
     auto commands = queue->commandBuffer();
     RenderPassDescriptor pass;
     pass.colorAttachments[0].texture = target;
     pass.colorAttachments[0].loadAction = LoadAction::Load;
     auto encoder = commands->renderCommandEncoder(pass);
     encoder->setRenderPipelineState(pipeline("vertex_brush", "fragment_brush"));
-    encoder->setVertexBuffer(device->newBuffer(stamps.data(), stamps.size() * sizeof(BrushVertex)), 0, 0);
+    encoder->setVertexBuffer(vertices, 0, 0);
     encoder->setFragmentTexture(brush, 0);
     encoder->setFragmentSamplerState(sampler(SamplerAddressMode::Repeat, SamplerMinMagFilter::Linear, SamplerMipFilter::Linear), 0);
-    encoder->drawPrimitives(PrimitiveType::Triangle, 0, static_cast<uint32_t>(stamps.size()));
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, count);
     encoder->endEncoding();
     commands->commit();
+    return commands;
 }
 
 void appendBrushStamp(std::vector<BrushVertex>& stamps, float cx, float cy, float r, float t, const float col[4],

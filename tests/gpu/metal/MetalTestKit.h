@@ -41,6 +41,10 @@ struct MetalKit {
     // under a mipmapped, repeating brush. Committed, not waited for.
     void drawBrushStamps(const std::shared_ptr<mtl::Texture>& target, const std::shared_ptr<mtl::Texture>& brush,
         const std::vector<BrushVertex>& stamps);
+    // The same with the first `count` vertices of a buffer; returns the
+    // committed command buffer.
+    std::shared_ptr<mtl::CommandBuffer> drawBrushBuffer(const std::shared_ptr<mtl::Texture>& target,
+        const std::shared_ptr<mtl::Texture>& brush, const std::shared_ptr<mtl::Buffer>& vertices, uint32_t count);
 };
 
 // The two triangles of a square brush stamp of half side r about (cx, cy),
