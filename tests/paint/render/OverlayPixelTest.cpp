@@ -59,9 +59,10 @@ bool isDark(Rgb c) { return c.r < 8 && c.g < 8 && c.b < 8; }
 
 void writePng(const RGBAImage& image, const std::string& name)
 {
-    std::filesystem::create_directories("overlays");
+    const auto dir = std::filesystem::path(RODOZIDI_TEST_BUNDLE).parent_path() / "screenshots" / "overlays";
+    std::filesystem::create_directories(dir);
     QImage(image.pixels.data(), image.width, image.height, image.width * 4, QImage::Format_RGBA8888_Premultiplied)
-        .save(QString::fromStdString("overlays/" + name + ".png"));
+        .save(QString::fromStdString((dir / (name + ".png")).string()));
 }
 
 void showOnly(EngineRig& rig, bool symmetries, bool fundamental)

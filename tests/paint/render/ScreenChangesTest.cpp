@@ -11,6 +11,8 @@
 
 #include <QImage>
 
+#include <filesystem>
+
 using namespace rodozidi;
 using namespace rodozidi::test;
 
@@ -124,8 +126,9 @@ TEST_P(ScreenChanges, FramesEqualAFullLayoutOverRandomSessions)
     }
     EXPECT_GT(strokes, 10);
     EXPECT_GT(moves, 1);
-    const std::string shot = std::string("screen_changes_") + session.name + ".png";
-    renderToImage(*changes.view).save(QString::fromStdString(shot));
+    const auto dir = std::filesystem::path(RODOZIDI_TEST_BUNDLE).parent_path() / "screenshots" / "screen_changes";
+    std::filesystem::create_directories(dir);
+    renderToImage(*changes.view).save(QString::fromStdString((dir / (std::string(session.name) + ".png")).string()));
 }
 
 } // namespace
