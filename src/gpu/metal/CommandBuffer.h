@@ -2,10 +2,10 @@
 // them, in commit order, on the device's rasterizer: a buffer that presents,
 // or any buffer of a device of two threads or fewer, runs at once on the
 // committing thread, any other on the command executor (CommandExecutor.h)
-// while the committing thread goes on. A completed
-// command buffer has written every texture it targets. Buffer contents are
-// read when the commands run, as on a GPU; touching a buffer or texture from
-// the CPU waits for the committed commands that use it (DeviceUse.h).
+// while the committing thread goes on. A completed command buffer has written
+// every texture it targets. Buffer contents are read when the commands run,
+// as on a GPU; touching a buffer or texture from the CPU waits for the
+// committed commands that use it (DeviceUse.h).
 #pragma once
 
 #include "gpu/metal/Library.h"

@@ -291,7 +291,7 @@ void MBEMetalView::drawArr(const float* vertices, int n)
         logWarning("drawArr: refused %d vertices%s", n, vertices ? "" : " without data");
         return;
     }
-    // A full slot is drawn while the next one fills.
+    // A full slot is drawn while the next one fills (Device::runsCommandsAhead).
     if (n > kBrushRingVertices - cashedvertexcount) drawPendingBatch(false);
     if (n <= kBrushRingVertices) {
         appendVertices(vertices, n, 0);
