@@ -1,6 +1,24 @@
 # Shared build settings for our own targets.
 
 set(RODOZIDI_WARNINGS -Wall -Wextra -Werror)
+
+# ccache when installed: CI runs on the developer's machine, so its cache
+# outlives a clean clone. Paths under the checkout are hashed relative to it.
+find_program(RODOZIDI_CCACHE ccache)
+if(RODOZIDI_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${RODOZIDI_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
+endif()
+
+# A faster linker where Debian has one: mold, else lld.
+find_program(RODOZIDI_MOLD mold)
+find_program(RODOZIDI_LLD ld.lld)
+if(RODOZIDI_MOLD)
+  add_link_options(-fuse-ld=mold)
+elseif(RODOZIDI_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 # Results must match the stated arithmetic: no contraction into FMA, no fast-math.
 set(RODOZIDI_FP_FLAGS -ffp-contract=off -fno-fast-math)
 

@@ -10,6 +10,7 @@ packages=(
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libglm-dev fonts-dejavu-core xvfb xauth
   libpng-dev
+  ccache mold
 )
 
 missing=()
