@@ -30,7 +30,19 @@ if(RODOZIDI_SANITIZE)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   # Assertions stay on in the sanitizer build (RelWithDebInfo sets NDEBUG).
   add_compile_definitions(RODOZIDI_CHECKED)
+  # The reports need function names and line numbers, not variable tracking:
+  # -g1 keeps the line tables at half the compile and link cost of -g.
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
 endif()
+
+# Test code is compiled at -O1: the code under test keeps its build's level,
+# and the tests' own code (mostly GoogleTest's macros) costs half as much to
+# optimise, twice that under the sanitizers.
+set(RODOZIDI_TEST_FLAGS -O1)
+# Test folders marked UNITY are unity builds: their files share one parse of
+# the headers and one copy of what GoogleTest instantiates.
+option(RODOZIDI_UNITY_TESTS "Build each test folder as a few unity sources" ON)
 
 # libFuzzer targets of the document reader and the exchange parser
 # (tests/fuzz). Everything is built instrumented, so configure a build folder
@@ -45,6 +57,87 @@ if(RODOZIDI_FUZZ)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   add_compile_definitions(RODOZIDI_CHECKED)
 endif()
+
+# Precompiled headers: one donor target a kind (standard library, Qt, tests)
+# whose header every target of that kind reuses. The flags are the same
+# across a kind, so GCC takes the header; a mismatch is an error through
+# -Winvalid-pch and -Werror, not a silent slow build.
+option(RODOZIDI_PCH "Reuse precompiled headers across targets" ON)
+
+# True in OUT when target links Qt, directly or through our libraries.
+function(rodozidi_links_qt target out)
+  set(seen "")
+  set(todo ${target})
+  set(found FALSE)
+  while(todo AND NOT found)
+    list(POP_FRONT todo t)
+    if(t MATCHES "^Qt6::" OR t MATCHES "^PkgConfig::")
+      if(t MATCHES "^Qt6::")
+        set(found TRUE)
+      endif()
+      continue()
+    endif()
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(type ${t} TYPE)
+    set(libs "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${t} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND libs ${direct})
+      endif()
+    endif()
+    get_target_property(iface ${t} INTERFACE_LINK_LIBRARIES)
+    if(iface)
+      list(APPEND libs ${iface})
+    endif()
+    foreach(l ${libs})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
+      if(NOT l MATCHES "^\\$<")
+        list(APPEND todo ${l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Gives target the precompiled header of its kind: test, qt or std.
+function(rodozidi_pch target)
+  if(NOT RODOZIDI_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
+  if(ARG_TEST)
+    set(kind test)
+  else()
+    rodozidi_links_qt(${target} qt)
+    if(qt)
+      set(kind qt)
+    else()
+      set(kind std)
+    endif()
+  endif()
+  set(donor rodozidi_pch_${kind})
+  if(NOT TARGET ${donor})
+    add_library(${donor} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/empty.cpp)
+    target_compile_options(${donor} PRIVATE ${RODOZIDI_WARNINGS} ${RODOZIDI_FP_FLAGS})
+    if(kind STREQUAL "test")
+      target_compile_options(${donor} PRIVATE ${RODOZIDI_TEST_FLAGS})
+    endif()
+    target_compile_definitions(${donor} PRIVATE QT_NO_KEYWORDS)
+    if(kind STREQUAL "test")
+      target_link_libraries(${donor} PRIVATE Qt6::Gui GTest::gtest GTest::gmock)
+      target_compile_definitions(${donor} PRIVATE
+        RODOZIDI_TEST_BUNDLE="${RODOZIDI_BUNDLE_DIR}" RODOZIDI_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    elseif(kind STREQUAL "qt")
+      target_link_libraries(${donor} PRIVATE Qt6::Gui)
+    endif()
+    target_precompile_headers(${donor} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${donor})
+endfunction()
 
 function(rodozidi_target_options target)
   target_compile_options(${target} PRIVATE ${RODOZIDI_WARNINGS} ${RODOZIDI_FP_FLAGS})
@@ -66,12 +159,14 @@ function(rodozidi_library)
   if(ARG_DEPS)
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
   endif()
+  rodozidi_pch(${ARG_NAME})
 endfunction()
 
-# rodozidi_test(NAME <exe> [SOURCES ...] [GLOB] [LIBS ...])
-# One GoogleTest executable; every test in it becomes a CTest test.
+# rodozidi_test(NAME <exe> [SOURCES ...] [GLOB] [UNITY] [LIBS ...])
+# One GoogleTest executable; every test in it becomes a CTest test. UNITY for
+# folders whose files share no file-local names.
 function(rodozidi_test)
-  cmake_parse_arguments(ARG "GLOB" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GLOB;UNITY" "NAME" "SOURCES;LIBS" ${ARGN})
   set(srcs ${ARG_SOURCES})
   if(ARG_GLOB)
     file(GLOB globbed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -86,6 +181,14 @@ function(rodozidi_test)
     RODOZIDI_TEST_BUNDLE="${RODOZIDI_BUNDLE_DIR}"
     RODOZIDI_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_dependencies(${ARG_NAME} rodozidi_resources)
+  target_compile_options(${ARG_NAME} PRIVATE ${RODOZIDI_TEST_FLAGS})
+  if(RODOZIDI_UNITY_TESTS AND ARG_UNITY)
+    set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+    # A fixture in an anonymous namespace is a base of its tests in every file;
+    # in a unity source the file is an include, which GCC warns about.
+    target_compile_options(${ARG_NAME} PRIVATE -Wno-subobject-linkage)
+  endif()
+  rodozidi_pch(${ARG_NAME} TEST)
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RODOZIDI_BUNDLE=${RODOZIDI_BUNDLE_DIR}")

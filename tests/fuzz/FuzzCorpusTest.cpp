@@ -14,7 +14,7 @@ namespace {
 std::size_t runAll(const char* folder, int (*target)(const std::uint8_t*, std::size_t))
 {
     std::size_t n = 0;
-    for (const auto& e : std::filesystem::directory_iterator(std::string(RODOZIDI_FUZZ_CORPUS) + "/" + folder)) {
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(RODOZIDI_FUZZ_CORPUS) / folder)) {
         std::ifstream in(e.path(), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();

@@ -47,7 +47,7 @@ public:
     void setShear(double v) override { calls.push_back("setShear " + std::to_string(v)); }
     void setSqueeze(double v) override { calls.push_back("setSqueeze " + std::to_string(v)); }
     void setEggRodureN(int n) override { calls.push_back("setEggRodureN " + std::to_string(n)); }
-    void setEggDoubleDense(bool d) override { calls.push_back(std::string("setEggDoubleDense ") + (d ? "1" : "0")); }
+    void setEggDoubleDense(bool d) override { calls.push_back(d ? "setEggDoubleDense 1" : "setEggDoubleDense 0"); }
     void setDesignDefault(bool d) override { calls.push_back(std::string("design ") + (d ? "1" : "0")); }
     void switchToDesignMode() override { calls.push_back("switchToDesignMode"); }
     void switchFromDesignMode() override { calls.push_back("switchFromDesignMode"); }

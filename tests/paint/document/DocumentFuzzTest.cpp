@@ -21,7 +21,7 @@ namespace {
 
 std::string golden(const char* name)
 {
-    std::ifstream in(std::string(RODOZIDI_DOCUMENT_GOLDEN) + "/" + name, std::ios::binary);
+    std::ifstream in(std::filesystem::path(RODOZIDI_DOCUMENT_GOLDEN) / name, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

@@ -1,0 +1,1 @@
+// The donor of a precompiled header: nothing to compile but the header.
