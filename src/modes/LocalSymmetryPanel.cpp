@@ -246,6 +246,11 @@ void LocalSymmetryPanel::buildButtons(View& panel, double t)
         auto help = W::imageButton("Explain.png", { 10, 10, 40, 40 }, &panel);
         help->setAlpha(0.7);
         help->addAction([this](Control&) { m_host.explainLocal(); }, ControlEvent::TouchUpInside);
+        // Until the explanation page exists the button shows dimmed and takes no taps.
+        if (!m_host.explanationsBuilt()) {
+            help->setEnabled(false);
+            help->setAlpha(kOff);
+        }
         auto magnet = W::imageButton("Magnet.png", { 440, 10, 40, 40 }, &panel);
         magnet->addAction([this](Control&) { localMagnet(); }, ControlEvent::TouchUpInside);
         m_magnet = magnet;
