@@ -614,5 +614,47 @@ TEST_F(MainModeHostTest, SwitchingGeometryModeOffTakesTheShapesHandlesAndChooser
     EXPECT_EQ(a.store().strokeCount(), 1);
 }
 
+// --- the egg: outside its dated window the column has no egg button, so the
+// test sends what the button sends, through the column's host
+
+TEST_F(MainModeHostTest, TheEggReachesTheRendererOnASolidAndItsDensityTheGroupFile)
+{
+    AppLauncher& a = launchAndSettle();
+    TouchScript script(a.window());
+    fingerStroke(script, { 150, 200 }, { 450, 500 });
+    a.store().waitUntilIdle();
+    pressTools();
+    script.tap(centreOnScreen(*column().sphere));
+    a.store().waitUntilIdle();
+    advance(1);
+    ASSERT_TRUE(c().sphereActive);
+    const QImage solid = frameOf(a);
+
+    c().toolColumn->toolAction(ToolAction::Egg);
+    a.store().waitUntilIdle();
+    advance(1);
+    EXPECT_TRUE(c().reallyEgg) << "the renderer reads the screen's flag";
+    EXPECT_TRUE(c().sphereActive) << "the solid stays";
+    const QImage egg = frameOf(a);
+    EXPECT_TRUE(egg.save(QString::fromStdString(mainScreenshot("egg-on-a-solid.png"))));
+    EXPECT_GT(changedPixels(solid, egg, { 0, 0, 680, 768 }), 500) << "the solid's pattern lies on the egg";
+
+    c().toolColumn->toolAction(ToolAction::EggGrid);
+    EXPECT_TRUE(c().modeControls->sphereMode().eggDoubleDense());
+    EXPECT_TRUE(a.store().eggDoubleDense) << "the group file's writer holds the doubling";
+
+    // Without the solid the plane pattern goes on the egg, its density in steps.
+    c().toolColumn->toolAction(ToolAction::Egg);
+    script.tap(centreOnScreen(*column().sphere));
+    a.store().waitUntilIdle();
+    advance(1);
+    ASSERT_FALSE(c().sphereActive);
+    c().toolColumn->toolAction(ToolAction::Egg);
+    EXPECT_EQ(a.paintView().properties().sphereType, 4);
+    EXPECT_TRUE(c().reallyEgg);
+    c().toolColumn->toolAction(ToolAction::EggGrid);
+    EXPECT_EQ(a.store().eggRodureN, 11) << "the group file's writer holds the density";
+}
+
 } // namespace
 } // namespace rodozidi::test
