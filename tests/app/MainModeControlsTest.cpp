@@ -292,5 +292,44 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ModeControlsWalk,
                                            WalkCase { "portrait", { 768, 1024 }, AppLauncher::Layout::Tablet }),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The phone's settings box: its pen tools, tapped where a person sees them.
+TEST_F(MainModeControlsTest, ThePhonesSettingsBoxToolsReachTheEngine)
+{
+    AppLauncher& a = launchAndSettle({ 320, 667 }, AppLauncher::Layout::Phone);
+    TouchScript script(a.window());
+    const PaintViewProperties& p = a.paintView().properties();
+    const auto tap = [&](const View& control, const char* what) {
+        const Point at = centreOnScreen(control);
+        auto hit = a.window().rootView()->hitTest(at, nullptr);
+        bool reaches = false;
+        for (const View* v = hit.get(); v; v = v->superview())
+            reaches = reaches || v == &control;
+        EXPECT_TRUE(reaches) << what << " is covered";
+        script.tap(at);
+        a.store().waitUntilIdle();
+        advance(0.8);
+    };
+    tap(*c().bulbBut.lock(), "the tools bulb");
+    advance(1);
+    tap(*c().controlsBut.lock(), "the settings box button");
+    advance(1);
+    ToolButtons& tools = c().toolColumn->buttons();
+    ASSERT_TRUE(tools.eraser && tools.eraser->superview() == c().uiBox.lock().get());
+    tap(*tools.eraser, "eraser");
+    EXPECT_TRUE(p.eraseMode);
+    tap(*tools.eraser, "eraser");
+    EXPECT_FALSE(p.eraseMode);
+    for (int slot : { 0, 1 }) {
+        const int before = p.brushType;
+        tap(*tools.brushes[size_t(slot)], "brush");
+        EXPECT_NE(p.brushType, before) << "brush slot " << slot + 1;
+    }
+    tap(*tools.brushes[2], "nib");
+    EXPECT_GT(p.brushType, 2) << "the nib";
+    const int layer = a.paintView().layerNumber();
+    tap(*tools.layers[1], "layer");
+    EXPECT_NE(a.paintView().layerNumber(), layer) << "the layer button";
+}
+
 } // namespace
 } // namespace rodozidi::test
