@@ -130,11 +130,9 @@ void MainModeHost::rosetteCoversEggButtons(bool covered)
         grid->setAlpha(0);
 }
 
-void MainModeHost::removeLocalSymmetryPanel()
-{
-    if (m_c.localSymView)
-        m_c.localSymView->setAlpha(0);
-}
+// The panel is the local-symmetry part's own once its button is made; before
+// that no panel can be open, so there is nothing to take away.
+void MainModeHost::removeLocalSymmetryPanel() {}
 
 // The explanation pop-ups and hint bubbles are later work; their buttons show dimmed.
 bool MainModeHost::explanationsBuilt() const { return false; }

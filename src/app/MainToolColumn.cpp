@@ -65,7 +65,7 @@ void MainToolColumn::prepareTablet()
 void MainToolColumn::preparePhonePanel()
 {
     if (m_c.modeControls && !buttons().localSymmetry)
-        buttons().localSymmetry = m_c.modeControls->localSymmetry().makeLocalSymmetryButton(nullptr, { 180, 215, 40, 40 });
+        buttons().localSymmetry = m_c.modeControls->localSymmetry().makeLocalSymmetryButton(nullptr, { 178, 214, 42, 42 });
 }
 
 void MainToolColumn::showProMenu(bool show)

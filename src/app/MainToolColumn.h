@@ -19,7 +19,7 @@ public:
     // Where the sphere panel moves the colour-variant buttons, out of the way.
     static constexpr Point kVariantsAside { 300, 0 };
     // The look of a button whose page is not built yet.
-    static constexpr double kUnbuiltAlpha = 0.3;
+    static constexpr double kUnbuiltAlpha = 0.2;
 
     explicit MainToolColumn(RodozidiViewController& controller);
 

@@ -548,6 +548,7 @@ TEST_P(LocalSymmetryOnScreen, ThePanelsControlsAnswerTapsAndEditOffLetsOneDraw)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LocalSymmetryOnScreen,
                          ::testing::Values(LocalCase { "tablet", { 1024, 768 }, AppLauncher::Layout::Tablet },
+                                           LocalCase { "portrait", { 768, 1024 }, AppLauncher::Layout::Tablet },
                                            LocalCase { "phone", { 320, 667 }, AppLauncher::Layout::Phone }),
                          [](const auto& info) { return std::string(info.param.name); });
 
