@@ -3,7 +3,9 @@
 // controls, though the load blocks input.
 #include "MainScreenFixture.h"
 
+#include "app/MainMenuPages.h"
 #include "app/MainToolColumn.h"
+#include "menus/ToolController.h"
 #include "modes/SphereMode.h"
 #include "modes/GroupAvailability.h"
 #include "modes/ModeControls.h"
@@ -13,6 +15,7 @@
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Slider.h"
+#include "platform/Switch.h"
 #include "platform/Window.h"
 #include "support/LogCapture.h"
 #include "symmetry/SymmetryEngine.h"
@@ -329,6 +332,54 @@ TEST_F(MainModeControlsTest, ThePhonesSettingsBoxToolsReachTheEngine)
     const int layer = a.paintView().layerNumber();
     tap(*tools.layers[1], "layer");
     EXPECT_NE(a.paintView().layerNumber(), layer) << "the layer button";
+}
+
+// The tools page's design switch: the groups outside the drawing's lattice
+// dim and take no taps; off again, all are there.
+TEST_F(MainModeControlsTest, TheDesignSwitchFiltersTheGroupsByTheirLattice)
+{
+    AppLauncher& a = launchAndSettle();
+    TouchScript script(a.window());
+    ModeControls& modes = *c().modeControls;
+    script.tap(centreOnScreen(*modes.groupButton(16)));
+    a.store().waitUntilIdle();
+    advance(0.5);
+    ASSERT_EQ(a.paintView().symmetry().group, kGroupAtPosition[16]);
+    fingerStroke(script, { 150, 200 }, { 400, 420 });
+    a.store().waitUntilIdle();
+    script.tap(centreOnScreen(*c().GearButton.lock()));
+    advance(1);
+    ToolController* tools = c().menuPages->tools();
+    ASSERT_TRUE(tools);
+    auto design = tools->designswitch();
+    ASSERT_TRUE(design);
+    const Point at = centreOnScreen(*design);
+    auto hit = a.window().rootView()->hitTest(at, nullptr);
+    ASSERT_EQ(hit.get(), design.get()) << "the design switch takes the tap";
+    script.tap(at);
+    a.store().waitUntilIdle();
+    advance(1);
+    ASSERT_TRUE(design->isOn());
+    EXPECT_TRUE(modes.designModeOn());
+    int usable = 0;
+    for (int p = 0; p < kGroupButtonCount; ++p)
+        usable += modes.groupButton(p)->isEnabled();
+    EXPECT_GT(usable, 0);
+    EXPECT_LT(usable, kGroupButtonCount) << "the hexagonal lattice keeps only its own groups";
+    // A group of another lattice takes no tap.
+    for (int p = 0; p < kGroupButtonCount; ++p)
+        if (!modes.groupButton(p)->isEnabled()) {
+            script.tap(centreOnScreen(*modes.groupButton(p)));
+            a.store().waitUntilIdle();
+            EXPECT_EQ(a.paintView().symmetry().group, kGroupAtPosition[16]) << groupButtonTitle(p);
+            break;
+        }
+    script.tap(at);
+    a.store().waitUntilIdle();
+    advance(1);
+    EXPECT_FALSE(design->isOn());
+    for (int p = 0; p < kGroupButtonCount; ++p)
+        EXPECT_TRUE(modes.groupButton(p)->isEnabled()) << groupButtonTitle(p);
 }
 
 } // namespace
