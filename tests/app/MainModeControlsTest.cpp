@@ -9,6 +9,7 @@
 #include "modes/SphereMode.h"
 #include "modes/GroupAvailability.h"
 #include "modes/ModeControls.h"
+#include "paint/input/PaintTouchView.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "pen/MyControls.h"
@@ -380,6 +381,50 @@ TEST_F(MainModeControlsTest, TheDesignSwitchFiltersTheGroupsByTheirLattice)
     EXPECT_FALSE(design->isOn());
     for (int p = 0; p < kGroupButtonCount; ++p)
         EXPECT_TRUE(modes.groupButton(p)->isEnabled()) << groupButtonTitle(p);
+}
+
+// The phone's solid: the sphere button in the group box, then the solids'
+// row in its place; the canvas keeps taking touches under the pen panel.
+TEST_F(MainModeControlsTest, ThePhonesSphereButtonAndSolidsReachTheEngine)
+{
+    AppLauncher& a = launchAndSettle({ 320, 667 }, AppLauncher::Layout::Phone);
+    TouchScript script(a.window());
+    const PaintViewProperties& p = a.paintView().properties();
+    script.tap(centreOnScreen(*c().bulbBut.lock()));
+    advance(1.5);
+    script.tap(centreOnScreen(*c().symBut.lock()));
+    advance(1.5);
+    Button& sphere = *c().toolColumn->buttons().sphere;
+    auto hit = a.window().rootView()->hitTest(centreOnScreen(sphere), nullptr);
+    EXPECT_EQ(hit.get(), &sphere) << "the sphere button takes the tap";
+    script.tap(centreOnScreen(sphere));
+    a.store().waitUntilIdle();
+    advance(1.5);
+    ASSERT_TRUE(p.showSphere);
+    EXPECT_TRUE(c().sphereActive);
+    const QImage shot = a.window().renderFrame();
+    EXPECT_TRUE(shot.save(QString::fromStdString(mainScreenshot("phone-solid.png"))));
+    SphereMode& solids = c().modeControls->sphereMode();
+    for (int row : { 0, 6 }) {
+        Button& b = *solids.sphereGroupButton(row);
+        auto under = a.window().rootView()->hitTest(centreOnScreen(b), nullptr);
+        EXPECT_EQ(under.get(), &b) << "solid " << row;
+        script.tap(centreOnScreen(b));
+        a.store().waitUntilIdle();
+        advance(0.5);
+        EXPECT_EQ(p.sphereType, SphereMode::kRows[size_t(row)].sphereType) << "solid " << row;
+    }
+    // The canvas's touch view lies under the pen panel and over the canvas.
+    View* canvas = &a.paintView();
+    const auto& order = canvas->superview()->subviews();
+    std::size_t canvasAt = 0, touchAt = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i].get() == canvas)
+            canvasAt = i;
+        if (dynamic_cast<PaintTouchView*>(order[i].get()))
+            touchAt = i;
+    }
+    EXPECT_EQ(touchAt, canvasAt + 1);
 }
 
 } // namespace
