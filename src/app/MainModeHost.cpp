@@ -10,11 +10,13 @@
 #include "modes/ModeControls.h"
 #include "modes/PenToolCommands.h"
 #include "modes/SphereMode.h"
+#include "paint/input/PaintTouchView.h"
 #include "paint/render/PaintViewEngine.h"
 #include "pen/pages/PenBrushController.h"
 #include "platform/AlertController.h"
 #include "platform/Button.h"
 #include "platform/Slider.h"
+#include "platform/Switch.h"
 
 namespace rodozidi {
 
@@ -71,6 +73,53 @@ bool MainModeHost::eggSelected() const
     return m_c.toolColumn && m_c.toolColumn->buttons().egg && m_c.toolColumn->buttons().egg->isSelected();
 }
 
+// The column's buttons go to the sphere mode on the way (columnPenTools),
+// after which the sphere mode answers for them.
+void MainModeHost::sphere()
+{
+    if (m_c.toolColumn)
+        m_c.toolColumn->toolAction(ToolAction::Sphere);
+}
+
+void MainModeHost::egg()
+{
+    if (m_c.toolColumn)
+        m_c.toolColumn->toolAction(ToolAction::Egg);
+}
+
+void MainModeHost::enableSphere()
+{
+    columnPenTools(m_c);
+    if (m_c.modeControls && m_c.modeControls->sphereMode().built())
+        m_c.modeControls->sphereMode().enableSphere();
+}
+
+void MainModeHost::disableSphere()
+{
+    columnPenTools(m_c);
+    if (m_c.modeControls && m_c.modeControls->sphereMode().built())
+        m_c.modeControls->sphereMode().disableSphere();
+}
+
+void MainModeHost::setDesignSwitchOn(bool on)
+{
+    if (ToolController* tools = m_c.menuPages ? m_c.menuPages->tools() : nullptr)
+        if (auto design = tools->designswitch())
+            design->setOn(on);
+}
+
+void MainModeHost::toolEnableDesignMode()
+{
+    if (ToolController* tools = m_c.menuPages ? m_c.menuPages->tools() : nullptr)
+        tools->enableDesignMode();
+}
+
+void MainModeHost::toolDisableDesignMode()
+{
+    if (ToolController* tools = m_c.menuPages ? m_c.menuPages->tools() : nullptr)
+        tools->disableDesignMode();
+}
+
 void MainModeHost::rosetteCoversEggButtons(bool covered)
 {
     if (!m_c.toolColumn)
@@ -81,11 +130,16 @@ void MainModeHost::rosetteCoversEggButtons(bool covered)
         grid->setAlpha(0);
 }
 
-void MainModeHost::removeLocalSymmetryPanel()
-{
-    if (m_c.localSymView)
-        m_c.localSymView->setAlpha(0);
-}
+// The panel is the local-symmetry part's own once its button is made; before
+// that no panel can be open, so there is nothing to take away.
+void MainModeHost::removeLocalSymmetryPanel() {}
+
+// The explanation pop-ups and hint bubbles are later work; their buttons show dimmed.
+bool MainModeHost::explanationsBuilt() const { return false; }
+void MainModeHost::triggerHypExplanation() {} // no explanation page exists yet
+void MainModeHost::explainLocal() {}          // its button is dimmed until the page exists
+void MainModeHost::perhapsExplainEgg() {}     // "eggExplained" stays unset until the egg page can show
+void MainModeHost::showRotateHint() {}        // no hint bubbles exist yet
 
 bool MainModeHost::proActive() const { return m_c.proActive; }
 
@@ -128,8 +182,66 @@ void MainModeHost::showDocumentSphere(bool on, int sphereType, int group)
     m_c.toolColumn->showSphereView(sphereType, group);
 }
 
+bool MainModeHost::noHomeButton() const { return m_c.noHomeButton; }
+bool MainModeHost::iPhoneX() const { return m_c.iPhoneX; }
+bool MainModeHost::iPhone5() const { return m_c.iPhone5; }
+bool MainModeHost::specialAccess() const { return m_c.specialAccess; }
+
 View* MainModeHost::rootView() { return m_c.view().get(); }
-View* MainModeHost::paintView() { return m_c.myPaintView.get(); }
+View* MainModeHost::mainView() { return rootView(); }
+
+namespace {
+// The view over the canvas that takes its touches; null without one.
+std::shared_ptr<View> canvasTouchView(const RodozidiViewController& c)
+{
+    View* parent = c.myPaintView ? c.myPaintView->superview() : nullptr;
+    if (parent)
+        for (const auto& sub : parent->subviews())
+            if (dynamic_cast<PaintTouchView*>(sub.get()))
+                return sub;
+    return nullptr;
+}
+} // namespace
+
+View* MainModeHost::paintView()
+{
+    // Beneath the view that takes the canvas touches nothing gets a touch.
+    if (auto touches = canvasTouchView(m_c))
+        return touches.get();
+    return m_c.myPaintView.get();
+}
+
+void MainModeHost::sendPaintViewToBack()
+{
+    if (auto panel = m_c.controlsPanel.lock())
+        if (View* parent = panel->superview())
+            parent->sendSubviewToBack(panel);
+    // The canvas's touch view goes back with it, so it stays under the pen panel.
+    if (auto touches = canvasTouchView(m_c))
+        if (View* parent = touches->superview())
+            parent->sendSubviewToBack(touches);
+    if (m_c.myPaintView)
+        if (View* parent = m_c.myPaintView->superview())
+            parent->sendSubviewToBack(m_c.myPaintView);
+}
+
+void MainModeHost::setPenPanelTransform(const AffineTransform& transform)
+{
+    if (auto panel = m_c.controlsPanel.lock())
+        panel->setTransform(transform);
+}
+
+AffineTransform MainModeHost::phoneSphereTransform(bool lower) const
+{
+    return lower ? m_c.controlsClosedBox : m_c.controlsOpenBox;
+}
+
+void MainModeHost::presetViewToFront()
+{
+    if (m_c.presetView)
+        if (View* parent = m_c.presetView->superview())
+            parent->bringSubviewToFront(m_c.presetView);
+}
 
 void MainModeHost::showAlert(const std::string& title, const std::string& message)
 {

@@ -30,9 +30,21 @@ public:
     bool sphereActive() const override;
     bool sphereSelected() const override;
     bool eggSelected() const override;
+    // Before the sphere mode holds the column's buttons: it takes them over and answers.
+    void sphere() override;
+    void egg() override;
+    void enableSphere() override;
+    void disableSphere() override;
     void rosetteCoversEggButtons(bool covered) override;
 
+    // The tools page's design switch and its design-mode controls.
+    void setDesignSwitchOn(bool on) override;
+    void toolEnableDesignMode() override;
+    void toolDisableDesignMode() override;
+
     void removeLocalSymmetryPanel() override;
+    bool explanationsBuilt() const override;
+    void triggerHypExplanation() override;
 
     bool proActive() const override;
     void showToolColumnForDocument() override;
@@ -46,9 +58,22 @@ public:
     bool eggViewAvailable() const override;
     void viewModesChanged() override;
 
+    bool noHomeButton() const override;
+    bool iPhoneX() const override;
+    bool iPhone5() const override;
+    bool specialAccess() const override;
+
     View* rootView() override;
+    View* mainView() override;
     View* paintView() override;
+    void sendPaintViewToBack() override;
+    void setPenPanelTransform(const AffineTransform& transform) override;
+    AffineTransform phoneSphereTransform(bool lower) const override;
     void showAlert(const std::string& title, const std::string& message) override;
+    void showRotateHint() override;
+    void perhapsExplainEgg() override;
+    void explainLocal() override;
+    void presetViewToFront() override;
     // The grid button's overlay goes through the tools page, whose own
     // fundamental-region buttons follow.
     void gridOn() override;

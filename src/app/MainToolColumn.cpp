@@ -9,6 +9,7 @@
 #include "modes/PenToolCommands.h"
 #include "modes/SphereMode.h"
 #include "menus/MyMenuContainer.h"
+#include "pen/pages/DynamicPenControl.h"
 #include "paint/render/PaintViewEngine.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -64,7 +65,7 @@ void MainToolColumn::prepareTablet()
 void MainToolColumn::preparePhonePanel()
 {
     if (m_c.modeControls && !buttons().localSymmetry)
-        buttons().localSymmetry = m_c.modeControls->localSymmetry().makeLocalSymmetryButton(nullptr, { 180, 215, 40, 40 });
+        buttons().localSymmetry = m_c.modeControls->localSymmetry().makeLocalSymmetryButton(nullptr, { 178, 214, 42, 42 });
 }
 
 void MainToolColumn::showProMenu(bool show)
@@ -89,6 +90,15 @@ void MainToolColumn::followShown()
 {
     if (View* column = columnView())
         column->userInteractionEnabled = m_column->proActive();
+    dimHome();
+}
+
+void MainToolColumn::dimHome()
+{
+    if (auto home = m_c.HomeButton.lock()) {
+        home->setEnabled(false);
+        home->setAlpha(kUnbuiltAlpha);
+    }
 }
 
 void MainToolColumn::selectLayer(int n)
@@ -204,6 +214,10 @@ View* MainToolColumn::controlsView() { return m_c.controlsPanel.lock().get(); }
 View* MainToolColumn::rootView() { return m_c.view().get(); }
 View* MainToolColumn::colorSwitch() { return m_c.colorSwitch.lock().get(); }
 View* MainToolColumn::questionmark() { return m_c.questionmark.lock().get(); }
+View* MainToolColumn::dynArrowContainer() { return m_c.dynamicPenControl ? m_c.dynamicPenControl->dynArrowContainer().get() : nullptr; }
+View* MainToolColumn::hueMark() { return m_c.dynamicPenControl ? m_c.dynamicPenControl->hueMark().get() : nullptr; }
+// The tip carousel is not built yet, so no arrow holder follows the column.
+View* MainToolColumn::tipArrowHolder() { return nullptr; }
 View* MainToolColumn::uiBox() { return m_c.uiBox.lock().get(); }
 View* MainToolColumn::switchBox() { return m_c.switchBox.lock().get(); }
 namespace {
@@ -221,6 +235,7 @@ ModeControls* MainToolColumn::modeControls() { return m_c.modeControls.get(); }
 bool MainToolColumn::portrait() const { return m_c.portrait; }
 bool MainToolColumn::presetViewShowing() const { return m_c.presetViewShowing; }
 bool MainToolColumn::inStroke() const { return m_c.myPaintView && m_c.myPaintView->properties().inStroke; }
+int MainToolColumn::brushType() const { return m_c.myPaintView ? m_c.myPaintView->properties().brushType : 1; }
 int MainToolColumn::nibType() const { return m_c.nibType; }
 int MainToolColumn::paintViewGroup() const { return m_c.myPaintView ? m_c.myPaintView->symmetry().group : 11; }
 
@@ -273,6 +288,14 @@ void MainToolColumn::setProOri(const AffineTransform& transform)
 }
 
 void MainToolColumn::clearBlockTipMove() { m_c.blockTipMove = false; }
+
+void MainToolColumn::enableSphere()
+{
+    // The phone's panel has just made its sphere and egg buttons: the sphere mode takes them.
+    columnPenTools(m_c);
+    if (m_c.modeControls && m_c.modeControls->sphereMode().built())
+        m_c.modeControls->sphereMode().enableSphere();
+}
 void MainToolColumn::nibDrag(NibDrag phase, NibButton&, Point location) { columnNibDrag(m_c, phase, location); }
 View* MainToolColumn::menuBrushTab() { return m_c.menuContainer ? m_c.menuContainer->brush().get() : nullptr; }
 

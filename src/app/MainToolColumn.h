@@ -18,6 +18,8 @@ class MainToolColumn final : public ToolColumnHost, public GeometryMaster {
 public:
     // Where the sphere panel moves the colour-variant buttons, out of the way.
     static constexpr Point kVariantsAside { 300, 0 };
+    // The look of a button whose page is not built yet.
+    static constexpr double kUnbuiltAlpha = 0.2;
 
     explicit MainToolColumn(RodozidiViewController& controller);
 
@@ -49,6 +51,9 @@ public:
     View* rootView() override;
     View* colorSwitch() override;
     View* questionmark() override;
+    View* dynArrowContainer() override;
+    View* hueMark() override;
+    View* tipArrowHolder() override;
     View* uiBox() override;
     View* switchBox() override;
     Rect uiBoxFrame() override;
@@ -57,6 +62,7 @@ public:
     bool portrait() const override;
     bool presetViewShowing() const override;
     bool inStroke() const override;
+    int brushType() const override;
     int nibType() const override;
     int paintViewGroup() const override;
     void adaptMenuContainer() override;
@@ -65,6 +71,7 @@ public:
     void removeGeometryButton() override;
     void setProOri(const AffineTransform& transform) override;
     void clearBlockTipMove() override;
+    void enableSphere() override;
     void toolAction(ToolAction action) override;
     void nibDrag(NibDrag phase, NibButton& nib, Point location) override;
     View* menuBrushTab() override;
@@ -75,6 +82,8 @@ public:
 private:
     // A closed column, slid off the screen's edge, takes no touches.
     void followShown();
+    // Home opens pages that are not built yet: it shows dimmed and takes no taps.
+    void dimHome();
     void selectBrush(int slot);
 
     RodozidiViewController& m_c;

@@ -20,7 +20,9 @@ void ModeButtonPanels::build(View& panel, View* switchBox)
     if (!m_c.modeControls)
         return;
     SphereMode& sphere = m_c.modeControls->sphereMode();
-    sphere.buildSphereGroupButtons(phone ? switchBox : m_c.sphereButtons.get());
+    View* container = phone ? switchBox : m_c.sphereButtons.get();
+    sphere.buildSphereGroupButtons(container);
+    sphere.buildEggChoiceButtons(container);
     for (int row = 0; row < 8; ++row)
         sphereChoiceButtons.push_back(sphere.sphereGroupButton(row));
 }

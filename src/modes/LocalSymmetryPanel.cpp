@@ -21,6 +21,8 @@ namespace {
 constexpr double kOn = 1.0;
 constexpr double kOff = 0.3;
 constexpr double kImageOn = 0.7;
+// A button whose page is not built yet.
+constexpr double kUnbuilt = 0.2;
 
 std::shared_ptr<Label> makeLabel(const Rect& frame, double fontSize, View& parent)
 {
@@ -91,6 +93,7 @@ std::shared_ptr<Button> LocalSymmetryPanel::makeLocalSymmetryButton(View* parent
         m_button->setBorderColor(Color::white());
         m_button->setBorderWidth(2);
         m_button->setCornerRadius(5);
+        m_button->showsTouchWhenHighlighted = true;
         m_button->addAction([this](Control&) { activateLocalSymiP(); }, ControlEvent::TouchUpInside);
     } else {
         m_button->addAction([this](Control&) { activateLocalSym(); }, ControlEvent::TouchUpInside);
@@ -246,6 +249,11 @@ void LocalSymmetryPanel::buildButtons(View& panel, double t)
         auto help = W::imageButton("Explain.png", { 10, 10, 40, 40 }, &panel);
         help->setAlpha(0.7);
         help->addAction([this](Control&) { m_host.explainLocal(); }, ControlEvent::TouchUpInside);
+        // Until the explanation page exists the button shows dimmed and takes no taps.
+        if (!m_host.explanationsBuilt()) {
+            help->setEnabled(false);
+            help->setAlpha(kUnbuilt);
+        }
         auto magnet = W::imageButton("Magnet.png", { 440, 10, 40, 40 }, &panel);
         magnet->addAction([this](Control&) { localMagnet(); }, ControlEvent::TouchUpInside);
         m_magnet = magnet;

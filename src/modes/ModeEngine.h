@@ -35,7 +35,7 @@ public:
     virtual void setGroup(int group) = 0;
     // The group built anew even when it is the current one (another colour
     // variant), without a passing -1 reaching the group file.
-    virtual void setGroupForced(int group) { setGroup(group); }
+    virtual void setGroupForced(int group) = 0;
     virtual void setColorMode(int variant) = 0;
     virtual void setHypMode(int variant) = 0;
     virtual void redrawIfNotDesignMode() = 0;
@@ -67,33 +67,39 @@ public:
     virtual void applyDocumentSymmetry(const GroupHandOff& handOff) = 0;
 
     // --- solids and the egg (the commands of the sphere and egg buttons)
-    virtual int colorVar() const { return 0; }
+    virtual int colorVar() const = 0;
     // Stores the variant only; the next group change builds it.
-    virtual void setColorVar(int /*variant*/) {}
-    virtual int sphereType() const { return 2; }
-    virtual void setSphereType(int /*type*/) {}
-    virtual void setShowSphere(bool /*on*/) {}
-    virtual void initGeometry() {}
-    virtual void stopAnimation() {}
-    virtual void startRendering() {}
-    virtual int numbStrokes() const { return 0; }
+    virtual void setColorVar(int variant) = 0;
+    virtual int sphereType() const = 0;
+    virtual void setSphereType(int type) = 0;
+    virtual void setShowSphere(bool on) = 0;
+    virtual void initGeometry() = 0;
+    virtual void stopAnimation() = 0;
+    virtual void startRendering() = 0;
+    virtual int numbStrokes() const = 0;
+    // The egg's density: the plane pattern's division and the solid's doubling.
+    // The engine keeps them, so the mesh and the group file read one value.
+    virtual int eggRodureN() const = 0;
+    virtual void setEggRodureN(int n) = 0;
+    virtual bool eggDoubleDense() const = 0;
+    virtual void setEggDoubleDense(bool dense) = 0;
 
     // --- local symmetry
-    virtual LocalSymmetrySettings localSymmetry() const { return {}; }
+    virtual LocalSymmetrySettings localSymmetry() const = 0;
     // A replay in progress holds the engine: the settings reach it after.
-    virtual void setLocalSymmetry(const LocalSymmetrySettings& /*settings*/) {}
-    virtual int transformationCount() const { return 1; }
+    virtual void setLocalSymmetry(const LocalSymmetrySettings& settings) = 0;
+    virtual int transformationCount() const = 0;
 
     // --- pen tools and geometry mode
-    virtual int brushType() const { return 0; }
-    virtual void setBrushType(int /*brush*/) {}
-    virtual void setEraseMode(bool /*on*/) {}
-    virtual void setKalialpha(float /*radians*/) {}
+    virtual int brushType() const = 0;
+    virtual void setBrushType(int brush) = 0;
+    virtual void setEraseMode(bool on) = 0;
+    virtual void setKalialpha(float radians) = 0;
     // Paint layer 0, 1 or 2 (setLayer0 ...).
-    virtual void setLayer(int /*layer*/) {}
-    virtual void redrawGeoMode() {}
-    virtual void setGeometryMode(bool /*on*/) {}
-    virtual void modalGeoMode() {}
+    virtual void setLayer(int layer) = 0;
+    virtual void redrawGeoMode() = 0;
+    virtual void setGeometryMode(bool on) = 0;
+    virtual void modalGeoMode() = 0;
 };
 
 } // namespace rodozidi

@@ -116,6 +116,24 @@ void PaintViewModeEngine::stopAnimation() { m_view.stopAnimation(); }
 void PaintViewModeEngine::startRendering() { m_view.relayout(); }
 int PaintViewModeEngine::numbStrokes() const { return m_store ? m_store->strokeCount() : 0; }
 
+// The store's values are the group file's and the ones a loaded drawing set.
+int PaintViewModeEngine::eggRodureN() const { return m_store ? m_store->eggRodureN : m_eggRodureN; }
+bool PaintViewModeEngine::eggDoubleDense() const { return m_store ? m_store->eggDoubleDense : m_eggDoubleDense; }
+
+void PaintViewModeEngine::setEggRodureN(int n)
+{
+    m_eggRodureN = n;
+    if (m_store)
+        m_store->eggRodureN = n;
+}
+
+void PaintViewModeEngine::setEggDoubleDense(bool dense)
+{
+    m_eggDoubleDense = dense;
+    if (m_store)
+        m_store->eggDoubleDense = dense;
+}
+
 // ---------------------------------------------------------------- local symmetry
 
 LocalSymmetrySettings PaintViewModeEngine::localSymmetry() const
@@ -171,7 +189,18 @@ void PaintViewModeEngine::redrawGeoMode()
         m_geometry->redrawGeoMode();
 }
 
-void PaintViewModeEngine::setGeometryMode(bool on) { m_view.properties().geometryMode = on; }
+void PaintViewModeEngine::setGeometryMode(bool on)
+{
+    PaintViewProperties& p = m_view.properties();
+    p.geometryMode = on;
+    // Off also ends the shape being edited: its handles and chooser leave the
+    // screen. geomode is cleared first, as ending a modal edit comes back here.
+    if (!on && p.geomode && m_geometry) {
+        p.geomode = false;
+        m_geometry->exitGeoMode();
+        m_view.relayout();
+    }
+}
 
 void PaintViewModeEngine::modalGeoMode()
 {

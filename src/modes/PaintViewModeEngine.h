@@ -55,6 +55,10 @@ public:
     void stopAnimation() override;
     void startRendering() override;
     int numbStrokes() const override;
+    int eggRodureN() const override;
+    void setEggRodureN(int n) override;
+    bool eggDoubleDense() const override;
+    void setEggDoubleDense(bool dense) override;
 
     LocalSymmetrySettings localSymmetry() const override;
     void setLocalSymmetry(const LocalSymmetrySettings& settings) override;
@@ -75,6 +79,9 @@ private:
     PaintViewEngine& m_view;
     PaintDocumentStore* m_store;
     GeometryMode* m_geometry { nullptr };
+    // Without a store (tests, the launcher's bare view) the density stays here.
+    int m_eggRodureN { 10 };
+    bool m_eggDoubleDense { false };
 };
 
 } // namespace rodozidi

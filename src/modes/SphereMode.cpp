@@ -14,6 +14,8 @@
 #include "platform/UserDefaults.h"
 #include "pen/MyControls.h"
 
+#include <algorithm>
+
 namespace rodozidi {
 
 namespace W = ModeWidgets;
@@ -160,6 +162,47 @@ void SphereMode::buildSphereGroupButtons(View* container)
         m_rows[size_t(row)] = button;
     }
     m_rowContainer = container ? container->weak_from_this() : std::weak_ptr<View> {};
+}
+
+void SphereMode::buildEggChoiceButtons(View* container)
+{
+    static constexpr std::array<const char*, 9> kImages { "EggM222.png", "Egg332.png", "EggM332.png",
+                                                          "Egg3M2.png",  "Egg432.png", "EggM432.png",
+                                                          "Egg532.png",  "EggM532.png", "EggM532.png" };
+    const bool onPhone = phone();
+    const int count = onPhone ? 8 : 9;
+    for (int i = 0; i < count; ++i) {
+        const int column = i % 4;
+        Rect frame;
+        if (onPhone)
+            frame = { 10.0 + 50 * column, i < 4 ? 5.0 : 55.0, 45, 45 };
+        else if (i < 5)
+            frame = { 10.0 + 65 * column, i < 4 ? 10.0 : 70.0, 55, 55 };
+        else
+            frame = { 60.0 + 50 * (i - 5), 70, 55, 55 };
+        auto button = std::make_shared<Button>(frame, ButtonType::Custom);
+        const Image picture = Image::named(kImages[size_t(i)]);
+        for (ControlStates state : { ControlState::Normal, ControlState::Highlighted, ControlState::Selected })
+            button->setBackgroundImage(picture, state);
+        // The ninth is a second eighth (setEgg11 picks the eighth row's solid).
+        const int row = std::min(i, 7);
+        button->addAction([this, row](Control&) { eggTwin(row); }, ControlEvent::TouchUpInside);
+        // Made in the container, then taken out: the egg list is never the shown one.
+        W::addTo(button, container);
+        button->removeFromSuperview();
+        m_eggChoices[size_t(i)] = button;
+    }
+    activateEggs();
+}
+
+int SphereMode::eggChoiceCount() const
+{
+    return int(std::count_if(m_eggChoices.begin(), m_eggChoices.end(), [](const auto& b) { return b != nullptr; }));
+}
+
+std::shared_ptr<Button> SphereMode::eggChoiceButton(int index) const
+{
+    return index >= 0 && index < 9 ? m_eggChoices[size_t(index)] : nullptr;
 }
 
 // ---------------------------------------------------------------- availability
@@ -333,7 +376,7 @@ void SphereMode::activateSpheres()
         for (const auto& row : m_rows)
             if (row)
                 container->addSubview(row);
-    m_reallyEgg = false;
+    setReallyEgg(false);
 }
 
 void SphereMode::sphere()

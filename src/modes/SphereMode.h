@@ -57,6 +57,12 @@ public:
     std::shared_ptr<Button> makeEggGridButton(View* parent, const Rect& frame);
     // SphereGroupButtons, invisible, in sphereButtons (tablet) or switchBox (phone).
     void buildSphereGroupButtons(View* container);
+    // EggChoiceButtons: the egg twins of the row (nine on tablets, the ninth
+    // a second eighth; eight on phones), made beside the row and kept out of
+    // the view, as no command makes the egg list the shown one.
+    void buildEggChoiceButtons(View* container);
+    int eggChoiceCount() const;
+    std::shared_ptr<Button> eggChoiceButton(int index) const;
     // Buttons the tool column made itself, whose actions reach sphere, egg
     // and eggGrid through the column's host (null: not made on this device).
     void adoptColumnButtons(std::shared_ptr<Button> sphere, std::shared_ptr<Button> egg,
@@ -68,12 +74,14 @@ public:
     bool sphereActive() const { return m_sphereActive; }
     bool reallyEgg() const { return m_reallyEgg; }
     bool eggActive() const { return m_eggActive; }
-    int eggRodureN() const { return m_eggRodureN; }
-    bool eggDoubleDense() const { return m_eggDoubleDense; }
+    // The density lives in the engine, which builds the mesh and writes the group file.
+    int eggRodureN() const;
+    bool eggDoubleDense() const;
     // A loaded drawing's values (the group file's "RodureN" and "EggDD").
     void setEggRodureN(int n);
-    void setEggDoubleDense(bool dense) { m_eggDoubleDense = dense; }
-    void setReallyEgg(bool egg) { m_reallyEgg = egg; }
+    void setEggDoubleDense(bool dense);
+    // The main screen keeps its own copy, which the engine reads to draw.
+    void setReallyEgg(bool egg);
     bool sphereSelected() const;
     bool eggSelected() const;
     // The density button's cycle 4, 5, ... 12, 4; another value goes to 9.
@@ -93,11 +101,14 @@ public:
     void setSphere10() { panelCommand(7); }
     // The egg twins highlight no panel button.
     void setEgg2() { eggTwin(0); }
+    void setEgg4() { eggTwin(1); }
+    void setEgg5() { eggTwin(2); }
     void setEgg6() { eggTwin(3); }
     void setEgg7() { eggTwin(4); }
     void setEgg8() { eggTwin(5); }
     void setEgg9() { eggTwin(6); }
     void setEgg10() { eggTwin(7); }
+    void setEgg11() { eggTwin(7); }
     // The panel command of a row (0 to 7).
     void panelCommand(int row);
     void setSphereWithType(int type, int group, Button* button, Button* groupSwitch);
@@ -158,13 +169,12 @@ private:
 
     std::shared_ptr<Button> m_sphereButton, m_eggButton, m_eggGridButton;
     std::array<std::shared_ptr<Button>, 8> m_rows;
+    std::array<std::shared_ptr<Button>, 9> m_eggChoices;
     std::weak_ptr<View> m_rowContainer;
 
     bool m_sphereActive { false };
     bool m_reallyEgg { false };
     bool m_eggActive { false };
-    int m_eggRodureN { 10 };
-    bool m_eggDoubleDense { false };
     // switchBox has given its top to the sphere panel (phone).
     bool m_boxShrunk { false };
     // Animation completions find the controls gone when they outlived them.

@@ -142,9 +142,15 @@ int SphereMode::nextEggDensity(int n)
     return n == 12 ? 4 : n + 1;
 }
 
-void SphereMode::setEggRodureN(int n)
+int SphereMode::eggRodureN() const { return m_engine.eggRodureN(); }
+bool SphereMode::eggDoubleDense() const { return m_engine.eggDoubleDense(); }
+void SphereMode::setEggRodureN(int n) { m_engine.setEggRodureN(std::clamp(n, 4, 14)); }
+void SphereMode::setEggDoubleDense(bool dense) { m_engine.setEggDoubleDense(dense); }
+
+void SphereMode::setReallyEgg(bool egg)
 {
-    m_eggRodureN = std::clamp(n, 4, 14);
+    m_reallyEgg = egg;
+    m_host.setReallyEgg(egg);
 }
 
 void SphereMode::egg()
@@ -165,7 +171,7 @@ void SphereMode::egg()
         else if (!m_sphereActive)
             prepareiPhoneForSphereOff();
     }
-    m_reallyEgg = on;
+    setReallyEgg(on);
     if (!m_sphereActive) {
         if (m_reallyEgg) {
             m_engine.setSphereType(4);
@@ -184,10 +190,10 @@ void SphereMode::egg()
 void SphereMode::eggGrid()
 {
     if (m_sphereActive) {
-        m_eggDoubleDense = !m_eggDoubleDense;
+        m_engine.setEggDoubleDense(!m_engine.eggDoubleDense());
         m_engine.initGeometry();
     } else {
-        m_eggRodureN = nextEggDensity(m_eggRodureN);
+        m_engine.setEggRodureN(nextEggDensity(m_engine.eggRodureN()));
         m_engine.setSphereType(4);
         m_engine.setShowSphere(true);
         m_engine.initGeometry();

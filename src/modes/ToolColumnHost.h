@@ -1,7 +1,7 @@
 // What the tool column and the phone tool panel need of the main screen:
 // the views they place into or move, the flags they read, and the commands
 // of the parts that own the buttons' actions. Every view may be null (not
-// made on this device or not yet); every command has a harmless default.
+// made on this device or not yet); every method is the implementer's to answer.
 #pragma once
 
 #include "modes/NibButton.h"
@@ -53,46 +53,46 @@ public:
     // left while the column shows.
     virtual View* controlsView() = 0;
     // Where the bulb flashes appear.
-    virtual View* rootView() { return nullptr; }
-    virtual View* colorSwitch() { return nullptr; }
-    virtual View* questionmark() { return nullptr; }
+    virtual View* rootView() = 0;
+    virtual View* colorSwitch() = 0;
+    virtual View* questionmark() = 0;
     // The tool menu's brush tab button.
-    virtual View* menuBrushTab() { return nullptr; }
+    virtual View* menuBrushTab() = 0;
     // The dynamic pen's pointer container and hue mark beside the sliders.
-    virtual View* dynArrowContainer() { return nullptr; }
-    virtual View* hueMark() { return nullptr; }
+    virtual View* dynArrowContainer() = 0;
+    virtual View* hueMark() = 0;
     // The tip carousel's arrow holder, once a tip was shown.
-    virtual View* tipArrowHolder() { return nullptr; }
+    virtual View* tipArrowHolder() = 0;
     // The phone's two slide-in boxes and their frames for the current state.
-    virtual View* uiBox() { return nullptr; }
-    virtual View* switchBox() { return nullptr; }
-    virtual Rect uiBoxFrame() { return {}; }
-    virtual Rect switchBoxFrame() { return {}; }
+    virtual View* uiBox() = 0;
+    virtual View* switchBox() = 0;
+    virtual Rect uiBoxFrame() = 0;
+    virtual Rect switchBoxFrame() = 0;
     // The mode controls that make the colour-variant and hyperbolic buttons.
-    virtual ModeControls* modeControls() { return nullptr; }
+    virtual ModeControls* modeControls() = 0;
 
     // --- state
-    virtual bool portrait() const { return false; }
-    virtual bool presetViewShowing() const { return false; }
-    virtual bool inStroke() const { return false; }
+    virtual bool portrait() const = 0;
+    virtual bool presetViewShowing() const = 0;
+    virtual bool inStroke() const = 0;
     // The paint view's brush (a nib above 2) and the current nib.
-    virtual int brushType() const { return 1; }
-    virtual int nibType() const { return 1; }
+    virtual int brushType() const = 0;
+    virtual int nibType() const = 0;
     // The paint view's group, which the variant buttons follow.
-    virtual int paintViewGroup() const { return 11; }
+    virtual int paintViewGroup() const = 0;
 
     // --- commands of other parts
-    virtual void adaptMenuContainer() {}
-    virtual void addGeometryButton() {}
-    virtual void removeGeometryButton() {}
-    virtual void turnOffGeo() {}
-    virtual void setProOri(const AffineTransform& /*transform*/) {}
+    virtual void adaptMenuContainer() = 0;
+    virtual void addGeometryButton() = 0;
+    virtual void removeGeometryButton() = 0;
+    virtual void turnOffGeo() = 0;
+    virtual void setProOri(const AffineTransform& transform) = 0;
     // The tip carousel may move its pages again.
-    virtual void clearBlockTipMove() {}
-    virtual void enableSphere() {}
-    virtual void toolAction(ToolAction /*action*/) {}
+    virtual void clearBlockTipMove() = 0;
+    virtual void enableSphere() = 0;
+    virtual void toolAction(ToolAction action) = 0;
     // A phase of the nib button's drag; the touch is in rootView()'s points.
-    virtual void nibDrag(NibDrag /*phase*/, NibButton& /*nib*/, Point /*location*/) {}
+    virtual void nibDrag(NibDrag phase, NibButton& nib, Point location) = 0;
 };
 
 } // namespace rodozidi

@@ -8,10 +8,13 @@
 #include "app/MainToolColumn.h"
 #include "menus/MyMenuContainer.h"
 #include "modes/GeometryButtons.h"
+#include "modes/LocalSymmetryPanel.h"
 #include "modes/ModeControls.h"
 #include "modes/PenToolCommands.h"
 #include "modes/SphereMode.h"
 #include "symmetry/SymmetryEngine.h"
+#include "paint/geometry/GeoStrokeView.h"
+#include "paint/input/PaintTouchView.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "pen/MyControls.h"
@@ -21,6 +24,7 @@
 #include "platform/Label.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/PresentationOverlay.h"
+#include "platform/Slider.h"
 #include "platform/Window.h"
 
 #include <QImage>
@@ -438,6 +442,219 @@ TEST_F(MainModeHostTest, ThePhonesLayerButtonCyclesAndStaysChosen)
     a.store().waitUntilIdle();
     EXPECT_EQ(a.store().strokeCount(), 1);
     EXPECT_EQ(a.paintView().layerNumber(), 0);
+}
+
+// --- local symmetry: the panel over the canvas takes its taps
+
+struct LocalCase {
+    const char* name;
+    Size window;
+    AppLauncher::Layout layout;
+};
+
+// The shape chooser, wherever geometry mode put it.
+const View* findChooser(const View& view)
+{
+    if (dynamic_cast<const GeoStrokeView*>(&view))
+        return &view;
+    for (const auto& sub : view.subviews())
+        if (const View* found = findChooser(*sub))
+            return found;
+    return nullptr;
+}
+
+class LocalSymmetryOnScreen : public MainModeHostTest, public ::testing::WithParamInterface<LocalCase> {};
+
+TEST_P(LocalSymmetryOnScreen, ThePanelsControlsAnswerTapsAndEditOffLetsOneDraw)
+{
+    {
+        const LocalCase& t = GetParam();
+        const bool phone = t.layout == AppLauncher::Layout::Phone;
+        AppLauncher& a = launchAndSettle(t.window, t.layout);
+        TouchScript script(a.window());
+        LocalSymmetryPanel& local = c().modeControls->localSymmetry();
+        if (phone) {
+            script.tap(centreOnScreen(*c().bulbBut.lock()));
+            advance(1.5);
+            script.tap(centreOnScreen(*c().symBut.lock()));
+            advance(1.5);
+        } else {
+            pressTools();
+        }
+        ASSERT_TRUE(local.localSymmetryButton());
+        if (phone)
+            // The phone's button sits below the group box's lower edge, where
+            // no finger reaches it (the box's height is the layout's): its action.
+            local.localSymmetryButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        else
+            script.tap(centreOnScreen(*local.localSymmetryButton()));
+        advance(0.3);
+        ASSERT_TRUE(local.isOn());
+        const PaintViewProperties& p = a.paintView().properties();
+        ASSERT_TRUE(p.localSymMode);
+        if (phone) {
+            // The group box covers the panel's place: it closes as a person would close it.
+            script.tap(centreOnScreen(*c().symBut.lock()));
+            advance(1.5);
+        }
+        EXPECT_TRUE(p.localSymEdit);
+        const QImage shot = frameOf(a);
+        EXPECT_TRUE(shot.save(QString::fromStdString(mainScreenshot(std::string("local-symmetry-") + t.name + ".png"))));
+
+        script.tap(centreOnScreen(*local.localSymMir()));
+        EXPECT_TRUE(p.localSymMir) << "the mirror button";
+        script.tap(centreOnScreen(*local.localSymRot()));
+        EXPECT_FALSE(p.localSymMir) << "the rotation button";
+        // The order slider's thumb, dragged to the right end.
+        Slider& order = *local.localSymSlider();
+        const Rect track = order.convertRect(order.bounds(), nullptr);
+        const double at = (order.value() - order.minimumValue()) / (order.maximumValue() - order.minimumValue());
+        script.drag({ track.origin.x + track.size.width * at, track.center().y },
+                    { track.origin.x + track.size.width + 40, track.center().y }, 6);
+        EXPECT_EQ(p.localSymN, 32) << "the order slider";
+        if (!phone) {
+            script.tap(centreOnScreen(*local.localMagnetBut()));
+            EXPECT_FALSE(p.localSymSnap) << "the magnet button";
+        }
+        script.tap(centreOnScreen(*local.localEditBut()));
+        EXPECT_FALSE(p.localSymEdit) << "the edit button";
+
+        // With Edit off a stroke draws, its copies around the centre.
+        const QImage before = frameOf(a);
+        const Point from = phone ? Point { 100, 300 } : Point { 300, 300 };
+        fingerStroke(script, from, from + Point { 60, 40 });
+        a.store().waitUntilIdle();
+        advance(0.2);
+        EXPECT_EQ(a.store().strokeCount(), 1);
+        EXPECT_GT(changedPixels(before, frameOf(a), { 0, 0, double(before.width()), double(before.height()) }), 200);
+
+        if (!phone) {
+            // The close button: the panel leaves and the mode ends.
+            View* panel = local.localSymView().get();
+            ASSERT_TRUE(panel);
+            Point close {};
+            for (const auto& sub : panel->subviews())
+                if (auto* b = dynamic_cast<Button*>(sub.get()); b && sub->frame() == Rect { 490, -5, 40, 40 })
+                    close = centreOnScreen(*b);
+            script.tap(close);
+            EXPECT_FALSE(local.isOn());
+            EXPECT_FALSE(p.localSymMode);
+        } else {
+            local.localSymmetryButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+            EXPECT_FALSE(p.localSymMode) << "the phone's button closes the panel";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LocalSymmetryOnScreen,
+                         ::testing::Values(LocalCase { "tablet", { 1024, 768 }, AppLauncher::Layout::Tablet },
+                                           LocalCase { "portrait", { 768, 1024 }, AppLauncher::Layout::Tablet },
+                                           LocalCase { "phone", { 320, 667 }, AppLauncher::Layout::Phone }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- explanations and Home: pages not built yet show dimmed
+
+TEST_F(MainModeHostTest, ButtonsOfPagesNotBuiltYetShowDimmedAndTakeNoTaps)
+{
+    AppLauncher& a = launchAndSettle();
+    TouchScript script(a.window());
+    pressTools();
+    auto home = c().HomeButton.lock();
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->superview(), c().toolColumn->columnView());
+    EXPECT_FALSE(home->isEnabled());
+    EXPECT_LT(home->alpha(), 0.5);
+    // Dimmed, it still shows: the column's pixels at its place are not the background's.
+    const QImage shown = frameOf(a);
+    const Rect place = home->convertRect(home->bounds(), nullptr);
+    home->setHidden(true);
+    EXPECT_GT(changedPixels(shown, frameOf(a), place), 20) << "the dimmed button is visible";
+    home->setHidden(false);
+
+    LocalSymmetryPanel& local = c().modeControls->localSymmetry();
+    script.tap(centreOnScreen(*local.localSymmetryButton()));
+    ASSERT_TRUE(local.isOn());
+    for (const auto& sub : local.localSymView()->subviews())
+        if (auto* b = dynamic_cast<Button*>(sub.get()); b && sub->frame() == Rect { 10, 10, 40, 40 }) {
+            EXPECT_FALSE(b->isEnabled()) << "the local symmetry's explanation";
+            EXPECT_LT(b->alpha(), 0.5);
+        }
+}
+
+// --- geometry mode: switching it off ends the shape's editing
+
+TEST_F(MainModeHostTest, SwitchingGeometryModeOffTakesTheShapesHandlesAndChooserAway)
+{
+    AppLauncher& a = launchAndSettle();
+    TouchScript script(a.window());
+    pressTools();
+    const std::shared_ptr<Button> geo = c().geo;
+    ASSERT_TRUE(geo);
+    const QImage empty = frameOf(a);
+    script.tap(centreOnScreen(*geo));
+    advance(0.3);
+    ASSERT_TRUE(a.paintView().properties().geometryMode);
+    // Close the column so that the stroke lies on open canvas.
+    fingerStroke(script, { 200, 200 }, { 500, 420 }, 12);
+    a.store().waitUntilIdle();
+    advance(0.5);
+    ASSERT_TRUE(a.paintView().properties().geomode) << "the line is edited";
+    ASSERT_TRUE(findChooser(*a.window().rootView()));
+    const QImage editing = frameOf(a);
+
+    script.tap(centreOnScreen(*geo));
+    a.store().waitUntilIdle();
+    advance(0.5);
+    EXPECT_FALSE(a.paintView().properties().geometryMode);
+    EXPECT_FALSE(a.paintView().properties().geomode);
+    EXPECT_FALSE(findChooser(*a.window().rootView())) << "the chooser leaves the screen";
+    const QImage after = frameOf(a);
+    EXPECT_TRUE(after.save(QString::fromStdString(mainScreenshot("geometry-mode-off.png"))));
+    EXPECT_GT(changedPixels(editing, after, { 0, 0, 700, 768 }), 50) << "the handles are gone";
+    EXPECT_GT(changedPixels(empty, after, { 0, 0, 700, 768 }), 50) << "the line stays";
+    EXPECT_EQ(a.store().strokeCount(), 1);
+}
+
+// --- the egg: outside its dated window the column has no egg button, so the
+// test sends what the button sends, through the column's host
+
+TEST_F(MainModeHostTest, TheEggReachesTheRendererOnASolidAndItsDensityTheGroupFile)
+{
+    AppLauncher& a = launchAndSettle();
+    TouchScript script(a.window());
+    fingerStroke(script, { 150, 200 }, { 450, 500 });
+    a.store().waitUntilIdle();
+    pressTools();
+    script.tap(centreOnScreen(*column().sphere));
+    a.store().waitUntilIdle();
+    advance(1);
+    ASSERT_TRUE(c().sphereActive);
+    const QImage solid = frameOf(a);
+
+    c().toolColumn->toolAction(ToolAction::Egg);
+    a.store().waitUntilIdle();
+    advance(1);
+    EXPECT_TRUE(c().reallyEgg) << "the renderer reads the screen's flag";
+    EXPECT_TRUE(c().sphereActive) << "the solid stays";
+    const QImage egg = frameOf(a);
+    EXPECT_TRUE(egg.save(QString::fromStdString(mainScreenshot("egg-on-a-solid.png"))));
+    EXPECT_GT(changedPixels(solid, egg, { 0, 0, 680, 768 }), 500) << "the solid's pattern lies on the egg";
+
+    c().toolColumn->toolAction(ToolAction::EggGrid);
+    EXPECT_TRUE(c().modeControls->sphereMode().eggDoubleDense());
+    EXPECT_TRUE(a.store().eggDoubleDense) << "the group file's writer holds the doubling";
+
+    // Without the solid the plane pattern goes on the egg, its density in steps.
+    c().toolColumn->toolAction(ToolAction::Egg);
+    script.tap(centreOnScreen(*column().sphere));
+    a.store().waitUntilIdle();
+    advance(1);
+    ASSERT_FALSE(c().sphereActive);
+    c().toolColumn->toolAction(ToolAction::Egg);
+    EXPECT_EQ(a.paintView().properties().sphereType, 4);
+    EXPECT_TRUE(c().reallyEgg);
+    c().toolColumn->toolAction(ToolAction::EggGrid);
+    EXPECT_EQ(a.store().eggRodureN, 11) << "the group file's writer holds the density";
 }
 
 } // namespace

@@ -153,6 +153,12 @@ public:
     void stopAnimation() override { say("stopAnimation"); }
     void startRendering() override { say("startRendering"); }
     int numbStrokes() const override { return strokes; }
+    int rodureN { 10 };
+    bool doubleDense { false };
+    int eggRodureN() const override { return rodureN; }
+    void setEggRodureN(int n) override { rodureN = n; }
+    bool eggDoubleDense() const override { return doubleDense; }
+    void setEggDoubleDense(bool dense) override { doubleDense = dense; }
 
     // --- local symmetry
     LocalSymmetrySettings local;
@@ -273,6 +279,8 @@ public:
     void toolEnableDesignMode() override { say("tools.enableDesignMode"); }
     void toolDisableDesignMode() override { say("tools.disableDesignMode"); }
     void removeLocalSymmetryPanel() override { say("removeLocalSymmetryPanel"); }
+    bool explanations { true };
+    bool explanationsBuilt() const override { return explanations; }
     void triggerHypExplanation() override { say("triggerHypExplanation"); }
     bool proActive() const override { return pro; }
     void showToolColumnForDocument() override
@@ -282,6 +290,9 @@ public:
     }
     void clearViewModes() override { say("clearViewModes"); }
     void setReallyEgg(bool egg) override { say(std::string("reallyEgg ") + (egg ? "YES" : "NO")); }
+    bool eggView { true };
+    bool eggViewAvailable() const override { return eggView; }
+    void viewModesChanged() override {}
     void showDocumentSphere(bool on, int type, int group) override
     {
         say("showDocumentSphere " + std::string(on ? "YES " : "NO ") + std::to_string(type) + " " + std::to_string(group));
@@ -298,12 +309,18 @@ public:
     std::vector<std::string> alerts;
     bool noHomeButton() const override { return noHome; }
     bool iPhoneX() const override { return tallPhone; }
+    bool iPhone5() const override { return true; }
     bool specialAccess() const override { return special; }
     bool isPortrait() const override { return portrait; }
     View* rootView() override { return root.get(); }
+    View* mainView() override { return root.get(); }
     View* paintView() override { return paint.get(); }
     void sendPaintViewToBack() override { say("sendPaintViewToBack"); }
     void setPenPanelTransform(const AffineTransform& t) override { penPanelTransform = t; }
+    AffineTransform phoneSphereTransform(bool lower) const override
+    {
+        return AffineTransform::makeTranslation(-275, lower ? 400 : 290);
+    }
     void registerPLView(const std::shared_ptr<View>&, Point, Point portraitShift) override
     {
         say("registerPLView " + std::to_string(int(portraitShift.x)) + " " + std::to_string(int(portraitShift.y)));
@@ -317,6 +334,8 @@ public:
     void gridOn() override { say("gridOn"); }
     void gridOff() override { say("gridOff"); }
     void brushMenuUpdate() override { say("brushMenu.update"); }
+    int brushMenuRedisplays { 0 };
+    void brushMenuNeedsDisplay() override { ++brushMenuRedisplays; }
     void presetsBrush(int slot) override { say("presets.brush " + std::to_string(slot)); }
     void presetsLayer(int layer) override { say("presets.layer " + std::to_string(layer)); }
     void presetsEraser(bool on) override { say(std::string("presets.eraser ") + (on ? "YES" : "NO")); }

@@ -278,6 +278,58 @@ TEST_F(SphereModeTest, TheEggDensityCyclesAndTheSolidsPatternDoubles)
     EXPECT_EQ(sphere().eggRodureN(), 14);
 }
 
+TEST_F(SphereModeTest, TheEggsDensityAndFlagAreTheEnginesAndTheScreensToRead)
+{
+    buildSphere();
+    sphere().egg();
+    EXPECT_EQ(countOf(log, "reallyEgg YES"), 1) << "the screen, which the renderer asks, follows the egg";
+    sphere().eggGrid();
+    EXPECT_EQ(engine.rodureN, 11) << "the engine builds the mesh and writes the group file with it";
+    // A loaded drawing's density, set in the engine, is where the cycle goes on from.
+    engine.rodureN = 6;
+    sphere().eggGrid();
+    EXPECT_EQ(engine.rodureN, 7);
+    sphere().egg();
+    EXPECT_EQ(countOf(log, "reallyEgg NO"), 1);
+    engine.currentGroup = 16;
+    sphere().sphere();
+    sphere().egg();
+    EXPECT_EQ(countOf(log, "reallyEgg YES"), 2) << "the egg on a solid";
+    sphere().eggGrid();
+    EXPECT_TRUE(engine.doubleDense);
+    EXPECT_EQ(engine.rodureN, 7);
+}
+
+struct EggChoiceCase {
+    const char* name;
+    bool phone;
+    int count;
+};
+
+TEST_F(SphereModeTest, TheEggChoiceButtonsAreMadeAndKeptOutOfTheView)
+{
+    for (const EggChoiceCase& t : { EggChoiceCase { "tablet", false, 9 }, EggChoiceCase { "phone", true, 8 } }) {
+        SCOPED_TRACE(t.name);
+        log.clear();
+        buildSphere(t.phone);
+        sphere().buildEggChoiceButtons(t.phone ? host->groupView.get() : panel.get());
+        ASSERT_EQ(sphere().eggChoiceCount(), t.count);
+        EXPECT_FALSE(sphere().eggChoiceButton(t.count));
+        for (int i = 0; i < t.count; ++i)
+            EXPECT_EQ(sphere().eggChoiceButton(i)->superview(), nullptr) << i << ": the egg list is never the shown one";
+        const Rect sixth = sphere().eggChoiceButton(5)->frame();
+        EXPECT_EQ(sixth, t.phone ? Rect(60, 55, 45, 45) : Rect(60, 70, 55, 55));
+        // Each is the egg twin of its row: the row's solid and group, no row highlighted.
+        for (int i = 0; i < t.count; ++i) {
+            const SphereMode::SolidRow& r = SphereMode::kRows[size_t(std::min(i, 7))];
+            sphere().eggChoiceButton(i)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+            EXPECT_EQ(engine.solid, r.sphereType) << i;
+            EXPECT_EQ(engine.currentGroup, r.group) << i;
+            EXPECT_EQ(highlightedRow(), -1) << i;
+        }
+    }
+}
+
 TEST_F(SphereModeTest, TheDiscAndTheRosetteReachTheSpherePart)
 {
     buildSphere();

@@ -69,6 +69,8 @@ public:
     bool inStroke() const override { return stroke; }
     int brushType() const override { return brush; }
     int nibType() const override { return nib; }
+    int group { 11 };
+    int paintViewGroup() const override { return group; }
     void adaptMenuContainer() override { say("adaptMenuContainer"); }
     void addGeometryButton() override { say("addGeometryButton"); }
     void removeGeometryButton() override { say("removeGeometryButton"); }
