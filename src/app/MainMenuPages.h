@@ -49,6 +49,7 @@ public:
     void setShear(double shear) override;
     void setSqueeze(double squeeze) override;
     MyControls* myControls() override;
+    void replay() override;
     void switchToDesignMode() override;
     void switchFromDesignMode() override;
 

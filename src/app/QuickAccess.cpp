@@ -4,6 +4,7 @@
 #include "app/OrientationLayout.h"
 #include "app/RodozidiViewController.h"
 #include "menus/PresetView.h"
+#include "pen/pages/DynamicPenControl.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -91,6 +92,11 @@ void QuickAccess::togglePresetView(Button* sender)
         if (panel && !m_c.presetViewShowing)
             panel->setHidden(true);
     });
+    // The gradient samples take the pen's current colour.
+    if (m_c.presetView)
+        m_c.presetView->performUpdate();
+    if (m_c.dynamicPenControl)
+        m_c.dynamicPenControl->refreshArrow();
 }
 
 void QuickAccess::startAnimation2()

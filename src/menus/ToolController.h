@@ -20,20 +20,20 @@ class Switch;
 class PreviewFundamental;
 class UserDefaults;
 
-// What the tools page asks of the main view controller. Harmless defaults.
+// What the tools page asks of the main view controller.
 class ToolControllerMaster : public LatticePreviewSource {
 public:
     virtual ~ToolControllerMaster() = default;
-    virtual bool iPhone() const { return false; }
-    // The pending lattice values the sliders and the preview show.
-    double shear() const override { return 0; }
-    double squeeze() const override { return 0; }
-    virtual void setShear(double) {}
-    virtual void setSqueeze(double) {}
-    virtual MyControls* myControls() { return nullptr; }
-    virtual void replay() {}
-    virtual void switchToDesignMode() {}
-    virtual void switchFromDesignMode() {}
+    virtual bool iPhone() const = 0;
+    // The pending lattice values the sliders and the preview show (shear()
+    // and squeeze() come from LatticePreviewSource).
+    virtual void setShear(double shear) = 0;
+    virtual void setSqueeze(double squeeze) = 0;
+    virtual MyControls* myControls() = 0;
+    // The film of the drawing is played again.
+    virtual void replay() = 0;
+    virtual void switchToDesignMode() = 0;
+    virtual void switchFromDesignMode() = 0;
 };
 
 // An overlay's two flags give three displays; (show NO, dim YES) is left alone.

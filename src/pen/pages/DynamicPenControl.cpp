@@ -272,6 +272,18 @@ void DynamicPenControl::buildManualSlider(bool phone)
         holder->addSubview(m_manualContainer);
 }
 
+void DynamicPenControl::placeIndicators()
+{
+    if (!m_master)
+        return;
+    if (auto group = m_master->sliderGroup())
+        for (std::size_t i = 0; i + 1 < m_dots.size(); ++i)
+            if (m_dots[i] && m_dots[i]->superview() != group.get())
+                group->addSubview(m_dots[i]);
+    if (auto wrapper = m_master->noRotateWrapper(); wrapper && m_manualContainer)
+        wrapper->addSubview(m_manualContainer);
+}
+
 void DynamicPenControl::becameActive()
 {
     if (m_master)
