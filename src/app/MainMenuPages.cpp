@@ -1,6 +1,7 @@
 #include "app/MainMenuPages.h"
 
 #include "app/MainCommands.h"
+#include "paint/replay/PaintDocumentStore.h"
 #include "app/MainViewMasters.h"
 #include "app/OrientationLayout.h"
 #include "app/PenSliders.h"
@@ -91,8 +92,10 @@ MyControls* MainMenuPages::myControls() { return m_c.myControls; }
 
 void MainMenuPages::replay()
 {
-    if (m_c.commands)
-        m_c.commands->replay();
+    // The store's replay closes the tools page itself (through configure);
+    // going through the main commands would close and reopen it.
+    if (m_c.store && !(m_c.commands && m_c.commands->inStroke()))
+        m_c.store->replay();
 }
 void MainMenuPages::switchToDesignMode() { m_masters.switchToDesignMode(); }
 void MainMenuPages::switchFromDesignMode() { m_masters.switchFromDesignMode(); }

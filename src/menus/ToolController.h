@@ -7,6 +7,7 @@
 
 #include "menus/PreviewFundamental.h"
 #include "platform/View.h"
+#include "platform/WebView.h"
 
 #include <memory>
 
@@ -54,7 +55,7 @@ OverlayStep overlayStep(OverlayState read, OverlayPress press);
 // Lattice slider values closer than 0.1 to the middle snap to it.
 float snapLatticeValue(float value);
 
-class ToolController : public View {
+class ToolController : public View, public WebViewNavigationDelegate {
 public:
     // The paint view port may be null (nothing reaches an engine then).
     ToolController(const Rect& frame, MenuPagesPaintPort* paintView, UserDefaults& defaults);
@@ -83,6 +84,7 @@ public:
     void disableDesignMode();
     void enableDesignMode();
     void replay();
+    void webViewDidFinishNavigation(WebView& web) override;
 
     ToolControllerMaster* master() const { return m_master; }
     std::shared_ptr<Switch> designswitch() const { return m_designswitch.lock(); }
