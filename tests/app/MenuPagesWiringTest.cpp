@@ -197,25 +197,43 @@ protected:
     void SetUp() override
     {
         MainScreenTest::SetUp();
-        AppLauncher& a = launchAndSettle();
+        AppLauncher& a = phone() ? launchAndSettle({ 320, 667 }, AppLauncher::Layout::Phone) : launchAndSettle();
         script = std::make_unique<TouchScript>(a.window());
     }
+    virtual bool phone() const { return false; }
     void tap(const View& view, double settle = 0.8)
     {
         script->tap(centreOnScreen(view));
         advance(settle);
     }
-    // The gear opens the tool menu on its tools page; a tab button shows another.
+    // The gear (the colours button on the phone) opens the tool menu; a tab
+    // button shows another page.
     void openMenu(int tab)
     {
         MyMenuContainer& menu = *c().menuContainer;
         if (menu.alpha() < 1 || menu.currentActive == 0)
-            tap(*c().GearButton.lock());
+            tap(*(phone() ? c().colorBut : c().GearButton).lock());
         if (menu.currentActive != tab)
             tap(*menu.tabButton(tab));
         ASSERT_EQ(menu.currentActive, tab);
     }
     DynamicPenControl& penPage() { return *c().dynamicPenControl; }
+
+    // Manual input chosen: the vertical slider shows in front of the canvas and takes a drag.
+    void expectManualSliderTakesDrags(const std::string& shot)
+    {
+        DynamicPenControl& page = penPage();
+        ASSERT_EQ(page.settings().sizetype, DynamicInputManual);
+        const std::shared_ptr<View> container = page.manualSliderContainer();
+        EXPECT_EQ(container->superview(), c().noRotateWrapper.lock().get());
+        EXPECT_DOUBLE_EQ(container->alpha(), 1);
+        const std::shared_ptr<Slider> manual = page.manualSlider();
+        const float before = manual->value();
+        dragThumb(*script, *manual, 0.3);
+        EXPECT_GT(manual->value(), before + 0.1f) << "the canvas does not take the drag";
+        EXPECT_NEAR(page.manualSliderValue(), manual->value(), 1e-6);
+        EXPECT_TRUE(app->window().renderFrame().save(QString::fromStdString(mainScreenshot(shot))));
+    }
 
     std::unique_ptr<TouchScript> script;
 };
@@ -309,19 +327,9 @@ TEST_F(MenuLinksTest, PenPageInputsReachThePresetsSizeButtonsAndTheManualSlider)
     EXPECT_FALSE(presets->control1->isSelected());
     EXPECT_FALSE(presets->control3->isSelected());
 
-    // Manual: the vertical slider shows in front of the canvas and takes a drag.
     tap(*page.row().inputButton(DynamicInputManual), 0.5);
-    ASSERT_EQ(page.settings().sizetype, DynamicInputManual);
     EXPECT_FALSE(presets->control2->isSelected()) << "no preset button stands for manual";
-    const std::shared_ptr<View> container = page.manualSliderContainer();
-    EXPECT_EQ(container->superview(), c().noRotateWrapper.lock().get());
-    EXPECT_DOUBLE_EQ(container->alpha(), 1);
-    const std::shared_ptr<Slider> manual = page.manualSlider();
-    const float before = manual->value();
-    dragThumb(*script, *manual, 0.3);
-    EXPECT_GT(manual->value(), before + 0.1f) << "the canvas does not take the drag";
-    EXPECT_NEAR(c().dynamicPenControl->manualSliderValue(), manual->value(), 1e-6);
-    EXPECT_TRUE(app->window().renderFrame().save(QString::fromStdString(mainScreenshot("manual-input-slider.png"))));
+    expectManualSliderTakesDrags("manual-input-slider.png");
 
     // The dots beside the pen sliders live in the slider group.
     EXPECT_EQ(page.dot(DynamicPropertySize)->superview(), c().SliderGroup.lock().get());
@@ -358,6 +366,52 @@ TEST_F(MenuLinksTest, InGeometryModeThePanelShowsTheSliderNumbers)
         for (int x = area.left(); x <= area.right(); ++x)
             changed += std::abs(qGray(after.pixel(x, y)) - qGray(before.pixel(x, y))) > 30;
     EXPECT_GT(changed, 20) << "the numbers are drawn";
+}
+
+TEST_F(MenuLinksTest, AColourPickedWhileAShapeIsEditedRecoloursTheShapeAtOnce)
+{
+    auto* panel = dynamic_cast<PenColourPanel*>(c().controlsPanel.lock().get());
+    ASSERT_TRUE(panel);
+    tap(*c().proButton.lock(), ToolColumn::kSlideDuration + ToolColumn::kSlideDelay + 0.3);
+    tap(*c().geo, 0.3);
+    fingerStroke(*script, { 150, 300 }, { 450, 300 }, 12);
+    app->store().waitUntilIdle();
+    advance(0.3);
+    ASSERT_TRUE(app->paintView().properties().geomode) << "the line is a shape being edited";
+    const auto redness = [this] {
+        const QImage frame = app->window().renderFrame();
+        int red = 0;
+        for (int x = 200; x <= 400; x += 10)
+            for (int y = 290; y <= 310; ++y) {
+                const QColor p = frame.pixelColor(x, y);
+                red += p.red() > 150 && p.green() < 90 && p.blue() < 90;
+            }
+        return red;
+    };
+    ASSERT_EQ(redness(), 0) << "drawn in the start colour";
+    script->tap(panel->convertPoint(panel->colsPos()[0], nullptr));
+    advance(0.3);
+    ASSERT_EQ(c().myControls->selectedCol(), 0);
+    app->store().waitUntilIdle();
+    advance(0.3);
+    EXPECT_GT(redness(), 15) << "the shape takes the red at once";
+    EXPECT_TRUE(app->window().renderFrame().save(QString::fromStdString(mainScreenshot("geometry-recoloured.png"))));
+}
+
+class MenuLinksPhoneTest : public MenuLinksTest {
+protected:
+    bool phone() const override { return true; }
+};
+
+TEST_F(MenuLinksPhoneTest, ThePenPagesManualInputSliderTakesDragsOnThePhone)
+{
+    openMenu(MenuTabPen);
+    DynamicPenControl& page = penPage();
+    tap(*page.propertyButton(DynamicPropertySize), 0.5);
+    tap(*page.row().inputButton(DynamicInputManual), 0.5);
+    // The tool menu covers the slider's place on the phone; closed, the slider is free.
+    tap(*c().menuContainer->closeButton());
+    expectManualSliderTakesDrags("manual-input-slider-phone.png");
 }
 
 } // namespace

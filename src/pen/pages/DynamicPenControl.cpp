@@ -257,7 +257,9 @@ void DynamicPenControl::buildManualSlider(bool phone)
     std::shared_ptr<View> holder = m_master ? m_master->noRotateWrapper() : nullptr;
     if (!holder)
         holder = m_mainView.lock();
-    m_manualContainer = View::make(phone ? Rect { -100, 370, 230, 30 } : Rect { -180, 500, 420, 40 });
+    // On the phone the left edge belongs to the colour bar, which would cover
+    // the slider: it stands at the right edge there.
+    m_manualContainer = View::make(phone ? Rect { 190, 370, 230, 30 } : Rect { -180, 500, 420, 40 });
     m_manualContainer->setTransform(AffineTransform::makeRotation(-std::numbers::pi / 2));
     // The platform has no blur here: a dark glass, or black when asked for
     // less transparency.
@@ -510,6 +512,8 @@ void DynamicPenControl::checkSliderVisibility()
 
 void DynamicPenControl::showManual()
 {
+    if (m_manualContainer && m_manualContainer->superview())
+        m_manualContainer->superview()->bringSubviewToFront(m_manualContainer);
     if (m_manualContainer)
         animate(DynamicInputRow::kAnimation, [this] { m_manualContainer->setAlpha(1); });
 }
