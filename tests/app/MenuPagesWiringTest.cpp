@@ -398,6 +398,44 @@ TEST_F(MenuLinksTest, AColourPickedWhileAShapeIsEditedRecoloursTheShapeAtOnce)
     EXPECT_TRUE(app->window().renderFrame().save(QString::fromStdString(mainScreenshot("geometry-recoloured.png"))));
 }
 
+// The names switch of the tools page writes the group's name and orbifold
+// symbol on the pen panel, clear of the buttons around them.
+TEST_F(MenuLinksTest, TheNamesSwitchShowsTheGroupOnThePenPanel)
+{
+    auto* panel = dynamic_cast<PenColourPanel*>(c().controlsPanel.lock().get());
+    ASSERT_TRUE(panel);
+    openMenu(MenuTabTools);
+    tap(*c().menuPages->tools()->namesSwitch());
+    ASSERT_TRUE(c().menuPages->tools()->namesSwitch()->isOn());
+    tap(*c().menuContainer->closeButton());
+    app->window().renderFrame();
+    ASSERT_TRUE(panel->labc() && panel->lab1c());
+    const std::shared_ptr<View> groups = c().SymmetryButtons.lock();
+    ASSERT_TRUE(groups);
+    // The groups with the longest orbifold symbols, and the start group.
+    for (const char* group : { "Pmm", "Cmm", "P2", "P6m", "P4g" }) {
+        SCOPED_TRACE(group);
+        const std::shared_ptr<Button> button = buttonTitled(*groups, group);
+        ASSERT_TRUE(button);
+        tap(*button, 0.5);
+        app->store().waitUntilIdle();
+        advance(0.3);
+        app->window().renderFrame();
+        EXPECT_EQ(panel->labc()->text(), std::string("Name: ") + group);
+        EXPECT_EQ(panel->lab1c()->text(), "Orbifold: " + std::string(c().myControls->orbifoldSymbol()));
+        // Nothing the user taps lies under the labels' text.
+        for (const auto& label : { panel->labc(), panel->lab1c() }) {
+            const Rect text = label->convertRect({ 0, 0, label->sizeThatFits({ 1000, 100 }).width, label->bounds().height() }, nullptr);
+            for (const Point p : { text.center(), Point { text.minX() + 2, text.midY() }, Point { text.maxX() - 2, text.midY() } }) {
+                const auto hit = app->window().rootView()->hitTest(app->window().rootView()->convertPointFrom(p, nullptr));
+                EXPECT_FALSE(hit && dynamic_cast<Control*>(hit.get()))
+                    << label->text() << ": a control under the text at " << p.x << "," << p.y;
+            }
+        }
+    }
+    EXPECT_TRUE(app->window().renderFrame().save(QString::fromStdString(mainScreenshot("group-names-landscape-p6m.png"))));
+}
+
 class MenuLinksPhoneTest : public MenuLinksTest {
 protected:
     bool phone() const override { return true; }
