@@ -87,6 +87,9 @@ void QuickAccess::togglePresetView(Button* sender)
             sender->setTransform(turned);
         if (auto colours = m_c.colorSwitch.lock())
             colours->setAlpha(m_c.presetViewShowing && !m_c.proActive ? 0 : 1);
+        // The open panel covers the pen sliders; their icons would peek past its edge.
+        if (auto sliders = m_c.SliderGroup.lock())
+            sliders->setAlpha(m_c.presetViewShowing ? 0 : 1);
     }, [this](bool) {
         // Reopened meanwhile: stays shown.
         if (panel && !m_c.presetViewShowing)

@@ -7,6 +7,8 @@
 #include "app/MainCommands.h"
 #include "app/MainMenuPages.h"
 #include "app/QuickAccess.h"
+#include "menus/BackgroundController.h"
+#include "menus/EffectsController.h"
 #include "menus/MyMenuContainer.h"
 #include "menus/PresetView.h"
 #include "menus/PresetViewTables.h"
@@ -20,6 +22,8 @@
 #include "pen/pages/DynamicPenControl.h"
 #include "pen/pages/PenColourPanel.h"
 #include "platform/Button.h"
+#include "platform/MotionManager.h"
+#include "platform/MotionSource.h"
 #include "platform/Slider.h"
 #include "platform/Switch.h"
 #include "platform/Window.h"
@@ -279,7 +283,17 @@ TEST_F(MenuLinksTest, OpeningThePresetsShowsTheGradientSamplesInThePenColour)
         EXPECT_NEAR(sample->g, colour.g, 1e-6);
         EXPECT_NEAR(sample->b, colour.b, 1e-6);
     }
-    EXPECT_TRUE(app->window().renderFrame().save(QString::fromStdString(mainScreenshot("presets-red-pen.png"))));
+    const QImage open = app->window().renderFrame();
+    EXPECT_TRUE(open.save(QString::fromStdString(mainScreenshot("presets-red-pen.png"))));
+    // Nothing of the covered pen sliders shows beside the panel's left edge.
+    const Rect edge = presets->convertRect({ -4, 10, 3, presets->bounds().height() - 20 }, nullptr);
+    int bright = 0;
+    for (int y = int(edge.minY()); y < int(edge.maxY()); ++y)
+        for (int x = int(edge.minX()); x < int(edge.maxX()); ++x)
+            bright += qGray(open.pixel(x, y)) > 80;
+    EXPECT_EQ(bright, 0);
+    tap(*c().presetViewButton);
+    EXPECT_DOUBLE_EQ(c().SliderGroup.lock()->alpha(), 1) << "closed, the sliders are back";
 }
 
 TEST_F(MenuLinksTest, MovingTheSizeOrBlurSliderClearsThePenPresetHighlight)
@@ -434,6 +448,36 @@ TEST_F(MenuLinksTest, TheNamesSwitchShowsTheGroupOnThePenPanel)
         }
     }
     EXPECT_TRUE(app->window().renderFrame().save(QString::fromStdString(mainScreenshot("group-names-landscape-p6m.png"))));
+}
+
+// What a person sees on three pages: the film speed's track stands out from
+// the page, the background wheel is found while its slider is at 0, and no
+// orientation switch is offered on a machine without a motion sensor.
+TEST_F(MenuLinksTest, TheToolsBackgroundAndEffectsPagesAreReadable)
+{
+    const auto grey = [](const QImage& frame, Point p) { return qGray(frame.pixel(int(p.x), int(p.y))); };
+
+    openMenu(MenuTabTools);
+    Slider& speed = *c().menuPages->tools()->slider3();
+    QImage frame = app->window().renderFrame();
+    const Point track = speed.convertPoint({ speed.bounds().width() - 8, speed.bounds().height() / 2 }, nullptr);
+    const Point ground = speed.convertPoint({ speed.bounds().width() - 8, -12 }, nullptr);
+    EXPECT_GE(grey(frame, track) - grey(frame, ground), 20) << "the speed track is seen on the page";
+
+    openMenu(MenuTabBack);
+    BackgroundController& back = *c().menuPages->background();
+    ASSERT_EQ(back.darkSli()->value(), 0) << "the wheel starts dark";
+    frame = app->window().renderFrame();
+    EXPECT_TRUE(frame.save(QString::fromStdString(mainScreenshot("background-start.png"))));
+    const Rect wheel = back.wheelImage()->convertRect(back.wheelImage()->bounds(), nullptr);
+    int ring = 0;
+    for (const Point p : { Point { wheel.midX(), wheel.minY() + 0.5 }, Point { wheel.minX() + 0.5, wheel.midY() },
+                           Point { wheel.maxX() - 1, wheel.midY() }, Point { wheel.midX(), wheel.maxY() - 1 } })
+        ring += grey(frame, p) > 60;
+    EXPECT_EQ(ring, 4) << "a ring shows the dark wheel's edge";
+
+    openMenu(MenuTabEffects);
+    EXPECT_EQ(c().menuPages->effects()->gravitySwitch()->isHidden(), !MotionManager::defaultSource()->isAvailable());
 }
 
 class MenuLinksPhoneTest : public MenuLinksTest {
