@@ -61,6 +61,7 @@ public:
     MyControls* penState() override { return myControls(); }
     DynamicPen* dynamicPen() override;
     Slider* penSlider(PenSliderKind kind) override;
+    void movePenSlider(PenSliderKind kind, float value) override { setPenSliderAndPen(*this, kind, value); }
     void penSlidersMoved() override;
     void eraseModeOff() override;
     void colorChanged() override;

@@ -19,8 +19,9 @@ public:
     virtual MyControls* penState() = 0;
     virtual DynamicPen* dynamicPen() = 0;
     virtual Slider* penSlider(PenSliderKind kind) = 0;
-    // Moves the slider (its handler does not run) and gives the value to the pen state.
-    virtual void movePenSlider(PenSliderKind kind, float value);
+    // Moves the slider (its handler does not run) and gives the value to the
+    // pen state; setPenSliderAndPen does both.
+    virtual void movePenSlider(PenSliderKind kind, float value) = 0;
     // After presets moved pen sliders: their captions and the stroke preview
     // show the new values. Must not clear the pen presets' highlight.
     virtual void penSlidersMoved() = 0;
@@ -49,5 +50,8 @@ public:
     // The tool menu's colour page reads the dynamic pen again.
     virtual void refreshColorMenuPenControls() = 0;
 };
+
+// The usual answer to movePenSlider.
+void setPenSliderAndPen(PresetHost& host, PenSliderKind kind, float value);
 
 } // namespace rodozidi

@@ -17,11 +17,11 @@
 
 namespace rodozidi {
 
-void PresetHost::movePenSlider(PenSliderKind kind, float value)
+void setPenSliderAndPen(PresetHost& host, PenSliderKind kind, float value)
 {
-    if (Slider* slider = penSlider(kind))
+    if (Slider* slider = host.penSlider(kind))
         slider->setValue(value);
-    MyControls* pen = penState();
+    MyControls* pen = host.penState();
     if (!pen)
         return;
     switch (kind) {
