@@ -1,5 +1,6 @@
 #include "app/AlternativeInterface.h"
 
+#include "app/RefiningSlider.h"
 #include "menus/MenuSymmetry.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
@@ -27,6 +28,8 @@ constexpr std::array<SideButton, AlternativeInterface::kButtonCount> kSideButton
 
 void AlternativeInterface::build(View& root, ViewController* master)
 {
+    // The boxes' fine-adjustment slider is the shell's.
+    MenuBox::refiningSliderMaker = [](const Rect& frame) { return View::make<RefiningSlider>(frame); };
     m_sideBar = View::make<View>(kSideBarFrame);
     m_sideBar->setBackgroundColor(Color::grey(0.1f));
     m_sideBar->setAlpha(0);

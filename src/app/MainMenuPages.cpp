@@ -1,5 +1,7 @@
 #include "app/MainMenuPages.h"
 
+#include "app/MainCommands.h"
+#include "paint/replay/PaintDocumentStore.h"
 #include "app/MainViewMasters.h"
 #include "app/OrientationLayout.h"
 #include "app/PenSliders.h"
@@ -54,6 +56,10 @@ void MainMenuPages::install(MyMenuContainer& menu)
     m_tools = View::make<ToolController>(frame, m_port.get(), defaults);
     m_tools->setup(this);
 
+    // The layout has made the slider group and the wrapper by now.
+    if (m_c.dynamicPenControl)
+        m_c.dynamicPenControl->placeIndicators();
+
     menu.setBackMenu(m_back);
     menu.setEffectsMenu(m_effects);
     std::weak_ptr<ToolController> tools = m_tools;
@@ -83,6 +89,14 @@ double MainMenuPages::squeeze() const { return m_c.squeeze; }
 void MainMenuPages::setShear(double shear) { m_masters.setShear(shear); }
 void MainMenuPages::setSqueeze(double squeeze) { m_masters.setSqueeze(squeeze); }
 MyControls* MainMenuPages::myControls() { return m_c.myControls; }
+
+void MainMenuPages::replay()
+{
+    // The store's replay closes the tools page itself (through configure);
+    // going through the main commands would close and reopen it.
+    if (m_c.store && !(m_c.commands && m_c.commands->inStroke()))
+        m_c.store->replay();
+}
 void MainMenuPages::switchToDesignMode() { m_masters.switchToDesignMode(); }
 void MainMenuPages::switchFromDesignMode() { m_masters.switchFromDesignMode(); }
 

@@ -49,6 +49,7 @@ public:
     void setShear(double shear) override;
     void setSqueeze(double squeeze) override;
     MyControls* myControls() override;
+    void replay() override;
     void switchToDesignMode() override;
     void switchFromDesignMode() override;
 
@@ -60,6 +61,7 @@ public:
     MyControls* penState() override { return myControls(); }
     DynamicPen* dynamicPen() override;
     Slider* penSlider(PenSliderKind kind) override;
+    void movePenSlider(PenSliderKind kind, float value) override { setPenSliderAndPen(*this, kind, value); }
     void penSlidersMoved() override;
     void eraseModeOff() override;
     void colorChanged() override;

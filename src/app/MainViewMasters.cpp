@@ -10,12 +10,15 @@
 #include "modes/ModeControls.h"
 #include "modes/PenToolCommands.h"
 #include "menus/MyMenuContainer.h"
+#include "menus/PresetView.h"
+#include "modes/ModeEngine.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "pen/preview/StrokePreview.h"
 #include "platform/AlertController.h"
 #include "platform/Animation.h"
 #include "platform/LocalizedStrings.h"
+#include "platform/VisualEffectView.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "symmetry/SymmetryEngine.h"
@@ -187,9 +190,28 @@ void MainViewMasters::eraseModeOff()
 
 void MainViewMasters::colorChanged()
 {
+    // A shape being edited in geometry mode takes the new colour at once.
+    if (m_c.modeEngine)
+        m_c.modeEngine->redrawGeoMode();
     if (m_c.strokePreview)
         m_c.strokePreview->redraw();
 }
+
+bool MainViewMasters::geoModeOn() const { return m_c.geo && m_c.geo->isSelected(); }
+
+void MainViewMasters::adjustDynButtons()
+{
+    if (m_c.presetView)
+        m_c.presetView->adjustDynButtons();
+}
+
+void MainViewMasters::switchToColor()
+{
+    if (m_c.menuContainer)
+        m_c.menuContainer->switchToColor();
+}
+
+bool MainViewMasters::reduceTransparency() const { return VisualEffectView::reduceTransparency(); }
 
 bool MainViewMasters::inStroke() const { return m_c.commands && m_c.commands->inStroke(); }
 

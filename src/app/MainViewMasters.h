@@ -72,11 +72,15 @@ public:
     void colorChanged() override;
     bool inStroke() const override;
     bool proActive() const override;
+    bool geoModeOn() const override;
     bool presetViewShowing() const override;
     void activateSizeBars() override;
     void adjustSliderBarHighlight(int property) override;
+    void adjustDynButtons() override;
+    void switchToColor() override;
     int nibType() const override;
     void setBrushType(int brush) override;
+    bool reduceTransparency() const override;
     PenPaintView* penPaintView() override { return m_penPaintView.get(); }
     std::shared_ptr<View> sliderGroup() override;
     std::shared_ptr<View> noRotateWrapper() override;

@@ -3,6 +3,7 @@
 #include "app/GeometryModeStandIn.h"
 #include "app/RodozidiViewController.h"
 #include "menus/MyMenuContainer.h"
+#include "menus/PresetView.h"
 #include "paint/render/PaintViewEngine.h"
 #include "pen/DynamicPen.h"
 #include "pen/MyControls.h"
@@ -66,6 +67,9 @@ void PenSliders::changed(Slider* slider, int code)
     case 4: pen.changeAlpha(v); key = "Prev3"; break;
     default: pen.changeBlur(v); key = "Prev4"; break;
     }
+    // The pen no longer matches a pen preset.
+    if ((code == 0 || code == 1) && m_c.presetView)
+        m_c.presetView->resetpen();
     m_geometry.redrawGeoMode();
     const std::string text = caption(key, v, code == 1);
     if (code >= 2 && code <= 4)

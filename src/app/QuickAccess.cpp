@@ -4,6 +4,7 @@
 #include "app/OrientationLayout.h"
 #include "app/RodozidiViewController.h"
 #include "menus/PresetView.h"
+#include "pen/pages/DynamicPenControl.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -86,11 +87,19 @@ void QuickAccess::togglePresetView(Button* sender)
             sender->setTransform(turned);
         if (auto colours = m_c.colorSwitch.lock())
             colours->setAlpha(m_c.presetViewShowing && !m_c.proActive ? 0 : 1);
+        // The open panel covers the pen sliders; their icons would peek past its edge.
+        if (auto sliders = m_c.SliderGroup.lock())
+            sliders->setAlpha(m_c.presetViewShowing ? 0 : 1);
     }, [this](bool) {
         // Reopened meanwhile: stays shown.
         if (panel && !m_c.presetViewShowing)
             panel->setHidden(true);
     });
+    // The gradient samples take the pen's current colour.
+    if (m_c.presetView)
+        m_c.presetView->performUpdate();
+    if (m_c.dynamicPenControl)
+        m_c.dynamicPenControl->refreshArrow();
 }
 
 void QuickAccess::startAnimation2()

@@ -158,6 +158,8 @@ void BackgroundController::setup(BackgroundControllerMaster* master)
     m_darkSli = createSliderAt({ 30, 300, 250, 20 }, this);
     m_darkSli->addTarget(this, &BackgroundController::sliderVal, ControlEvent::ValueChanged);
     m_darkSli->setValue(0);
+    // Tells what the slider does while the wheel is still dark.
+    m_brightnessCaption = createTinyLabel("brightness", { 30, 320, 250, 15 }, this);
 
     m_field = View::make(Rect { 300, 260, 120, 60 });
     m_field->userInteractionEnabled = false;
@@ -168,6 +170,9 @@ void BackgroundController::setup(BackgroundControllerMaster* master)
     auto disc = View::make(wheel);
     disc->setBackgroundColor(Color::black());
     disc->setCornerRadius(kWheelRadius);
+    // With the slider at 0 the wheel is black on black: the ring keeps it found.
+    disc->setBorderWidth(1.5);
+    disc->setBorderColor(Color::grey(0.45f));
     disc->userInteractionEnabled = false;
     addSubview(disc);
     m_whv = View::make<ImageView>(wheel);
@@ -184,6 +189,7 @@ void BackgroundController::setup(BackgroundControllerMaster* master)
         for (const SlotDefault& s : phoneSlots())
             m_buttonGroup.push_back(createColorSlotAtX(s.X, s.Y, s.r, s.g, s.b));
         m_darkSli->setTransform(AffineTransform::makeTranslation(0, 12));
+        m_brightnessCaption->setTransform(AffineTransform::makeTranslation(0, 12));
         m_field->setFrame({ 290, 140, 150, 50 });
     } else {
         for (const SlotDefault& s : tabletSlots())

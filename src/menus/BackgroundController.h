@@ -19,18 +19,19 @@ namespace rodozidi {
 
 class Button;
 class ImageView;
+class Label;
 class MenuPagesPaintPort;
 class Slider;
 class UserDefaults;
 
-// What the background page asks of the main view controller. Harmless defaults.
+// What the background page asks of the main view controller.
 class BackgroundControllerMaster {
 public:
     virtual ~BackgroundControllerMaster() = default;
-    virtual void setBackColor(const Color&) {}
-    virtual void setBackTexture(int /*code*/) {}
+    virtual void setBackColor(const Color& colour) = 0;
+    virtual void setBackTexture(int code) = 0;
     // The presets panel shows no theme as chosen.
-    virtual void resettheme() {}
+    virtual void resettheme() = 0;
 };
 
 // One colour slot in the user defaults: "backcol<tag>" holding
@@ -104,6 +105,7 @@ private:
     BackgroundControllerMaster* m_master { nullptr };
     bool m_iPhone { false };
     std::shared_ptr<Slider> m_darkSli;
+    std::shared_ptr<Label> m_brightnessCaption;
     std::shared_ptr<View> m_field;
     std::shared_ptr<ImageView> m_whv;
     std::shared_ptr<View> m_dot;

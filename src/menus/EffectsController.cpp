@@ -152,10 +152,15 @@ void EffectsController::setup(EffectsControllerMaster* master)
                                     &EffectsController::embosssource, "source", { 80, 218, 80, 15 });
     m_embossPhongSL = reliefSlider({ 80, 250, 300, 20 }, { 80, 250, 150, 20 }, 0.2f, &EffectsController::embossphong,
                                    "phong", { 80, 268, 80, 15 });
-    createTinyLabel("change light with", pick({ 310, 415, 130, 15 }, { 270, 315, 130, 15 }), this);
-    createTinyLabel("iPad orientation", pick({ 310, 435, 130, 15 }, { 270, 335, 130, 15 }), this);
+    auto gravity1 = createTinyLabel("change light with", pick({ 310, 415, 130, 15 }, { 270, 315, 130, 15 }), this);
+    auto gravity2 = createTinyLabel("iPad orientation", pick({ 310, 435, 130, 15 }, { 270, 335, 130, 15 }), this);
     m_embossGravitySw = createSwitchAt(pick({ 310, 380, 100, 30 }, { 270, 280, 100, 30 }), this);
     m_embossGravitySw->addTarget(this, &EffectsController::gravity, ControlEvent::ValueChanged);
+    // Without a motion sensor the light cannot follow the device.
+    if (!m_motionManager->isAccelerometerAvailable())
+        for (View* v : { static_cast<View*>(gravity1.get()), static_cast<View*>(gravity2.get()),
+                         static_cast<View*>(m_embossGravitySw.get()) })
+            v->setHidden(true);
 
     if (m_paintView) {
         PaintViewProperties& p = m_paintView->properties();

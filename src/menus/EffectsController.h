@@ -24,15 +24,15 @@ class Slider;
 class Switch;
 class UserDefaults;
 
-// What the effects page asks of the main view controller. Harmless defaults.
+// What the effects page asks of the main view controller.
 class EffectsControllerMaster {
 public:
     virtual ~EffectsControllerMaster() = default;
-    virtual bool iPhone() const { return false; }
+    virtual bool iPhone() const = 0;
     // The platform's codes: portrait 1, upside down 2, landscape right 3, left 4.
-    virtual int interfaceOrientation() const { return 3; }
+    virtual int interfaceOrientation() const = 0;
     // The presets panel shows no theme as chosen.
-    virtual void resettheme() {}
+    virtual void resettheme() = 0;
 };
 
 // The page's orientation codes.

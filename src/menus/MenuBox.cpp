@@ -1,8 +1,11 @@
 #include "menus/MenuBox.h"
 
+#include "pen/pages/WidgetFactory.h"
+
 #include "platform/Animation.h"
 #include "platform/Label.h"
 #include "platform/Slider.h"
+#include "platform/Switch.h"
 #include "platform/VisualEffectView.h"
 
 namespace rodozidi {
@@ -91,14 +94,40 @@ std::shared_ptr<Label> MenuBox::createLabel(const std::string& text, const Rect&
     return label;
 }
 
+std::shared_ptr<Label> MenuBox::createTinyLabel(const std::string& text, const Rect& at, View& in)
+{
+    return WidgetFactory::createTinyLabel(text, at, &in);
+}
+
+std::shared_ptr<Switch> MenuBox::createSwitchAt(const Rect& at, View& in)
+{
+    return WidgetFactory::createSwitchAt(at, &in);
+}
+
 std::shared_ptr<Slider> MenuBox::createSliderAt(const Rect& at, View& in)
 {
-    auto slider = View::make<Slider>(at);
-    slider->setMinimumValue(0);
-    slider->setMaximumValue(1);
-    slider->setBackgroundColor(std::nullopt);
+    return WidgetFactory::createSliderAt(at, &in, WidgetFactory::SliderRange::Symmetric);
+}
+
+std::function<std::shared_ptr<Slider>(const Rect&)> MenuBox::refiningSliderMaker;
+
+std::shared_ptr<Slider> MenuBox::createRefiningSliderAt(const Rect& at, View& in)
+{
+    if (!refiningSliderMaker)
+        return createSliderAt(at, in);
+    std::shared_ptr<Slider> slider = refiningSliderMaker(at);
+    WidgetFactory::styleSlider(*slider, WidgetFactory::SliderRange::Symmetric);
     in.addSubview(slider);
+    prepareSlider(*slider);
     return slider;
+}
+
+void MenuBox::prepareSlider(Slider& slider) { WidgetFactory::prepareSlider(slider); }
+
+std::shared_ptr<Button> MenuBox::createButton(const std::string& title, const Rect& at, const std::string& image,
+                                              View& to)
+{
+    return WidgetFactory::createButton(title, at, image, &to);
 }
 
 } // namespace rodozidi

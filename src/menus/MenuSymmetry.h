@@ -25,6 +25,8 @@ public:
 
     // Stores the controller and builds the pages (planar showing).
     void setup(ViewController* controller);
+    // Builds the pages for the controller already stored.
+    void setup() override { setup(master); }
 
     // --- actions
     void MySegmentControlAction(SegmentedControl* control);

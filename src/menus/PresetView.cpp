@@ -17,11 +17,11 @@
 
 namespace rodozidi {
 
-void PresetHost::movePenSlider(PenSliderKind kind, float value)
+void setPenSliderAndPen(PresetHost& host, PenSliderKind kind, float value)
 {
-    if (Slider* slider = penSlider(kind))
+    if (Slider* slider = host.penSlider(kind))
         slider->setValue(value);
-    MyControls* pen = penState();
+    MyControls* pen = host.penState();
     if (!pen)
         return;
     switch (kind) {
@@ -149,7 +149,8 @@ void PresetView::buildPens()
 void PresetView::buildColors()
 {
     palcount = 0;
-    createTinyLabel(localized("PresColors"), { 6, 6, 120, 15 }, colors.get());
+    // Higher than the other sections' captions: the white swatch stands close below.
+    createTinyLabel(localized("PresColors"), { 6, 0, 120, 13 }, colors.get());
     colorView = makeScroller({ 75, 5, 330, 80 }, { 2890, 50 }, *colors);
     if (auto self = std::dynamic_pointer_cast<PresetView>(weak_from_this().lock()))
         colorView->setDelegate(std::static_pointer_cast<ScrollViewDelegate>(self));

@@ -7,6 +7,7 @@
 #include "platform/Bundle.h"
 #include "platform/Button.h"
 #include "platform/LocalizedStrings.h"
+#include "platform/ScrollView.h"
 #include "platform/Slider.h"
 #include "platform/Switch.h"
 #include "platform/UserDefaults.h"
@@ -358,11 +359,13 @@ void ToolController::buildDesignText()
     m_designText->opaque = false;
     Rect webFrame { 5, 0, 130, 150 };
     if (m_iPhone) {
-        m_designText->setFrame({ 65, 110, 190, 250 });
+        // Enlarged, it still ends above the phone panel's lower edge.
+        m_designText->setFrame({ 65, 100, 190, 195 });
         m_designText->setTransform(AffineTransform::makeScale(1.7, 1.7));
-        webFrame = { 5, 0, 170, 240 };
+        webFrame = { 5, 0, 180, 195 };
     }
     auto web = View::make<WebView>(webFrame);
+    web->setNavigationDelegate(std::static_pointer_cast<ToolController>(shared_from_this()));
     web->setBackgroundColor(std::nullopt);
     web->opaque = false;
     // A page that cannot be read leaves the panel empty.
@@ -371,6 +374,13 @@ void ToolController::buildDesignText()
         web->loadFileURL(path);
     m_designText->addSubview(web);
     addSubview(m_designText);
+}
+
+void ToolController::webViewDidFinishNavigation(WebView& web)
+{
+    // The text is longer than its box: the scroll bar tells that it goes on.
+    if (web.documentSize().height > web.bounds().height())
+        web.scrollView()->flashScrollIndicators();
 }
 
 void ToolController::showDesignExplanation(Button*)

@@ -7,6 +7,7 @@
 
 #include "menus/PreviewFundamental.h"
 #include "platform/View.h"
+#include "platform/WebView.h"
 
 #include <memory>
 
@@ -20,20 +21,20 @@ class Switch;
 class PreviewFundamental;
 class UserDefaults;
 
-// What the tools page asks of the main view controller. Harmless defaults.
+// What the tools page asks of the main view controller.
 class ToolControllerMaster : public LatticePreviewSource {
 public:
     virtual ~ToolControllerMaster() = default;
-    virtual bool iPhone() const { return false; }
-    // The pending lattice values the sliders and the preview show.
-    double shear() const override { return 0; }
-    double squeeze() const override { return 0; }
-    virtual void setShear(double) {}
-    virtual void setSqueeze(double) {}
-    virtual MyControls* myControls() { return nullptr; }
-    virtual void replay() {}
-    virtual void switchToDesignMode() {}
-    virtual void switchFromDesignMode() {}
+    virtual bool iPhone() const = 0;
+    // The pending lattice values the sliders and the preview show (shear()
+    // and squeeze() come from LatticePreviewSource).
+    virtual void setShear(double shear) = 0;
+    virtual void setSqueeze(double squeeze) = 0;
+    virtual MyControls* myControls() = 0;
+    // The film of the drawing is played again.
+    virtual void replay() = 0;
+    virtual void switchToDesignMode() = 0;
+    virtual void switchFromDesignMode() = 0;
 };
 
 // An overlay's two flags give three displays; (show NO, dim YES) is left alone.
@@ -54,7 +55,7 @@ OverlayStep overlayStep(OverlayState read, OverlayPress press);
 // Lattice slider values closer than 0.1 to the middle snap to it.
 float snapLatticeValue(float value);
 
-class ToolController : public View {
+class ToolController : public View, public WebViewNavigationDelegate {
 public:
     // The paint view port may be null (nothing reaches an engine then).
     ToolController(const Rect& frame, MenuPagesPaintPort* paintView, UserDefaults& defaults);
@@ -83,6 +84,7 @@ public:
     void disableDesignMode();
     void enableDesignMode();
     void replay();
+    void webViewDidFinishNavigation(WebView& web) override;
 
     ToolControllerMaster* master() const { return m_master; }
     std::shared_ptr<Switch> designswitch() const { return m_designswitch.lock(); }

@@ -112,7 +112,7 @@ public:
     // Links; none is owned and any may stay empty.
     PenMaster* master { nullptr };
     PenRedrawTarget* panel { nullptr };
-    PenRedrawTarget* colorController { nullptr };
+    ColourMenuTarget* colorController { nullptr };
 
 protected:
     // Slot clamped into the layout's palette.

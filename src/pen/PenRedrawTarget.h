@@ -9,13 +9,16 @@ namespace rodozidi {
 class PenRedrawTarget {
 public:
     virtual ~PenRedrawTarget() = default;
-    // Whether the view is currently shown and kept up to date (the colour
-    // menu only redraws while active).
-    virtual bool active() const { return true; }
     virtual void setNeedsDisplay() = 0;
     virtual void setNeedsDisplayInRect(const Rect& rect) = 0;
-    // The colour menu keeps the slot last picked on the pen panel.
-    virtual void setCurrentCol(int /*slot*/) {}
+};
+
+// The colour menu: redrawn only while shown, and it keeps the slot last
+// picked on the pen panel.
+class ColourMenuTarget : public PenRedrawTarget {
+public:
+    virtual bool active() const = 0;
+    virtual void setCurrentCol(int slot) = 0;
 };
 
 } // namespace rodozidi

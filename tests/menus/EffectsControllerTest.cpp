@@ -3,6 +3,7 @@
 // the virtual clock.
 #include "MenuPagesTestKit.h"
 
+#include "platform/Label.h"
 #include "platform/MotionManager.h"
 #include "platform/ScriptedMotionSource.h"
 #include "platform/Slider.h"
@@ -34,6 +35,29 @@ protected:
     std::shared_ptr<ScriptedMotionSource> motion;
     std::shared_ptr<EffectsController> page;
 };
+
+// Without a motion sensor the orientation switch and its two captions are
+// not offered and take no touch.
+TEST_F(EffectsPage, TheOrientationSwitchShowsOnlyWithAMotionSensor)
+{
+    for (const bool sensor : { true, false }) {
+        SCOPED_TRACE(sensor ? "sensor" : "no sensor");
+        std::shared_ptr<MotionSource> source = sensor ? std::shared_ptr<MotionSource>(std::make_shared<ScriptedMotionSource>())
+                                                      : std::make_shared<NoMotionSource>();
+        auto effects = View::make<EffectsController>(Rect { 0, 50, 450, 490 }, &paint, *defaults, *clock, source);
+        effects->setup(&master);
+        Switch& gravity = *effects->gravitySwitch();
+        EXPECT_EQ(gravity.isHidden(), !sensor);
+        int captions = 0;
+        for (const auto& v : effects->subviews())
+            if (auto label = std::dynamic_pointer_cast<Label>(v);
+                label && (label->text() == "change light with" || label->text() == "iPad orientation"))
+                captions += label->isHidden() ? 0 : 1;
+        EXPECT_EQ(captions, sensor ? 2 : 0);
+        const Point centre = gravity.convertRect(gravity.bounds(), effects.get()).center();
+        EXPECT_EQ(effects->hitTest(centre).get() == &gravity, sensor) << "a hidden switch takes no touch";
+    }
+}
 
 TEST_F(EffectsPage, SetupSendsTheSliderValuesButNotTheReliefSwitch)
 {

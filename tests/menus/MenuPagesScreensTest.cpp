@@ -4,6 +4,8 @@
 // pixels that show each page's state checked.
 #include "MenuPagesTestKit.h"
 
+#include "platform/WebView.h"
+
 #include "platform/Button.h"
 #include "platform/Slider.h"
 #include "platform/Switch.h"
@@ -93,7 +95,15 @@ TEST_F(MenuPagesScreens, ToolsPage)
     auto phone = View::make<ToolController>(Rect { 0, 50, 450, 490 }, &paint, *defaults);
     phone->setup(&master);
     phone->showDesignExplanation(nullptr);
-    onPhone(phone, "tools_phone_help.png");
+    // Loaded, the longer-than-its-box text flashes its scroll bar.
+    auto* help = dynamic_cast<WebView*>(phone->designText()->subviews().back().get());
+    ASSERT_TRUE(help);
+    advance(0.1);
+    ASSERT_GT(help->documentSize().height, help->bounds().height());
+    const QImage flashing = onPhone(phone, "tools_phone_help.png");
+    advance(1);
+    const QImage still = onPhone(phone, "tools_phone_help_still.png");
+    EXPECT_NE(flashing, still) << "the scroll bar shows after loading, then fades";
 }
 
 TEST_F(MenuPagesScreens, EffectsPage)

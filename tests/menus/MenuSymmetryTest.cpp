@@ -3,7 +3,9 @@
 // look.
 #include "menus/MenuSymmetry.h"
 
+#include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/Switch.h"
 #include "platform/Paths.h"
 #include "platform/SegmentedControl.h"
 #include "platform/Slider.h"
@@ -59,6 +61,63 @@ TEST_F(MenuSymmetryTest, BuiltTransparentWithThePlanarPageShowing)
     EXPECT_TRUE(menu->rosround->isSelected());
     EXPECT_DOUBLE_EQ(menu->rosbut1->alpha(), 0.8);
     EXPECT_DOUBLE_EQ(menu->rosbut2->alpha(), 0.2);
+}
+
+// The box's makers give the controls of the other screens' makers: labels
+// at 16 and 12 points, the grey switch, the -1..1 slider at 0 with the dark
+// tracks and thumb image, the refining slider from the shell's maker, and
+// the half-size image button.
+TEST_F(MenuSymmetryTest, TheBoxMakersBuildTheSharedControls)
+{
+    auto parent = View::make<View>(Rect { 0, 0, 300, 300 });
+    struct LabelCase {
+        const char* name;
+        std::shared_ptr<Label> label;
+        double size;
+    };
+    for (const LabelCase& k : { LabelCase { "label", MenuBox::createLabel("a", { 0, 0, 50, 20 }, *parent), 16 },
+                                LabelCase { "tiny", MenuBox::createTinyLabel("b", { 0, 0, 50, 20 }, *parent), 12 } }) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(k.label->superview(), parent.get());
+        EXPECT_DOUBLE_EQ(k.label->font().pointSize(), k.size);
+        EXPECT_EQ(k.label->textColor(), Color::white());
+    }
+    auto toggle = MenuBox::createSwitchAt({ 10, 10, 50, 30 }, *parent);
+    EXPECT_EQ(toggle->superview(), parent.get());
+    EXPECT_EQ(toggle->onTintColor(), Color::grey(0.5f));
+
+    struct Made : Slider {
+        using Slider::Slider;
+    };
+    int made = 0;
+    MenuBox::refiningSliderMaker = [&made](const Rect& frame) {
+        ++made;
+        return View::make<Made>(frame);
+    };
+    struct SliderCase {
+        const char* name;
+        std::shared_ptr<Slider> slider;
+        bool refining;
+    };
+    for (const SliderCase& k : { SliderCase { "slider", MenuBox::createSliderAt({ 0, 40, 200, 20 }, *parent), false },
+                                 SliderCase { "refining", MenuBox::createRefiningSliderAt({ 0, 70, 200, 20 }, *parent), true } }) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(k.slider->superview(), parent.get());
+        EXPECT_EQ(dynamic_cast<Made*>(k.slider.get()) != nullptr, k.refining);
+        EXPECT_EQ(k.slider->minimumValue(), -1);
+        EXPECT_EQ(k.slider->maximumValue(), 1);
+        EXPECT_EQ(k.slider->value(), 0);
+        EXPECT_EQ(k.slider->minimumTrackTintColor(), Color::grey(0.4f));
+        EXPECT_FALSE(k.slider->thumbImage(ControlState::Normal).isNull());
+    }
+    EXPECT_EQ(made, 1);
+    MenuBox::refiningSliderMaker = nullptr;
+
+    const Image image = Image::named("RosBut1.png");
+    ASSERT_FALSE(image.isNull());
+    auto button = MenuBox::createButton("unused", { 20, 30, 500, 500 }, "RosBut1.png", *parent);
+    EXPECT_EQ(button->frame(), (Rect { 20, 40, image.size().width / 2, image.size().height / 2 }));
+    EXPECT_EQ(button->superview(), parent.get());
 }
 
 TEST_F(MenuSymmetryTest, ShowAndHideFadeOverSixTenths)

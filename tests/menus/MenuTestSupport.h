@@ -61,7 +61,7 @@ public:
     void movePenSlider(PenSliderKind kind, float value) override
     {
         log.push_back(std::string(name(kind)) + " " + std::to_string(value).substr(0, 4));
-        PresetHost::movePenSlider(kind, value);
+        setPenSliderAndPen(*this, kind, value);
     }
     void penSlidersMoved() override { log.push_back("sliders shown"); }
     void eraseModeOff() override { log.push_back("erase off"); }

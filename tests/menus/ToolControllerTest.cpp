@@ -257,7 +257,11 @@ TEST_F(ToolPage, PhoneLayoutMovesDesignIntoTheRightColumn)
     tap(*page->helpButton());
     ASSERT_NE(page->designText(), nullptr);
     EXPECT_DOUBLE_EQ(page->designText()->transform().a, 1.7);
-    EXPECT_EQ(page->designText()->center(), (Point { 160, 235 }));
+    // Enlarged, the help stays inside the part of the page the phone's panel shows.
+    const Rect shown = page->designText()->frame();
+    EXPECT_DOUBLE_EQ(shown.midX(), 160);
+    EXPECT_GE(shown.minY(), 0);
+    EXPECT_LE(shown.maxY(), 370);
 }
 
 } // namespace

@@ -257,7 +257,9 @@ void DynamicPenControl::buildManualSlider(bool phone)
     std::shared_ptr<View> holder = m_master ? m_master->noRotateWrapper() : nullptr;
     if (!holder)
         holder = m_mainView.lock();
-    m_manualContainer = View::make(phone ? Rect { -100, 370, 230, 30 } : Rect { -180, 500, 420, 40 });
+    // On the phone the left edge belongs to the colour bar, which would cover
+    // the slider: it stands at the right edge there.
+    m_manualContainer = View::make(phone ? Rect { 190, 370, 230, 30 } : Rect { -180, 500, 420, 40 });
     m_manualContainer->setTransform(AffineTransform::makeRotation(-std::numbers::pi / 2));
     // The platform has no blur here: a dark glass, or black when asked for
     // less transparency.
@@ -270,6 +272,18 @@ void DynamicPenControl::buildManualSlider(bool phone)
                                                    m_manualContainer.get(), WidgetFactory::SliderRange::Unit);
     if (holder)
         holder->addSubview(m_manualContainer);
+}
+
+void DynamicPenControl::placeIndicators()
+{
+    if (!m_master)
+        return;
+    if (auto group = m_master->sliderGroup())
+        for (std::size_t i = 0; i + 1 < m_dots.size(); ++i)
+            if (m_dots[i] && m_dots[i]->superview() != group.get())
+                group->addSubview(m_dots[i]);
+    if (auto wrapper = m_master->noRotateWrapper(); wrapper && m_manualContainer)
+        wrapper->addSubview(m_manualContainer);
 }
 
 void DynamicPenControl::becameActive()
@@ -498,6 +512,8 @@ void DynamicPenControl::checkSliderVisibility()
 
 void DynamicPenControl::showManual()
 {
+    if (m_manualContainer && m_manualContainer->superview())
+        m_manualContainer->superview()->bringSubviewToFront(m_manualContainer);
     if (m_manualContainer)
         animate(DynamicInputRow::kAnimation, [this] { m_manualContainer->setAlpha(1); });
 }

@@ -84,6 +84,10 @@ public:
     void setNibSensitivityFromBrushMenu(float sensitivity);
 
     // --- indicators
+    // Moves the dots into the master's slider group and the manual slider
+    // into its no-rotate wrapper, in front; for a main screen whose views
+    // exist only after the panel was set up.
+    void placeIndicators();
     void checkSmallIcons();
     void checkSliderVisibility();
     void showManual();

@@ -162,7 +162,9 @@ void MyColorControl::buildRow()
 
     auto sensitivity = WidgetFactory::createSliderAt(m_iPhone ? Rect { 80, 325, 190, 20 } : Rect { 125, 432, 200, 20 }, this,
                                                        WidgetFactory::SliderRange::Unit);
-    auto speed = WidgetFactory::createSliderAt({ 125, 466, 200, 20 }, this, WidgetFactory::SliderRange::Unit);
+    // The phone's panel ends above y 370: its speed slider sits under the sensitivity one.
+    auto speed = WidgetFactory::createSliderAt(m_iPhone ? Rect { 80, 348, 190, 20 } : Rect { 125, 466, 200, 20 }, this,
+                                               WidgetFactory::SliderRange::Unit);
     for (const auto& s : { sensitivity, speed })
         s->addTarget(this, &MyColorControl::sliderVal, ControlEvent::ValueChanged);
     m_sensitivity = sensitivity;

@@ -19,7 +19,7 @@ namespace rodozidi {
 class DynamicPenControl;
 class MyControls;
 
-class MyColorControl : public View, public PenRedrawTarget {
+class MyColorControl : public View, public ColourMenuTarget {
 public:
     static constexpr Rect kFrame { 0, 50, 450, 490 };
     // The part of the pen panel a change here redraws.

@@ -143,6 +143,19 @@ void PenColourPanel::drawGroupName(int group)
     const bool named = m_controls.showNames && group >= 0 && group <= 16;
     m_labc->setText(named ? "Name: " + std::string(m_controls.groupName()) : "");
     m_lab1c->setText(named ? "Orbifold: " + std::string(m_controls.orbifoldSymbol()) : "");
+    // The tablet's rosette button stands 95 points to the right of the labels'
+    // start: a longer text is set smaller (both alike) rather than run under it.
+    double size = 16;
+    const auto fits = [this, &size] {
+        for (const auto& label : { m_labc, m_lab1c }) {
+            label->setFont(Font::systemFont(size));
+            if (label->sizeThatFits({ 1000, 100 }).width > kLabelRoom)
+                return false;
+        }
+        return true;
+    };
+    while (size > 9 && !fits())
+        size -= 1;
 }
 
 std::vector<std::string> PenColourPanel::numberTexts() const

@@ -23,6 +23,8 @@ class PenPagesMaster;
 class PenColourPanel : public View, public PenRedrawTarget {
 public:
     static constexpr int kDots = 12;
+    // The width the group name and orbifold labels may fill.
+    static constexpr double kLabelRoom = 92;
     static constexpr double kPanelRight = 600;
 
     PenColourPanel(MyControls& controls, const Rect& frame);

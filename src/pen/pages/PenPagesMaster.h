@@ -1,7 +1,6 @@
 // What the pen pages (pen panel, colour menu, dynamic pen panel, brush page,
 // stroke preview) ask of the main view controller and the paint view. The
-// application implements both; every operation has a harmless default so a
-// page works, and tests run, with only the links they need.
+// application implements both.
 #pragma once
 
 #include "pen/PenMaster.h"
@@ -15,43 +14,38 @@ class View;
 
 class PenPagesMaster : public PenMaster {
 public:
-    bool eraseMode() const override { return false; }
-    bool iPhone() const override { return false; }
-    bool sphereActive() const override { return false; }
-    bool eggActive() const override { return false; }
-
-    virtual void eraseModeOff() {}
+    virtual void eraseModeOff() = 0;
     // The pen colour changed (slot picked on the panel).
-    virtual void colorChanged() {}
-    virtual bool inStroke() const { return false; }
-    virtual bool isPortrait() const { return false; }
+    virtual void colorChanged() = 0;
+    virtual bool inStroke() const = 0;
+    virtual bool isPortrait() const = 0;
     // The extra tool column is shown: the slid-in panel sits 40 points left.
-    virtual bool proActive() const { return false; }
+    virtual bool proActive() const = 0;
     // Geometry mode is on (its button is selected): the panel shows numbers.
-    virtual bool geoModeOn() const { return false; }
-    virtual bool presetViewShowing() const { return false; }
+    virtual bool geoModeOn() const = 0;
+    virtual bool presetViewShowing() const = 0;
     // The pen tab was shown.
-    virtual void activateSizeBars() {}
+    virtual void activateSizeBars() = 0;
     // The range bars beside pen slider `property` (1 size .. 4 opacity); the
     // controller reads their lengths from the dynamic pen's ranges.
-    virtual void adjustSliderBarHighlight(int /*property*/) {}
+    virtual void adjustSliderBarHighlight(int property) = 0;
     // The presets page re-highlights its size-dynamics buttons.
-    virtual void adjustDynButtons() {}
+    virtual void adjustDynButtons() = 0;
     // The tool menu container makes the colour tab current.
-    virtual void switchToColor() {}
+    virtual void switchToColor() = 0;
     // The brush commands (0 none, 1 and 2 the brushes, 3..10 the nibs, 11 the gem).
-    virtual void setBrushType(int /*n*/) {}
-    virtual int nibType() const { return 1; }
+    virtual void setBrushType(int n) = 0;
+    virtual int nibType() const = 0;
     // The platform asks for less transparency.
-    virtual bool reduceTransparency() const { return false; }
+    virtual bool reduceTransparency() const = 0;
 
-    virtual PenPaintView* penPaintView() { return nullptr; }
+    virtual PenPaintView* penPaintView() = 0;
     // Views of the main screen that hold the pages' indicators; null places
     // them in the main view given at set-up.
-    virtual std::shared_ptr<View> sliderGroup() { return nullptr; }
-    virtual std::shared_ptr<View> noRotateWrapper() { return nullptr; }
+    virtual std::shared_ptr<View> sliderGroup() = 0;
+    virtual std::shared_ptr<View> noRotateWrapper() = 0;
     // The tool menu container, which slides with the pen panel.
-    virtual std::shared_ptr<View> menuContainer() { return nullptr; }
+    virtual std::shared_ptr<View> menuContainer() = 0;
 };
 
 } // namespace rodozidi

@@ -12,6 +12,7 @@
 #include "platform/core/RunLoop.h"
 #include "support/InputFakes.h"
 #include "support/InputTouchScript.h"
+#include "support/PenFakeMaster.h"
 #include "support/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ protected:
     }
 
     std::unique_ptr<EngineRig> rig;
-    PenPagesMaster pagesMaster;
+    PagesFakeMaster pagesMaster;
     std::shared_ptr<DynamicPenControl> pages;
     std::unique_ptr<PenMaster> master;
     InputFakeDocument document;

@@ -20,7 +20,11 @@ namespace rodozidi::test {
 class EnginePenPaintView : public PenPaintView {
 public:
     explicit EnginePenPaintView(PaintViewEngine& view) : m_view(view) {}
+    int numberOfColors() const override { return m_view.symmetry().numberOfColors(); }
     int brushType() const override { return m_view.properties().brushType; }
+    float kalialpha() const override { return m_view.properties().kalialpha; }
+    void setKalialpha(float a) override { m_view.properties().kalialpha = a; }
+    bool fullBlock() const override { return m_view.properties().fullBlock; }
     double rodozidiScale() const override { return m_view.symmetry().rodozidiScale; }
     double zoom { 1 };
     double scalefactor() const override { return zoom; }
