@@ -171,8 +171,16 @@ std::vector<float> MetalRenderBackend::sphereTexCoords(const SolidMesh& mesh, in
 
 void MetalRenderBackend::meshChanged(const SolidMesh& mesh)
 {
-    const std::vector<float> uv = sphereTexCoords(mesh, sphere.sphereType, sphere.group, sphere.densityFactor());
-    view->drawSphere(mesh.positions(), uv.data(), mesh.vertexCount());
+    m_sphereUV = sphereTexCoords(mesh, sphere.sphereType, sphere.group, sphere.densityFactor());
+    view->drawSphere(mesh.positions(), m_sphereUV.data(), mesh.vertexCount());
+}
+
+void MetalRenderBackend::resendMesh()
+{
+    const SolidMesh& mesh = sphere.mesh();
+    if (m_sphereUV.size() < static_cast<size_t>(2 * mesh.vertexCount()))
+        return; // nothing was uploaded yet
+    view->drawSphere(mesh.positions(), m_sphereUV.data(), mesh.vertexCount());
 }
 
 void MetalRenderBackend::drawSphereFrame(const SphereFrame& frame)
