@@ -184,29 +184,37 @@ TEST_F(MainScreenLinksTest, ARecognisedShapeClosesTheToolMenu)
     EXPECT_TRUE(app->window().renderFrame().save(QString::fromStdString(mainScreenshot("main-geometry-shape.png"))));
 }
 
-// The export menu's gallery entry on a tablet in both orientations: the
-// gallery covers the window in its orientation, the pen panel fades out,
-// the menu closes and the export button is no longer selected.
+// The export menu's gallery entry on a tablet in both orientations and on
+// the phone: the gallery covers the window in its orientation, the pen
+// panel fades out, the menu closes and the export button is no longer
+// selected.
 TEST_F(MainScreenLinksTest, TheGalleryFromTheExportMenuFitsTheWindow)
 {
     struct Case {
         const char* name;
         Size window;
+        AppLauncher::Layout layout;
         Size panel;
     };
     const Case cases[] = {
-        { "landscape", { 1024, 768 }, { 1024, 768 } },
-        { "portrait", { 768, 1024 }, { 768, 1024 } },
+        { "landscape", { 1024, 768 }, AppLauncher::Layout::Tablet, { 1024, 768 } },
+        { "portrait", { 768, 1024 }, AppLauncher::Layout::Tablet, { 768, 1024 } },
+        { "phone", { 320, 667 }, AppLauncher::Layout::Phone, { 320, 667 } },
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        launchAndSettle(k.window);
+        launchAndSettle(k.window, k.layout);
         ASSERT_TRUE(c().gallery && c().exportParts);
         View& root = *app->window().rootView();
         TouchScript script(app->window());
         auto exportButton = c().ExportButton.lock();
-        ASSERT_TRUE(exportButton);
-        script.tap(centreOnScreen(*exportButton));
+        if (exportButton) {
+            script.tap(centreOnScreen(*exportButton));
+        } else {
+            // The phone's tool bar opens the menu through its own hook.
+            ASSERT_EQ(k.layout, AppLauncher::Layout::Phone);
+            c().exportParts->takePictureiPhone(c().iPhoneToolbar.lock());
+        }
         advance(0.5);
         auto entry = menuEntry(root, LocalizedStrings::localized("SaveLoad"));
         ASSERT_TRUE(entry);
@@ -217,7 +225,9 @@ TEST_F(MainScreenLinksTest, TheGalleryFromTheExportMenuFitsTheWindow)
         ASSERT_TRUE(panel) << "the gallery is open";
         EXPECT_EQ(panel->frame().size, k.panel);
         EXPECT_FALSE(menuEntry(root, LocalizedStrings::localized("SaveLoad"))) << "the menu has closed";
-        EXPECT_FALSE(exportButton->isSelected());
+        if (exportButton) {
+            EXPECT_FALSE(exportButton->isSelected());
+        }
         auto pen = c().controlsPanel.lock();
         ASSERT_TRUE(pen);
         EXPECT_DOUBLE_EQ(pen->alpha(), 0.0);
