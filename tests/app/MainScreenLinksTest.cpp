@@ -18,6 +18,7 @@
 #include "paint/document/AtomicFile.h"
 #include "paint/document/DocumentJournal.h"
 #include "paint/gallery/GalleryController.h"
+#include "paint/gallery/SlotButton.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/DocumentMaster.h"
 #include "paint/replay/PaintDocumentStore.h"
@@ -236,6 +237,39 @@ TEST_F(MainScreenLinksTest, TheGalleryFromTheExportMenuFitsTheWindow)
         EXPECT_TRUE(shot.save(QString::fromStdString(mainScreenshot(std::string("main-gallery-") + k.name + ".png"))));
         app.reset();
     }
+}
+
+// A drawing loaded from the gallery while a solid is shown opens in its own
+// view: the solid is turned off first, its buttons with it.
+TEST_F(MainScreenLinksTest, LoadingFromTheGalleryTurnsTheSolidOff)
+{
+    launchAndSettle();
+    TouchScript script(app->window());
+    fingerStroke(script, { 500, 200 }, { 560, 500 });
+    settle();
+    GalleryController& gallery = *c().gallery;
+    gallery.takePicture6();
+    advance(1.0);
+    ASSERT_TRUE(gallery.saveButton());
+    gallery.saveButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    advance(2.0);
+    ASSERT_FALSE(gallery.buttons().empty()) << "the drawing was saved";
+    gallery.closeButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    advance(1.0);
+
+    SphereMode& sphere = c().modeControls->sphereMode();
+    sphere.sphere();
+    advance(1.0);
+    ASSERT_TRUE(sphere.sphereActive());
+    gallery.takePicture6();
+    advance(1.0);
+    ASSERT_FALSE(gallery.buttons().empty());
+    gallery.buttons().front()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    advance(2.0);
+    settle();
+    EXPECT_FALSE(sphere.sphereActive());
+    EXPECT_FALSE(c().myPaintView->properties().showSphere);
+    EXPECT_EQ(c().store->strokeCount(), 1);
 }
 
 } // namespace
