@@ -178,8 +178,12 @@ void MetalRenderBackend::meshChanged(const SolidMesh& mesh)
 void MetalRenderBackend::resendMesh()
 {
     const SolidMesh& mesh = sphere.mesh();
-    if (m_sphereUV.size() < static_cast<size_t>(2 * mesh.vertexCount()))
-        return; // nothing was uploaded yet
+    // Another view may have rebuilt the shared mesh since: then its
+    // coordinates are made anew.
+    if (m_sphereUV.size() != static_cast<size_t>(2 * mesh.vertexCount())) {
+        meshChanged(mesh);
+        return;
+    }
     view->drawSphere(mesh.positions(), m_sphereUV.data(), mesh.vertexCount());
 }
 
