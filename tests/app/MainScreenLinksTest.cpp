@@ -87,6 +87,9 @@ TEST_F(MainScreenLinksTest, AnEggDrawingIsSavedAndLoadedWithItsDensity)
 {
     launchAndSettle();
     ASSERT_TRUE(c().myPaintView->isMetal()) << "the egg view is the Metal-like engine's";
+    TouchScript script(app->window());
+    fingerStroke(script, { 300, 200 }, { 420, 520 });
+    settle();
     SphereMode& sphere = c().modeControls->sphereMode();
     sphere.egg();
     advance(0.5);
@@ -94,6 +97,8 @@ TEST_F(MainScreenLinksTest, AnEggDrawingIsSavedAndLoadedWithItsDensity)
     sphere.eggGrid(); // density 10 -> 11
     advance(0.5);
     ASSERT_EQ(sphere.eggRodureN(), 11);
+    const QImage dense11 = app->window().renderFrame().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(dense11.save(QString::fromStdString(mainScreenshot("main-egg-density-11.png"))));
 
     c().store->writeGroup();
     const std::string saved = groupFileText();
@@ -102,6 +107,14 @@ TEST_F(MainScreenLinksTest, AnEggDrawingIsSavedAndLoadedWithItsDensity)
     // Another density, then the saved drawing loaded back.
     sphere.eggGrid();
     ASSERT_EQ(sphere.eggRodureN(), 12);
+    advance(0.5);
+    // The egg on screen follows its density: the pattern's lines move.
+    const QImage dense12 = app->window().renderFrame().convertToFormat(QImage::Format_RGB32);
+    int changed = 0;
+    for (int y = 100; y < 700; y += 2)
+        for (int x = 100; x < 600; x += 2)
+            changed += dense11.pixel(x, y) != dense12.pixel(x, y);
+    EXPECT_GT(changed, 2000) << "the egg looks the same at densities 11 and 12";
     c().store->reconstructFromBothFiles(saved, "WendeloData:\n");
     advance(1.0);
     EXPECT_TRUE(sphere.reallyEgg());
