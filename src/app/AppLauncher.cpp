@@ -59,11 +59,55 @@ public:
     std::shared_ptr<View> rootView() override { return m_window.rootView(); }
     void prepareSlider(Slider& slider) override { WidgetMakers::prepareSlider(slider); }
 
+    // The drawing-only shell has no panels, buttons, pages or hints: what
+    // the engine, the input and the store tell them has nowhere to go.
+    bool sphereActive() const override { return false; }
+    // A loaded egg drawing's density, kept for the engine and the next save.
+    int eggRodureN() const override { return m_eggRodureN; }
+    bool eggDoubleDense() const override { return m_eggDoubleDense; }
+    void setEggRodureN(int n) override { m_eggRodureN = n; }
+    void setEggDoubleDense(bool dense) override { m_eggDoubleDense = dense; }
+    std::optional<Color> backPageColor() const override { return std::nullopt; }
+    void setBackPageColor(float, float, float) override {}
+    void setBackPagePattern(int) override {}
+    void updateInfoForLocalSym() override {}
+    void communicateLayer() override {}
+    void emptyTrashSymbol() override {}
+    bool hasHint() const override { return false; }
+    void hideHint() override {}
+    void checkForHints() override {}
+    bool callbackForPullOver() override { return false; }
+    void exitGeoMode() override {}
+    void likeADaisy() override {}
+    void turnOffLocalSym() override {}
+    void showDocumentSymmetry(const GroupHandOff&) override {}
+    void setShear(double) override {}
+    void setSqueeze(double) override {}
+    void switchToDesignMode() override {}
+    void switchFromDesignMode() override {}
+    void toolUpdate() override {}
+    void adaptToData() override {}
+    void updateGravityAnimation() override {}
+    // Without group buttons the engine takes a loaded drawing's group itself.
+    void selGroupNr(int group) override
+    {
+        if (m_view)
+            m_view->symmetry().setGroup(group);
+    }
+    void setView(PaintViewEngine* view) { m_view = view; }
+    void designGroupFilter(int) override {}
+    void enableDesignMode() override {}
+    void disableDesignMode() override {}
+    void configure() override {}
+
 private:
     MyControls& m_controls;
     DynamicPen& m_pen;
     Window& m_window;
+    PaintViewEngine* m_view { nullptr };
     bool m_reallyEgg { false };
+    int m_eggRodureN { 10 };
+    bool m_eggDoubleDense { false };
 };
 
 Size AppLauncher::canvasFor(Layout layout)
@@ -134,6 +178,7 @@ AppLauncher::AppLauncher(Layout layout, Shell shell, Size windowSize)
     }
     m_view->setControls(m_controls.get());
     m_view->setMaster(m_links.get());
+    m_links->setView(m_view.get());
     m_store = std::make_unique<PaintDocumentStore>(*m_view, m_links.get());
     m_view->layoutSubviews();
 

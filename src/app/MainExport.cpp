@@ -11,7 +11,9 @@
 #include "export/PhotoShareHelper.h"
 #include "modes/ModeControls.h"
 #include "paint/document/SlotStore.h"
+#include "modes/SphereMode.h"
 #include "paint/gallery/GalleryController.h"
+#include "paint/gallery/GalleryHost.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "pen/MyControls.h"
@@ -92,6 +94,8 @@ public:
     }
     View* shareView() override { return m_c.view().get(); }
     Rect exportPosition() override { return rodozidi::exportPosition(m_c.portrait, m_c.proActive); }
+    // The main screen takes no action when a share target is chosen.
+    std::weak_ptr<DocumentInteractionDelegate> shareDelegate() override { return {}; }
     CompanionOptions companionOptions() override
     {
         CompanionOptions options = m_device;
@@ -117,6 +121,34 @@ private:
     StorePaint m_paint;
 };
 
+// What the gallery asks of the main screen.
+class MainExport::GalleryLinks final : public GalleryHost {
+public:
+    GalleryLinks(MainExport& owner, RodozidiViewController& c, RatingPrompt* rating)
+        : m_owner(owner), m_c(c), m_rating(rating)
+    {
+    }
+    std::shared_ptr<View> penStatePanel() override { return m_c.controlsPanel.lock(); }
+    bool isPortrait() const override { return m_c.portrait; }
+    bool sphereActive() const override { return m_c.sphereActive; }
+    void weakTurnOffSphere() override
+    {
+        if (m_c.modeControls)
+            m_c.modeControls->sphereMode().weakTurnOffSphere();
+    }
+    void significantEvent() override
+    {
+        if (m_rating)
+            m_rating->userDidSignificantEvent(false);
+    }
+    void dismissMenus() override { m_owner.dismissMenu(); }
+
+private:
+    MainExport& m_owner;
+    RodozidiViewController& m_c;
+    RatingPrompt* m_rating;
+};
+
 MainExport::MainExport(RodozidiViewController& c, RatingPrompt* rating, CompanionOptions device)
     : m_panelHost(std::make_unique<PanelHost>(c))
     , m_commandHost(std::make_unique<CommandHost>(c, rating, device))
@@ -129,15 +161,32 @@ MainExport::MainExport(RodozidiViewController& c, RatingPrompt* rating, Companio
                                                   m_companion.get());
     m_panels = std::make_unique<ExportPanels>(*m_panelHost, *m_commands, UserDefaults::standard());
     m_commandHost->panels = m_panels.get();
+    m_galleryLinks = std::make_unique<GalleryLinks>(*this, c, rating);
+    m_gallery = c.gallery;
+    if (m_gallery)
+        m_gallery->setHost(m_galleryLinks.get());
 }
 
-MainExport::~MainExport() = default;
+MainExport::~MainExport()
+{
+    if (m_gallery)
+        m_gallery->setHost(nullptr);
+}
+
+void MainExport::dismissMenu()
+{
+    if (auto button = std::dynamic_pointer_cast<Button>(m_menuSender.lock()))
+        button->setSelected(false);
+    if (m_menu && m_menu->isPresented())
+        m_menu->dismiss(true);
+}
 
 void MainExport::takePicture(const std::shared_ptr<View>& sender)
 {
     if (m_menu && m_menu->isPresented())
         m_menu->dismiss(false);
     m_menu = m_panels->takePicture(sender);
+    m_menuSender = sender;
 }
 
 } // namespace rodozidi

@@ -10,6 +10,7 @@
 namespace rodozidi {
 
 class AlertController;
+class GalleryController;
 class ExportCommands;
 class ExportPanels;
 class OutsideLinks;
@@ -40,6 +41,9 @@ public:
 private:
     class PanelHost;
     class CommandHost;
+    class GalleryLinks;
+    // Unselects the button that opened the menu and closes the menu if it is open.
+    void dismissMenu();
 
     std::unique_ptr<PanelHost> m_panelHost;
     std::unique_ptr<CommandHost> m_commandHost;
@@ -49,6 +53,10 @@ private:
     std::unique_ptr<ExportPanels> m_panels;
     // Popovers do not keep their controller: the menu's entries need it alive until chosen.
     std::shared_ptr<AlertController> m_menu;
+    std::weak_ptr<View> m_menuSender;
+    // The gallery this object answers for (it outlives this object).
+    GalleryController* m_gallery { nullptr };
+    std::unique_ptr<GalleryLinks> m_galleryLinks;
 };
 
 } // namespace rodozidi

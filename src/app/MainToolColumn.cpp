@@ -251,6 +251,13 @@ void MainToolColumn::turnOffGeo()
         m_c.modeControls->geometryButtons().turnOffGeo();
 }
 
+// A recognised shape is about to be edited: the tool menu makes way.
+void MainToolColumn::hideMenu()
+{
+    if (m_c.menuContainer)
+        m_c.menuContainer->hideMe();
+}
+
 void MainToolColumn::addGeometryButton()
 {
     if (m_c.modeControls)

@@ -67,6 +67,7 @@ public:
     int paintViewGroup() const override;
     void adaptMenuContainer() override;
     void turnOffGeo() override;
+    void hideMenu() override;
     void addGeometryButton() override;
     void removeGeometryButton() override;
     void setProOri(const AffineTransform& transform) override;

@@ -1,6 +1,7 @@
 #include "app/MainViewMasters.h"
 
 #include "app/MainCommands.h"
+#include "app/MainMenuPages.h"
 #include "app/MainModeHost.h"
 #include "app/PenSliders.h"
 #include "app/RodozidiViewController.h"
@@ -9,6 +10,7 @@
 #include "menus/BackgroundController.h"
 #include "modes/ModeControls.h"
 #include "modes/PenToolCommands.h"
+#include "modes/SphereMode.h"
 #include "menus/MyMenuContainer.h"
 #include "menus/PresetView.h"
 #include "modes/ModeEngine.h"
@@ -59,8 +61,27 @@ MainViewMasters::~MainViewMasters() { *m_alive = false; }
 
 bool MainViewMasters::isPortrait() const { return m_c.portrait; }
 bool MainViewMasters::sphereActive() const { return m_c.sphereActive; }
-bool MainViewMasters::reallyEgg() const { return m_c.reallyEgg; }
-void MainViewMasters::setReallyEgg(bool egg) { m_c.reallyEgg = egg; }
+// The egg button's state is the sphere mode's; before it exists, the controller's flag.
+bool MainViewMasters::reallyEgg() const { return m_c.modeControls ? m_c.modeControls->reallyEgg() : m_c.reallyEgg; }
+
+void MainViewMasters::setReallyEgg(bool egg)
+{
+    m_c.reallyEgg = egg;
+    if (m_c.modeControls)
+        m_c.modeControls->sphereMode().setReallyEgg(egg);
+}
+
+void MainViewMasters::setEggRodureN(int n)
+{
+    if (m_c.modeControls)
+        m_c.modeControls->sphereMode().setEggRodureN(n);
+}
+
+void MainViewMasters::setEggDoubleDense(bool dense)
+{
+    if (m_c.modeControls)
+        m_c.modeControls->sphereMode().setEggDoubleDense(dense);
+}
 bool MainViewMasters::eggActive() const { return m_c.eggActive; }
 bool MainViewMasters::iPhone() const { return m_c.iPhone; }
 bool MainViewMasters::proActive() const { return m_c.proActive; }
@@ -108,6 +129,40 @@ void MainViewMasters::emptyTrashSymbol()
 {
     if (m_c.commands)
         m_c.commands->emptyTrashSymbol();
+}
+
+int MainViewMasters::eggRodureN() const
+{
+    return m_c.modeControls ? m_c.modeControls->sphereMode().eggRodureN() : 10;
+}
+
+bool MainViewMasters::eggDoubleDense() const
+{
+    return m_c.modeControls && m_c.modeControls->sphereMode().eggDoubleDense();
+}
+
+void MainViewMasters::updateInfoForLocalSym()
+{
+    if (m_c.modeControls)
+        m_c.modeControls->updateInfoForLocalSym();
+}
+
+void MainViewMasters::toolUpdate()
+{
+    if (ToolController* tools = m_c.menuPages ? m_c.menuPages->tools() : nullptr)
+        tools->update();
+}
+
+void MainViewMasters::adaptToData()
+{
+    if (EffectsController* effects = m_c.menuPages ? m_c.menuPages->effects() : nullptr)
+        effects->adaptToData();
+}
+
+void MainViewMasters::updateGravityAnimation()
+{
+    if (EffectsController* effects = m_c.menuPages ? m_c.menuPages->effects() : nullptr)
+        effects->updateGravityAnimation();
 }
 
 bool MainViewMasters::callbackForPullOver() { return m_c.sideBoxes && m_c.sideBoxes->callbackForPullOver(); }

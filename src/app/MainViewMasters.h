@@ -43,9 +43,20 @@ public:
     void setBackPageColor(float red, float green, float blue) override;
     void setBackPagePattern(int code) override;
 
+    // --- RenderMaster (and the egg's density for DocumentMaster)
+    // The egg's density as the egg buttons (or a loaded drawing) set it.
+    int eggRodureN() const override;
+    bool eggDoubleDense() const override;
+    void updateInfoForLocalSym() override;
+
     // --- StrokeInputMaster
     MyControls* myControls() override;
     bool callbackForPullOver() override;
+    // The program shows no hint bubbles: none is ever on screen to hide,
+    // and a touch's end has no hint to schedule.
+    bool hasHint() const override { return false; }
+    void hideHint() override {}
+    void checkForHints() override {}
 
     // --- DocumentMaster (the mode commands go to the mode controls)
     void likeADaisy() override;
@@ -59,10 +70,18 @@ public:
     void setShear(double shear) override;
     void setSqueeze(double squeeze) override;
     void setReallyEgg(bool egg) override;
+    // A loaded drawing's egg density goes to the egg buttons' state.
+    void setEggRodureN(int n) override;
+    void setEggDoubleDense(bool dense) override;
     std::shared_ptr<View> rootView() override;
     void prepareSlider(Slider& slider) override;
     void configure() override;
     void selGroupNr(int group) override;
+    // Geometry mode ends its own editing through the store's leaveShapeEditing.
+    void exitGeoMode() override {}
+    void toolUpdate() override;
+    void adaptToData() override;
+    void updateGravityAnimation() override;
 
     // --- PenPagesMaster
     bool eraseMode() const override;

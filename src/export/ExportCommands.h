@@ -42,7 +42,7 @@ public:
     // Where offers are shown (the root view) and the anchor.
     virtual View* shareView() = 0;
     virtual Rect exportPosition() = 0;
-    virtual std::weak_ptr<DocumentInteractionDelegate> shareDelegate() { return {}; }
+    virtual std::weak_ptr<DocumentInteractionDelegate> shareDelegate() = 0;
     virtual CompanionOptions companionOptions() = 0;
 };
 

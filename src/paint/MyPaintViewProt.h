@@ -43,13 +43,13 @@ public:
     virtual void setResolution(float value) = 0;
     virtual std::uint32_t spriteHandle() const = 0;
     virtual void createBack() = 0;
-    virtual void updateSlaves() {}
-    virtual bool createFramebuffer() { return true; }
-    virtual void destroyFramebuffer() {}
-    virtual void setFramebuffer() {}
-    virtual void sphereRelayout() {}
-    virtual void flushToBuffer() {}
-    virtual void flushToBufferLayer(int /*layer*/) {}
+    virtual void updateSlaves() = 0;
+    virtual bool createFramebuffer() = 0;
+    virtual void destroyFramebuffer() = 0;
+    virtual void setFramebuffer() = 0;
+    virtual void sphereRelayout() = 0;
+    virtual void flushToBuffer() = 0;
+    virtual void flushToBufferLayer(int layer) = 0;
     virtual void relayout() = 0;
     virtual void weakRelayout() = 0;
 

@@ -59,11 +59,11 @@ class HyperbolicHost {
 public:
     virtual ~HyperbolicHost() = default;
     // The OpenGL ES engine loads the mask as a texture; Metal only passes the name.
-    virtual void hypMaskLoaded(const std::string& /*name*/) {}
+    virtual void hypMaskLoaded(const std::string& name) = 0;
     // A drag step or its end wants a frame (the sphere view's frame driver).
     virtual void drawFrame() = 0;
     // The Metal disc pass: mode 2, the data, then present.
-    virtual void presentHypFrame(const HypFrame& /*frame*/) {}
+    virtual void presentHypFrame(const HypFrame& frame) = 0;
 };
 
 class HyperbolicTiling {

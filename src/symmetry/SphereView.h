@@ -49,11 +49,11 @@ public:
     // The user turned the ball with two fingers (user default "didRotate").
     virtual void setDidRotate() = 0;
     // Metal re-sends the mesh after each touch mapping.
-    virtual void resendMesh() {}
+    virtual void resendMesh() = 0;
     // OpenGL ES: prepare the disc program when the disc view builds its geometry.
-    virtual void initGeometryHyp() {}
+    virtual void initGeometryHyp() = 0;
     // The mesh was rebuilt.
-    virtual void meshChanged(const SolidMesh&) {}
+    virtual void meshChanged(const SolidMesh&) = 0;
 };
 
 class SphereView {

@@ -48,6 +48,7 @@ public:
     View* shareView() override { return root.get(); }
     Rect exportPosition() override { return rodozidi::exportPosition(false, inputs.proActive); }
     CompanionOptions companionOptions() override { return companion; }
+    std::weak_ptr<DocumentInteractionDelegate> shareDelegate() override { return {}; }
 };
 
 // The test bundle's addresses (the fixture's members are made before SetUp).

@@ -58,6 +58,7 @@ public:
     View* shareView() override { return root; }
     Rect exportPosition() override { return rodozidi::exportPosition(false, true); }
     CompanionOptions companionOptions() override { return {}; }
+    std::weak_ptr<DocumentInteractionDelegate> shareDelegate() override { return {}; }
 };
 
 class FakePanelHost final : public ExportPanelHost {

@@ -16,6 +16,7 @@
 #include "platform/ViewRenderer.h"
 #include "support/DocumentFakes.h"
 #include "support/LogCapture.h"
+#include "support/QuietMasters.h"
 
 #include <filesystem>
 #include <fstream>
@@ -24,7 +25,7 @@
 namespace rodozidi::test {
 
 // What the main view controller does with the store's callbacks.
-class ForwardingDocumentMaster final : public DocumentMaster, public RenderMaster {
+class ForwardingDocumentMaster final : public QuietDocumentMaster, public QuietRenderMaster {
 public:
     ModeControls* controls { nullptr };
     DynamicPen pen;

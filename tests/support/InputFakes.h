@@ -2,6 +2,7 @@
 // backups, screen updates), the main view controller and the document.
 #pragma once
 
+#include "gpu/ScreenLayout.h"
 #include "paint/input/StrokeInputPorts.h"
 #include "pen/DynamicPen.h"
 #include "pen/MyControls.h"
@@ -58,7 +59,13 @@ public:
     SymmetryEngine& symmetry() override { return sym; }
     void attachStrokeInput(SymmetryStrokeInput* input) override { sym.attach(input); }
     void detachStrokeInput(const SymmetryStrokeInput* input) override { sym.detach(input); }
-    bool metalEngine() const override { return metal; }
+    // As the engine of its kind: the Metal-like one fits its canvas into the
+    // view and ends a pinch with a disc drag.
+    float viewCorrection(double frameHeight) const override
+    {
+        return metal ? layout::correcturescale(frameHeight) : 1.0f;
+    }
+    bool discDragEndsPinch() const override { return metal; }
     bool lowperf() const override { return slow; }
     ZoomLimits zoomLimits() const override { return limits; }
     bool lockRelayout() const override { return relayoutLocked; }
@@ -89,6 +96,16 @@ public:
     void relayout() override { ++relayouts; }
     void smrelayout() override { ++smrelayouts; }
     void setActiveTouchCount(int n) override { touchCount = n; }
+    // No drawing context, touch view, solid or disc behind this fake: plane
+    // positions, every point on the ball.
+    void makeContextCurrent() override {}
+    void setTouchView(const View*) override {}
+    Point localTrafoMT(Point viewPoint) override { return viewPoint; }
+    Point findNextPos(Point documentPoint, Point) override { return documentPoint; }
+    bool insphere(Point) override { return true; }
+    void setPinchFingers(const PinchFingers&) override {}
+    void beginSphereTouch() override {}
+    void setSphereDamping(double) override {}
     void handlePinchSphere(Point, Point) override { calls.push_back("pinchSphere"); }
     void touchesBeganH(const TouchSet&, const Event&) override { calls.push_back("beganH"); }
     void touchesMovedH(const TouchSet&, const Event&) override { calls.push_back("movedH"); }

@@ -30,6 +30,13 @@ public:
     bool isPortrait() const override { return portrait; }
     std::optional<Color> backPageColor() const override { return pageColour; }
     void updateInfoForLocalSym() override { ++localSymInfoCalls; }
+    // No sphere, egg or background page in these tests.
+    bool sphereActive() const override { return false; }
+    bool reallyEgg() const override { return false; }
+    int eggRodureN() const override { return 10; }
+    bool eggDoubleDense() const override { return false; }
+    void setBackPageColor(float, float, float) override {}
+    void setBackPagePattern(int) override {}
     void communicateLayer() override
     {
         ++communicateLayerCalls;
@@ -61,6 +68,10 @@ public:
     }
     void writeGroup() override { ++groupWrites; }
     void backupTaken() override { ++backups; }
+    // Design mode and its redraws are not under test with this fake.
+    void setDesignMode() override {}
+    void redrawIfNotDesignMode() override {}
+    void annotationsIfDesignMode() override {}
 };
 
 // One brush batch as the renderer handed it over.
@@ -79,6 +90,7 @@ public:
 
     bool usable() const override { return true; }
     int layerSide() const override { return m_side; }
+    void perform(const std::function<void()>& job) override { job(); }
     void setLayer(int layer) override { m_layer = layer; }
     int layer() const override { return m_layer; }
     void setBrushTexture(const RGBAImage& image) override
@@ -117,6 +129,19 @@ public:
     void createBackup() override { ++backups; }
     void setPaperTexture(const std::string& name) override { paper = name; }
     RGBAImage readLayer(int) override { return {}; }
+    void restoreBackup() override { ++restores; }
+    void layoutTiles(const ScreenState&) override { flushBrush(); }
+    // Nothing is shown: frames stay empty, at the paint view's size.
+    PresentResult present(const ScreenState&) override
+    {
+        ++presents;
+        return {};
+    }
+    PresentResult weakPresent(const ScreenState& state) override { return present(state); }
+    std::optional<Size> framePoints() const override { return std::nullopt; }
+    SphereView* sphereView() override { return nullptr; }
+    HyperbolicTiling* hyperbolicTiling() override { return nullptr; }
+    SharedFrame presentedFrame() override { return {}; }
     bool replaySwitchesLayer() const override { return switchesLayerOnReplay; }
 
     int totalVertices() const
@@ -141,6 +166,8 @@ public:
     int flushes { 0 };
     int clearAlls { 0 };
     int backups { 0 };
+    int restores { 0 };
+    int presents { 0 };
     std::string paper;
 
 private:

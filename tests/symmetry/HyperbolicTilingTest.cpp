@@ -25,6 +25,8 @@ public:
     std::vector<std::string> masks;
     void hypMaskLoaded(const std::string& name) override { masks.push_back(name); }
     void drawFrame() override { ++frames; }
+    // The disc's frame values are checked on the returned frame.
+    void presentHypFrame(const HypFrame&) override {}
 };
 
 HyperbolicTiling freshTiling(HyperbolicHost* host = nullptr)

@@ -47,6 +47,9 @@ public:
     }
     void setDidRotate() override { ++didRotate; }
     void resendMesh() override { ++resends; }
+    // No disc program or mesh upload behind this host.
+    void initGeometryHyp() override {}
+    void meshChanged(const SolidMesh&) override {}
 };
 
 // The plane groups that the solids and the egg are shown with, as the plane engine

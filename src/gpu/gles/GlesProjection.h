@@ -68,8 +68,12 @@ public:
     void setDidRotate() override;
     void initGeometryHyp() override;
     void meshChanged(const SolidMesh&) override { m_meshDirty = true; }
+    // The map program keeps the arrays bound until the mesh is rebuilt.
+    void resendMesh() override {}
     // HyperbolicHost
     void hypMaskLoaded(const std::string& name) override;
+    // drawFrameMeshHyp draws the disc pass itself; the frame's values are read there.
+    void presentHypFrame(const HypFrame& /*frame*/) override {}
     void drawFrame() override;
 
     // Hooks of the engine (display link, user default); may stay empty.

@@ -60,6 +60,9 @@ public:
     GalleryController(const GalleryController&) = delete;
     GalleryController& operator=(const GalleryController&) = delete;
 
+    // The main screen answers the gallery's questions once it is built.
+    void setHost(GalleryHost* host) { m_host = host; }
+
     // --- the main screen's calls
     // The export menu's gallery entry: nothing during a stroke; declines a
     // recovery offer still on screen, then opens the gallery.

@@ -1,6 +1,6 @@
-// What geometry mode needs of the main view controller. Every operation has
-// a harmless default, so the engine edits shapes without the controller's
-// panels (tests, the launcher).
+// What geometry mode needs of the main view controller. Geometry mode also
+// edits shapes with no master (tests, the launcher); a master answers every
+// operation.
 #pragma once
 
 namespace rodozidi {
@@ -9,10 +9,10 @@ class GeometryMaster {
 public:
     virtual ~GeometryMaster() = default;
     // The menu container closes: a shape is about to be edited.
-    virtual void hideMenu() {}
+    virtual void hideMenu() = 0;
     // The geometry button is deselected (a modal editing has ended); geometry
     // mode has already switched the engine's geometryMode off.
-    virtual void turnOffGeo() {}
+    virtual void turnOffGeo() = 0;
 };
 
 } // namespace rodozidi

@@ -17,6 +17,9 @@ public:
     void begin(const TouchPtr& touch, const TouchSet& touches, const Event& event) override;
     void move(const TouchPtr& touch, const TouchSet& touches, const Event& event) override;
     void end(const TouchPtr& touch, const TouchSet& touches, const Event& event) override;
+    // The disc stays where the last drag step left it.
+    void cancel() override {}
+    bool takesWholeEvent() const override { return true; }
 };
 
 } // namespace rodozidi

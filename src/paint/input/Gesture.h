@@ -25,10 +25,10 @@ public:
     virtual void begin(const TouchPtr& touch, const TouchSet& touches, const Event& event) = 0;
     virtual void move(const TouchPtr& touch, const TouchSet& touches, const Event& event) = 0;
     virtual void end(const TouchPtr& touch, const TouchSet& touches, const Event& event) = 0;
-    virtual void cancel() {}
+    virtual void cancel() = 0;
     // A mode handler takes the whole begin or end event: the router routes
     // no other touch of it and skips its own end-of-event chores.
-    virtual bool takesWholeEvent() const { return true; }
+    virtual bool takesWholeEvent() const = 0;
 
 protected:
     GestureContext& m_context;

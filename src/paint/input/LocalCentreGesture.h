@@ -30,6 +30,9 @@ public:
     void begin(const TouchPtr& touch, const TouchSet& touches, const Event& event) override;
     void move(const TouchPtr& touch, const TouchSet& touches, const Event& event) override;
     void end(const TouchPtr& touch, const TouchSet& touches, const Event& event) override;
+    // The centre, angle and radius keep what the last move set.
+    void cancel() override {}
+    bool takesWholeEvent() const override { return true; }
 
     // Each uses the set's first touch.
     void touchesBeganLocal(const TouchSet& touches, const Event& event);

@@ -21,6 +21,9 @@ public:
     void detachStrokeInput(const SymmetryStrokeInput* input) override;
     bool lowperf() const override;
     ZoomLimits zoomLimits() const override;
+    // A composition runs to its end within one call (a full redraw holds
+    // fullBlock instead), so a pinch never ends inside one.
+    bool lockRelayout() const override { return false; }
     void resetStrokeRenderState() override;
     float penAlpha() const override;
     void setPenAlpha(float alpha) override;
@@ -32,6 +35,8 @@ public:
     void relayout() override;
     void smrelayout() override;
     void setActiveTouchCount(int count) override;
+    // Each back end runs its drawing on the thread that holds its context.
+    void makeContextCurrent() override {}
 
     // Solid, egg and disc views: forwarded to the engine's back end while the
     // view is shown; otherwise the plane defaults.

@@ -26,6 +26,8 @@ public:
     void end(const TouchPtr& touch, const TouchSet& touches, const Event& event) override;
     // A cancelled pinch keeps the view the user sees.
     void cancel() override;
+    // Both fingers' touches of the event belong to the pinch.
+    bool takesWholeEvent() const override { return true; }
 
     // secondMoved: the second finger's move drives the solid's pinch.
     void handlePinch(bool secondMoved = true);

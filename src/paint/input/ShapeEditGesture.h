@@ -16,6 +16,11 @@ public:
     // The editor hears the end while geometry mode is still on (an undo may
     // have ended it).
     void end(const TouchPtr& touch, const TouchSet& touches, const Event& event) override;
+    // The shape keeps the handles where the last move left them; editing goes
+    // on until a touch ends normally.
+    void cancel() override {}
+    // The editor hears every touch of the event, not only this one.
+    bool takesWholeEvent() const override { return true; }
 };
 
 } // namespace rodozidi

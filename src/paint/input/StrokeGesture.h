@@ -40,7 +40,7 @@ protected:
     // Where a move sample lands: location and insphereFlag.
     virtual void placeSample(Point plain);
     // Before the end decides about a dot: where the stroke ends.
-    virtual void settleEnd() {}
+    virtual void settleEnd() = 0;
 
     StrokeCapture& m_capture;
 
@@ -66,6 +66,16 @@ private:
     // end is recorded as far as it got, so picture, stroke list and undo
     // ring stay in step.
     void finishInterruptedStroke();
+};
+
+// The stroke on the plane.
+class PlaneStrokeGesture final : public StrokeGesture {
+public:
+    using StrokeGesture::StrokeGesture;
+
+protected:
+    // The last move sample already placed the end; nothing to settle.
+    void settleEnd() override {}
 };
 
 } // namespace rodozidi

@@ -112,7 +112,7 @@ private:
     StrokeInputEngine& m_engine;
     GestureContext m_context;
     TouchSlotTable m_slots;
-    StrokeGesture m_stroke;
+    PlaneStrokeGesture m_stroke;
     SolidStrokeGesture m_solidStroke;
     ShapeEditGesture m_shapeEdit;
     LocalCentreGesture m_localCentre;

@@ -40,7 +40,13 @@ public:
     void restoreBackup() override;
     void setPaperTexture(const std::string& name) override;
     RGBAImage readLayer(int layer) override;
+    // Composing lays the tiles out, so laying out alone only draws the batch.
+    void layoutTiles(const ScreenState& /*state*/) override { flushBrush(); }
     PresentResult present(const ScreenState& state) override;
+    // No composition is kept between frames: a pinch step composes anew.
+    PresentResult weakPresent(const ScreenState& state) override { return present(state); }
+    // The frames have the paint view's own size.
+    std::optional<Size> framePoints() const override { return std::nullopt; }
     SphereView* sphereView() override;
     HyperbolicTiling* hyperbolicTiling() override;
     SharedFrame presentedFrame() override;

@@ -83,12 +83,12 @@ public:
     virtual void relayout() = 0;
     virtual void present() = 0;
     // Lays the tile quads of the current pattern out, without presenting.
-    virtual void weakRelayoutTile() {}
-    virtual void setTranspFlag(bool /*flag*/) {}
+    virtual void weakRelayoutTile() = 0;
+    virtual void setTranspFlag(bool flag) = 0;
     // The OpenGL ES engine has no transparent pictures.
-    virtual bool transparentPictures() const { return true; }
+    virtual bool transparentPictures() const = 0;
     // The highest paint layer a layer tile may name (2 Metal, 3 OpenGL ES).
-    virtual int maxTileLayer() const { return 2; }
+    virtual int maxTileLayer() const = 0;
     virtual RGBAImage fullImage() = 0;
     virtual RGBAImage fullImageThmb() = 0;
     virtual RGBAImage fullImageSpecial() = 0;
@@ -102,7 +102,7 @@ class SnapshotHost {
 public:
     virtual ~SnapshotHost() = default;
     // A white view over the paint view that fades out in 0.3 s.
-    virtual void flash() {}
+    virtual void flash() = 0;
     virtual void showAlert(const std::string& title, const std::string& message, const std::string& button) = 0;
 };
 
@@ -152,7 +152,11 @@ public:
 
     void relayout() override;
     void present() override;
+    // Tiles are cut from the layers when they are asked for.
+    void weakRelayoutTile() override {}
     void setTranspFlag(bool flag) override { m_transparent = flag; }
+    // Tiles honour the transparent flag.
+    bool transparentPictures() const override { return true; }
     int maxTileLayer() const override { return 3; }
     RGBAImage fullImage() override { return {}; }
     RGBAImage fullImageThmb() override { return {}; }
@@ -196,6 +200,8 @@ public:
     void present() override;
     void weakRelayoutTile() override;
     void setTranspFlag(bool flag) override;
+    bool transparentPictures() const override { return true; }
+    int maxTileLayer() const override { return 2; }
     RGBAImage fullImage() override;
     RGBAImage fullImageThmb() override;
     RGBAImage fullImageSpecial() override;

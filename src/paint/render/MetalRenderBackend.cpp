@@ -171,8 +171,20 @@ std::vector<float> MetalRenderBackend::sphereTexCoords(const SolidMesh& mesh, in
 
 void MetalRenderBackend::meshChanged(const SolidMesh& mesh)
 {
-    const std::vector<float> uv = sphereTexCoords(mesh, sphere.sphereType, sphere.group, sphere.densityFactor());
-    view->drawSphere(mesh.positions(), uv.data(), mesh.vertexCount());
+    m_sphereUV = sphereTexCoords(mesh, sphere.sphereType, sphere.group, sphere.densityFactor());
+    view->drawSphere(mesh.positions(), m_sphereUV.data(), mesh.vertexCount());
+}
+
+void MetalRenderBackend::resendMesh()
+{
+    const SolidMesh& mesh = sphere.mesh();
+    // Another view may have rebuilt the shared mesh since: then its
+    // coordinates are made anew.
+    if (m_sphereUV.size() != static_cast<size_t>(2 * mesh.vertexCount())) {
+        meshChanged(mesh);
+        return;
+    }
+    view->drawSphere(mesh.positions(), m_sphereUV.data(), mesh.vertexCount());
 }
 
 void MetalRenderBackend::drawSphereFrame(const SphereFrame& frame)

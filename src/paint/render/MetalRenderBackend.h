@@ -8,6 +8,7 @@
 #include "symmetry/SphereView.h"
 
 #include <memory>
+#include <vector>
 
 namespace rodozidi {
 
@@ -25,12 +26,16 @@ public:
 
     bool usable() const override { return view != nullptr; }
     int layerSide() const override;
+    // The Metal-like view draws on whichever thread calls it.
+    void perform(const std::function<void()>& job) override { job(); }
     void setLayer(int layer) override;
     int layer() const override;
     void setBrushTexture(const RGBAImage& image) override;
     void setBrushColor(float r, float g, float b, float a) override;
     void setGlow(bool on) override;
     void setEraser(bool on) override;
+    // Each brush batch carries its own pipeline, texture and colour.
+    void beginSegment() override {}
     void drawBrush(const float* clipVertices, int count) override;
     void flushBrush() override;
     void fillLayer(int layer, float r, float g, float b, float a) override;
@@ -46,6 +51,8 @@ public:
     SphereView* sphereView() override { return &sphere; }
     HyperbolicTiling* hyperbolicTiling() override { return &disc; }
     SharedFrame presentedFrame() override { return presentedImage(); }
+    // A replayed stroke draws into the layer the replay selected.
+    bool replaySwitchesLayer() const override { return false; }
 
     // The Metal view's screen pass for the state: 0 plane, 1 solid, 2 disc,
     // 3 egg, 4 egg turned for portrait.
@@ -70,9 +77,15 @@ private:
     void stopDisplayLink() override;
     void setDidRotate() override;
     void meshChanged(const SolidMesh& mesh) override;
+    // The touch mapping hands the unchanged mesh to the view once more.
+    void resendMesh() override;
+    // The Metal disc pass needs no program of its own.
+    void initGeometryHyp() override {}
     // --- HyperbolicHost
     void drawFrame() override { sphere.drawFrame(); }
     void presentHypFrame(const HypFrame& frame) override;
+    // The mask's name travels with each disc frame.
+    void hypMaskLoaded(const std::string& /*name*/) override {}
 
     PresentResult frame(const ScreenState& state, bool compose);
     // One disc or solid frame through the sphere view's frame driver.
@@ -92,6 +105,8 @@ private:
         bool operator==(const MeshKey&) const = default;
     };
     MeshKey m_meshKey;
+    // The texture coordinates of the mesh the view has, sent again with it.
+    std::vector<float> m_sphereUV;
     // The last presented frame as RGBA, drawing's bottom row first; written
     // in place while only the back end holds it.
     std::shared_ptr<RGBAImage> m_frame;

@@ -30,6 +30,8 @@ protected:
     std::unique_ptr<RenderBackend> makeBackend(double resolution) override;
     std::unique_ptr<ImageGrabPort> makeGrabPort() override;
     bool runsOnFirstTablet() const override { return false; }
+    // The back end's setLayer is all the Metal view needs.
+    void layerSelected(int /*layer*/) override {}
 };
 
 } // namespace rodozidi

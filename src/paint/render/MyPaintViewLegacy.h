@@ -17,6 +17,10 @@ public:
     ~MyPaintViewLegacy() override;
 
     bool isMetal() const override { return false; }
+    // Draws at the view's own size.
+    float viewCorrection(double /*viewHeight*/) const override { return 1.0f; }
+    // A pinch in progress outlives a disc drag.
+    bool discDragEndsPinch() const override { return false; }
     std::uint32_t spriteHandle() const override;
     void recoverFromSleep() override;
     void erase() override;
@@ -27,6 +31,7 @@ protected:
     std::unique_ptr<RenderBackend> makeBackend(double resolution) override;
     std::unique_ptr<ImageGrabPort> makeGrabPort() override;
     void layerSelected(int layer) override;
+    bool runsOnFirstTablet() const override { return true; }
 
 private:
     std::string m_failure;

@@ -60,9 +60,9 @@ public:
     virtual bool isMetal() const = 0;
     // View points to canvas points for a paint view of this height: the
     // Metal-like engine fits its 768-point-high canvas into the view.
-    virtual float viewCorrection(double /*viewHeight*/) const { return 1.0f; }
+    virtual float viewCorrection(double viewHeight) const = 0;
     // Whether the end of a disc drag also ends a pinch in progress.
-    virtual bool discDragEndsPinch() const { return false; }
+    virtual bool discDragEndsPinch() const = 0;
     StrokeRenderer& renderer() { return m_renderer; }
     RenderBackend* backend() { return m_backend.get(); }
     const RenderBackend* backend() const { return m_backend.get(); }
@@ -90,6 +90,16 @@ public:
     void setResolution(float value) override;
     std::uint32_t spriteHandle() const override { return 0; }
     void createBack() override;
+    // Kept for callers of the older engine's protocol: the back ends make,
+    // bind and compose their own framebuffers inside relayout and present,
+    // so nothing is left to do here.
+    void updateSlaves() override {}
+    bool createFramebuffer() override { return true; }
+    void destroyFramebuffer() override {}
+    void setFramebuffer() override {}
+    void sphereRelayout() override {}
+    void flushToBuffer() override {}
+    void flushToBufferLayer(int /*layer*/) override {}
     void relayout() override;
     void weakRelayout() override;
     // relayout without the view's fit, from the last composition (a pinch step).
@@ -204,12 +214,12 @@ protected:
     PaintViewEngine(SymmetryEngine::Kind kind, PaintViewOptions options);
     // The engine's own back end for the resolution; null when it cannot draw.
     virtual std::unique_ptr<RenderBackend> makeBackend(double resolution) = 0;
-    virtual void layerSelected(int /*layer*/) {}
+    virtual void layerSelected(int layer) = 0;
     // The back end's side of the image grabs.
     virtual std::unique_ptr<ImageGrabPort> makeGrabPort();
     // Whether a first-generation tablet (user default "iPad1") takes the
     // small resolution; the Metal engine never runs on one.
-    virtual bool runsOnFirstTablet() const { return true; }
+    virtual bool runsOnFirstTablet() const = 0;
 
     const PaintViewOptions& options() const { return m_options; }
     PaintViewStrokes& strokes() { return *m_strokes; }

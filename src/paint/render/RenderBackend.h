@@ -42,7 +42,7 @@ public:
     virtual int layerSide() const = 0;
     // Runs a piece of drawing with the back end ready on the calling thread
     // (the OpenGL ES engine hands it to the thread that owns its context).
-    virtual void perform(const std::function<void()>& job) { job(); }
+    virtual void perform(const std::function<void()>& job) = 0;
 
     // Target of the brush batches and of the next backup: layer 0 to 3.
     virtual void setLayer(int layer) = 0;
@@ -55,7 +55,7 @@ public:
     virtual void setGlow(bool on) = 0;
     virtual void setEraser(bool on) = 0;
     // Start of a segment: brush program, texture and coordinates bound.
-    virtual void beginSegment() {}
+    virtual void beginSegment() = 0;
     // count clip-space (x, y) pairs, six per stamp.
     virtual void drawBrush(const float* clipVertices, int count) = 0;
     // Draws what is still batched.
@@ -68,37 +68,37 @@ public:
     virtual void createBackup() = 0;
     // Undo: the newest backup goes back into the layer it was taken from and
     // the older ones move one place forward.
-    virtual void restoreBackup() {}
+    virtual void restoreBackup() = 0;
     // The paper texture, by bundle image name.
     virtual void setPaperTexture(const std::string& name) = 0;
     // The whole layer, row 0 first (clip y = -1); empty when unusable.
     virtual RGBAImage readLayer(int layer) = 0;
     // Lays the tiles of the frame out without showing it (weakRelayout).
-    virtual void layoutTiles(const ScreenState& /*state*/) { flushBrush(); }
+    virtual void layoutTiles(const ScreenState& state) = 0;
     // Composes the layers, lays the tiles out, draws the markers and shows
     // the frame.
-    virtual PresentResult present(const ScreenState& /*state*/) { return {}; }
+    virtual PresentResult present(const ScreenState& state) = 0;
     // The same from the last composition (a pinch step moves the view only).
-    virtual PresentResult weakPresent(const ScreenState& state) { return present(state); }
+    virtual PresentResult weakPresent(const ScreenState& state) = 0;
     // The size in points the frames are drawn for, when it is fixed (the
     // Metal view is always 1024 x 768 points and the paint view fits it to
     // its height); none when the frames have the paint view's own size.
-    virtual std::optional<Size> framePoints() const { return std::nullopt; }
+    virtual std::optional<Size> framePoints() const = 0;
 
     // The solid and disc views' state and touch maths (use them through
     // perform); null where the back end has none.
-    virtual SphereView* sphereView() { return nullptr; }
-    virtual HyperbolicTiling* hyperbolicTiling() { return nullptr; }
+    virtual SphereView* sphereView() = 0;
+    virtual HyperbolicTiling* hyperbolicTiling() = 0;
     // The frame the back end showed last, whoever drew it (a spin step, a
     // disc drag); empty when none.
-    virtual SharedFrame presentedFrame() { return {}; }
+    virtual SharedFrame presentedFrame() = 0;
     // The solid's spin asks for one sphereView()->tick() per display refresh
     // (true) or for no more (false).
     std::function<void(bool run)> onSpin;
 
     // A replayed stroke draws into its own layer by switching the target for
     // each batch (true), or into the layer the replay selected (false).
-    virtual bool replaySwitchesLayer() const { return false; }
+    virtual bool replaySwitchesLayer() const = 0;
 };
 
 } // namespace rodozidi

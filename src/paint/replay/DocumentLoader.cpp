@@ -113,7 +113,8 @@ void DocumentLoader::applySymmetry(PaintViewEngine& engine, const GroupHandOff& 
     PaintViewProperties& p = engine.properties();
     SymmetryEngine& sym = engine.symmetry();
     int sphere = h.sphere;
-    if (sphere > 200)
+    // 200 + sphereType: the egg, also over the cube (200).
+    if (sphere >= 200)
         sphere -= 200;
     p.showSphere = false;
     p.showHyperbolic = false;
@@ -139,7 +140,7 @@ void DocumentLoader::setGroupHandOff(const GroupHandOff& handOff)
 {
     pushSettings();
     if (DocumentMaster* master = m_store.master())
-        master->setReallyEgg(m_engine.isMetal() && handOff.sphere > 200);
+        master->setReallyEgg(m_engine.isMetal() && handOff.sphere >= 200);
     applySymmetry(m_engine, handOff);
     pullSettings();
     if (DocumentMaster* master = m_store.master())
@@ -162,8 +163,19 @@ void DocumentLoader::setSqueeze(double squeeze)
         master->setSqueeze(squeeze);
 }
 
-void DocumentLoader::setEggRodureN(int n) { m_store.eggRodureN = n; }
-void DocumentLoader::setEggDoubleDense(bool dense) { m_store.eggDoubleDense = dense; }
+void DocumentLoader::setEggRodureN(int n)
+{
+    m_store.eggRodureN = n;
+    if (DocumentMaster* master = m_store.master())
+        master->setEggRodureN(n);
+}
+
+void DocumentLoader::setEggDoubleDense(bool dense)
+{
+    m_store.eggDoubleDense = dense;
+    if (DocumentMaster* master = m_store.master())
+        master->setEggDoubleDense(dense);
+}
 
 void DocumentLoader::setDesignDefault(bool design) { UserDefaults::standard().setBool("design", design); }
 

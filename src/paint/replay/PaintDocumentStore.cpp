@@ -339,8 +339,10 @@ GroupSettings PaintDocumentStore::groupSettings()
     s.rosetteN = sym.rosetteN;
     s.rosetteMir = sym.rosetteMir;
     s.sphereCode = sphereCodeFor(p.showSphere, p.showHyperbolic, p.hypVar, eggShown(), p.sphereType);
-    s.eggRodureN = eggRodureN;
-    s.eggDoubleDense = eggDoubleDense;
+    // The egg's density is the controller's (its density button); without
+    // one, what the last loaded drawing said.
+    s.eggRodureN = m_master ? m_master->eggRodureN() : eggRodureN;
+    s.eggDoubleDense = m_master ? m_master->eggDoubleDense() : eggDoubleDense;
     s.document = documentSettings();
     // What is written now is the current version, whatever was read.
     s.document.storageVersion = kCurrentStorageVersion;

@@ -68,6 +68,8 @@ public:
     // --- document state
     bool justerased { false };
     int storageVersion { kCurrentStorageVersion };
+    // The egg's density of the last loaded drawing, written back when no
+    // master holds the egg's own.
     int eggRodureN { 10 };
     bool eggDoubleDense { false };
 

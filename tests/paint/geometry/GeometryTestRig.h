@@ -13,6 +13,7 @@
 #include "paint/input/PaintViewInputEngine.h"
 #include "paint/input/StrokeInput.h"
 #include "support/InputTouchScript.h"
+#include "support/QuietMasters.h"
 
 #include <cmath>
 #include <numbers>
@@ -27,7 +28,7 @@ public:
     int count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
 };
 
-class GeoInputMaster : public StrokeInputMaster {
+class GeoInputMaster : public QuietStrokeInputMaster {
 public:
     GeoInputMaster(MyControls& c, DynamicPen& p) : m_controls(c), m_pen(p) {}
     MyControls* myControls() override { return &m_controls; }
@@ -39,7 +40,7 @@ private:
 };
 
 // The renderer's master with the solid and egg flags the double tap reads.
-class GeoRenderMaster : public RenderMaster {
+class GeoRenderMaster : public QuietRenderMaster {
 public:
     explicit GeoRenderMaster(DynamicPen& pen) : m_pen(pen) {}
     DynamicPen* dynamicPen() override { return &m_pen; }

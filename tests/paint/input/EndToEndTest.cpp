@@ -17,6 +17,7 @@
 #include "support/InputTouchScript.h"
 #include "paint/render/RenderTestKit.h"
 #include "support/RenderFakes.h"
+#include "support/QuietMasters.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,9 @@ public:
     void addStroke(const StrokeRecord& record) override { m_host.strokeList.push_back(record); }
     void writeStrokeData() override { m_journal.writeStrokeData(); }
     void setDesignMode() override { ++designChecks; }
+    // No erase backup or redo list is kept by this document.
+    void dropPreviousStrokes() override {}
+    void clearRedoStrokes() override {}
     void createThmb() override { m_journal.createThmb(); }
     int designChecks { 0 };
 
@@ -43,7 +47,7 @@ private:
     DocumentJournal& m_journal;
 };
 
-class EngineMaster : public StrokeInputMaster {
+class EngineMaster : public QuietStrokeInputMaster {
 public:
     EngineMaster(MyControls& controls, DynamicPen& pen, PaintViewEngine& view)
         : m_controls(controls), m_pen(pen), m_view(view) {}

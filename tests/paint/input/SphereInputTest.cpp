@@ -13,6 +13,7 @@
 #include "support/InputTouchScript.h"
 #include "symmetry/HyperbolicTiling.h"
 #include "symmetry/SphereView.h"
+#include "support/QuietMasters.h"
 
 #include <QImage>
 
@@ -23,7 +24,7 @@
 namespace rodozidi::test {
 namespace {
 
-class SphereMaster : public StrokeInputMaster {
+class SphereMaster : public QuietStrokeInputMaster {
 public:
     SphereMaster(MyControls& controls, DynamicPen& pen) : m_controls(controls), m_pen(pen) {}
     MyControls* myControls() override { return &m_controls; }

@@ -118,8 +118,8 @@ TEST_F(DocumentLoaderTest, TheGroupFileKeepsEverySetting)
               r.props().showSphere = true;
               r.props().sphereType = 4;
               r.master.egg = true;
-              r.store->eggRodureN = 7;
-              r.store->eggDoubleDense = true;
+              r.master.rodureN = 7;
+              r.master.doubleDense = true;
           }, "Sphere!204\nRodureN!7\nEggDD!1" },
     };
     for (const Case& c : cases) {
@@ -129,6 +129,52 @@ TEST_F(DocumentLoaderTest, TheGroupFileKeepsEverySetting)
         fresh.store->writeGroup();
         const std::string text = StoreRig::AtomicFileText(fresh.folder.file(DocumentJournal::kGroupFile));
         EXPECT_NE(text.find(c.line), std::string::npos) << text;
+    }
+}
+
+// An egg drawing keeps the egg and the density the controller holds, over
+// the egg's own mesh and over the cube alike, and hands both back on load.
+TEST_F(DocumentLoaderTest, AnEggDrawingLoadsBackAsTheSameEgg)
+{
+    struct Case {
+        const char* name;
+        int sphereType;
+        int rodureN;
+        bool doubleDense;
+        std::string lines;
+    };
+    const Case cases[] = {
+        { "egg", 4, 7, true, "Sphere!204\nRodureN!7\nEggDD!1\n" },
+        { "egg over the cube", 0, 12, false, "Sphere!200\nRodureN!12\nEggDD!0\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreRig saved;
+        saved.props().showSphere = true;
+        saved.props().sphereType = c.sphereType;
+        saved.master.egg = true;
+        saved.master.rodureN = c.rodureN;
+        saved.master.doubleDense = c.doubleDense;
+        saved.store->eggRodureN = 10; // what no drawing loaded yet says
+        saved.store->writeGroup();
+        const std::string group = StoreRig::AtomicFileText(saved.folder.file(DocumentJournal::kGroupFile));
+        EXPECT_NE(group.find(c.lines), std::string::npos) << group;
+
+        StoreRig loaded;
+        loaded.store->reconstructFromBothFiles(group, "WendeloData:\n");
+        EXPECT_TRUE(loaded.master.egg);
+        EXPECT_EQ(loaded.master.rodureN, c.rodureN);
+        EXPECT_EQ(loaded.master.doubleDense, c.doubleDense);
+        EXPECT_TRUE(loaded.props().showSphere);
+        EXPECT_FALSE(loaded.props().showHyperbolic);
+        EXPECT_EQ(loaded.props().sphereType, c.sphereType);
+        ASSERT_FALSE(loaded.master.handOffs.empty());
+        EXPECT_EQ(loaded.master.handOffs.back().sphere, 200 + c.sphereType);
+
+        // Saved again, the file says the same.
+        loaded.store->writeGroup();
+        const std::string again = StoreRig::AtomicFileText(loaded.folder.file(DocumentJournal::kGroupFile));
+        EXPECT_NE(again.find(c.lines), std::string::npos) << again;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "support/DocumentFakes.h"
 #include "support/LogCapture.h"
 #include "support/PlatformTestSupport.h"
+#include "support/QuietMasters.h"
 #include "support/RenderFakes.h"
 #include "symmetry/SymmetryEngine.h"
 
@@ -63,12 +64,14 @@ public:
 };
 
 // Whatever the store tells the main view controller, as lines.
-class RecordingDocumentMaster : public DocumentMaster {
+class RecordingDocumentMaster : public QuietDocumentMaster {
 public:
     DynamicPen pen;
     std::vector<std::string> calls;
     std::vector<GroupHandOff> handOffs;
     bool egg { false };
+    int rodureN { 10 };
+    bool doubleDense { false };
 
     DynamicPen* dynamicPen() override { return &pen; }
     void emptyTrashSymbol() override { calls.push_back("emptyTrashSymbol"); }
@@ -88,13 +91,25 @@ public:
     void updateGravityAnimation() override { calls.push_back("updateGravityAnimation"); }
     bool reallyEgg() const override { return egg; }
     void setReallyEgg(bool e) override { egg = e; }
+    int eggRodureN() const override { return rodureN; }
+    bool eggDoubleDense() const override { return doubleDense; }
+    void setEggRodureN(int n) override
+    {
+        calls.push_back("setEggRodureN " + std::to_string(n));
+        rodureN = n;
+    }
+    void setEggDoubleDense(bool dense) override
+    {
+        calls.push_back(std::string("setEggDoubleDense ") + (dense ? "1" : "0"));
+        doubleDense = dense;
+    }
     void enableDesignMode() override { calls.push_back("enableDesignMode"); }
     void disableDesignMode() override { calls.push_back("disableDesignMode"); }
     void designGroupFilter(int grid) override { calls.push_back("designGroupFilter " + std::to_string(grid)); }
 };
 
 // The user's pen as the renderer sees it: the recording master's pen.
-class ReplayRenderMaster : public RenderMaster {
+class ReplayRenderMaster : public QuietRenderMaster {
 public:
     explicit ReplayRenderMaster(RecordingDocumentMaster& m) : m_master(m) {}
     DynamicPen* dynamicPen() override { return &m_master.pen; }

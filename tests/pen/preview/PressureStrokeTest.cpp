@@ -14,6 +14,7 @@
 #include "support/InputTouchScript.h"
 #include "support/PenFakeMaster.h"
 #include "support/PlatformTestSupport.h"
+#include "support/QuietMasters.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@
 namespace rodozidi::test {
 namespace {
 
-class PenMaster final : public StrokeInputMaster {
+class PenMaster final : public QuietStrokeInputMaster {
 public:
     PenMaster(MyControls& controls, DynamicPen& pen) : m_controls(controls), m_pen(pen) {}
     MyControls* myControls() override { return &m_controls; }
