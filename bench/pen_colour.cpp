@@ -58,7 +58,14 @@ void BM_PreviewRedraw(benchmark::State& state)
     controls.changeAlpha(0.8f);
     struct Brush : PenPaintView {
         int n { 0 };
+        float nib { 0 };
+        int numberOfColors() const override { return 1; }
         int brushType() const override { return n; }
+        float kalialpha() const override { return nib; }
+        void setKalialpha(float a) override { nib = a; }
+        bool fullBlock() const override { return false; }
+        double rodozidiScale() const override { return 1; }
+        double scalefactor() const override { return 1; }
     } paintView;
     paintView.n = static_cast<int>(state.range(1));
     StrokePreview preview(Rect { 0, 0, 230, 210 });
