@@ -66,6 +66,25 @@ private:
     bool m_reallyEgg { false };
 };
 
+AppLauncher::CommandLine AppLauncher::readCommandLine(const std::vector<std::string>& arguments)
+{
+    CommandLine line;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a.empty())
+            continue;
+        if (a[0] != '-')
+            line.documents.push_back(a);
+        else if (a == "--version")
+            line.version = true;
+        else if (a == "--phone")
+            line.phone = true;
+        else
+            logWarning("Unknown option %s; left out", a.c_str());
+    }
+    return line;
+}
+
 Size AppLauncher::canvasFor(Layout layout)
 {
     return layout == Layout::Phone ? Size { 320, 667 } : Size { 1024, 768 };
