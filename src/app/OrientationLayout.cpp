@@ -184,6 +184,9 @@ void OrientationLayout::setRestPortrait()
         placeShared(modes->buttons().eggGrid, RT(50, 10));
     }
     placeShared(m_c.layerButton, RT(112.5, 23));
+    // In the bottom row, between the help and the tools buttons.
+    if (modes && !m_c.iPhone)
+        placeShared(modes->buttons().eraser, RT(213.5, -439.5));
     place(m_c.UndoButton, RT(216, -77));
     place(m_c.RedoButton, RT(174, -122.5));
     place(m_c.TrashButton, RT(132, -168));
@@ -225,6 +228,8 @@ void OrientationLayout::setRestLandscape()
     if (modes)
         for (const auto& b : { modes->buttons().egg, modes->buttons().eggGrid })
             placeShared(b, AffineTransform {});
+    if (modes && !m_c.iPhone)
+        placeShared(modes->buttons().eraser, AffineTransform {});
     placeShared(m_c.geo, AffineTransform {});
     placeShared(m_c.layerButton, AffineTransform {});
     placeShared(m_c.presetViewButton, presetButtonTurn());
@@ -313,6 +318,9 @@ int OrientationLayout::interfaceOrientation() const
 
 void OrientationLayout::adaptMenuContainer()
 {
+    // The phone's menu keeps the scale it was built with.
+    if (m_c.iPhone)
+        return;
     AffineTransform menu, preview;
     if (m_c.portrait) {
         menu = m_c.zoll11 ? T(-12, 4) : T(38, 4);

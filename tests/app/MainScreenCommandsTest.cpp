@@ -248,8 +248,10 @@ TEST_F(MainScreenTest, PortraitAndBackMovesTheControlsToTheirTables)
     EXPECT_TRUE(near(c().UndoButton.lock()->transform(), portraitT(216, -77)));
     EXPECT_TRUE(near(c().SliderGroup.lock()->transform(), portraitT(0, 260)));
     EXPECT_TRUE(near(c().SymmetryButtons.lock()->transform(), portraitT(0, 265)));
-    EXPECT_TRUE(near(c().toolColumn->buttons().eraser->transform(), AffineTransform::makeRotation(-kPi / 2)))
+    EXPECT_TRUE(near(c().toolColumn->buttons().brushes[0]->transform(), AffineTransform::makeRotation(-kPi / 2)))
         << "the column's buttons stand upright";
+    EXPECT_TRUE(near(c().toolColumn->buttons().eraser->transform(), portraitT(213.5, -439.5)))
+        << "the eraser in the panel's bottom row";
     // Upside down is the same layout.
     layout.orientationChanged(DeviceOrientation::PortraitUpsideDown);
     advance(1.1);
