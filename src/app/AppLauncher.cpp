@@ -216,9 +216,11 @@ void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
     m_pen = std::make_unique<DynamicPen>();
     PaintViewOptions options;
     options.frame = { { 0, 0 }, canvas };
+    // The engine reads the layout's flags when it is made: the solids, the
+    // disc and the rosette are centred for the phone or the tablet.
+    deviceFlags.write(defaults);
     m_view = makePaintView(static_cast<int>(defaults.integerForKey("startMode")), profile.legacy, options);
     m_view->setFrame(options.frame);
-    deviceFlags.write(defaults);
     c.applyDeviceFlags(deviceFlags, profile);
     PaintViewProperties& props = m_view->properties();
     props.iPad = c.iPad;

@@ -68,7 +68,15 @@ TEST_F(MainScreenLayouts, PhoneExploreModes)
     tap(*c().toolColumn->buttons().hyperbolic);
     app->store().waitUntilIdle();
     advance(2);
+    tap(*c().symBut.lock());
+    TouchScript script(app->window());
+    fingerStroke(script, { 60, 100 }, { 300, 560 }, 20);
+    fingerStroke(script, { 300, 100 }, { 60, 560 }, 20);
+    fingerStroke(script, { 160, 60 }, { 160, 600 }, 20);
+    app->store().waitUntilIdle();
+    advance(1);
     shot("explore-phone-hyperbolic.png");
+    tap(*c().symBut.lock());
     tap(*c().toolColumn->buttons().hyperbolic);
     app->store().waitUntilIdle();
     advance(2);

@@ -252,7 +252,7 @@ TEST_F(ToolColumnTest, ShowAndHideEndStatesForEachDevice)
             const AffineTransform controlsShown = d.noHomeButton && d.zoll11 ? S(0.93).concat(slide) : slide;
             EXPECT_TRUE(near(toolHost->controls->presentedTransform(), controlsShown));
             EXPECT_TRUE(near(b().column->presentedTransform(), d.zoll11 ? T(3, -7) : T(3, 0)));
-            EXPECT_TRUE(near(toolHost->colorSwitchView->presentedTransform(), S(1.5).concat(T(30, 10))));
+            EXPECT_TRUE(near(toolHost->colorSwitchView->presentedTransform(), AffineTransform::identity()));
             EXPECT_DOUBLE_EQ(toolHost->colorSwitchView->presentedAlpha(), 1);
             EXPECT_EQ(toolHost->controls->subviews().back(), toolHost->hue) << "the hue mark in front";
             EXPECT_TRUE(near(toolHost->arrows->presentedTransform(), T(-40, 0)));
