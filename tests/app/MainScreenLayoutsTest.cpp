@@ -1,107 +1,203 @@
 // The main screen's layouts used as a person uses them, through real input:
-// the tablet's eraser and help button, and the phone's boxes, tool panel,
-// colour and tool menus and its picture button.
+// the tablet's eraser on the pen panel and the dimmed help button, and on
+// the phone the group box, the tool panel, the colour menu after the panel
+// and the tool bar's export button with the gallery behind it.
 #include "MainScreenFixture.h"
 
+#include "app/MainCommands.h"
+#include "app/MainExport.h"
 #include "app/MainToolColumn.h"
 #include "app/MainViewStartup.h"
-#include "app/SideBoxes.h"
 #include "menus/MyMenuContainer.h"
+#include "modes/GroupAvailability.h"
 #include "modes/ModeControls.h"
+#include "paint/gallery/GalleryController.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
+#include "platform/AlertController.h"
 #include "platform/Button.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/PresentationOverlay.h"
 #include "platform/Window.h"
+#include "symmetry/SymmetryEngine.h"
 
 #include <QImage>
+
+#include <functional>
 
 namespace rodozidi::test {
 namespace {
 
-Point screenCenter(const View& v) { return v.convertRect(v.bounds(), nullptr).center(); }
+Rect onScreen(const View& v) { return v.convertRect(v.bounds(), nullptr); }
+
+bool inside(const Rect& outer, const Rect& inner)
+{
+    return inner.minX() >= outer.minX() - 1 && inner.minY() >= outer.minY() - 1 && inner.maxX() <= outer.maxX() + 1
+        && inner.maxY() <= outer.maxY() + 1;
+}
+
+bool showing(const View* v)
+{
+    for (; v; v = v->superview())
+        if (v->isHidden() || v->alpha() < 0.01)
+            return false;
+    return true;
+}
+
+void visit(View& view, const std::function<void(View&)>& f)
+{
+    f(view);
+    for (const auto& child : view.subviews())
+        visit(*child, f);
+}
 
 class MainScreenLayouts : public MainScreenTest {
 protected:
-    void tap(const View& v)
+    void tap(const std::shared_ptr<View>& v)
     {
+        ASSERT_TRUE(v);
         TouchScript script(app->window());
-        script.tap(screenCenter(v));
-        advance(0.6);
+        script.tap(onScreen(*v).center());
+        app->store().waitUntilIdle();
+        advance(0.8);
     }
-    void shot(const std::string& name) { app->window().renderFrame().save(QString::fromStdString(mainScreenshot(name))); }
+    QImage frame() { return app->window().renderFrame().convertToFormat(QImage::Format_RGB32); }
+    void shot(const std::string& name) { EXPECT_TRUE(frame().save(QString::fromStdString(mainScreenshot(name)))); }
+    void turnToPortrait()
+    {
+        app->window().resize(768, 1024);
+        advance(1.5);
+        ASSERT_TRUE(c().portrait);
+    }
+    // A button of an open menu or sheet, by its title.
+    std::shared_ptr<Button> sheetButton(const std::string& title)
+    {
+        std::shared_ptr<Button> found;
+        for (const auto& top : app->window().rootView()->subviews())
+            if (dynamic_cast<PresentationOverlay*>(top.get()) && !top->isHidden())
+                visit(*top, [&](View& v) {
+                    if (auto* b = dynamic_cast<Button*>(&v); b && b->currentTitle() == title)
+                        found = std::static_pointer_cast<Button>(b->shared_from_this());
+                });
+        return found;
+    }
 };
 
-TEST_F(MainScreenLayouts, PhoneExplore)
+// With the tool column closed the eraser stands on the pen panel and a tap
+// turns erasing on and off, in both orientations.
+TEST_F(MainScreenLayouts, TabletEraserIsOnThePanelAndTapsToggleIt)
 {
-    launchAndSettle({ 320, 667 }, AppLauncher::Layout::Phone);
-    advance(6.5);
-    shot("explore-phone.png");
-    tap(*c().symBut.lock());
-    shot("explore-phone-groups.png");
-    tap(*c().symBut.lock());
-    tap(*c().controlsBut.lock());
-    shot("explore-phone-ui.png");
-    tap(*c().controlsBut.lock());
-    tap(*c().bulbBut.lock());
-    advance(1);
-    shot("explore-phone-tools.png");
-    tap(*c().symBut.lock());
-    shot("explore-phone-tools-groups.png");
-    tap(*c().symBut.lock());
-    tap(*c().controlsBut.lock());
-    shot("explore-phone-tools-ui.png");
-    tap(*c().controlsBut.lock());
-    tap(*c().colorBut.lock());
-    shot("explore-phone-tools-colours.png");
-    tap(*c().colorBut.lock());
-    tap(*c().ExportButton.lock());
-    shot("explore-phone-export.png");
+    for (const bool portrait : { false, true }) {
+        SCOPED_TRACE(portrait ? "portrait" : "landscape");
+        launchAndSettle();
+        advance(6.5);
+        if (portrait)
+            turnToPortrait();
+        ASSERT_FALSE(c().proActive);
+        const auto eraser = c().toolColumn->buttons().eraser;
+        ASSERT_TRUE(eraser);
+        EXPECT_EQ(eraser->superview(), c().controlsPanel.lock().get());
+        ASSERT_TRUE(showing(eraser.get()));
+        const Rect screen { { 0, 0 }, app->window().size() };
+        EXPECT_TRUE(inside(screen, onScreen(*eraser))) << "on the screen";
+        EXPECT_FALSE(c().commands->eraseMode());
+        tap(eraser);
+        EXPECT_TRUE(c().commands->eraseMode()) << "the tap turned erasing on";
+        tap(eraser);
+        EXPECT_FALSE(c().commands->eraseMode()) << "and off again";
+        app.reset();
+    }
 }
 
-TEST_F(MainScreenLayouts, PhoneExploreModes)
+// The help button shows that it is not there yet: dimmed, and a tap on it
+// changes nothing on the screen.
+TEST_F(MainScreenLayouts, HelpButtonIsDimmedAndDoesNothing)
+{
+    struct Case {
+        const char* name;
+        AppLauncher::Layout layout;
+    };
+    for (const Case& k : { Case { "tablet", AppLauncher::Layout::Tablet }, Case { "phone", AppLauncher::Layout::Phone } }) {
+        SCOPED_TRACE(k.name);
+        launchAndSettle(AppLauncher::canvasFor(k.layout), k.layout);
+        advance(6.5);
+        const auto help = (k.layout == AppLauncher::Layout::Phone ? c().tipBut : c().tipButton).lock();
+        ASSERT_TRUE(help);
+        EXPECT_TRUE(showing(help.get())) << "seen";
+        EXPECT_LE(help->alpha(), MainViewStartup::kUnavailableAlpha) << "dimmed";
+        EXPECT_FALSE(help->isEnabled());
+        const QImage before = frame();
+        tap(help);
+        EXPECT_TRUE(before == frame()) << "the tap changed the screen";
+        app.reset();
+    }
+}
+
+// The phone's group box holds the group buttons: a tap on one draws in its
+// group; the rosette switch there turns the rosette on.
+TEST_F(MainScreenLayouts, PhoneGroupBoxChoosesAGroupAndTheRosette)
 {
     launchAndSettle({ 320, 667 }, AppLauncher::Layout::Phone);
     advance(6.5);
-    tap(*c().bulbBut.lock());
+    tap(c().symBut.lock());
+    const auto box = c().switchBox.lock();
+    ASSERT_TRUE(box && showing(box.get()));
+    const Rect boxArea = onScreen(*box);
+    for (int position = 0; position < kGroupButtonCount; ++position) {
+        const auto button = c().modeControls->groupButton(position);
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(inside(boxArea, onScreen(*button))) << groupButtonTitle(position) << " in the open box";
+    }
+    shot("phone-group-box.png");
+    tap(c().modeControls->groupButton(16));
+    EXPECT_EQ(c().myPaintView->symmetry().group, kGroupAtPosition[16]) << "P6m chosen by a tap";
+    if (!showing(box.get()))
+        tap(c().symBut.lock());
+    tap(c().rosetteSwitch.lock());
+    advance(ModeControls::kRosetteSwapDuration + 0.2);
+    EXPECT_TRUE(c().modeControls->rosetteOn()) << "the rosette chosen by a tap";
+}
+
+// The tool panel opened and closed on the phone leaves the colour menu where
+// it belongs: whole on the screen, right of the colour bar.
+TEST_F(MainScreenLayouts, PhoneColourMenuOpensOnScreenAfterTheToolPanel)
+{
+    launchAndSettle({ 320, 667 }, AppLauncher::Layout::Phone);
+    advance(6.5);
+    for (int times = 0; times < 2; ++times) {
+        tap(c().bulbBut.lock());
+        EXPECT_EQ(c().proActive, times == 0);
+    }
+    tap(c().bulbBut.lock());
+    ASSERT_TRUE(c().proActive);
+    tap(c().colorBut.lock());
+    auto* menu = c().menuContainer.get();
+    ASSERT_TRUE(menu && menu->isDescendantOf(app->window().rootView().get()) && showing(menu)) << "the menu opened";
+    const Rect area = onScreen(*menu);
+    const Rect screen { { 0, 0 }, app->window().size() };
+    EXPECT_TRUE(inside(screen, area)) << "menu at " << area.minX() << "," << area.minY() << " " << area.width() << "x"
+                                       << area.height();
+    EXPECT_GE(area.minX(), onScreen(*c().controlsPanel.lock()).maxX()) << "right of the colour bar";
+    shot("phone-colour-menu-after-tools.png");
+}
+
+// The phone's tool bar has an export button: its sheet opens the gallery.
+TEST_F(MainScreenLayouts, PhoneExportButtonReachesTheGallery)
+{
+    launchAndSettle({ 320, 667 }, AppLauncher::Layout::Phone);
+    advance(6.5);
+    const auto button = c().ExportButton.lock();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->superview(), c().iPhoneToolbar.lock().get()) << "in the tool bar";
+    tap(button);
+    ASSERT_TRUE(c().exportParts->menu()) << "the export sheet opened";
+    shot("phone-export-sheet.png");
+    const auto gallery = sheetButton(LocalizedStrings::localized("SaveLoad"));
+    ASSERT_TRUE(gallery) << "the sheet offers the gallery";
+    tap(gallery);
     advance(1);
-    tap(*c().symBut.lock());
-    tap(*c().toolColumn->buttons().hyperbolic);
-    app->store().waitUntilIdle();
-    advance(2);
-    tap(*c().symBut.lock());
-    TouchScript script(app->window());
-    fingerStroke(script, { 60, 100 }, { 300, 560 }, 20);
-    fingerStroke(script, { 300, 100 }, { 60, 560 }, 20);
-    fingerStroke(script, { 160, 60 }, { 160, 600 }, 20);
-    app->store().waitUntilIdle();
-    advance(1);
-    shot("explore-phone-hyperbolic.png");
-    tap(*c().symBut.lock());
-    tap(*c().toolColumn->buttons().hyperbolic);
-    app->store().waitUntilIdle();
-    advance(2);
-    tap(*c().symBut.lock());
-    tap(*c().rosetteSwitch.lock());
-    app->store().waitUntilIdle();
-    advance(2);
-    shot("explore-phone-rosette.png");
-    tap(*c().colorBut.lock());
-    shot("explore-phone-tab-colour.png");
-    c().menuContainer->switchToPen();
-    advance(1);
-    shot("explore-phone-tab-pen.png");
-    c().menuContainer->switchToBack();
-    advance(1);
-    shot("explore-phone-tab-back.png");
-    c().menuContainer->switchToEffects();
-    advance(1);
-    shot("explore-phone-tab-effects.png");
-    c().menuContainer->switchToTools();
-    advance(1);
-    shot("explore-phone-tab-tools.png");
-    c().menuContainer->switchToBrush();
-    advance(1);
-    shot("explore-phone-tab-brush.png");
+    EXPECT_TRUE(c().gallery->inSaveLoad()) << "the gallery opened";
+    shot("phone-gallery.png");
 }
 
 } // namespace
