@@ -7,6 +7,7 @@
 #include "app/MainCommands.h"
 #include "app/MainExport.h"
 #include "app/MainToolColumn.h"
+#include "app/IntroSequence.h"
 #include "app/MainViewStartup.h"
 #include "menus/MyMenuContainer.h"
 #include "modes/GroupAvailability.h"
@@ -198,6 +199,36 @@ TEST_F(MainScreenLayouts, PhoneExportButtonReachesTheGallery)
     advance(1);
     EXPECT_TRUE(c().gallery->inSaveLoad()) << "the gallery opened";
     shot("phone-gallery.png");
+}
+
+// The splash covers the whole screen it starts on.
+TEST_F(MainScreenLayouts, SplashCoversTheWholeScreen)
+{
+    struct Case {
+        const char* name;
+        AppLauncher::Layout layout;
+        Size window;
+    };
+    for (const Case& k : { Case { "tablet", AppLauncher::Layout::Tablet, { 1024, 768 } },
+                           Case { "tablet-portrait", AppLauncher::Layout::Tablet, { 768, 1024 } },
+                           Case { "phone", AppLauncher::Layout::Phone, { 320, 667 } } }) {
+        SCOPED_TRACE(k.name);
+        launch(k.window, k.layout);
+        advance(0.1);
+        const auto splash = c().intro->splash().lock();
+        ASSERT_TRUE(splash && splash->presentedAlpha() > 0.5) << "the splash shows";
+        const Rect area = onScreen(*splash);
+        const Rect screen { { 0, 0 }, app->window().size() };
+        EXPECT_TRUE(inside(area, screen)) << "splash at " << area.minX() << "," << area.minY() << " " << area.width()
+                                          << "x" << area.height();
+        // No black band along any edge: the splash's dark blue reaches it.
+        const QImage image = frame();
+        for (const QPoint p : { QPoint(image.width() / 2, 1), QPoint(image.width() / 2, image.height() - 2),
+                                QPoint(1, image.height() / 2), QPoint(image.width() - 2, image.height() / 2) })
+            EXPECT_GT(qBlue(image.pixel(p)), 20) << "black at " << p.x() << "," << p.y();
+        shot(std::string("splash-") + k.name + ".png");
+        app.reset();
+    }
 }
 
 } // namespace
