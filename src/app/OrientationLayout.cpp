@@ -70,12 +70,15 @@ Rect OrientationLayout::presetPanelFrame(bool portrait, bool open) const
     // Our pen panel is laid out tighter than the panel's place assumes: in
     // landscape it opens just below its turned button, in portrait it
     // stands above the row of buttons along the screen's bottom.
+    // It reaches a little further towards the pen sliders than its own
+    // size, so that no slider's icon peeks out beside it.
     constexpr double kLandscapeDrop = 12;
     constexpr double kPortraitLift = 40;
-    const double width = portrait ? m_c.presetViewWP : m_c.presetViewWL;
-    const double height = !open ? 0 : portrait ? m_c.presetViewHP : m_c.presetViewHL;
-    return { m_c.presetViewX - (portrait ? kPortraitLift : 0), m_c.presetViewY + (portrait ? 0 : kLandscapeDrop), width,
-             height };
+    constexpr double kOverSliderIcons = 8;
+    const double width = (portrait ? m_c.presetViewWP : m_c.presetViewWL) + (portrait ? 0 : kOverSliderIcons);
+    const double height = !open ? 0 : portrait ? m_c.presetViewHP + 2 * kOverSliderIcons : m_c.presetViewHL;
+    return { m_c.presetViewX - (portrait ? kPortraitLift : kOverSliderIcons),
+             m_c.presetViewY + (portrait ? 0 : kLandscapeDrop), width, height };
 }
 
 OrientationLayout::OrientationLayout(RodozidiViewController& controller) : m_c(controller) {}

@@ -12,6 +12,7 @@
 #include "modes/ModeControls.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "platform/Button.h"
+#include "platform/ImageView.h"
 #include "platform/Window.h"
 
 #include <QImage>
@@ -59,6 +60,17 @@ void collect(const View& view, bool visible, std::vector<Placed>& out, std::opti
         collect(*sub, true, out, clip);
 }
 
+// Pictures a person sees (the pen sliders' icons and the like).
+void collectPictures(const View& view, std::vector<Placed>& out)
+{
+    if (view.isHidden() || view.alpha() < 0.01)
+        return;
+    if (dynamic_cast<const ImageView*>(&view))
+        out.push_back({ describe(view), view.convertRect(view.bounds(), nullptr), &view });
+    for (const auto& sub : view.subviews())
+        collectPictures(*sub, out);
+}
+
 bool overlap(const Rect& a, const Rect& b)
 {
     // Frames that only touch, or meet by less than a point, do not count.
@@ -104,8 +116,13 @@ protected:
         std::vector<Placed> controls;
         collect(*a.window().rootView(), true, controls);
         ASSERT_GT(controls.size(), 8u);
-        if (c().presetViewShowing)
+        if (c().presetViewShowing) {
             dropCovered(*c().presetView, "presets panel", controls);
+            // Nor does a picture peek out from under it.
+            std::vector<Placed> pictures;
+            collectPictures(*a.window().rootView(), pictures);
+            dropCovered(*c().presetView, "presets panel", pictures);
+        }
         if (auto* menu = c().menuContainer.get(); menu && menu->isDescendantOf(&*a.window().rootView()) && showing(menu))
             dropCovered(*menu, "tool menu", controls);
         if (View* column = c().toolColumn->columnView(); column && c().proActive && !c().iPhone)
