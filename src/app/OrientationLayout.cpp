@@ -221,8 +221,9 @@ void OrientationLayout::setRestPortrait()
     placePresetPanel(true);
     m_c.flipPLViews(true);
     if (auto* pen = dynamic_cast<PenColourPanel*>(panel.get())) {
-        placeShared(pen->labc(), RT(-68, -350));
-        placeShared(pen->lab1c(), RT(-45, -373));
+        // Under the group buttons, left of the rosette switch.
+        placeShared(pen->labc(), RT(7, 93));
+        placeShared(pen->lab1c(), RT(27, 73));
     }
     if (modes)
         modes->setProOri(R(-kPi / 2));

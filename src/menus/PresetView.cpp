@@ -149,7 +149,8 @@ void PresetView::buildPens()
 void PresetView::buildColors()
 {
     palcount = 0;
-    createTinyLabel(localized("PresColors"), { 6, 6, 120, 15 }, colors.get());
+    // Above the first swatch, not beside it.
+    createTinyLabel(localized("PresColors"), { 6, 0, 120, 14 }, colors.get());
     colorView = makeScroller({ 75, 5, 330, 80 }, { 2890, 50 }, *colors);
     if (auto self = std::dynamic_pointer_cast<PresetView>(weak_from_this().lock()))
         colorView->setDelegate(std::static_pointer_cast<ScrollViewDelegate>(self));

@@ -8,11 +8,16 @@
 #include "menus/MyMenuContainer.h"
 #include "menus/PresetView.h"
 #include "app/MainToolColumn.h"
+#include "pen/MyControls.h"
 #include "pen/pages/PhoneColourBar.h"
 #include "modes/ModeControls.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/Font.h"
+
+#include <QFontMetricsF>
 #include "platform/Window.h"
 
 #include <QImage>
@@ -71,6 +76,22 @@ void collectPictures(const View& view, std::vector<Placed>& out)
         collectPictures(*sub, out);
 }
 
+// Texts a person reads on the pen panel (the group's name and orbifold).
+void collectTexts(const View& view, std::vector<Placed>& out)
+{
+    if (view.isHidden() || view.alpha() < 0.01 || dynamic_cast<const Control*>(&view))
+        return;
+    if (const auto* label = dynamic_cast<const Label*>(&view); label && !label->text().empty()) {
+        // Where the text itself stands, not the label's whole width.
+        const Rect f = view.bounds();
+        const double textWidth = QFontMetricsF(label->font().qfont()).horizontalAdvance(QString::fromStdString(label->text()));
+        const Rect text { f.minX(), f.minY(), std::min(f.width(), textWidth), f.height() };
+        out.push_back({ describe(view) + " \"" + label->text() + "\"", view.convertRect(text, nullptr), &view });
+    }
+    for (const auto& sub : view.subviews())
+        collectTexts(*sub, out);
+}
+
 bool overlap(const Rect& a, const Rect& b)
 {
     // Frames that only touch, or meet by less than a point, do not count.
@@ -113,6 +134,8 @@ class MainScreenOverlapTest : public MainScreenTest {
 protected:
     void expectClear(AppLauncher& a, const std::string& shotName)
     {
+        // Drawn once: some texts are made when their panel first draws.
+        a.window().renderFrame();
         std::vector<Placed> controls;
         collect(*a.window().rootView(), true, controls);
         ASSERT_GT(controls.size(), 8u);
@@ -130,6 +153,15 @@ protected:
         for (const auto* box : { &c().uiBox, &c().switchBox })
             if (auto b = box->lock(); b && showing(b.get()))
                 dropCovered(*b, "side box", controls);
+        if (auto panel = c().controlsPanel.lock()) {
+            std::vector<Placed> texts;
+            collectTexts(*panel, texts);
+            for (const Placed& t : texts)
+                for (const Placed& p : controls)
+                    EXPECT_FALSE(overlap(t.onScreen, p.onScreen))
+                        << t.name << " at " << t.onScreen.minX() << "," << t.onScreen.minY() << " lies under " << p.name
+                        << " at " << p.onScreen.minX() << "," << p.onScreen.minY();
+        }
         const Size screen = a.window().size();
         const Rect inside { -1, -1, screen.width + 2, screen.height + 2 };
         for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -168,6 +200,8 @@ struct OrientationCase {
     bool phone { false };
     // Opened by taps after the turn, in order.
     std::vector<Open> open {};
+    // The group's name and orbifold shown on the panel.
+    bool names { false };
 };
 
 class ControlsStandClear : public MainScreenOverlapTest, public ::testing::WithParamInterface<OrientationCase> {};
@@ -193,6 +227,11 @@ TEST_P(ControlsStandClear, NoControlCoversAnother)
         tap(c().rosetteSwitch.lock());
         advance(ModeControls::kRosetteSwapDuration + 0.2);
         ASSERT_TRUE(c().modeControls->rosetteOn());
+    }
+    if (d.names) {
+        c().myControls->showNames = true;
+        c().myControls->triggerRedraw();
+        advance(0.1);
     }
     for (Open step : d.open) {
         switch (step) {
@@ -226,6 +265,10 @@ INSTANTIATE_TEST_SUITE_P(Orientations, ControlsStandClear,
                       OrientationCase { "portrait-menu", { 768, 1024 }, false, false, false, { Open::Menu } },
                       OrientationCase { "landscape-tools-menu", { 1024, 768 }, false, false, false, { Open::Tools, Open::Menu } },
                       OrientationCase { "portrait-tools-menu", { 768, 1024 }, false, false, false, { Open::Tools, Open::Menu } },
+                      OrientationCase { "landscape-names", { 1024, 768 }, false, false, false, {}, true },
+                      OrientationCase { "portrait-names", { 768, 1024 }, false, false, false, {}, true },
+                      OrientationCase { "landscape-tools-names", { 1024, 768 }, false, false, false, { Open::Tools }, true },
+                      OrientationCase { "portrait-tools-names", { 768, 1024 }, false, false, false, { Open::Tools }, true },
                       OrientationCase { "phone", { 320, 667 }, false, false, true },
                       OrientationCase { "phone-groups", { 320, 667 }, false, false, true, { Open::GroupBox } },
                       OrientationCase { "phone-rosette", { 320, 667 }, true, false, true },
