@@ -221,7 +221,9 @@ void MainViewStartup::buildMenu()
     C& c = m_p.controller;
     // The tool menu stays out of the view tree until a tab is opened; then
     // it lies on top of the main view.
-    auto menu = View::make<MyMenuContainer>(Rect { 267, c.iPhoneX ? 50.0 : 5.0, 450, c.iPhone ? 420.0 : 550.0 });
+    // The phone's menu is as tall as the tablet's, scaled: every page's
+    // lowest controls (the colour page's speed slider) stay on it.
+    auto menu = View::make<MyMenuContainer>(Rect { 267, c.iPhoneX ? 50.0 : 5.0, 450, 550 });
     c.menuContainer = menu;
     menu->setMasterView(c.view());
     if (auto brush = menu->brush())
@@ -238,7 +240,7 @@ void MainViewStartup::buildMenu()
     menu->setAlpha(0);
     if (c.iPhone)
         // Scaled to the phone, right of the colour bar.
-        menu->setTransform(AffineTransform::makeScale(0.594, 0.594).concat(AffineTransform::makeTranslation(-308.5, -90)));
+        menu->setTransform(AffineTransform::makeScale(0.594, 0.594).concat(AffineTransform::makeTranslation(-308.5, -114)));
     // The sliders' start values win for size, blur and opacity.
     for (const auto& [outlet, v] : { std::pair { &c.sizeSlider, 0.5f }, { &c.blurSlider, 0.1f }, { &c.alphaSLider, 1.0f } })
         if (auto s = outlet->lock())

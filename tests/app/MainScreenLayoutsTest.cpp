@@ -25,6 +25,7 @@
 #include <QImage>
 
 #include <functional>
+#include <typeinfo>
 
 namespace rodozidi::test {
 namespace {
@@ -199,6 +200,36 @@ TEST_F(MainScreenLayouts, PhoneExportButtonReachesTheGallery)
     advance(1);
     EXPECT_TRUE(c().gallery->inSaveLoad()) << "the gallery opened";
     shot("phone-gallery.png");
+}
+
+// Every tab of the phone's tool menu, opened by a tap on its tab button,
+// keeps its controls on the menu and on the screen.
+TEST_F(MainScreenLayouts, PhoneMenuPagesKeepTheirControlsOnTheMenu)
+{
+    launchAndSettle({ 320, 667 }, AppLauncher::Layout::Phone);
+    advance(6.5);
+    tap(c().colorBut.lock());
+    auto* menu = c().menuContainer.get();
+    ASSERT_TRUE(menu && showing(menu));
+    const Rect area = onScreen(*menu);
+    const Rect screen { { 0, 0 }, app->window().size() };
+    ASSERT_TRUE(inside(screen, area));
+    const std::pair<int, const char*> tabs[] = { { MenuTabColor, "colour" }, { MenuTabPen, "pen" },
+                                                 { MenuTabBack, "background" }, { MenuTabEffects, "effects" },
+                                                 { MenuTabTools, "tools" }, { MenuTabBrush, "brush" } };
+    for (const auto& [tab, name] : tabs) {
+        SCOPED_TRACE(name);
+        tap(menu->tabButton(tab));
+        const View* page = menu->page(tab).view.get();
+        ASSERT_TRUE(page && showing(page)) << "the tab's page shows";
+        visit(const_cast<View&>(*page), [&](View& v) {
+            if (dynamic_cast<Control*>(&v) && showing(&v) && v.userInteractionEnabled) {
+                EXPECT_TRUE(inside(area, onScreen(v))) << typeid(v).name() << " at " << onScreen(v).minX() << ","
+                                                       << onScreen(v).minY() << " off the menu";
+            }
+        });
+        shot(std::string("phone-menu-") + name + ".png");
+    }
 }
 
 // The splash covers the whole screen it starts on.
