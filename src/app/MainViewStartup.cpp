@@ -343,12 +343,12 @@ void MainViewStartup::tabletTools()
     }
 }
 
-void MainViewStartup::dimHelp()
+void MainViewStartup::dimUnbuiltPages()
 {
     C& c = m_p.controller;
-    // The help pages are not built yet: the button shows that it does
-    // nothing and takes no touches.
-    for (const auto* outlet : { &c.tipButton, &c.tipBut })
+    // The help and home pages are not built yet: their buttons show that
+    // they do nothing and take no touches.
+    for (const auto* outlet : { &c.tipButton, &c.tipBut, &c.HomeButton })
         if (auto help = outlet->lock()) {
             help->setEnabled(false);
             help->setAlpha(kUnavailableAlpha);
@@ -469,7 +469,7 @@ void MainViewStartup::viewDidLoad()
         sliders->setAnchorPoint({ 0, 0 });
         sliders->setCenter({ 20, 220 });
     }
-    dimHelp();
+    dimUnbuiltPages();
     if (!phone)
         tabletTools();
     else

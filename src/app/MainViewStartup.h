@@ -61,7 +61,7 @@ private:
     void buildMenu();
     void buildPreviewBox();
     void tabletTools();
-    void dimHelp();
+    void dimUnbuiltPages();
     // The mode controls and their group buttons, given to the layout to place.
     void buildModeControls(MainScreenLayout::Provided& provided);
     // The rosette panel, the start selection, then the engine's port.

@@ -111,8 +111,8 @@ TEST_F(MainScreenLayouts, TabletEraserIsOnThePanelAndTapsToggleIt)
     }
 }
 
-// The help button shows that it is not there yet: dimmed, and a tap on it
-// changes nothing on the screen.
+// The help button shows that what it opens is not there yet: dimmed, and
+// a tap on it changes nothing on the screen. Home in the tool column too.
 TEST_F(MainScreenLayouts, HelpButtonIsDimmedAndDoesNothing)
 {
     struct Case {
@@ -123,6 +123,13 @@ TEST_F(MainScreenLayouts, HelpButtonIsDimmedAndDoesNothing)
         SCOPED_TRACE(k.name);
         launchAndSettle(AppLauncher::canvasFor(k.layout), k.layout);
         advance(6.5);
+        if (k.layout == AppLauncher::Layout::Tablet) {
+            // Home, in the tool column, waits for its pages too.
+            const auto home = c().HomeButton.lock();
+            ASSERT_TRUE(home);
+            EXPECT_LE(home->alpha(), MainViewStartup::kUnavailableAlpha);
+            EXPECT_FALSE(home->isEnabled());
+        }
         const auto help = (k.layout == AppLauncher::Layout::Phone ? c().tipBut : c().tipButton).lock();
         ASSERT_TRUE(help);
         EXPECT_TRUE(showing(help.get())) << "seen";
