@@ -20,6 +20,8 @@
 #include "platform/LocalizedStrings.h"
 #include "platform/PresentationOverlay.h"
 #include "platform/Window.h"
+#include "symmetry/HyperbolicTiling.h"
+#include "symmetry/SphereView.h"
 #include "symmetry/SymmetryEngine.h"
 
 #include <QImage>
@@ -236,6 +238,26 @@ TEST_F(MainScreenLayouts, PhoneMenuPagesKeepTheirControlsOnTheMenu)
             }
         });
         shot(std::string("phone-menu-") + name + ".png");
+    }
+}
+
+// The engine is made knowing the layout, even at the very first start: its
+// solids and disc take the phone's placing, not the tablet's.
+TEST_F(MainScreenLayouts, TheEngineKnowsThePhoneAtTheFirstStart)
+{
+    for (const auto layout : { AppLauncher::Layout::Phone, AppLauncher::Layout::Tablet }) {
+        const bool phone = layout == AppLauncher::Layout::Phone;
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        launchAndSettle(AppLauncher::canvasFor(layout), layout);
+        HyperbolicTiling* disc = app->paintView().hyperbolicTiling();
+        SphereView* solid = app->paintView().sphereView();
+        ASSERT_TRUE(disc && solid);
+        EXPECT_EQ(disc->iPhone, phone);
+        EXPECT_EQ(solid->iPhone, phone);
+        app.reset();
+        // Each start in a home of its own: the first start of each layout.
+        leaveScratchHome();
+        enterScratchHome(home.path() + (phone ? "/tablet" : "/phone"), 1);
     }
 }
 
