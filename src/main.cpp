@@ -18,22 +18,21 @@
 
 int main(int argc, char** argv)
 {
-    bool phone = false;
-    // Documents to open: every argument that is not an option.
-    std::vector<std::string> paths;
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] != '-') {
-            paths.emplace_back(argv[i]);
-            continue;
-        }
+    // Before Qt starts, so that it answers without a display.
+    for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("rodozidi %s\n", RODOZIDI_VERSION);
             return 0;
         }
-        if (std::strcmp(argv[i], "--phone") == 0)
-            phone = true;
-    }
+    // Qt takes its own options (-platform, -qwindowgeometry, ...) out of
+    // the arguments; what remains is ours.
     QGuiApplication app(argc, argv);
+    std::vector<std::string> arguments;
+    for (const QString& a : QCoreApplication::arguments())
+        arguments.push_back(a.toStdString());
+    const auto commandLine = rodozidi::AppLauncher::readCommandLine(arguments);
+    const bool phone = commandLine.phone;
+    const std::vector<std::string>& paths = commandLine.documents;
     QGuiApplication::setApplicationName("rodozidi");
     // A second program on the same documents would write the same journal.
     const rodozidi::InstanceLock lock(rodozidi::Paths::documentsFolder());

@@ -110,6 +110,25 @@ private:
     bool m_eggDoubleDense { false };
 };
 
+AppLauncher::CommandLine AppLauncher::readCommandLine(const std::vector<std::string>& arguments)
+{
+    CommandLine line;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a.empty())
+            continue;
+        if (a[0] != '-')
+            line.documents.push_back(a);
+        else if (a == "--version")
+            line.version = true;
+        else if (a == "--phone")
+            line.phone = true;
+        else
+            logWarning("Unknown option %s; left out", a.c_str());
+    }
+    return line;
+}
+
 Size AppLauncher::canvasFor(Layout layout)
 {
     return layout == Layout::Phone ? Size { 320, 667 } : Size { 1024, 768 };
@@ -242,9 +261,11 @@ void AppLauncher::launchMainScreen(Layout layout, Size windowSize)
     m_pen = std::make_unique<DynamicPen>();
     PaintViewOptions options;
     options.frame = { { 0, 0 }, canvas };
+    // The engine reads the layout's flags when it is made: the solids, the
+    // disc and the rosette are centred for the phone or the tablet.
+    deviceFlags.write(defaults);
     m_view = makePaintView(static_cast<int>(defaults.integerForKey("startMode")), profile.legacy, options);
     m_view->setFrame(options.frame);
-    deviceFlags.write(defaults);
     c.applyDeviceFlags(deviceFlags, profile);
     PaintViewProperties& props = m_view->properties();
     props.iPad = c.iPad;

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rodozidi {
 
@@ -39,6 +40,17 @@ public:
     enum class Layout { Tablet, Phone };
     enum class Shell { Canvas, MainScreen };
     static Size canvasFor(Layout layout);
+
+    // The program's own options and the documents to open. Read after the
+    // QGuiApplication is made: it takes its own options (-platform NAME,
+    // -qwindowgeometry GEOMETRY, ...) out of the arguments, so that their
+    // values are not taken for documents. `arguments` starts with the program.
+    struct CommandLine {
+        bool phone { false };
+        bool version { false };
+        std::vector<std::string> documents;
+    };
+    static CommandLine readCommandLine(const std::vector<std::string>& arguments);
 
     // Builds the window and everything it shows; the caller shows it. The
     // main screen reads the window's size for its start orientation and

@@ -32,11 +32,12 @@ void IntroSequence::introSequence()
 {
     if (auto panel = m_c.controlsPanel.lock())
         panel->setTransform(m_c.zoll11 ? panelRest(true) : AffineTransform::makeTranslation(400, 0));
-    Rect frame { 0, 0, 1024, 768 };
-    if (m_c.iPad && (m_c.initialOrientation == 2 || m_c.initialOrientation == 3))
-        frame = { 0, 0, 768, 1024 };
+    // The container turns to a portrait screen: the splash in it covers
+    // the screen at every angle of the turn (a square the canvas's diagonal wide).
+    Rect frame { -128, -256, 1280, 1280 };
+    // The phone's splash covers the whole phone canvas, leaving no band below.
     if (m_c.iPhone)
-        frame = { 0, 0, 320, m_c.iPhone5 ? 568.0 : 480.0 };
+        frame = { { 0, 0 }, m_c.canvas };
     auto splash = View::make<ImageView>(frame);
     splash->setImage(Image::named("BackPic.png"));
     splash->setContentMode(ContentMode::ScaleAspectFill);

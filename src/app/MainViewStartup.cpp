@@ -44,6 +44,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <set>
 
 namespace rodozidi {
 
@@ -81,6 +82,9 @@ const std::map<std::string, std::weak_ptr<Slider> C::*> kSliderOutlets = {
     { "sizeSlider", &C::sizeSlider }, { "satSlider", &C::satSlider }, { "darkSlider", &C::darkSlider },
     { "alphaSLider", &C::alphaSLider }, { "blurSlider", &C::blurSlider },
 };
+
+// Commands whose pages come later; their buttons are dimmed meanwhile.
+const std::set<std::string> kNotYetBuilt = { "tips", "help", "home" };
 
 } // namespace
 
@@ -146,6 +150,9 @@ void MainViewStartup::wireActions()
               if (!c.toolColumn || !pro || c.commands->inStroke())
                   return;
               c.toolColumn->showPro(pro);
+              // The phone's panel has one layout; its boxes place themselves.
+              if (c.iPhone)
+                  return;
               animate(0.3, [&c] {
                   if (c.portrait)
                       c.orientationLayout->setRestPortrait();
@@ -160,7 +167,7 @@ void MainViewStartup::wireActions()
         if (!control)
             continue;
         const auto connect = [&](const std::string& name, ControlEvents events) {
-            if (name.empty())
+            if (name.empty() || kNotYetBuilt.contains(name))
                 return;
             const auto it = actions.find(name);
             if (it == actions.end()) {
@@ -214,7 +221,9 @@ void MainViewStartup::buildMenu()
     C& c = m_p.controller;
     // The tool menu stays out of the view tree until a tab is opened; then
     // it lies on top of the main view.
-    auto menu = View::make<MyMenuContainer>(Rect { 267, c.iPhoneX ? 50.0 : 5.0, 450, c.iPhone ? 420.0 : 550.0 });
+    // The phone's menu is as tall as the tablet's, scaled: every page's
+    // lowest controls (the colour page's speed slider) stay on it.
+    auto menu = View::make<MyMenuContainer>(Rect { 267, c.iPhoneX ? 50.0 : 5.0, 450, 550 });
     c.menuContainer = menu;
     menu->setMasterView(c.view());
     if (auto brush = menu->brush())
@@ -230,7 +239,8 @@ void MainViewStartup::buildMenu()
         m_pages.dynamicPen->dynArrow()->setAlpha(0);
     menu->setAlpha(0);
     if (c.iPhone)
-        menu->setTransform(AffineTransform::makeScale(0.594, 0.594).concat(AffineTransform::makeTranslation(-352.5, -90)));
+        // Scaled to the phone, right of the colour bar.
+        menu->setTransform(AffineTransform::makeScale(0.594, 0.594).concat(AffineTransform::makeTranslation(-308.5, -114)));
     // The sliders' start values win for size, blur and opacity.
     for (const auto& [outlet, v] : { std::pair { &c.sizeSlider, 0.5f }, { &c.blurSlider, 0.1f }, { &c.alphaSLider, 1.0f } })
         if (auto s = outlet->lock())
@@ -305,6 +315,12 @@ void MainViewStartup::tabletTools()
         home->setFrame({ 5, 15, 40, 40 });
         column->addSubview(home);
     }
+    // The eraser stays on the panel, reachable with the column closed.
+    if (const auto& eraser = c.toolColumn->buttons().eraser) {
+        eraser->removeFromSuperview();
+        eraser->setFrame({ 28, 656, 45, 45 });
+        panel->addSubview(eraser);
+    }
     if (auto q = c.questionmark.lock())
         q->removeFromSuperview();
     if (auto b = c.proButton.lock())
@@ -325,6 +341,18 @@ void MainViewStartup::tabletTools()
         c.geo->setFrame({ 5, 340, 40, 40 });
         column->addSubview(c.geo);
     }
+}
+
+void MainViewStartup::dimUnbuiltPages()
+{
+    C& c = m_p.controller;
+    // The help and home pages are not built yet: their buttons show that
+    // they do nothing and take no touches.
+    for (const auto* outlet : { &c.tipButton, &c.tipBut, &c.HomeButton })
+        if (auto help = outlet->lock()) {
+            help->setEnabled(false);
+            help->setAlpha(kUnavailableAlpha);
+        }
 }
 
 void MainViewStartup::initialOrientation()
@@ -431,7 +459,9 @@ void MainViewStartup::viewDidLoad()
     c.controlsClosedBox = AffineTransform::makeTranslation(-275, c.iPhoneX ? 510 : tall ? 400 : 310);
     c.nibType = 1;
     initialOrientation();
-    if (auto groups = c.SymmetryButtons.lock()) {
+    // The tablet's group buttons turn about their top left corner; the
+    // phone's stay where the group box holds them.
+    if (auto groups = c.SymmetryButtons.lock(); groups && !phone) {
         groups->setAnchorPoint({ 3.0 / 26, 1.0 / 7 });
         groups->setCenter({ 50, 460 });
     }
@@ -439,11 +469,13 @@ void MainViewStartup::viewDidLoad()
         sliders->setAnchorPoint({ 0, 0 });
         sliders->setCenter({ 20, 220 });
     }
+    dimUnbuiltPages();
     if (!phone)
         tabletTools();
     else
         c.toolColumn->preparePhonePanel();
-    if (panel && c.previewBox)
+    // The phone's side boxes open over its colour bar.
+    if (panel && c.previewBox && !phone)
         wrapper->bringSubviewToFront(panel);
     if (c.previewBox)
         wrapper->bringSubviewToFront(c.previewBox);

@@ -43,6 +43,8 @@ public:
     // The root scale the start-up computes from the window: the tablet canvas
     // fills the long side, the phone canvas the width.
     static double rootScaleFor(Size window, bool phone);
+    // How a button shows that what it opens is not there yet.
+    static constexpr double kUnavailableAlpha = 0.3;
 
     const MainScreenLayout& layout() const { return m_layout; }
     PenPages& pages() { return m_pages; }
@@ -59,6 +61,7 @@ private:
     void buildMenu();
     void buildPreviewBox();
     void tabletTools();
+    void dimUnbuiltPages();
     // The mode controls and their group buttons, given to the layout to place.
     void buildModeControls(MainScreenLayout::Provided& provided);
     // The rosette panel, the start selection, then the engine's port.

@@ -33,6 +33,11 @@ constexpr double kPi = std::numbers::pi;
 // this much higher, clear of the buttons below it.
 constexpr float kRosetteLift = -18;
 
+// The portrait bottom row: raised and moved left of where the buttons'
+// own places put it.
+constexpr double kRowRise = 8;
+constexpr double kRowLeft = 36;
+
 AffineTransform T(double x, double y) { return AffineTransform::makeTranslation(x, y); }
 AffineTransform R(double a) { return AffineTransform::makeRotation(a); }
 // The quarter turn back, then the move.
@@ -65,12 +70,15 @@ Rect OrientationLayout::presetPanelFrame(bool portrait, bool open) const
     // Our pen panel is laid out tighter than the panel's place assumes: in
     // landscape it opens just below its turned button, in portrait it
     // stands above the row of buttons along the screen's bottom.
+    // It reaches a little further towards the pen sliders than its own
+    // size, so that no slider's icon peeks out beside it.
     constexpr double kLandscapeDrop = 12;
     constexpr double kPortraitLift = 40;
-    const double width = portrait ? m_c.presetViewWP : m_c.presetViewWL;
-    const double height = !open ? 0 : portrait ? m_c.presetViewHP : m_c.presetViewHL;
-    return { m_c.presetViewX - (portrait ? kPortraitLift : 0), m_c.presetViewY + (portrait ? 0 : kLandscapeDrop), width,
-             height };
+    constexpr double kOverSliderIcons = 8;
+    const double width = (portrait ? m_c.presetViewWP : m_c.presetViewWL) + (portrait ? 0 : kOverSliderIcons);
+    const double height = !open ? 0 : portrait ? m_c.presetViewHP + 2 * kOverSliderIcons : m_c.presetViewHL;
+    return { m_c.presetViewX - (portrait ? kPortraitLift : kOverSliderIcons),
+             m_c.presetViewY + (portrait ? 0 : kLandscapeDrop), width, height };
 }
 
 OrientationLayout::OrientationLayout(RodozidiViewController& controller) : m_c(controller) {}
@@ -183,20 +191,27 @@ void OrientationLayout::setRestPortrait()
         placeShared(modes->buttons().egg, RT(0, -40));
         placeShared(modes->buttons().eggGrid, RT(50, 10));
     }
-    placeShared(m_c.layerButton, RT(112.5, 23));
-    place(m_c.UndoButton, RT(216, -77));
-    place(m_c.RedoButton, RT(174, -122.5));
-    place(m_c.TrashButton, RT(132, -168));
-    place(m_c.glowButton, RT(90, -213.5));
-    place(m_c.symmetriesButton, RT(48, -259));
-    place(m_c.GearButton, RT(6, -304.5));
-    place(m_c.saveLoadDeleteButton, RT(214, -242));
-    place(m_c.ExportButton, RT(164, -287.5));
-    place(m_c.tipButton, RT(63.5, -385.5));
-    place(m_c.proButton, RT(14.5, -480));
+    // The bottom row starts at the left edge, clear of the colours, and
+    // stands high enough that an open column below leaves it whole.
+    const auto row = [](double x, double y) { return RT(x - kRowRise, y + kRowLeft); };
+    placeShared(m_c.layerButton, row(112.5, 23));
+    // Between the help and the tools buttons.
+    if (modes && !m_c.iPhone)
+        placeShared(modes->buttons().eraser, row(213.5, -439.5));
+    place(m_c.UndoButton, row(216, -77));
+    place(m_c.RedoButton, row(174, -122.5));
+    place(m_c.TrashButton, row(132, -168));
+    place(m_c.glowButton, row(90, -213.5));
+    place(m_c.symmetriesButton, row(48, -259));
+    place(m_c.GearButton, row(6, -304.5));
+    place(m_c.saveLoadDeleteButton, row(214, -242));
+    place(m_c.ExportButton, row(164, -287.5));
+    place(m_c.tipButton, row(63.5, -385.5));
+    place(m_c.proButton, row(14.5, -480));
     place(m_c.rosetteSwitch, RT(-46.5, -94.5));
     place(m_c.questionmark, RT(45, -370));
-    placeShared(m_c.presetViewButton, presetButtonTurn().concat(RT(136, 98)));
+    // Right of the colours' last row, above where the column opens.
+    placeShared(m_c.presetViewButton, presetButtonTurn().concat(RT(104, 1)));
     auto panel = m_c.controlsPanel.lock();
     if (panel && m_c.myControls && m_c.myControls->on && m_c.noHomeButton) {
         const double x = m_c.zoll11 ? (m_c.proActive ? -60 : -10) : (m_c.proActive ? -70 : -20);
@@ -206,8 +221,9 @@ void OrientationLayout::setRestPortrait()
     placePresetPanel(true);
     m_c.flipPLViews(true);
     if (auto* pen = dynamic_cast<PenColourPanel*>(panel.get())) {
-        placeShared(pen->labc(), RT(-68, -350));
-        placeShared(pen->lab1c(), RT(-45, -373));
+        // Under the group buttons, left of the rosette switch.
+        placeShared(pen->labc(), RT(7, 93));
+        placeShared(pen->lab1c(), RT(27, 73));
     }
     if (modes)
         modes->setProOri(R(-kPi / 2));
@@ -225,6 +241,8 @@ void OrientationLayout::setRestLandscape()
     if (modes)
         for (const auto& b : { modes->buttons().egg, modes->buttons().eggGrid })
             placeShared(b, AffineTransform {});
+    if (modes && !m_c.iPhone)
+        placeShared(modes->buttons().eraser, AffineTransform {});
     placeShared(m_c.geo, AffineTransform {});
     placeShared(m_c.layerButton, AffineTransform {});
     placeShared(m_c.presetViewButton, presetButtonTurn());
@@ -313,6 +331,9 @@ int OrientationLayout::interfaceOrientation() const
 
 void OrientationLayout::adaptMenuContainer()
 {
+    // The phone's menu keeps the scale it was built with.
+    if (m_c.iPhone)
+        return;
     AffineTransform menu, preview;
     if (m_c.portrait) {
         menu = m_c.zoll11 ? T(-12, 4) : T(38, 4);

@@ -9,6 +9,11 @@
 
 namespace rodozidi {
 
+namespace {
+// An open box's left edge.
+constexpr double kOpenX = 5;
+} // namespace
+
 SideBoxes::SideBoxes(RodozidiViewController& controller, OrientationLayout& layout) : m_c(controller), m_layout(layout)
 {
 }
@@ -47,6 +52,7 @@ void SideBoxes::toggle(Button* sender, bool groupBox)
         if (otherBox)
             otherBox->setAlpha(0);
         adjustControlView();
+        showColourBar(a == 0);
     });
 }
 
@@ -64,6 +70,7 @@ void SideBoxes::hideiPhoneUIs()
             if (auto v = outlet->lock())
                 v->setAlpha(0);
         adjustControlView();
+        showColourBar(true);
     });
 }
 
@@ -74,6 +81,20 @@ void SideBoxes::adjustControlView()
     const auto button = m_c.switchBoxButton.lock();
     if (auto panel = m_c.controlsPanel.lock())
         panel->setTransform(button && button->isSelected() ? m_c.controlsOpenBox : m_c.controlsClosedBox);
+}
+
+void SideBoxes::showColourBar(bool show)
+{
+    // An open box covers the phone's colour bar; the bar fades, so that
+    // no dot lies half under the box and it alone takes the touches there.
+    if (!m_c.iPhone)
+        return;
+    // With a solid shown the bar stands beside the box instead.
+    show = show || m_c.sphereActive || m_c.eggActive;
+    if (auto bar = m_c.controlsPanel.lock()) {
+        bar->setAlpha(show ? 1 : 0);
+        bar->userInteractionEnabled = show;
+    }
 }
 
 bool SideBoxes::callbackForPullOver()
@@ -105,10 +126,19 @@ void SideBoxes::prepare()
         triangle->setImage(Image::named("Triangle.png"));
         triangle->setAlpha(0.7);
         triangle->userInteractionEnabled = false;
+        // Under the box in either form, raised or not.
+        triangle->autoresizingMask = Autoresizing::FlexibleTopMargin;
         box.addSubview(triangle);
     };
-    style(*switchBox, 141);
-    style(*uiBox, 183);
+    // Each box's pointer stands over the toolbar button that opens it.
+    const auto pointerX = [](const std::weak_ptr<Button>& outlet, const View& box, double otherwise) {
+        const auto b = outlet.lock();
+        if (!b || !b->superview() || !box.superview())
+            return otherwise;
+        return b->superview()->convertPoint(b->center(), box.superview()).x - kOpenX - 10;
+    };
+    style(*switchBox, pointerX(m_c.switchBoxButton, *switchBox, 141));
+    style(*uiBox, pointerX(m_c.uiBoxButton, *uiBox, 183));
     const double y = (m_c.proActive ? 300 : 350) + m_c.iPhoneXShift;
     for (const auto& box : { uiBox, switchBox })
         box->setFrame({ -300, y, box->frame().size.width, box->frame().size.height });

@@ -28,6 +28,7 @@ public:
 private:
     // One toggle: `mine` is the box the sender opens, `other` the one it closes.
     void toggle(Button* sender, bool groupBox);
+    void showColourBar(bool show);
 
     RodozidiViewController& m_c;
     OrientationLayout& m_layout;

@@ -121,11 +121,9 @@ void StartupSettings::lightDefaults()
         m_defaults.setBool("launchLamp", true);
         x = -0.3f;
     }
-    // Start values only: the lamp the user placed on the effects page stays.
-    if (!m_defaults.hasKey("lampX"))
-        m_defaults.setDouble("lampX", x);
-    if (!m_defaults.hasKey("lampY"))
-        m_defaults.setDouble("lampY", y);
+    // Every start puts the light back where a new drawing expects it.
+    m_defaults.setDouble("lampX", x);
+    m_defaults.setDouble("lampY", y);
     m_defaults.synchronize();
 }
 

@@ -96,7 +96,9 @@ std::shared_ptr<Slider> EffectsController::reliefSlider(const Rect& tablet, cons
     auto slider = createSliderAt(m_iPhone ? phone : tablet, this);
     slider->setValue(value);
     slider->addTarget(this, action, ControlEvent::ValueChanged);
-    createTinyLabel(caption, captionFrame, this);
+    // Below the reach of the thumb, which stands on the caption at either end.
+    constexpr double kBelowThumb = 8;
+    createTinyLabel(caption, captionFrame.offsetBy(0, kBelowThumb), this);
     return slider;
 }
 

@@ -44,7 +44,7 @@ void ModeControls::buildRosettePanel()
     } else {
         for (int i = 0; i < 2; ++i) {
             auto& backdrop = m_rosBackdrops[size_t(i)];
-            backdrop = View::make(i == 0 ? Rect { 21, 21, 78, 78 } : Rect { 116, 21, 78, 78 });
+            backdrop = View::make(i == 0 ? Rect { 16, 21, 78, 78 } : Rect { 120, 21, 78, 78 });
             backdrop->setBackgroundColor(Color::black());
             backdrop->setCornerRadius(5);
             backdrop->setAlpha(0);
@@ -88,10 +88,11 @@ void ModeControls::buildRosettePanel()
 void ModeControls::buildRosettePairs(View* parent)
 {
     const bool onPhone = phone();
-    m_rosMirror = W::pictureButton("RosBut2.png", onPhone ? Rect { 20, 10, 100, 60 } : Rect { 10, 10, 100, 60 }, parent);
-    m_rosRotate = W::pictureButton("RosBut1.png", onPhone ? Rect { 115, 10, 100, 60 } : Rect { 110, 10, 100, 60 }, parent);
-    m_rosSquare = W::imageButton("RosSquare.png", { 210, 20, 40, 40 }, parent);
-    m_rosRound = W::imageButton("RosRound.png", onPhone ? Rect { 210, 65, 40, 40 } : Rect { 210, 70, 40, 40 }, parent);
+    // Side by side with a gap: the phone's pair is narrower.
+    m_rosMirror = W::pictureButton("RosBut2.png", onPhone ? Rect { 8, 10, 95, 60 } : Rect { 10, 10, 100, 60 }, parent);
+    m_rosRotate = W::pictureButton("RosBut1.png", onPhone ? Rect { 112, 10, 95, 60 } : Rect { 110, 10, 100, 60 }, parent);
+    m_rosSquare = W::imageButton("RosSquare.png", onPhone ? Rect { 212, 20, 40, 40 } : Rect { 210, 20, 40, 40 }, parent);
+    m_rosRound = W::imageButton("RosRound.png", onPhone ? Rect { 212, 65, 40, 40 } : Rect { 210, 70, 40, 40 }, parent);
     for (Button* button : { m_rosSquare.get(), m_rosRound.get() }) {
         button->setCornerRadius(0);
         button->setBorderWidth(0);

@@ -140,16 +140,20 @@ void PhoneToolPanel::makeButtons()
     View* ui = m_host.uiBox();
     View* sw = m_host.switchBox();
     const auto on = [this](const std::shared_ptr<Button>& button, ToolAction action) { connect(*button, m_host, action); };
-    b.eraser = makeToolButton({ 10, 155, 40, 40 }, 0.5, "Eraser.png", "EraserBl.png", ui);
+    // One row under the pen sliders, in the room the raised box adds.
+    b.eraser = makeToolButton({ 10, kToolRowY, 40, 40 }, 0.5, "Eraser.png", "EraserBl.png", ui);
     on(b.eraser, ToolAction::Eraser);
-    makeBrushButtons(b, m_host, { Rect { 70, 155, 35, 35 }, { 120, 155, 35, 35 }, { 170, 155, 35, 35 } }, ui, true);
+    makeBrushButtons(b, m_host, { Rect { 70, kToolRowY + 2, 35, 35 }, { 120, kToolRowY + 2, 35, 35 }, { 170, kToolRowY + 2, 35, 35 } },
+                     ui, true);
     // The phone's one layer button is slot 2.
-    b.layers[1] = makeToolButton({ 213, 155, 35, 35 }, 1.0, "Layer2.png", "Layer2B.png", ui);
+    b.layers[1] = makeToolButton({ 220, kToolRowY + 2, 35, 35 }, 1.0, "Layer2.png", "Layer2B.png", ui);
     b.layers[1]->setSelected(true);
     on(b.layers[1], ToolAction::Layer2);
     if (ModeControls* modes = m_host.modeControls()) {
-        modes->buildToolButtons(sw, { Rect { 10, 210, 40, 40 }, { 50, 210, 40, 40 }, { 90, 210, 40, 40 }, { 130, 210, 40, 40 } },
-                                { 178, 170, 43, 43 });
+        // One row under the group buttons: the variants, then the modes.
+        modes->buildToolButtons(sw, { Rect { 8, kModeRowY, 38, 40 }, { 48, kModeRowY, 38, 40 }, { 88, kModeRowY, 38, 40 },
+                                      { 128, kModeRowY, 38, 40 } },
+                                kModeFrames[0]);
         b.hyperbolic = modes->hyperbolicButton();
         for (int v = 0; v < 4; ++v)
             b.variants[std::size_t(v)] = modes->variantButton(v);
@@ -158,10 +162,10 @@ void PhoneToolPanel::makeButtons()
         b.hyperbolic->removeFromSuperview();
         modeButtonLook(*b.hyperbolic);
     }
-    b.sphere = makeToolButton({ 222, 170, 43, 43 }, 0.7, "Sphere2.png", "Sphere2BL.png", nullptr);
+    b.sphere = makeToolButton(kModeFrames[1], 0.7, "Sphere2.png", "Sphere2BL.png", nullptr);
     on(b.sphere, ToolAction::Sphere);
     modeButtonLook(*b.sphere);
-    b.egg = makeToolButton({ 177, 170, 43, 43 }, 0.7, "EggButton.png", "EggButtonB.png", nullptr);
+    b.egg = makeToolButton(kModeFrames[0], 0.7, "EggButton.png", "EggButtonB.png", nullptr);
     on(b.egg, ToolAction::Egg);
     modeButtonLook(*b.egg);
     m_host.enableSphere();
@@ -180,6 +184,8 @@ void PhoneToolPanel::placeButtons()
     for (const auto& variant : b.variants)
         addTo(sw, variant);
     addTo(sw, b.sphere);
+    if (b.localSymmetry)
+        b.localSymmetry->setFrame(kModeFrames[2]);
     addTo(sw, b.localSymmetry);
     // The egg and the hyperbolic button share a place: one of them shows.
     addTo(sw, m_device.eggs ? b.egg : b.hyperbolic);

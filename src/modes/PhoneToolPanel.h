@@ -5,6 +5,7 @@
 #pragma once
 
 #include "modes/ToolColumnHost.h"
+#include "platform/core/Geometry.h"
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,13 @@ public:
     static constexpr double kBoxDuration = 0.5;
     static constexpr double kShrinkDuration = 0.3;
     static constexpr double kPoppedScale = 0.1;
+    // Each box's row of buttons: under its pen sliders or group buttons,
+    // inside the room the box's raised form adds.
+    static constexpr double kToolRowY = 212;
+    static constexpr double kModeRowY = 160;
+    // Hyperbolic or egg, sphere, local symmetry: right of the variants.
+    static constexpr Rect kModeFrames[3] = { { 172, kModeRowY, 40, 40 }, { 216, kModeRowY, 40, 40 },
+                                             { 262, kModeRowY, 40, 40 } };
 
     PhoneToolPanel(ToolColumnHost& host, const ToolColumnDevice& device, ToolButtons& buttons);
     ~PhoneToolPanel();

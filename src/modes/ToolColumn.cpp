@@ -189,9 +189,11 @@ void ToolColumn::showProMenu(bool flash)
     animate(
         kSlideDuration, 0, AnimationCurve::EaseInOut,
         [this, colorSwitch, controls] {
+            // The colour switch keeps its place among the group buttons: grown
+            // and moved right it would straddle the column's edge.
             if (colorSwitch) {
                 colorSwitch->setAlpha(1);
-                colorSwitch->setTransform(AffineTransform::makeScale(1.5, 1.5).concat(T(30, 10)));
+                colorSwitch->setTransform(AffineTransform::identity());
             }
             setTransformOf(controls, controlsShown());
             m_host.adaptMenuContainer();

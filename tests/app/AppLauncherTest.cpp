@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <cstdlib>
 #include <filesystem>
@@ -207,4 +209,61 @@ TEST_P(Launched, PictureShowsWhatTheScreenShows)
     EXPECT_EQ(brightNear(205, 768 - 175), 0) << "not mirrored top to bottom";
 }
 
+} // namespace rodozidi::test
+
+namespace rodozidi::test {
+namespace {
+
+// The program as a person starts it with Qt's own options: their values are
+// not documents, a document given beside them still is, and the window
+// takes the geometry Qt was given (taller than wide: portrait).
+TEST(CommandLine, QtOptionsAreNotOpenedAsDocuments)
+{
+    ensureGuiApp();
+    DocumentTempFolder home;
+    const std::string shot = home.file("shot.png");
+    const std::string scriptFile = home.file("script.txt");
+    std::ofstream(scriptFile) << "wait\nscreenshot " << shot << "\nquit\n";
+    const std::string drawing = home.file("given-drawing.txt");
+    std::ofstream(drawing) << "not a drawing\n";
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("RODOZIDI_HOME", QString::fromStdString(home.path()));
+    env.insert("RODOZIDI_SCRIPT", QString::fromStdString(scriptFile));
+    env.insert("RODOZIDI_LOG", "debug");
+    env.insert("EGL_PLATFORM", "surfaceless");
+    env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+    env.remove("QT_QPA_PLATFORM");
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QString::fromStdString(home.path()));
+    process.start(QStringLiteral(RODOZIDI_PROGRAM),
+                  { "-platform", "offscreen", "-qwindowgeometry", "768x1024+0+0", QString::fromStdString(drawing) });
+    ASSERT_TRUE(process.waitForStarted(20000));
+    ASSERT_TRUE(process.waitForFinished(120000)) << "the program did not end";
+    const std::string err = process.readAllStandardError().toStdString();
+    // Every document the program is handed is logged with its path.
+    const std::string handed = "CALLED FROM OUTSIDE";
+    EXPECT_NE(err.find(handed + "!!!!!!!!!!\n" + drawing), std::string::npos) << err;
+    for (const char* option : { "offscreen", "768x1024+0+0", "-platform", "-qwindowgeometry" })
+        EXPECT_EQ(err.find(handed + "!!!!!!!!!!\n" + option), std::string::npos) << option << " opened as a document";
+    std::size_t documents = 0;
+    for (std::size_t at = err.find(handed); at != std::string::npos; at = err.find(handed, at + 1))
+        ++documents;
+    EXPECT_EQ(documents, 1u) << err;
+    const QImage image(QString::fromStdString(shot));
+    ASSERT_FALSE(image.isNull()) << "no screenshot";
+    EXPECT_GT(image.height(), image.width()) << "the window took Qt's geometry";
+}
+
+TEST(CommandLine, ProgramOptionsAndDocumentsAreTold)
+{
+    const auto line = AppLauncher::readCommandLine({ "rodozidi", "--phone", "a.txt", "", "--nonsense", "b.rodo" });
+    EXPECT_TRUE(line.phone);
+    EXPECT_FALSE(line.version);
+    EXPECT_EQ(line.documents, (std::vector<std::string> { "a.txt", "b.rodo" }));
+    EXPECT_TRUE(AppLauncher::readCommandLine({ "rodozidi", "--version" }).version);
+    EXPECT_TRUE(AppLauncher::readCommandLine({ "rodozidi" }).documents.empty());
+}
+
+} // namespace
 } // namespace rodozidi::test

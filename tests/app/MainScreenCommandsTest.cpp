@@ -244,16 +244,18 @@ TEST_F(MainScreenTest, PortraitAndBackMovesTheControlsToTheirTables)
     advance(1.1);
     auto wrapper = c().noRotateWrapper.lock();
     EXPECT_TRUE(near(wrapper->transform(), AffineTransform::makeRotation(kPi / 2)));
-    EXPECT_TRUE(near(c().TrashButton.lock()->transform(), portraitT(132, -168)));
-    EXPECT_TRUE(near(c().UndoButton.lock()->transform(), portraitT(216, -77)));
+    EXPECT_TRUE(near(c().TrashButton.lock()->transform(), portraitT(124, -132)));
+    EXPECT_TRUE(near(c().UndoButton.lock()->transform(), portraitT(208, -41)));
     EXPECT_TRUE(near(c().SliderGroup.lock()->transform(), portraitT(0, 260)));
     EXPECT_TRUE(near(c().SymmetryButtons.lock()->transform(), portraitT(0, 265)));
-    EXPECT_TRUE(near(c().toolColumn->buttons().eraser->transform(), AffineTransform::makeRotation(-kPi / 2)))
+    EXPECT_TRUE(near(c().toolColumn->buttons().brushes[0]->transform(), AffineTransform::makeRotation(-kPi / 2)))
         << "the column's buttons stand upright";
+    EXPECT_TRUE(near(c().toolColumn->buttons().eraser->transform(), portraitT(205.5, -403.5)))
+        << "the eraser in the panel's bottom row";
     // Upside down is the same layout.
     layout.orientationChanged(DeviceOrientation::PortraitUpsideDown);
     advance(1.1);
-    EXPECT_TRUE(near(c().TrashButton.lock()->transform(), portraitT(132, -168)));
+    EXPECT_TRUE(near(c().TrashButton.lock()->transform(), portraitT(124, -132)));
     // Face up changes nothing.
     layout.orientationChanged(DeviceOrientation::FaceUp);
     EXPECT_TRUE(c().portrait);

@@ -303,7 +303,7 @@ TEST_F(MainScreenShellTest, VariantButtonsFollowTheVariantAndStayAsideThroughATu
     for (const auto& v : variants)
         EXPECT_EQ(v->transform(), upright.concat(aside));
     // Other column buttons just turn upright.
-    EXPECT_EQ(column.buttons().eraser->transform(), upright);
+    EXPECT_EQ(column.buttons().brushes[0]->transform(), upright);
 
     // The panel closed, a turn back stands them in the column again.
     column.toolAction(ToolAction::Sphere);

@@ -54,7 +54,7 @@ TEST_F(MainToolColumnTest, ToolsButtonSlidesTheColumnInAndOut)
     for (const View* v = column; v; v = v->superview())
         EXPECT_EQ(v->alpha(), 1) << "nothing between the column and the window is faded";
     EXPECT_EQ(tools.buttons().sphere->superview(), column);
-    EXPECT_EQ(tools.buttons().eraser->superview(), column);
+    EXPECT_EQ(tools.buttons().eraser->superview(), controls) << "the eraser stays on the pen panel";
     const QImage open = a.window().renderFrame().convertToFormat(QImage::Format_RGB32);
     EXPECT_GT(changedPixels(closed, open, a.window().size().width * 3 / 4), 2000) << "the column shows on the right";
     EXPECT_TRUE(open.save(QString::fromStdString(mainScreenshot("tool-column-open-landscape.png"))));

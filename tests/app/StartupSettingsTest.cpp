@@ -195,9 +195,9 @@ TEST_F(Startup, SecondStartCountsAndResetsWithoutRewritingDefaults)
     EXPECT_EQ(defaults.integerForKey("tipNumber"), 7);
     EXPECT_EQ(defaults.integerForKey("numberOfLaunches"), 2);
     EXPECT_EQ(defaults.integerForKey("numberOfProLaunches"), 2);
-    // The lamp the user placed is kept.
-    EXPECT_DOUBLE_EQ(defaults.doubleForKey("lampX"), 0.8);
-    EXPECT_DOUBLE_EQ(defaults.doubleForKey("lampY"), -0.5);
+    // The light goes back to its later-start place, whatever the user left.
+    EXPECT_EQ(static_cast<float>(defaults.doubleForKey("lampX")), -0.2f);
+    EXPECT_EQ(static_cast<float>(defaults.doubleForKey("lampY")), 0.3f);
     EXPECT_FALSE(defaults.boolForKey("design"));
     EXPECT_FALSE(defaults.boolForKey("showedSomething"));
 

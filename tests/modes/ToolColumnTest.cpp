@@ -61,7 +61,7 @@ public:
     View* tipArrowHolder() override { return withTip ? tip.get() : nullptr; }
     View* uiBox() override { return ui.get(); }
     View* switchBox() override { return sw.get(); }
-    Rect uiBoxFrame() override { return { 5, 80, 260, 200 }; }
+    Rect uiBoxFrame() override { return { 5, 20, 260, 260 }; }
     Rect switchBoxFrame() override { return { 5, 300, 270, 270 }; }
     ModeControls* modeControls() override { return modes; }
     bool portrait() const override { return isPortrait; }
@@ -97,7 +97,7 @@ public:
     std::shared_ptr<View> arrows = View::make(Rect { 650, 100, 30, 200 });
     std::shared_ptr<View> hue = View::make(Rect { 20, 300, 10, 10 });
     std::shared_ptr<View> tip = View::make(Rect { 400, 400, 30, 30 });
-    std::shared_ptr<View> ui = View::make(Rect { -300, 80, 260, 200 });
+    std::shared_ptr<View> ui = View::make(Rect { -300, 20, 260, 260 });
     std::shared_ptr<View> sw = View::make(Rect { -300, 300, 270, 270 });
     ModeControls* modes { nullptr };
     bool withTip { true }, isPortrait { false }, presets { false }, stroke { false };
@@ -254,7 +254,7 @@ TEST_F(ToolColumnTest, ShowAndHideEndStatesForEachDevice)
             const AffineTransform controlsShown = d.noHomeButton && d.zoll11 ? S(0.93).concat(slide) : slide;
             EXPECT_TRUE(near(toolHost->controls->presentedTransform(), controlsShown));
             EXPECT_TRUE(near(b().column->presentedTransform(), d.zoll11 ? T(3, -7) : T(3, 0)));
-            EXPECT_TRUE(near(toolHost->colorSwitchView->presentedTransform(), S(1.5).concat(T(30, 10))));
+            EXPECT_TRUE(near(toolHost->colorSwitchView->presentedTransform(), AffineTransform::identity()));
             EXPECT_DOUBLE_EQ(toolHost->colorSwitchView->presentedAlpha(), 1);
             EXPECT_EQ(toolHost->controls->subviews().back(), toolHost->hue) << "the hue mark in front";
             EXPECT_TRUE(near(toolHost->arrows->presentedTransform(), T(-40, 0)));
@@ -464,7 +464,7 @@ TEST_F(ToolColumnTest, PhoneShowFillsTheBoxesOnceTheyHaveSlid)
         EXPECT_EQ(b().egg->superview() == sw, eggs);
         EXPECT_EQ(b().hyperbolic->superview() == sw, !eggs);
         EXPECT_FALSE(b().grid || b().layers[0] || b().layers[2] || b().eggGrid) << "not made on phones";
-        EXPECT_EQ(b().sphere->frame(), (Rect { 222, 170, 43, 43 }));
+        EXPECT_EQ(b().sphere->frame(), PhoneToolPanel::kModeFrames[1]);
         EXPECT_DOUBLE_EQ(b().sphere->alpha(), 0.7);
         EXPECT_DOUBLE_EQ(b().sphere->borderWidth(), 2);
         EXPECT_EQ(countOf(log, "enableSphere"), 1);

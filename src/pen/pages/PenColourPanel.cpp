@@ -129,15 +129,16 @@ void PenColourPanel::drawGroupName(int group)
             auto label = View::make<Label>(frame);
             label->setTextColor(Color::grey(1, 0.6f));
             label->setBackgroundColor(std::nullopt);
-            label->setFont(Font::systemFont(16));
+            label->setFont(Font::systemFont(13));
             addSubview(label);
             return label;
         };
-        m_labc = make({ 130, 591, 250, 20 });
-        m_lab1c = make({ 130, 615, 250, 20 });
+        // Between the export and the rosette buttons; in portrait under the group buttons.
+        m_labc = make({ 124, 593, 100, 18 });
+        m_lab1c = make({ 124, 613, 100, 18 });
         if (master && master->isPortrait()) {
-            m_labc->setTransform(AffineTransform::makeRotation(-kPi / 2).concat(AffineTransform::makeTranslation(-68, -350)));
-            m_lab1c->setTransform(AffineTransform::makeRotation(-kPi / 2).concat(AffineTransform::makeTranslation(-45, -373)));
+            m_labc->setTransform(AffineTransform::makeRotation(-kPi / 2).concat(AffineTransform::makeTranslation(7, 93)));
+            m_lab1c->setTransform(AffineTransform::makeRotation(-kPi / 2).concat(AffineTransform::makeTranslation(27, 73)));
         }
     }
     const bool named = m_controls.showNames && group >= 0 && group <= 16;

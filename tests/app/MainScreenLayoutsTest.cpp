@@ -1,0 +1,295 @@
+// The main screen's layouts used as a person uses them, through real input:
+// the tablet's eraser on the pen panel and the dimmed help button, and on
+// the phone the group box, the tool panel, the colour menu after the panel
+// and the tool bar's export button with the gallery behind it.
+#include "MainScreenFixture.h"
+
+#include "app/MainCommands.h"
+#include "app/MainExport.h"
+#include "app/MainToolColumn.h"
+#include "app/IntroSequence.h"
+#include "app/MainViewStartup.h"
+#include "menus/MyMenuContainer.h"
+#include "modes/GroupAvailability.h"
+#include "modes/ModeControls.h"
+#include "paint/gallery/GalleryController.h"
+#include "paint/render/PaintViewEngine.h"
+#include "paint/replay/PaintDocumentStore.h"
+#include "platform/AlertController.h"
+#include "platform/Button.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/PresentationOverlay.h"
+#include "platform/Window.h"
+#include "symmetry/HyperbolicTiling.h"
+#include "symmetry/SphereView.h"
+#include "symmetry/SymmetryEngine.h"
+
+#include <QImage>
+
+#include <functional>
+#include <typeinfo>
+
+namespace rodozidi::test {
+namespace {
+
+Rect onScreen(const View& v) { return v.convertRect(v.bounds(), nullptr); }
+
+bool inside(const Rect& outer, const Rect& inner)
+{
+    return inner.minX() >= outer.minX() - 1 && inner.minY() >= outer.minY() - 1 && inner.maxX() <= outer.maxX() + 1
+        && inner.maxY() <= outer.maxY() + 1;
+}
+
+bool showing(const View* v)
+{
+    for (; v; v = v->superview())
+        if (v->isHidden() || v->alpha() < 0.01)
+            return false;
+    return true;
+}
+
+void visit(View& view, const std::function<void(View&)>& f)
+{
+    f(view);
+    for (const auto& child : view.subviews())
+        visit(*child, f);
+}
+
+class MainScreenLayouts : public MainScreenTest {
+protected:
+    void tap(const std::shared_ptr<View>& v)
+    {
+        ASSERT_TRUE(v);
+        TouchScript script(app->window());
+        script.tap(onScreen(*v).center());
+        app->store().waitUntilIdle();
+        advance(0.8);
+    }
+    QImage frame() { return app->window().renderFrame().convertToFormat(QImage::Format_RGB32); }
+    void shot(const std::string& name) { EXPECT_TRUE(frame().save(QString::fromStdString(mainScreenshot(name)))); }
+    void turnToPortrait()
+    {
+        app->window().resize(768, 1024);
+        advance(1.5);
+        ASSERT_TRUE(c().portrait);
+    }
+    // A button of an open menu or sheet, by its title.
+    std::shared_ptr<Button> sheetButton(const std::string& title)
+    {
+        std::shared_ptr<Button> found;
+        for (const auto& top : app->window().rootView()->subviews())
+            if (dynamic_cast<PresentationOverlay*>(top.get()) && !top->isHidden())
+                visit(*top, [&](View& v) {
+                    if (auto* b = dynamic_cast<Button*>(&v); b && b->currentTitle() == title)
+                        found = std::static_pointer_cast<Button>(b->shared_from_this());
+                });
+        return found;
+    }
+};
+
+// With the tool column closed the eraser stands on the pen panel and a tap
+// turns erasing on and off, in both orientations.
+TEST_F(MainScreenLayouts, TabletEraserIsOnThePanelAndTapsToggleIt)
+{
+    for (const bool portrait : { false, true }) {
+        SCOPED_TRACE(portrait ? "portrait" : "landscape");
+        launchAndSettle();
+        advance(6.5);
+        if (portrait)
+            turnToPortrait();
+        ASSERT_FALSE(c().proActive);
+        const auto eraser = c().toolColumn->buttons().eraser;
+        ASSERT_TRUE(eraser);
+        EXPECT_EQ(eraser->superview(), c().controlsPanel.lock().get());
+        ASSERT_TRUE(showing(eraser.get()));
+        const Rect screen { { 0, 0 }, app->window().size() };
+        EXPECT_TRUE(inside(screen, onScreen(*eraser))) << "on the screen";
+        EXPECT_FALSE(c().commands->eraseMode());
+        tap(eraser);
+        EXPECT_TRUE(c().commands->eraseMode()) << "the tap turned erasing on";
+        tap(eraser);
+        EXPECT_FALSE(c().commands->eraseMode()) << "and off again";
+        app.reset();
+    }
+}
+
+// The help button shows that what it opens is not there yet: dimmed, and
+// a tap on it changes nothing on the screen. Home in the tool column too.
+TEST_F(MainScreenLayouts, HelpButtonIsDimmedAndDoesNothing)
+{
+    struct Case {
+        const char* name;
+        AppLauncher::Layout layout;
+    };
+    for (const Case& k : { Case { "tablet", AppLauncher::Layout::Tablet }, Case { "phone", AppLauncher::Layout::Phone } }) {
+        SCOPED_TRACE(k.name);
+        launchAndSettle(AppLauncher::canvasFor(k.layout), k.layout);
+        advance(6.5);
+        if (k.layout == AppLauncher::Layout::Tablet) {
+            // Home, in the tool column, waits for its pages too.
+            const auto home = c().HomeButton.lock();
+            ASSERT_TRUE(home);
+            EXPECT_LE(home->alpha(), MainViewStartup::kUnavailableAlpha);
+            EXPECT_FALSE(home->isEnabled());
+        }
+        const auto help = (k.layout == AppLauncher::Layout::Phone ? c().tipBut : c().tipButton).lock();
+        ASSERT_TRUE(help);
+        EXPECT_TRUE(showing(help.get())) << "seen";
+        EXPECT_LE(help->alpha(), MainViewStartup::kUnavailableAlpha) << "dimmed";
+        EXPECT_FALSE(help->isEnabled());
+        const QImage before = frame();
+        tap(help);
+        EXPECT_TRUE(before == frame()) << "the tap changed the screen";
+        app.reset();
+    }
+}
+
+// The phone's group box holds the group buttons: a tap on one draws in its
+// group; the rosette switch there turns the rosette on.
+TEST_F(MainScreenLayouts, PhoneGroupBoxChoosesAGroupAndTheRosette)
+{
+    launchAndSettle({ 320, 667 }, AppLauncher::Layout::Phone);
+    advance(6.5);
+    tap(c().symBut.lock());
+    const auto box = c().switchBox.lock();
+    ASSERT_TRUE(box && showing(box.get()));
+    const Rect boxArea = onScreen(*box);
+    for (int position = 0; position < kGroupButtonCount; ++position) {
+        const auto button = c().modeControls->groupButton(position);
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(inside(boxArea, onScreen(*button))) << groupButtonTitle(position) << " in the open box";
+    }
+    shot("phone-group-box.png");
+    tap(c().modeControls->groupButton(16));
+    EXPECT_EQ(c().myPaintView->symmetry().group, kGroupAtPosition[16]) << "P6m chosen by a tap";
+    if (!showing(box.get()))
+        tap(c().symBut.lock());
+    tap(c().rosetteSwitch.lock());
+    advance(ModeControls::kRosetteSwapDuration + 0.2);
+    EXPECT_TRUE(c().modeControls->rosetteOn()) << "the rosette chosen by a tap";
+}
+
+// The tool panel opened and closed on the phone leaves the colour menu where
+// it belongs: whole on the screen, right of the colour bar.
+TEST_F(MainScreenLayouts, PhoneColourMenuOpensOnScreenAfterTheToolPanel)
+{
+    launchAndSettle({ 320, 667 }, AppLauncher::Layout::Phone);
+    advance(6.5);
+    for (int times = 0; times < 2; ++times) {
+        tap(c().bulbBut.lock());
+        EXPECT_EQ(c().proActive, times == 0);
+    }
+    tap(c().bulbBut.lock());
+    ASSERT_TRUE(c().proActive);
+    tap(c().colorBut.lock());
+    auto* menu = c().menuContainer.get();
+    ASSERT_TRUE(menu && menu->isDescendantOf(app->window().rootView().get()) && showing(menu)) << "the menu opened";
+    const Rect area = onScreen(*menu);
+    const Rect screen { { 0, 0 }, app->window().size() };
+    EXPECT_TRUE(inside(screen, area)) << "menu at " << area.minX() << "," << area.minY() << " " << area.width() << "x"
+                                       << area.height();
+    EXPECT_GE(area.minX(), onScreen(*c().controlsPanel.lock()).maxX()) << "right of the colour bar";
+    shot("phone-colour-menu-after-tools.png");
+}
+
+// The phone's tool bar has an export button: its sheet opens the gallery.
+TEST_F(MainScreenLayouts, PhoneExportButtonReachesTheGallery)
+{
+    launchAndSettle({ 320, 667 }, AppLauncher::Layout::Phone);
+    advance(6.5);
+    const auto button = c().ExportButton.lock();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->superview(), c().iPhoneToolbar.lock().get()) << "in the tool bar";
+    tap(button);
+    ASSERT_TRUE(c().exportParts->menu()) << "the export sheet opened";
+    shot("phone-export-sheet.png");
+    const auto gallery = sheetButton(LocalizedStrings::localized("SaveLoad"));
+    ASSERT_TRUE(gallery) << "the sheet offers the gallery";
+    tap(gallery);
+    advance(1);
+    EXPECT_TRUE(c().gallery->inSaveLoad()) << "the gallery opened";
+    shot("phone-gallery.png");
+}
+
+// Every tab of the phone's tool menu, opened by a tap on its tab button,
+// keeps its controls on the menu and on the screen.
+TEST_F(MainScreenLayouts, PhoneMenuPagesKeepTheirControlsOnTheMenu)
+{
+    launchAndSettle({ 320, 667 }, AppLauncher::Layout::Phone);
+    advance(6.5);
+    tap(c().colorBut.lock());
+    auto* menu = c().menuContainer.get();
+    ASSERT_TRUE(menu && showing(menu));
+    const Rect area = onScreen(*menu);
+    const Rect screen { { 0, 0 }, app->window().size() };
+    ASSERT_TRUE(inside(screen, area));
+    const std::pair<int, const char*> tabs[] = { { MenuTabColor, "colour" }, { MenuTabPen, "pen" },
+                                                 { MenuTabBack, "background" }, { MenuTabEffects, "effects" },
+                                                 { MenuTabTools, "tools" }, { MenuTabBrush, "brush" } };
+    for (const auto& [tab, name] : tabs) {
+        SCOPED_TRACE(name);
+        tap(menu->tabButton(tab));
+        const View* page = menu->page(tab).view.get();
+        ASSERT_TRUE(page && showing(page)) << "the tab's page shows";
+        visit(const_cast<View&>(*page), [&](View& v) {
+            if (dynamic_cast<Control*>(&v) && showing(&v) && v.userInteractionEnabled) {
+                EXPECT_TRUE(inside(area, onScreen(v))) << typeid(v).name() << " at " << onScreen(v).minX() << ","
+                                                       << onScreen(v).minY() << " off the menu";
+            }
+        });
+        shot(std::string("phone-menu-") + name + ".png");
+    }
+}
+
+// The engine is made knowing the layout, even at the very first start: its
+// solids and disc take the phone's placing, not the tablet's.
+TEST_F(MainScreenLayouts, TheEngineKnowsThePhoneAtTheFirstStart)
+{
+    for (const auto layout : { AppLauncher::Layout::Phone, AppLauncher::Layout::Tablet }) {
+        const bool phone = layout == AppLauncher::Layout::Phone;
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        launchAndSettle(AppLauncher::canvasFor(layout), layout);
+        HyperbolicTiling* disc = app->paintView().hyperbolicTiling();
+        SphereView* solid = app->paintView().sphereView();
+        ASSERT_TRUE(disc && solid);
+        EXPECT_EQ(disc->iPhone, phone);
+        EXPECT_EQ(solid->iPhone, phone);
+        app.reset();
+        // Each start in a home of its own: the first start of each layout.
+        leaveScratchHome();
+        enterScratchHome(home.path() + (phone ? "/tablet" : "/phone"), 1);
+    }
+}
+
+// The splash covers the whole screen it starts on.
+TEST_F(MainScreenLayouts, SplashCoversTheWholeScreen)
+{
+    struct Case {
+        const char* name;
+        AppLauncher::Layout layout;
+        Size window;
+    };
+    for (const Case& k : { Case { "tablet", AppLauncher::Layout::Tablet, { 1024, 768 } },
+                           Case { "tablet-portrait", AppLauncher::Layout::Tablet, { 768, 1024 } },
+                           Case { "phone", AppLauncher::Layout::Phone, { 320, 667 } } }) {
+        SCOPED_TRACE(k.name);
+        launch(k.window, k.layout);
+        advance(0.1);
+        const auto splash = c().intro->splash().lock();
+        ASSERT_TRUE(splash && splash->presentedAlpha() > 0.5) << "the splash shows";
+        const Rect area = onScreen(*splash);
+        const Rect screen { { 0, 0 }, app->window().size() };
+        EXPECT_TRUE(inside(area, screen)) << "splash at " << area.minX() << "," << area.minY() << " " << area.width()
+                                          << "x" << area.height();
+        // No black band along any edge: the splash's dark blue reaches it.
+        const QImage image = frame();
+        for (const QPoint p : { QPoint(image.width() / 2, 1), QPoint(image.width() / 2, image.height() - 2),
+                                QPoint(1, image.height() / 2), QPoint(image.width() - 2, image.height() / 2) })
+            EXPECT_GT(qBlue(image.pixel(p)), 20) << "black at " << p.x() << "," << p.y();
+        shot(std::string("splash-") + k.name + ".png");
+        app.reset();
+    }
+}
+
+} // namespace
+} // namespace rodozidi::test
