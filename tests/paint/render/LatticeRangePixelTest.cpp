@@ -127,8 +127,6 @@ LatticeRangeFindings checkLatticeRangeScreen(const QImage& image, const Symmetry
                             for (int dx = -1; dx <= 1; ++dx)
                                 best = std::max(best, latticeRangeInk(image, x + dx, y + dy));
                         f.copyMisses += best < 0.5;
-                        if (best < 0.5 && std::getenv("LATTICE_RANGE_DEBUG"))
-                            std::fprintf(stderr, "miss t=%.2f at %d,%d\n", t, x, y);
                     }
             }
         }
@@ -198,8 +196,6 @@ TEST_P(LatticeRangePixels, EveryCopyOfEveryStrokeShowsUnderEveryLattice)
         ASSERT_EQ(screen.width(), 1024);
         ASSERT_EQ(screen.height(), 768);
         const LatticeRangeFindings f = checkLatticeRangeScreen(screen, rig.sym(), strokes);
-        if (std::getenv("LATTICE_RANGE_DEBUG"))
-            std::fprintf(stderr, "g %d s %.2f h %.2f: %d/%d\n", c.group, c.squeeze, c.shear, f.mismatched, f.compared);
         EXPECT_GT(f.copySamples, 1000);
         EXPECT_EQ(f.copyMisses, 0) << "of " << f.copySamples << " samples of the strokes' copies";
         EXPECT_GT(f.compared, 2000);
@@ -250,10 +246,33 @@ TEST(LatticeRangeEnginesAgree, SameStrokesGiveTheSameScreen)
                 ++inked;
                 differing += outside(a, b, x, y) || outside(b, a, x, y);
             }
-        if (std::getenv("LATTICE_RANGE_DEBUG"))
-            std::fprintf(stderr, "agree %d/%d\n", differing, inked);
         EXPECT_GT(inked, 50000);
         EXPECT_LE(differing, inked / 2000) << differing << " of " << inked << " inked pixels differ";
+
+        // In relief too, where each cell looks its neighbours up past its edge.
+        for (EngineRig* r : { &metal, &gles }) {
+            PaintViewProperties& p = r->view->properties();
+            p.emboss = true;
+            p.embossSensivity = 0.8;
+            p.embossDepth = 0.3;
+            p.embossSource = 0.5;
+            p.embossPhong = 0.5;
+            p.embossX = 0.2;
+            p.embossY = 0.8;
+            r->view->relayout();
+        }
+        const QImage ra = renderToImage(*metal.view).convertToFormat(QImage::Format_RGB32);
+        const QImage rb = renderToImage(*gles.view).convertToFormat(QImage::Format_RGB32);
+        for (EngineRig* r : { &metal, &gles })
+            r->view->properties().emboss = false;
+        int reliefDiffering = 0;
+        for (int y = 0; y < ra.height(); ++y)
+            for (int x = 0; x < ra.width(); ++x) {
+                const QRgb u = ra.pixel(x, y), v = rb.pixel(x, y);
+                reliefDiffering += std::max({ std::abs(qRed(u) - qRed(v)), std::abs(qGreen(u) - qGreen(v)),
+                                       std::abs(qBlue(u) - qBlue(v)) }) > 24;
+            }
+        EXPECT_LT(reliefDiffering, 200) << "pixels of the relief differ by more than 24 of 255";
     }
 }
 
