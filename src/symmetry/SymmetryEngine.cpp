@@ -167,12 +167,13 @@ double segmentDistance(Point q, Point a, Point b)
     return std::hypot(aq.x - t * ab.x, aq.y - t * ab.y);
 }
 
-double cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+// Twice the signed area of the triangle o, a, b: which side of o-a b lies on.
+double turnOf(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
 // Distance of two segments: zero where they cross.
 double segmentsDistance(Point a, Point b, Point c, Point d)
 {
-    const double d1 = cross(a, b, c), d2 = cross(a, b, d), d3 = cross(c, d, a), d4 = cross(c, d, b);
+    const double d1 = turnOf(a, b, c), d2 = turnOf(a, b, d), d3 = turnOf(c, d, a), d4 = turnOf(c, d, b);
     if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
         return 0;
     return std::min({ segmentDistance(a, c, d), segmentDistance(b, c, d), segmentDistance(c, a, b),
@@ -184,7 +185,7 @@ bool insideQuad(Point q, const std::array<Point, 4>& c)
 {
     int positive = 0, negative = 0;
     for (size_t i = 0; i < 4; ++i) {
-        const double k = cross(c[i], c[(i + 1) % 4], q);
+        const double k = turnOf(c[i], c[(i + 1) % 4], q);
         positive += k > 0;
         negative += k < 0;
     }

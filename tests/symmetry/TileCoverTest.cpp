@@ -233,7 +233,7 @@ TEST(TileCover, TheDefaultLatticesKeepTheirWrapTranslates)
     }
 }
 
-// The tools page's own lattice of the report: squeeze 0.8947, shear 0.7632
+// A lattice a user made on the tools page: squeeze 0.8947, shear 0.7632
 // makes a cell 476 wide in a tile of 512, whose second column the window
 // dropped.
 TEST(TileCover, TheSecondColumnOfAWideCellIsKept)

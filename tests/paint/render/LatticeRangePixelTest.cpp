@@ -24,8 +24,8 @@ struct LatticeRangeCase {
 };
 
 // Every group on its default lattice; the groups whose lattice follows the
-// tools page also at its extremes, the report's lattice (squeeze 0.8947,
-// shear 0.7632) and a strong squeeze the other way. Shear moves only the
+// tools page also at its extremes, a lattice a user made there (squeeze
+// 0.8947, shear 0.7632) and a strong squeeze the other way. Shear moves only the
 // oblique lattice of P1 and P2.
 std::vector<LatticeRangeCase> latticeRangeCases()
 {
