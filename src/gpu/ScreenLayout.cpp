@@ -79,6 +79,18 @@ std::vector<TileQuad> layoutQuads(const std::vector<Point>& shiftpoints, const s
     return quads;
 }
 
+bool tileRepeats(Point bas1, Point bas2, double expand)
+{
+    const double det = bas1.x * bas2.y - bas1.y * bas2.x;
+    if (!(expand > 0) || !std::isfinite(det) || det == 0) return false;
+    const double side = 512.0 / expand;
+    // Lattice coordinates of (side, 0) and (0, side) must be whole numbers.
+    const double u[4] = { side * bas2.y / det, -side * bas1.y / det, -side * bas2.x / det, side * bas1.x / det };
+    for (const double c : u)
+        if (std::abs(c - std::round(c)) > 1e-4) return false;
+    return true;
+}
+
 TileQuad exportTile(int group)
 {
     TileQuad q;

@@ -66,6 +66,13 @@ TileQuad cellQuad(Point p, Point index, const AffineTransform& globalTrafo, doub
 std::vector<TileQuad> layoutQuads(const std::vector<Point>& shiftpoints, const std::vector<Point>& shiftpointsindex,
     const AffineTransform& globalTrafo, double expand, int group);
 
+// Whether the tile square the layers hold (side 512 / expand) repeats with
+// the lattice, that is (side, 0) and (0, side) are lattice translations: only
+// then may a cell's lookup past the tile's edge wrap to the opposite edge.
+// A squeezed or sheared lattice repeats elsewhere, and its quads show the
+// tile's edge as it stands.
+bool tileRepeats(Point bas1, Point bas2, double expand);
+
 // The single export tile (weakRelayoutTile).
 TileQuad exportTile(int group);
 

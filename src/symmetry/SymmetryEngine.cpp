@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -109,23 +110,33 @@ void SymmetryEngine::calculateGridData()
         }
     }
 
-    // Tile cells: document coordinates around the tile square.
+    // Tile cells: document coordinates around the tile square. The window
+    // on the cell centres keeps the lists that drawings were stored with;
+    // the cells it misses that still reach into the tile (a squeezed or
+    // sheared cell larger than the window allows for) join in list order,
+    // or part of the tile would never be inked.
+    const double side = tileSide();
     const Point centre = (bas1 + bas2) * 0.5;
     const float low = -200, high = backsize + 200;
     for (int k = -30; k < 30; ++k) {
         for (int l = -30; l < 30; ++l) {
             const Point p = bas1 * k + bas2 * l;
             const float qx = float(p.x + centre.x), qy = float(p.y + centre.y);
-            if (qx > low && qx < high && qy > low && qy < high)
+            if ((qx > low && qx < high && qy > low && qy < high) || cellReachesTile(p, side))
                 tile.push_back(p);
         }
     }
-    // The square and hexagonal groups always take the 3 x 3 block.
+    // The square and hexagonal groups take the 3 x 3 block, and any further
+    // cell that reaches into the tile after it.
     if (group > 8) {
         tile.clear();
         for (int m = -1; m <= 1; ++m)
             for (int n = -1; n <= 1; ++n)
                 tile.push_back(bas1 * m + bas2 * n);
+        for (int k = -30; k < 30; ++k)
+            for (int l = -30; l < 30; ++l)
+                if ((std::abs(k) > 1 || std::abs(l) > 1) && cellReachesTile(bas1 * k + bas2 * l, side))
+                    tile.push_back(bas1 * k + bas2 * l);
     }
 
     std::vector<Point> block;
@@ -138,6 +149,76 @@ void SymmetryEngine::calculateGridData()
     shiftpointsindex = std::move(screenIndex);
     shiftpoints2 = std::move(tile);
     shiftpoints3 = std::move(block);
+}
+
+double SymmetryEngine::tileSide() const
+{
+    const double e = expand > 0 && std::isfinite(expand) ? expand : 2.0;
+    return double(backsize) / e;
+}
+
+namespace {
+
+double segmentDistance(Point q, Point a, Point b)
+{
+    const Point ab = b - a, aq = q - a;
+    const double len2 = ab.x * ab.x + ab.y * ab.y;
+    const double t = len2 > 0 ? std::clamp((aq.x * ab.x + aq.y * ab.y) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(aq.x - t * ab.x, aq.y - t * ab.y);
+}
+
+// Twice the signed area of the triangle o, a, b: which side of o-a b lies on.
+double turnOf(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// Distance of two segments: zero where they cross.
+double segmentsDistance(Point a, Point b, Point c, Point d)
+{
+    const double d1 = turnOf(a, b, c), d2 = turnOf(a, b, d), d3 = turnOf(c, d, a), d4 = turnOf(c, d, b);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        return 0;
+    return std::min({ segmentDistance(a, c, d), segmentDistance(b, c, d), segmentDistance(c, a, b),
+        segmentDistance(d, a, b) });
+}
+
+// Whether q lies inside the convex quadrilateral c (corners in turn).
+bool insideQuad(Point q, const std::array<Point, 4>& c)
+{
+    int positive = 0, negative = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const double k = turnOf(c[i], c[(i + 1) % 4], q);
+        positive += k > 0;
+        negative += k < 0;
+    }
+    return positive == 0 || negative == 0;
+}
+
+} // namespace
+
+bool SymmetryEngine::cellReachesTile(Point p, double side) const
+{
+    // A flat cell has no inside to wrap into.
+    if (!std::isfinite(gitterdet) || gitterdet == 0)
+        return false;
+    const double r = kStampReach;
+    const std::array<Point, 4> cell { p, p + bas1, p + bas1 + bas2, p + bas2 };
+    // Bounding boxes first: most candidates are far away.
+    double x0 = cell[0].x, x1 = x0, y0 = cell[0].y, y1 = y0;
+    for (const Point& c : cell) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    if (x1 < -r || x0 > side + r || y1 < -r || y0 > side + r)
+        return false;
+    const std::array<Point, 4> square { Point { 0, 0 }, Point { side, 0 }, Point { side, side }, Point { 0, side } };
+    if (insideQuad(cell[0], square) || insideQuad(square[0], cell))
+        return true;
+    for (size_t i = 0; i < 4; ++i)
+        for (size_t j = 0; j < 4; ++j)
+            if (segmentsDistance(cell[i], cell[(i + 1) % 4], square[j], square[(j + 1) % 4]) <= r)
+                return true;
+    return false;
 }
 
 void SymmetryEngine::calculateGridDataRosette()

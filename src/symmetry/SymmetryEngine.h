@@ -73,6 +73,19 @@ public:
     std::vector<Point> shiftpoints2;     // meeting the tile square
     std::vector<Point> shiftpoints3;     // the 9 x 9 block around the origin
 
+    // How far, in document units, a stamp reaches from its centre: the
+    // half-diagonal of the largest stamp the pens draw (the particle brush at
+    // full pen size reaches 35; the rest is room for the dynamic pen and the
+    // stretch). Every cell that comes this close to the tile square is among
+    // shiftpoints2. Below 93, the nine cells of the hexagonal lattice stay
+    // enough.
+    static constexpr double kStampReach = 64;
+    // The side of the tile square the layers hold, in document units.
+    double tileSide() const;
+    // Whether the cell at translate p, widened by kStampReach, meets the tile
+    // square of the given side.
+    bool cellReachesTile(Point p, double side) const;
+
     // Lattice and cells.
     void calculateBasType1();
     void calculateBasType2();

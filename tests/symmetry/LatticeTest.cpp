@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace rodozidi;
@@ -158,23 +159,33 @@ TEST(Cells, TileBoundsAreStrict)
 {
     SymmetryRecorder host;
     SymmetryEngine engine = squareEngine(host, SymmetryEngine::Kind::Metal);
+    const auto has = [&](Point p) {
+        return std::find(engine.shiftpoints2.begin(), engine.shiftpoints2.end(), p) != engine.shiftpoints2.end();
+    };
 
-    // Centres at -200, 200, 600, 1000: -200 is not kept.
+    // Centres at -200, 200, 600, 1000: -200 is not kept by the window, but
+    // the cells left of and below the tile square (0 to 256) touch it, and a
+    // stamp near the far edge of the cell reaches across: they join the
+    // window's cells in list order.
     engine.bas1 = { 400, 0 };
     engine.bas2 = { 0, 400 };
     engine.calculateGridData();
-    EXPECT_EQ(engine.shiftpoints2, (std::vector<Point> { { 0, 0 }, { 0, 400 }, { 400, 0 }, { 400, 400 } }));
+    EXPECT_EQ(engine.shiftpoints2,
+        (std::vector<Point> { { -400, -400 }, { -400, 0 }, { 0, -400 }, { 0, 0 }, { 0, 400 }, { 400, 0 }, { 400, 400 } }));
 
-    // The cell k = 1, l = 0 has its centre at x = 712 = backsize + 200: not kept.
+    // The cell k = 1, l = 0 has its centre at x = 712 = backsize + 200: not
+    // kept, and it lies beyond the stamps' reach of the tile.
     engine.bas2 = { 224, 400 };
     engine.calculateGridData();
     EXPECT_EQ(engine.shiftpoints2,
-              (std::vector<Point> { { -400, 0 }, { -176, 400 }, { 0, 0 }, { 224, 400 } }));
+        (std::vector<Point> { { -624, -400 }, { -400, 0 }, { -176, 400 }, { -224, -400 }, { 0, 0 }, { 224, 400 } }));
+    EXPECT_FALSE(has({ 400, 0 }));
 
     // Just inside, it is.
     engine.bas2 = { 223.9, 400 };
     engine.calculateGridData();
-    EXPECT_EQ(engine.shiftpoints2.size(), 5u);
+    EXPECT_TRUE(has({ 400, 0 }));
+    EXPECT_EQ(engine.shiftpoints2.size(), 7u);
 }
 
 TEST(Cells, SquareAndHexagonalGroupsTakeTheNineCellBlock)

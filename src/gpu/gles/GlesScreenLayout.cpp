@@ -128,7 +128,11 @@ void GlesScreenLayout::weakRelayout()
         const std::vector<layout::TileQuad> quads = layout::layoutQuads(
             m_state.shiftpoints, m_state.shiftpointsindex, m_state.globalTrafo, m_state.expand, m_state.group);
         const float ff = layout::screenStretch(m_state.group);
-        const bool hex = hexagonal(ff, quads);
+        // A lattice the tile does not repeat with is wrapped as the hexagonal
+        // one is: the composite clamps at its edges, where the overlapping
+        // quads meet, and the relief looks its neighbours up in the cell.
+        const bool hex = hexagonal(ff, quads)
+            || (!m_state.rosetteMode && !layout::tileRepeats(m_state.bas1, m_state.bas2, m_state.expand));
         const auto shader = m_shaders.useShader(filterProgram(hex));
         glClearColor(0.8f * m_state.bred + 0.1f, 0.8f * m_state.bgreen + 0.1f, 0.8f * m_state.bblue + 0.1f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
