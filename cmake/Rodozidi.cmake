@@ -43,6 +43,7 @@ set(RODOZIDI_TEST_FLAGS -O1)
 # Test folders marked UNITY are unity builds: their files share one parse of
 # the headers and one copy of what GoogleTest instantiates.
 option(RODOZIDI_UNITY_TESTS "Build each test folder as a few unity sources" ON)
+set(RODOZIDI_UNITY_BATCH 6 CACHE STRING "Test files a unity source holds (0: the whole folder)")
 
 # libFuzzer targets of the document reader and the exchange parser
 # (tests/fuzz). Everything is built instrumented, so configure a build folder
@@ -183,7 +184,7 @@ function(rodozidi_test)
   add_dependencies(${ARG_NAME} rodozidi_resources)
   target_compile_options(${ARG_NAME} PRIVATE ${RODOZIDI_TEST_FLAGS})
   if(RODOZIDI_UNITY_TESTS AND ARG_UNITY)
-    set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+    set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${RODOZIDI_UNITY_BATCH})
     # A fixture in an anonymous namespace is a base of its tests in every file;
     # in a unity source the file is an include, which GCC warns about.
     target_compile_options(${ARG_NAME} PRIVATE -Wno-subobject-linkage)

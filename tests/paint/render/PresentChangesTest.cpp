@@ -13,8 +13,6 @@ using namespace rodozidi::test;
 
 namespace {
 
-MBEMetalView& metalView(EngineRig& rig) { return *static_cast<MetalRenderBackend*>(rig.view->backend())->view; }
-
 std::vector<uint8_t> mipBytes(const mtl::Texture& t)
 {
     std::vector<uint8_t> out;

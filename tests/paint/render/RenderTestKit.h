@@ -4,6 +4,8 @@
 // blob counting).
 #pragma once
 
+#include "gpu/metal/MBEMetalView.h"
+#include "paint/render/MetalRenderBackend.h"
 #include "paint/render/MyPaintView.h"
 #include "paint/render/MyPaintViewLegacy.h"
 #include "paint/render/PaintViewFactory.h"
@@ -265,6 +267,9 @@ public:
     RenderFakeDocumentStore store;
     bool ok { false };
 };
+
+// The Metal view behind a rig of the CPU engine.
+inline MBEMetalView& metalView(EngineRig& rig) { return *static_cast<MetalRenderBackend*>(rig.view->backend())->view; }
 
 // A short random stroke, with random colour, size, opacity, brush and layer,
 // drawn alike on every rig.

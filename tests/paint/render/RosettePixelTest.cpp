@@ -13,7 +13,6 @@ using namespace rodozidi::test;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 class RosettePixels : public ::testing::TestWithParam<EngineKind> {};
 
@@ -48,13 +47,13 @@ TEST_P(RosettePixels, RosetteIsInvariantUnderItsTurnAboutTheLayerCentre)
         const Point centre { 256, 256 };
         const Point far1 { 1e6, 0 }, far2 { 0, 1e6 };
         for (int k = 1; k < n; ++k) {
-            const AffineTransform R = AffineTransform::makeRotation(2 * kPi * k / n);
+            const AffineTransform R = AffineTransform::makeRotation(2 * std::numbers::pi * k / n);
             const Invariance inv = invariance(smooth, u, far1, far2, [&](Point q) { return centre + R.apply(q - centre); });
             EXPECT_LT(inv.badShare, 0.03) << "turn " << k;
             EXPECT_GT(inv.covered, 200);
         }
         // Not by half of it: the check sees a turn that is no symmetry.
-        const AffineTransform half = AffineTransform::makeRotation(kPi / n);
+        const AffineTransform half = AffineTransform::makeRotation(std::numbers::pi / n);
         const Invariance wrong = invariance(smooth, u, far1, far2, [&](Point q) { return centre + half.apply(q - centre); });
         EXPECT_GT(wrong.badShare, 0.3);
     }

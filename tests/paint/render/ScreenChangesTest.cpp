@@ -18,8 +18,6 @@ using namespace rodozidi::test;
 
 namespace {
 
-MBEMetalView& metalView(EngineRig& rig) { return *static_cast<MetalRenderBackend*>(rig.view->backend())->view; }
-
 struct Session {
     const char* name;
     int group; // kGroupRosette for a rosette of six with mirrors

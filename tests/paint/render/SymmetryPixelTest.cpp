@@ -14,7 +14,6 @@ using namespace rodozidi::test;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 class SymmetryPixels : public ::testing::TestWithParam<EngineKind> {};
 
@@ -68,7 +67,7 @@ TEST_P(SymmetryPixels, PmAndP4mMirrorTheirStrokes)
         }
         EXPECT_EQ(mirrors, g == 2 ? 1 : 4);
         // A quarter turn is no symmetry of Pm; a turn by 30 degrees none of P4m.
-        const double angle = g == 2 ? kPi / 2 : kPi / 6;
+        const double angle = g == 2 ? std::numbers::pi / 2 : std::numbers::pi / 6;
         const AffineTransform R = AffineTransform::makeRotation(angle);
         const Invariance wrong = invariance(smooth, u, rig.sym().bas1, rig.sym().bas2, [&](Point q) { return R.apply(q); });
         EXPECT_GT(wrong.badShare, 0.3);
