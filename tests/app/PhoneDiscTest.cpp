@@ -2,7 +2,9 @@
 // whole on the phone, on both engines; the tablet's as they always were.
 #include "MainScreenFixture.h"
 
+#include "app/MainToolColumn.h"
 #include "modes/ModeControls.h"
+#include "modes/ToolColumn.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "platform/Button.h"
@@ -177,6 +179,33 @@ TEST_P(Placement, TheDiscStandsWhole)
         EXPECT_LE(disc.top(), 2);
         EXPECT_GE(disc.bottom(), 765);
     }
+}
+
+// The solid is placed as the disc is: a drag turns it, and the pixels that
+// change are the ball, whole and in the phone's middle.
+TEST_P(Placement, ThePhoneSolidStandsWhole)
+{
+    const PlacementCase& d = GetParam();
+    if (!phone())
+        GTEST_SKIP() << "the tablet's solid keeps its place";
+    start(d.layout, d.engine);
+    drawSomething(true);
+    tapView(c().bulbBut.lock());
+    tapView(c().symBut.lock());
+    tapView(c().toolColumn->buttons().sphere);
+    tapView(c().symBut.lock());
+    ASSERT_TRUE(app->paintView().properties().showSphere);
+    const QImage before = settledFrame();
+    TouchScript script(app->window());
+    fingerStroke(script, { 150, 200 }, { 190, 230 }, 6);
+    const QImage after = settledFrame();
+    EXPECT_TRUE(after.save(QString::fromStdString(mainScreenshot(std::string("phone-solid-") + d.name + ".png"))));
+    const ChangedArea ball = ChangedArea::between(before, after);
+    ASSERT_FALSE(ball.empty()) << "the drag turned the solid";
+    const double w = app->window().size().width;
+    EXPECT_NEAR((ball.left() + ball.right()) / 2.0, w / 2, 3) << "in the middle";
+    EXPECT_LE(ball.right() - ball.left() + 1, w) << "no wider than the phone";
+    EXPECT_LT(ball.bottom(), visibleBottom()) << "above the tool bar";
 }
 
 // Strokes in the rosette are copied about its centre and kept in its square:
