@@ -183,11 +183,11 @@ TEST_P(Placement, TheDiscStandsWhole)
 
 // The solid is placed as the disc is: a drag turns it, and the pixels that
 // change are the ball, whole and in the phone's middle.
-TEST_P(Placement, ThePhoneSolidStandsWhole)
+class PhonePlacement : public Placement {};
+
+TEST_P(PhonePlacement, TheSolidStandsWhole)
 {
     const PlacementCase& d = GetParam();
-    if (!phone())
-        GTEST_SKIP() << "the tablet's solid keeps its place";
     start(d.layout, d.engine);
     drawSomething(true);
     tapView(c().bulbBut.lock());
@@ -244,12 +244,16 @@ TEST_P(Placement, TheRosetteSquareStandsInTheMiddle)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LayoutsAndEngines, Placement, ::testing::ValuesIn(kCases),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+std::string caseName(const ::testing::TestParamInfo<PlacementCase>& info)
+{
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(LayoutsAndEngines, Placement, ::testing::ValuesIn(kCases), caseName);
+// The first two cases are the phone's.
+INSTANTIATE_TEST_SUITE_P(Engines, PhonePlacement, ::testing::ValuesIn(kCases, kCases + 2), caseName);
 
 } // namespace
 } // namespace rodozidi::test
