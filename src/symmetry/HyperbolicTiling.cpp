@@ -225,9 +225,12 @@ HypFrame HyperbolicTiling::drawFrameMeshHyp(bool screen, bool /*transparent*/)
     shifty = 0;
     sc = 1;
     if (iPhone) {
+        // The frame is shown at the phone's height, left edges together: a
+        // disc as wide as the phone, its centre at the phone's middle, as the
+        // solid stands.
         sc = static_cast<float>(mainScreenBounds.width / mainScreenBounds.height);
         shifty = 1 - 1.2f * sc;
-        shift = 0;
+        shift = sc - 1;
     }
     if (!screen) {
         shift = 0;

@@ -62,8 +62,14 @@ void SymmetryEngine::rosetteTrafo()
         return;
     if (iPad)
         globalTrafo = AffineTransform::makeScale(2, 2).concat(AffineTransform::makeTranslation(367, 384));
-    if (iPhone)
-        globalTrafo = AffineTransform::makeScale(0.6, 0.6).concat(AffineTransform::makeTranslation(140, 320));
+    if (iPhone) {
+        // The centre at the phone's middle and 320 points up. The Metal view's
+        // 1024 x 768 frame is shown at the phone's height, so its points are
+        // smaller than the phone's; the OpenGL ES view draws point for point.
+        const double perPoint = kind() == Kind::Metal ? 768 / kPhoneCanvas.height : 1;
+        globalTrafo = AffineTransform::makeScale(0.6, 0.6).concat(
+            AffineTransform::makeTranslation(kPhoneCanvas.width / 2 * perPoint, 320 * perPoint));
+    }
     iglobalTrafo = globalTrafo.inverted();
     oldglobalTrafo = globalTrafo;
     oldiglobalTrafo = iglobalTrafo;

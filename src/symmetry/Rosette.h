@@ -16,6 +16,9 @@ enum class RosetteLayout {
 inline constexpr Point kRosetteBas1 { 100, 100 };
 inline constexpr Point kRosetteBas2 { 100, -100 };
 
+// The phone's paint view in points; its rosette stands in the middle.
+inline constexpr Size kPhoneCanvas { 320, 667 };
+
 // The list for an order already in range (1 or more).
 std::vector<AffineTransform> rosetteTransformations(int order, bool mirrors, RosetteLayout layout);
 

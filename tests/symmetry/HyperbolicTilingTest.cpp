@@ -387,7 +387,8 @@ TEST(HyperbolicTiling, MetalDiscFramePlacement)
     f = t.drawFrameMeshHyp(true);
     EXPECT_FLOAT_EQ(f.sc, 375.0f / 667.0f);
     EXPECT_FLOAT_EQ(f.shifty, 1 - 1.2f * (375.0f / 667.0f));
-    EXPECT_EQ(f.shift, 0);
+    // Centred on the phone: the centre lies 384 * sc frame points from the left.
+    EXPECT_FLOAT_EQ(f.shift, 375.0f / 667.0f - 1);
     f = t.drawFrameMeshHyp(false);
     EXPECT_EQ(f.sc, 1);
     EXPECT_EQ(f.shift, 0);

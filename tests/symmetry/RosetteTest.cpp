@@ -252,19 +252,26 @@ TEST(RosetteBuilder, SetsBasisCellListAndColoursWhateverCameBefore)
 TEST(RosetteTrafo, TabletAndPhoneViewTransforms)
 {
     struct Row {
+        SymmetryEngine::Kind kind;
         bool iPad, iPhone;
         Point centre, unit; // view points of document (0, 0) and (100, 0)
     };
+    // The phone's rosette stands in the middle of its 320 points: the Metal
+    // view's points are 667 / 768 of the phone's.
+    const double m = 768.0 / 667.0;
     const Row rows[] = {
-        { true, false, { 367, 384 }, { 567, 384 } },
-        { false, true, { 140, 320 }, { 200, 320 } },
+        { SymmetryEngine::Kind::Metal, true, false, { 367, 384 }, { 567, 384 } },
+        { SymmetryEngine::Kind::Legacy, true, false, { 367, 384 }, { 567, 384 } },
+        { SymmetryEngine::Kind::Metal, false, true, { 160 * m, 320 * m }, { 160 * m + 60, 320 * m } },
+        { SymmetryEngine::Kind::Legacy, false, true, { 160, 320 }, { 220, 320 } },
     };
     for (const Row& row : rows) {
-        SymmetryEngine engine;
+        SymmetryEngine engine(row.kind);
         engine.iPad = row.iPad;
         engine.iPhone = row.iPhone;
         engine.rosetteTrafo();
-        EXPECT_EQ(engine.globalTrafo.apply(Point(0, 0)), row.centre);
+        EXPECT_NEAR(engine.globalTrafo.apply(Point(0, 0)).x, row.centre.x, 1e-9);
+        EXPECT_NEAR(engine.globalTrafo.apply(Point(0, 0)).y, row.centre.y, 1e-9);
         EXPECT_NEAR(engine.globalTrafo.apply(Point(100, 0)).x, row.unit.x, 1e-9);
         EXPECT_NEAR(engine.globalTrafo.apply(Point(100, 0)).y, row.unit.y, 1e-9);
         EXPECT_EQ(engine.oldglobalTrafo, engine.globalTrafo);

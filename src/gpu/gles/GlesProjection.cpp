@@ -39,7 +39,8 @@ GlesPlacement GlesProjection::placementFor(const GlesViewState& state, bool scre
         p.shifty = -64;
         p.phoneAdjy = 160;
     }
-    p.sc = disc ? 0.47916666f : 0.41666666f;
+    // The ball and the disc as wide as the phone: 384 * sc = 160 points.
+    p.sc = 0.41666666f;
     return p;
 }
 

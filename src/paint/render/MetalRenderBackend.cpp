@@ -24,8 +24,10 @@ std::optional<RGBAImage> bundleImage(const std::string& name)
 
 } // namespace
 
-MetalRenderBackend::MetalRenderBackend(Rect frame, double resolution, double screenScale)
+MetalRenderBackend::MetalRenderBackend(Rect frame, double resolution, double screenScale, Size screenBounds)
 {
+    if (!(screenBounds.width > 0 && screenBounds.height > 0))
+        screenBounds = frame.size;
     MBEMetalViewSettings settings;
     settings.iPhone = UserDefaults::standard().boolForKey("iPhone");
     settings.layerSide = std::max(1, static_cast<int>(std::floor(512 * resolution)));
@@ -33,11 +35,11 @@ MetalRenderBackend::MetalRenderBackend(Rect frame, double resolution, double scr
     view = std::make_unique<MBEMetalView>(frame, settings);
     sphere.setHost(this);
     sphere.iPhone = settings.iPhone;
-    sphere.mainScreenBounds = frame.size;
+    sphere.mainScreenBounds = screenBounds;
     sphere.explicitInitSphereGeometry(screenScale);
     disc.setHost(this);
     disc.iPhone = settings.iPhone;
-    disc.mainScreenBounds = frame.size;
+    disc.mainScreenBounds = screenBounds;
 }
 
 MetalRenderBackend::~MetalRenderBackend() = default;

@@ -21,7 +21,9 @@ class MBEMetalView;
 class MetalRenderBackend final : public RenderBackend, private SphereViewHost, private HyperbolicHost {
 public:
     // screenScale: the main screen's pixels per point, which the sphere view keeps.
-    MetalRenderBackend(Rect frame, double resolution, double screenScale = 1.0);
+    // screenBounds: the paint view's size in points, into which the frame is
+    // fitted; the phone's solid and disc are placed for it.
+    MetalRenderBackend(Rect frame, double resolution, double screenScale = 1.0, Size screenBounds = {});
     ~MetalRenderBackend() override;
 
     bool usable() const override { return view != nullptr; }

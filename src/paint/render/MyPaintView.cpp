@@ -49,11 +49,12 @@ void MyPaintView::erase()
 
 std::unique_ptr<RenderBackend> MyPaintView::makeBackend(double resolution)
 {
-    // The Metal view is always 1024 x 768 points; the paint view fits it in.
+    // The Metal view is always 1024 x 768 points; the paint view fits it in,
+    // and the solid and the disc are placed for the paint view's size.
     double scale = options().screenScale;
     if (scale <= 0)
         scale = DeviceInfo::load().screenScale.value_or(1.0);
-    return std::make_unique<MetalRenderBackend>(Rect(0, 0, 1024, 768), resolution, scale);
+    return std::make_unique<MetalRenderBackend>(Rect(0, 0, 1024, 768), resolution, scale, options().frame.size);
 }
 
 std::unique_ptr<ImageGrabPort> MyPaintView::makeGrabPort()
