@@ -472,8 +472,11 @@ void MainViewStartup::viewDidLoad()
     dimUnbuiltPages();
     if (!phone)
         tabletTools();
-    else
+    else {
         c.toolColumn->preparePhonePanel();
+        // The phone starts with its tool panel shown, without the bulb's flash.
+        c.toolColumn->showProMenu(false);
+    }
     // The phone's side boxes open over its colour bar.
     if (panel && c.previewBox && !phone)
         wrapper->bringSubviewToFront(panel);
