@@ -348,7 +348,7 @@ void MainViewStartup::dimUnbuiltPages()
     C& c = m_p.controller;
     // The help and home pages are not built yet: their buttons show that
     // they do nothing and take no touches.
-    for (const auto* outlet : { &c.tipButton, &c.tipBut, &c.HomeButton })
+    for (const auto* outlet : { &c.tipButton, &c.tipBut, &c.HomeButton, &c.questionmark })
         if (auto help = outlet->lock()) {
             help->setEnabled(false);
             help->setAlpha(kUnavailableAlpha);
