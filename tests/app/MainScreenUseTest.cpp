@@ -272,7 +272,7 @@ TEST_F(MainScreenUse, ThePhoneStartsWithItsToolPanel)
 // sliders, on the phone as on the tablet.
 TEST_F(MainScreenUse, ColourMenuCaptionsStandUnderTheirSliders)
 {
-    for (const LayoutCase& k : { kTabletLandscape, kPhone }) {
+    for (const LayoutCase& k : { kTabletLandscape, kTabletPortrait, kPhone }) {
         SCOPED_TRACE(k.name);
         start(k);
         // A colour of the wheel is the pen's, so its hue can move.
@@ -418,7 +418,7 @@ TEST_F(MainScreenUse, OpenPresetsLeaveNoColourDotPeekingOut)
 // at start-up is left unanswered.
 TEST_F(MainScreenUse, ButtonsOfPagesToComeAreDimmedAndNothingIsUnanswered)
 {
-    for (const LayoutCase& k : { kTabletLandscape, kPhone }) {
+    for (const LayoutCase& k : { kTabletLandscape, kTabletPortrait, kPhone }) {
         SCOPED_TRACE(k.name);
         log.clear();
         start(k);
