@@ -106,9 +106,8 @@ void MainCommands::replay()
     if (!m_c.store || blocked() || inStroke())
         return;
     logDebug("REPLAY");
-    // The tools tab closes so the canvas is free.
-    if (m_c.menuContainer && m_c.menuContainer->currentActive == MenuTabTools)
-        configure();
+    // The store's replay closes the tools tab itself (through its master's
+    // configure), so the canvas is free.
     m_c.store->replay();
 }
 

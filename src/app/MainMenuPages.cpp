@@ -92,10 +92,8 @@ MyControls* MainMenuPages::myControls() { return m_c.myControls; }
 
 void MainMenuPages::replay()
 {
-    // The store's replay closes the tools page itself (through configure);
-    // going through the main commands would close and reopen it.
-    if (m_c.store && !(m_c.commands && m_c.commands->inStroke()))
-        m_c.store->replay();
+    if (m_c.commands)
+        m_c.commands->replay();
 }
 void MainMenuPages::switchToDesignMode() { m_masters.switchToDesignMode(); }
 void MainMenuPages::switchFromDesignMode() { m_masters.switchFromDesignMode(); }

@@ -147,8 +147,6 @@ void MainModeHost::showToolColumnForDocument()
 {
     if (m_c.toolColumn)
         m_c.toolColumn->showProMenu(true);
-    if (auto pro = m_c.proButton.lock())
-        pro->setSelected(true);
 }
 
 void MainModeHost::clearViewModes()
@@ -162,8 +160,8 @@ void MainModeHost::clearViewModes()
 void MainModeHost::setReallyEgg(bool egg)
 {
     // The OpenGL ES engine has no egg view: an egg drawing opens in the plane.
+    // The egg's state itself is the sphere mode's.
     m_eggWithoutView = egg && !eggViewAvailable();
-    m_c.reallyEgg = egg && !m_eggWithoutView;
 }
 
 bool MainModeHost::eggViewAvailable() const { return !m_c.myPaintView || m_c.myPaintView->isMetal(); }

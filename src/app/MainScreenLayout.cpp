@@ -34,6 +34,12 @@ std::shared_ptr<View> makeButton(const QJsonObject& entry, const Rect& frame, st
         images.push_back(image + ".png");
         button->setImage(Image::named(image + ".png"), ControlState::Normal);
     }
+    // A toggle shows its state with an image of its own.
+    const std::string selected = entry.value("selected").toString().toStdString();
+    if (!selected.empty()) {
+        images.push_back(selected + ".png");
+        button->setImage(Image::named(selected + ".png"), ControlState::Selected);
+    }
     const std::string title = entry.value("title").toString().toStdString();
     if (!title.empty()) {
         button->setTitle(title, ControlState::Normal);

@@ -68,13 +68,13 @@ void MainToolColumn::preparePhonePanel()
         buttons().localSymmetry = m_c.modeControls->localSymmetry().makeLocalSymmetryButton(nullptr, { 178, 214, 42, 42 });
 }
 
-void MainToolColumn::showProMenu(bool show)
+void MainToolColumn::showProMenu(bool flash)
 {
-    if (show)
-        m_column->showProMenu(true);
-    else
-        m_column->hidePro();
-    m_c.proActive = show;
+    m_column->showProMenu(flash);
+    m_c.proActive = true;
+    for (const auto* toggle : { &m_c.proButton, &m_c.bulbBut })
+        if (auto button = toggle->lock())
+            button->setSelected(true);
     followShown();
 }
 
@@ -136,8 +136,9 @@ void MainToolColumn::showSphereView(int sphereType, int /*group: the engine keep
         m_c.myPaintView->properties().sphereType = sphereType;
         m_c.myPaintView->properties().showSphere = true;
     }
-    select(buttons().sphere, !m_c.reallyEgg);
-    if (m_c.reallyEgg) {
+    const bool egg = m_c.reallyEgg();
+    select(buttons().sphere, !egg);
+    if (egg) {
         select(buttons().egg, true);
         m_c.eggActive = true;
     }

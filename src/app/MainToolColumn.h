@@ -33,8 +33,9 @@ public:
     void prepareTablet();
     // The phone's panel takes the mode controls' local-symmetry button.
     void preparePhonePanel();
-    // Shows or hides the column (phones: the tool panel) as the tools button does.
-    void showProMenu(bool show);
+    // Shows the column (phones: the tool panel, with the bulb's flash when
+    // asked) and selects the button that toggles it.
+    void showProMenu(bool flash);
     // The tools button's action.
     void showPro(Button* sender);
     // Layer button n (1 to 3) selected and the paint view on layer n - 1.

@@ -61,12 +61,10 @@ MainViewMasters::~MainViewMasters() { *m_alive = false; }
 
 bool MainViewMasters::isPortrait() const { return m_c.portrait; }
 bool MainViewMasters::sphereActive() const { return m_c.sphereActive; }
-// The egg button's state is the sphere mode's; before it exists, the controller's flag.
-bool MainViewMasters::reallyEgg() const { return m_c.modeControls ? m_c.modeControls->reallyEgg() : m_c.reallyEgg; }
+bool MainViewMasters::reallyEgg() const { return m_c.reallyEgg(); }
 
 void MainViewMasters::setReallyEgg(bool egg)
 {
-    m_c.reallyEgg = egg;
     if (m_c.modeControls)
         m_c.modeControls->sphereMode().setReallyEgg(egg);
 }
@@ -223,7 +221,8 @@ void MainViewMasters::prepareSlider(Slider& slider) { WidgetMakers::prepareSlide
 
 void MainViewMasters::configure()
 {
-    if (m_c.commands)
+    // The replay frees the canvas of the tools tab; it never opens the menu.
+    if (m_c.commands && m_c.menuContainer && m_c.menuContainer->currentActive == MenuTabTools)
         m_c.commands->configure();
 }
 

@@ -348,7 +348,7 @@ void MainViewStartup::dimUnbuiltPages()
     C& c = m_p.controller;
     // The help and home pages are not built yet: their buttons show that
     // they do nothing and take no touches.
-    for (const auto* outlet : { &c.tipButton, &c.tipBut, &c.HomeButton })
+    for (const auto* outlet : { &c.tipButton, &c.tipBut, &c.HomeButton, &c.questionmark })
         if (auto help = outlet->lock()) {
             help->setEnabled(false);
             help->setAlpha(kUnavailableAlpha);
@@ -472,8 +472,11 @@ void MainViewStartup::viewDidLoad()
     dimUnbuiltPages();
     if (!phone)
         tabletTools();
-    else
+    else {
         c.toolColumn->preparePhonePanel();
+        // The phone starts with its tool panel shown, without the bulb's flash.
+        c.toolColumn->showProMenu(false);
+    }
     // The phone's side boxes open over its colour bar.
     if (panel && c.previewBox && !phone)
         wrapper->bringSubviewToFront(panel);

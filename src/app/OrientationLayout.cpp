@@ -227,7 +227,7 @@ void OrientationLayout::setRestPortrait()
     }
     if (modes)
         modes->setProOri(R(-kPi / 2));
-    if (m_c.reallyEgg && m_c.myPaintView)
+    if (m_c.reallyEgg() && m_c.myPaintView)
         m_c.myPaintView->relayout();
 }
 
@@ -260,7 +260,7 @@ void OrientationLayout::setRestLandscape()
     place(m_c.SliderGroup, T(0, 0));
     placePresetPanel(false);
     m_c.flipPLViews(false);
-    if (m_c.reallyEgg && m_c.myPaintView)
+    if (m_c.reallyEgg() && m_c.myPaintView)
         m_c.myPaintView->relayout();
 }
 

@@ -5,6 +5,7 @@
 #include "app/RodozidiViewController.h"
 #include "menus/PresetView.h"
 #include "pen/pages/DynamicPenControl.h"
+#include "pen/pages/PenColourPanel.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -70,10 +71,18 @@ void QuickAccess::togglePresetView(Button* sender)
     sender->setAlpha(0.5);
     UserDefaults::standard().setBool("didUsePresetView", true);
     sender->setSelected(!sender->isSelected());
-    if (panel && panel->superview())
+    // The button stays over the open panel, which reaches past it in portrait.
+    if (panel && panel->superview()) {
         panel->superview()->bringSubviewToFront(panel);
+        panel->superview()->bringSubviewToFront(sender->shared_from_this());
+    }
     const bool open = sender->isSelected();
     m_c.presetViewShowing = open;
+    // In portrait the panel stands above the bottom row of buttons, beside
+    // which the dots' last row would peek out: the open panel holds the pen's
+    // colours, so the dots under it go.
+    if (auto* pen = dynamic_cast<PenColourPanel*>(m_c.controlsPanel.lock().get()))
+        pen->setDotsCovered(open);
     const Rect frame = m_c.orientationLayout ? m_c.orientationLayout->presetPanelFrame(m_c.portrait, open) : Rect {};
     const AffineTransform turned = m_c.orientationLayout ? m_c.orientationLayout->presetButtonTurn() : AffineTransform {};
     if (panel && open)

@@ -64,6 +64,8 @@ void RodozidiViewController::viewDidUnload()
         outlet->reset();
 }
 
+bool RodozidiViewController::reallyEgg() const { return modeControls && modeControls->reallyEgg(); }
+
 void RodozidiViewController::applyStartupFlags(const StartupFlags& flags)
 {
     static_cast<StartupFlags&>(*this) = flags;

@@ -114,6 +114,8 @@ public:
     bool proActive { false };
     bool sphereActive { false };
     bool eggActive { false };
+    // The egg on screen: the sphere mode owns it (off until the mode controls exist).
+    bool reallyEgg() const;
     int nibType { 1 };
     // 0 landscape, 1 portrait.
     int orientation { 0 };

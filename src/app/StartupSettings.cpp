@@ -93,7 +93,6 @@ void StartupSettings::datedSwitches(StartupFlags& flags)
     logDebug("DAY: %i", day);
     flags.zrq = day == 24;
     flags.zorbit = inWindow(kZorbitWindow);
-    flags.reallyEgg = false;
     flags.eggRodureN = 10;
     flags.eggDoubleDense = false;
     // Promotion windows that have closed for good.

@@ -27,8 +27,7 @@ struct StartupFlags {
     bool zorvapp { false };
     bool KPX { false };
     bool eggs { false };
-    // The egg view's start state.
-    bool reallyEgg { false };
+    // The egg's start density (the egg itself starts off in the sphere mode).
     int eggRodureN { 10 };
     bool eggDoubleDense { false };
 };

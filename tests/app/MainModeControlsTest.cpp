@@ -313,8 +313,7 @@ TEST_F(MainModeControlsTest, ThePhonesSettingsBoxToolsReachTheEngine)
         a.store().waitUntilIdle();
         advance(0.8);
     };
-    tap(*c().bulbBut.lock(), "the tools bulb");
-    advance(1);
+    ASSERT_TRUE(c().proActive) << "the phone starts with its tool panel";
     tap(*c().controlsBut.lock(), "the settings box button");
     advance(1);
     ToolButtons& tools = c().toolColumn->buttons();
@@ -390,8 +389,7 @@ TEST_F(MainModeControlsTest, ThePhonesSphereButtonAndSolidsReachTheEngine)
     AppLauncher& a = launchAndSettle({ 320, 667 }, AppLauncher::Layout::Phone);
     TouchScript script(a.window());
     const PaintViewProperties& p = a.paintView().properties();
-    script.tap(centreOnScreen(*c().bulbBut.lock()));
-    advance(1.5);
+    ASSERT_TRUE(c().proActive) << "the phone starts with its tool panel";
     script.tap(centreOnScreen(*c().symBut.lock()));
     advance(1.5);
     Button& sphere = *c().toolColumn->buttons().sphere;

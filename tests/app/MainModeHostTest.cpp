@@ -421,8 +421,7 @@ TEST_F(MainModeHostTest, AStrokeStartsOnTheLayerTheColumnShows)
 TEST_F(MainModeHostTest, ThePhonesLayerButtonCyclesAndStaysChosen)
 {
     AppLauncher& a = launchAndSettle({ 320, 667 }, AppLauncher::Layout::Phone);
-    c().bulbBut.lock()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    advance(1.5);
+    ASSERT_TRUE(c().proActive) << "the phone starts with its tool panel";
     c().controlsBut.lock()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
     advance(1.5);
     ASSERT_TRUE(c().toolColumn->column().phonePanel().buttonsAdded());
@@ -634,7 +633,7 @@ TEST_F(MainModeHostTest, TheEggReachesTheRendererOnASolidAndItsDensityTheGroupFi
     c().toolColumn->toolAction(ToolAction::Egg);
     a.store().waitUntilIdle();
     advance(1);
-    EXPECT_TRUE(c().reallyEgg) << "the renderer reads the screen's flag";
+    EXPECT_TRUE(c().reallyEgg()) << "the renderer reads the screen's flag";
     EXPECT_TRUE(c().sphereActive) << "the solid stays";
     const QImage egg = frameOf(a);
     EXPECT_TRUE(egg.save(QString::fromStdString(mainScreenshot("egg-on-a-solid.png"))));
@@ -652,7 +651,7 @@ TEST_F(MainModeHostTest, TheEggReachesTheRendererOnASolidAndItsDensityTheGroupFi
     ASSERT_FALSE(c().sphereActive);
     c().toolColumn->toolAction(ToolAction::Egg);
     EXPECT_EQ(a.paintView().properties().sphereType, 4);
-    EXPECT_TRUE(c().reallyEgg);
+    EXPECT_TRUE(c().reallyEgg());
     c().toolColumn->toolAction(ToolAction::EggGrid);
     EXPECT_EQ(a.store().eggRodureN, 11) << "the group file's writer holds the density";
 }

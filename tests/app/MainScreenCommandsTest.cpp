@@ -194,7 +194,7 @@ TEST_P(AppliedDocument, ControlsFollowTheDocument)
     EXPECT_EQ(c().rosetteSwitch.lock()->isSelected(), d.rosette);
     EXPECT_EQ(modes.rosetteOn(), d.rosette);
     EXPECT_EQ(a.paintView().properties().showSphere, d.sphereShown);
-    EXPECT_EQ(c().reallyEgg, d.reallyEgg);
+    EXPECT_EQ(c().reallyEgg(), d.reallyEgg);
     EXPECT_EQ(c().eggActive, d.reallyEgg);
     EXPECT_EQ(a.paintView().properties().showHyperbolic, d.hyperbolic);
     EXPECT_EQ(c().proActive, d.toolColumn);

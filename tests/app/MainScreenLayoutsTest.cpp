@@ -175,11 +175,11 @@ TEST_F(MainScreenLayouts, PhoneColourMenuOpensOnScreenAfterTheToolPanel)
 {
     launchAndSettle({ 320, 667 }, AppLauncher::Layout::Phone);
     advance(6.5);
+    ASSERT_TRUE(c().proActive) << "shown from the start";
     for (int times = 0; times < 2; ++times) {
         tap(c().bulbBut.lock());
-        EXPECT_EQ(c().proActive, times == 0);
+        EXPECT_EQ(c().proActive, times == 1);
     }
-    tap(c().bulbBut.lock());
     ASSERT_TRUE(c().proActive);
     tap(c().colorBut.lock());
     auto* menu = c().menuContainer.get();

@@ -236,7 +236,9 @@ TEST_P(ControlsStandClear, NoControlCoversAnother)
     for (Open step : d.open) {
         switch (step) {
         case Open::Tools:
-            tap(d.phone ? c().bulbBut.lock() : c().proButton.lock());
+            // The phone starts with its tool panel shown.
+            if (!c().proActive)
+                tap(d.phone ? c().bulbBut.lock() : c().proButton.lock());
             ASSERT_TRUE(c().proActive);
             break;
         case Open::Menu:

@@ -114,12 +114,14 @@ TEST_F(MainToolColumnTest, ScreenshotsWithTheColumnOpen)
         AppLauncher& a = launchAndSettle(shot.window, shot.layout);
         auto pro = (shot.layout == AppLauncher::Layout::Phone ? c().bulbBut : c().proButton).lock();
         ASSERT_TRUE(pro);
-        const QImage before = a.window().renderFrame().convertToFormat(QImage::Format_RGB32);
-        pro->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-        advance(1.5);
-        EXPECT_TRUE(pro->isSelected());
-        const QImage after = a.window().renderFrame().convertToFormat(QImage::Format_RGB32);
-        EXPECT_GT(changedPixels(before, after, 0), 1000) << "the tools appear";
+        if (shot.layout == AppLauncher::Layout::Tablet) {
+            const QImage before = a.window().renderFrame().convertToFormat(QImage::Format_RGB32);
+            pro->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+            advance(1.5);
+            const QImage after = a.window().renderFrame().convertToFormat(QImage::Format_RGB32);
+            EXPECT_GT(changedPixels(before, after, 0), 1000) << "the tools appear";
+        }
+        EXPECT_TRUE(pro->isSelected()) << "the phone shows its tool panel from the start";
         if (shot.layout == AppLauncher::Layout::Phone) {
             // The tools sit in the side boxes: open both to see them.
             c().symBut.lock()->sendActionsForControlEvents(ControlEvent::TouchUpInside);

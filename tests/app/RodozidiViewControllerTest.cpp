@@ -17,7 +17,7 @@ TEST(RodozidiViewController, StartsWithThePropertiesItsReadersExpect)
     RodozidiViewController controller;
     EXPECT_EQ(controller.nibType, 1);
     EXPECT_EQ(controller.eggRodureN, 10);
-    EXPECT_FALSE(controller.reallyEgg || controller.eggDoubleDense || controller.sphereActive || controller.proActive);
+    EXPECT_FALSE(controller.reallyEgg() || controller.eggDoubleDense || controller.sphereActive || controller.proActive);
     EXPECT_EQ(controller.dynamicPen(), nullptr);
     EXPECT_EQ(controller.backController(), nullptr);
     EXPECT_TRUE(controller.prefersStatusBarHidden());

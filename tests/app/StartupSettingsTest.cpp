@@ -164,7 +164,7 @@ TEST_F(Startup, FirstLaunchWritesItsDefaultsOnce)
     EXPECT_FALSE(defaults.boolForKey("design"));
     EXPECT_FALSE(defaults.boolForKey("showedSomething"));
     EXPECT_EQ(flags.eggRodureN, 10);
-    EXPECT_FALSE(flags.reallyEgg || flags.eggDoubleDense || flags.brevant || flags.zorvapp || flags.KPX);
+    EXPECT_FALSE(flags.eggDoubleDense || flags.brevant || flags.zorvapp || flags.KPX);
     // The light's first position.
     EXPECT_TRUE(defaults.boolForKey("launchLamp"));
     EXPECT_EQ(static_cast<float>(defaults.doubleForKey("lampX")), -0.3f);

@@ -24,14 +24,20 @@ struct ProgressFrames {
     Rect spinner, panel, slider, label;
 };
 
-ProgressFrames framesFor(const PaintViewProperties& p)
+ProgressFrames framesFor(const PaintViewProperties& p, bool upright)
 {
     if (p.iPhone && !p.iPad) {
         const double d = p.iPhoneX ? 30 : 0;
         return { { 120, 60, 80, 80 }, { 20, 20 + d, 230, 60 }, { 30, 30 + d, 180, 20 }, { 30, 50 + d, 300, 20 } };
     }
-    return { { 344, 344, 80, 80 }, { 210, 668, 320, 60 }, { 220, 678, 300, 30 }, { 230, 703, 300, 20 } };
+    // A tablet held upright has its pen panel across the screen's bottom,
+    // from y 658 with the tool row open: the film panel stands on the
+    // canvas above it.
+    const double up = upright ? -110 : 0;
+    return { { 344, 344, 80, 80 }, { 210, 668 + up, 320, 60 }, { 220, 678 + up, 300, 30 }, { 230, 703 + up, 300, 20 } };
 }
+
+bool upright(const View* v) { return v && v->bounds().height() > v->bounds().width(); }
 
 } // namespace
 
@@ -77,7 +83,7 @@ void RedrawProgress::showSpinner()
     if (!parent)
         return;
     m_indicator = View::make<ActivityIndicatorView>(ActivityIndicatorStyle::WhiteLarge);
-    m_indicator->setFrame(framesFor(m_engine.properties()).spinner);
+    m_indicator->setFrame(framesFor(m_engine.properties(), upright(parent)).spinner);
     m_indicator->startAnimating();
     m_indicator->setHidden(false);
     m_indicator->setBackgroundColor(Color::grey(0.3f, 0.5f));
@@ -92,7 +98,7 @@ void RedrawProgress::showFilmPanel(double speed, std::function<void(float)> spee
     View* parent = grandParentView();
     if (!parent)
         return;
-    const ProgressFrames frames = framesFor(m_engine.properties());
+    const ProgressFrames frames = framesFor(m_engine.properties(), upright(parent));
     auto panel = View::make<View>(frames.panel);
     panel->setBackgroundColor(Color::grey(0.2f, 0.7f));
     panel->setCornerRadius(5);

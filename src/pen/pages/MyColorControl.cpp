@@ -162,8 +162,9 @@ void MyColorControl::buildRow()
 
     auto sensitivity = WidgetFactory::createSliderAt(m_iPhone ? Rect { 80, 325, 190, 20 } : Rect { 125, 432, 200, 20 }, this,
                                                        WidgetFactory::SliderRange::Unit);
-    // The phone's panel ends above y 370: its speed slider sits under the sensitivity one.
-    auto speed = WidgetFactory::createSliderAt(m_iPhone ? Rect { 80, 348, 190, 20 } : Rect { 125, 466, 200, 20 }, this,
+    // The phone's speed slider sits under its sensitivity one, with room
+    // between them for the sensitivity's number and caption.
+    auto speed = WidgetFactory::createSliderAt(m_iPhone ? Rect { 80, 359, 190, 20 } : Rect { 125, 466, 200, 20 }, this,
                                                WidgetFactory::SliderRange::Unit);
     for (const auto& s : { sensitivity, speed })
         s->addTarget(this, &MyColorControl::sliderVal, ControlEvent::ValueChanged);
@@ -386,10 +387,16 @@ void MyColorControl::drawRanges(QPainter& painter, double selectedAngle) const
     if ((left != 0 || right != 0) && dynamicPen) {
         const DynamicPenSettings& s = dynamicPen->settings();
         const Font font = Font::systemFont(12);
-        drawPlainText(painter, { 130, 445, 30, 60 }, percentText(s.huecontrol), font, kTextBlue);
-        drawPlainText(painter, { 130, 477, 30, 60 }, percentText(s.huestrength), font, kTextBlue);
-        drawPlainText(painter, { 290, 445, 90, 60 }, localized("Extent"), font, kTextBlue);
-        drawPlainText(painter, { 290, 477, 90, 60 }, localized("Speed"), font, kTextBlue);
+        // Under each slider: its number at the start, its name at the end.
+        struct Row {
+            double y, numberX, captionX;
+        };
+        const Row extent = m_iPhone ? Row { 338, 85, 235 } : Row { 445, 130, 290 };
+        const Row speed = m_iPhone ? Row { 370, 85, 235 } : Row { 477, 130, 290 };
+        drawPlainText(painter, { extent.numberX, extent.y, 30, 60 }, percentText(s.huecontrol), font, kTextBlue);
+        drawPlainText(painter, { speed.numberX, speed.y, 30, 60 }, percentText(s.huestrength), font, kTextBlue);
+        drawPlainText(painter, { extent.captionX, extent.y, 90, 60 }, localized("Extent"), font, kTextBlue);
+        drawPlainText(painter, { speed.captionX, speed.y, 90, 60 }, localized("Speed"), font, kTextBlue);
         dynamicPen->updatePreviewNumbers();
     }
     if (right != 0)

@@ -60,7 +60,8 @@ void PenColourPanel::drawRect(QPainter& painter, const Rect&)
 {
     m_dirty.clear();
     drawBorder(painter);
-    drawColorDots(painter, m_controls.selectedCol());
+    if (!m_dotsCovered)
+        drawColorDots(painter, m_controls.selectedCol());
     drawGroupName(m_controls.selectedGroup);
     drawNumbers(painter);
 }
@@ -177,6 +178,14 @@ void PenColourPanel::drawNumbers(QPainter& painter)
     }
 }
 
+void PenColourPanel::setDotsCovered(bool covered)
+{
+    if (covered == m_dotsCovered)
+        return;
+    m_dotsCovered = covered;
+    setNeedsDisplay();
+}
+
 void PenColourPanel::touchesBegan(const TouchSet& touches, const Event&)
 {
     if ((master && master->inStroke()) || touches.empty())
@@ -188,7 +197,7 @@ void PenColourPanel::touchesBegan(const TouchSet& touches, const Event&)
             sideClick();
         return;
     }
-    for (int k = 0; k < kDots; ++k) {
+    for (int k = 0; k < kDots && !m_dotsCovered; ++k) {
         const Point d = m_colsPos[static_cast<std::size_t>(k)] - p;
         if (d.x * d.x + d.y * d.y >= 400)
             continue;

@@ -45,6 +45,9 @@ public:
         bool light;
     };
     const std::vector<ClassDot>& ringDots() const { return m_ring; }
+    // With the presets panel over them the dots are neither drawn nor tapped.
+    void setDotsCovered(bool covered);
+    bool dotsCovered() const { return m_dotsCovered; }
     std::shared_ptr<Label> labc() const { return m_labc; }
     std::shared_ptr<Label> lab1c() const { return m_lab1c; }
     float dynArrowOldY { 0 };
@@ -76,6 +79,7 @@ private:
     bool zoll11() const;
 
     MyControls& m_controls;
+    bool m_dotsCovered { false };
     std::weak_ptr<const void> m_controlsLifetime;
     std::array<Point, kDots> m_colsPos {};
     std::vector<ClassDot> m_ring;
