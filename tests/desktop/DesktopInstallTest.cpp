@@ -129,9 +129,10 @@ TEST_F(DesktopInstallTest, LaysOutTheProgramTheLauncherTheMimeTypeAndTheIcons)
         EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
     }
 
-    // The entry names what was installed.
+    // The entry names what was installed, the command by its full path (a
+    // desktop session's PATH need not hold the prefix's bin folder).
     const std::string entry = readText(share() / "applications" / "rodozidi.desktop");
-    EXPECT_EQ(entryValue(entry, "Exec"), "rodozidi %F");
+    EXPECT_EQ(entryValue(entry, "Exec"), command.string() + " %F");
     EXPECT_EQ(entryValue(entry, "Icon"), "rodozidi");
     EXPECT_NE(entryValue(entry, "MimeType").find("application/x-rodozidi-qila;"), std::string::npos);
 }
