@@ -26,6 +26,18 @@ int main(int argc, char** argv)
             paths.emplace_back(argv[i]);
             continue;
         }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("Usage: rodozidi [--phone] [FILE...]\n"
+                        "Draws with symmetry; FILEs (.qila drawings, PNG pictures that carry one) are\n"
+                        "offered for the gallery, by the running rodozidi if there is one.\n\n"
+                        "  --phone     the phone layout instead of the tablet's\n"
+                        "  --version   print the version and exit\n"
+                        "  --help      print this help and exit\n\n"
+                        "Drawings are kept in ~/.local/share/rodozidi/Documents, settings in\n"
+                        "~/.config/rodozidi, saved pictures go to your Pictures folder; with\n"
+                        "RODOZIDI_HOME set, all three are kept under that folder instead.\n");
+            return 0;
+        }
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("rodozidi %s\n", RODOZIDI_VERSION);
             return 0;

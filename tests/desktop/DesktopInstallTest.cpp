@@ -165,6 +165,18 @@ TEST_F(DesktopInstallTest, DesktopToolsAcceptTheEntryAndTheMimeType)
     }
 }
 
+TEST_F(DesktopInstallTest, TheInstalledCommandAnswersHelpAndVersion)
+{
+    const QString command = QString::fromStdString((prefix / "bin" / "rodozidi").string());
+    const ToolRun help = run(command, { "--help" });
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : { "--phone", "--version", "--help", "RODOZIDI_HOME" })
+        EXPECT_NE(help.output.find(option), std::string::npos) << option << " in\n" << help.output;
+    const ToolRun version = run(command, { "--version" });
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.output.starts_with("rodozidi ")) << version.output;
+}
+
 TEST_F(DesktopInstallTest, TheInstalledProgramShowsTheSameMainScreenAsTheBuiltOne)
 {
     const QImage built = mainScreenOf(QStringLiteral(RODOZIDI_PROGRAM), "built");
