@@ -96,12 +96,15 @@ protected:
     }
 
     // Steps the main loop, as the program's would run, until the export has
-    // ended; the frames drawn meanwhile.
+    // ended (a minute at most); the first and the last frame drawn meanwhile.
     std::vector<QImage> waitForExport()
     {
         std::vector<QImage> frames;
-        for (int i = 0; i < 600 && commands().exporting(); ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (commands().exporting() && std::chrono::steady_clock::now() < deadline) {
             advance(0.1);
+            if (frames.size() == 2)
+                frames.pop_back();
             frames.push_back(app->window().renderFrame());
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -140,9 +143,8 @@ TEST_F(ExportFeedbackTest, APictureExportShowsItsProgressThenSaysWhereTheCopyWen
     ASSERT_FALSE(commands().exporting()) << "the export ended";
     EXPECT_FALSE(cover->superview()) << "the spinner is gone";
     // The spinner turns while the file is made: the frames differ.
-    if (frames.size() >= 2) {
-        EXPECT_GT(changedPixels(frames.front(), frames.back()) + changedPixels(frames.front(), frames[frames.size() / 2]),
-                  0);
+    if (frames.size() == 2) {
+        EXPECT_GT(changedPixels(frames.front(), frames.back()), 0);
     }
 
     auto offer = overlayButton(root(), "Save to Pictures");

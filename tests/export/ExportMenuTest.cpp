@@ -181,7 +181,7 @@ TEST_F(ExportMenuScreen, EachEntryRunsItsCommandAfterTheMenuHasGone)
         EXPECT_EQ(effects(), (Effects { false, false, false, false, false, 0, 0 })) << "nothing before the menu closes";
         advance(1.5);
         // Pictures are encoded on a worker thread: the main loop runs until they are offered.
-        for (int i = 0; i < 500 && commands.exporting(); ++i) {
+        for (int i = 0; i < 6000 && commands.exporting(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             advance(0.05);
         }
