@@ -47,6 +47,8 @@ int main(int argc, char** argv)
     }
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("rodozidi");
+    // The desktop matches the window to the installed launcher and its icon.
+    QGuiApplication::setDesktopFileName("rodozidi");
     // A second program on the same documents would write the same journal.
     const rodozidi::InstanceLock lock(rodozidi::Paths::documentsFolder());
     const std::string channel = rodozidi::IncomingDocuments::channelName(rodozidi::Paths::documentsFolder());

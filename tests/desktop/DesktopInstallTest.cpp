@@ -134,6 +134,7 @@ TEST_F(DesktopInstallTest, LaysOutTheProgramTheLauncherTheMimeTypeAndTheIcons)
     const std::string entry = readText(share() / "applications" / "rodozidi.desktop");
     EXPECT_EQ(entryValue(entry, "Exec"), command.string() + " %F");
     EXPECT_EQ(entryValue(entry, "Icon"), "rodozidi");
+    EXPECT_EQ(entryValue(entry, "Name"), "rodozidi") << "the name the program calls itself";
     EXPECT_NE(entryValue(entry, "MimeType").find("application/x-rodozidi-qila;"), std::string::npos);
 }
 
