@@ -208,7 +208,7 @@ endfunction()
 set(RODOZIDI_FOLDERS
   platform symmetry gpu gpu/metal gpu/gles pen
   paint paint/render paint/input paint/document paint/replay paint/gallery paint/geometry
-  app modes menus export help book book/gl fuzz)
+  app modes menus export help book book/gl fuzz desktop)
 
 macro(rodozidi_add_existing_folders)
   foreach(folder ${RODOZIDI_FOLDERS} ${ARGN})

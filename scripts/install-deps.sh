@@ -11,6 +11,7 @@ packages=(
   libglm-dev fonts-dejavu-core xvfb xauth
   libpng-dev
   ccache mold
+  desktop-file-utils libxml2-utils shared-mime-info
 )
 
 missing=()

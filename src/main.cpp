@@ -19,11 +19,24 @@
 int main(int argc, char** argv)
 {
     // Before Qt starts, so that it answers without a display.
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("Usage: rodozidi [--phone] [FILE...]\n"
+                        "Draws with symmetry; FILEs (.qila drawings, PNG pictures that carry one) are\n"
+                        "offered for the gallery, by the running rodozidi if there is one.\n\n"
+                        "  --phone     the phone layout instead of the tablet's\n"
+                        "  --version   print the version and exit\n"
+                        "  --help      print this help and exit\n\n"
+                        "Drawings are kept in ~/.local/share/rodozidi/Documents, settings in\n"
+                        "~/.config/rodozidi, saved pictures go to your Pictures folder; with\n"
+                        "RODOZIDI_HOME set, all three are kept under that folder instead.\n");
+            return 0;
+        }
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("rodozidi %s\n", RODOZIDI_VERSION);
             return 0;
         }
+    }
     // Qt takes its own options (-platform, -qwindowgeometry, ...) out of
     // the arguments; what remains is ours.
     QGuiApplication app(argc, argv);
@@ -34,6 +47,8 @@ int main(int argc, char** argv)
     const bool phone = commandLine.phone;
     const std::vector<std::string>& paths = commandLine.documents;
     QGuiApplication::setApplicationName("rodozidi");
+    // The desktop matches the window to the installed launcher and its icon.
+    QGuiApplication::setDesktopFileName("rodozidi");
     // A second program on the same documents would write the same journal.
     const rodozidi::InstanceLock lock(rodozidi::Paths::documentsFolder());
     const std::string channel = rodozidi::IncomingDocuments::channelName(rodozidi::Paths::documentsFolder());

@@ -9,19 +9,38 @@
 #include "paint/document/SlotStore.h"
 #include "paint/document/ThumbnailCodec.h"
 #include "paint/render/ImageGrabbing.h"
+#include "platform/ActivityIndicatorView.h"
+#include "platform/AlertController.h"
+#include "platform/Label.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/UserDefaults.h"
+#include "platform/View.h"
+#include "platform/core/DispatchQueue.h"
 #include "platform/core/Log.h"
 #include "symmetry/SymmetryEngine.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 namespace rodozidi {
 
 namespace {
 
 constexpr const char* kTransparentBack = "transparentBack";
-constexpr const char* kShareCaption = "made with #wendelo";
+constexpr const char* kShareCaption = "made with #rodozidi";
 constexpr int kRosetteGroup = 20;
+
+// The spinner shows for this long before the grab holds the main thread,
+// so at least one frame with it reaches the screen.
+constexpr double kSpinnerLead = 0.05;
+
+// A localised text, or the English one when the tables lack the key.
+std::string text(const std::string& key, const std::string& english)
+{
+    const std::string found = localized(key);
+    return found == key ? english : found;
+}
 
 using Grab = GrabResult (MyPaintViewProt::*)();
 
@@ -81,7 +100,54 @@ std::string exchangeTextOfFolder(const std::string& folder)
     return text.compose();
 }
 
-std::string exchangeFileName(long long seconds) { return "Wendelo_" + std::to_string(seconds) + ".qila"; }
+std::string exchangeFileName(long long seconds) { return "rodozidi_" + std::to_string(seconds) + ".qila"; }
+
+struct ExportCommands::Progress {
+    ExportCommands* owner { nullptr };
+    // A dimmed cover over the share view (it takes the touches meanwhile)
+    // with a box holding the spinner and a line of text.
+    std::shared_ptr<View> cover;
+    std::shared_ptr<ActivityIndicatorView> spinner;
+
+    void show(View* host)
+    {
+        if (!host)
+            return;
+        const Rect b = host->bounds();
+        cover = View::make<View>(b);
+        cover->autoresizingMask = Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight;
+        cover->setBackgroundColor(Color(0, 0, 0, 0.25f));
+        cover->opaque = false;
+        constexpr double kBoxW = 180, kBoxH = 130;
+        auto box = View::make<View>(Rect { (b.width() - kBoxW) / 2, (b.height() - kBoxH) / 2, kBoxW, kBoxH });
+        box->autoresizingMask = Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleRightMargin
+            | Autoresizing::FlexibleTopMargin | Autoresizing::FlexibleBottomMargin;
+        box->setBackgroundColor(Color(0.12f, 0.12f, 0.12f, 0.92f));
+        box->setCornerRadius(14);
+        box->opaque = false;
+        spinner = View::make<ActivityIndicatorView>(ActivityIndicatorStyle::WhiteLarge);
+        spinner->setCenter({ kBoxW / 2, 50 });
+        spinner->startAnimating();
+        auto label = View::make<Label>(Rect { 8, 86, kBoxW - 16, 28 });
+        label->setText(text("ExportProgress", "Exporting\u2026"));
+        label->setTextColor(Color(1, 1, 1));
+        label->setTextAlignment(TextAlignment::Center);
+        box->addSubview(spinner);
+        box->addSubview(label);
+        cover->addSubview(box);
+        host->addSubview(cover);
+    }
+
+    void hide()
+    {
+        if (spinner)
+            spinner->stopAnimating();
+        if (cover)
+            cover->removeFromSuperview();
+        cover.reset();
+        spinner.reset();
+    }
+};
 
 ExportCommands::ExportCommands(ExportHost& host, PhotoShareHelper& share, UserDefaults& defaults,
                                CompanionHandoff* companion, Seconds seconds)
@@ -94,6 +160,14 @@ ExportCommands::ExportCommands(ExportHost& host, PhotoShareHelper& share, UserDe
                     .count());
         };
 }
+
+ExportCommands::~ExportCommands()
+{
+    if (m_progress)
+        m_progress->hide();
+}
+
+std::shared_ptr<View> ExportCommands::progressView() const { return m_progress ? m_progress->cover : nullptr; }
 
 bool ExportCommands::inStroke()
 {
@@ -138,7 +212,7 @@ void ExportCommands::takePicture3Share()
 {
     if (inStroke())
         return;
-    postToOther();
+    startShare(ExportImageKind::Picture);
     m_host.significantEvent();
 }
 
@@ -146,7 +220,77 @@ void ExportCommands::takeTile3Share()
 {
     if (inStroke())
         return;
-    postTileToOther();
+    startShare(ExportImageKind::Tile);
+}
+
+bool ExportCommands::startShare(ExportImageKind kind)
+{
+    // One export at a time: a second tap while one runs does nothing.
+    if (inStroke() || !m_host.paintView() || m_progress)
+        return false;
+    const bool transparent = m_defaults.boolForKey(kTransparentBack);
+    if (kind == ExportImageKind::Picture && m_host.eggSelected()) {
+        m_host.specialForEggs();
+        return false;
+    }
+    const bool projected = kind == ExportImageKind::Picture && (m_host.sphereActive() || m_host.hyperbolicSelected());
+    m_progress = std::make_shared<Progress>();
+    m_progress->owner = this;
+    m_progress->show(m_host.shareView());
+    std::weak_ptr<Progress> weak = m_progress;
+    DispatchQueue::main().asyncAfter(kSpinnerLead, [weak, kind, transparent, projected] {
+        if (auto progress = weak.lock())
+            progress->owner->grabAndEncode(kind, transparent, projected);
+    });
+    return true;
+}
+
+void ExportCommands::grabAndEncode(ExportImageKind kind, bool transparent, bool projected)
+{
+    // The grab reads the engine, which belongs to this thread.
+    MyPaintViewProt* view = m_host.paintView();
+    const ExportImage picture = view ? grabForExport(*view, kind, transparent, projected) : ExportImage {};
+    if (picture.image.isNull()) {
+        finishShare({}, picture.error.empty() ? "no paint view" : picture.error);
+        return;
+    }
+    const std::string path = m_share.pathFor(PhotoShareHelper::kImageFileName);
+    std::weak_ptr<Progress> weak = m_progress;
+    // Encoding and writing a large picture take seconds; the screen goes on
+    // drawing (the spinner turns) meanwhile.
+    DispatchQueue::global().async([weak, image = picture.image, descriptor = descriptor(), path] {
+        const std::string png = addMetaDataFull(image, descriptor);
+        std::string error;
+        if (png.empty())
+            error = "the picture could not be encoded";
+        else if (!AtomicFile::write(path, png))
+            error = "could not write " + path + ": " + std::strerror(errno);
+        DispatchQueue::main().async([weak, path, error] {
+            if (auto progress = weak.lock())
+                progress->owner->finishShare(path, error);
+        });
+    });
+}
+
+void ExportCommands::finishShare(const std::string& path, const std::string& error)
+{
+    const std::shared_ptr<Progress> progress = std::move(m_progress);
+    m_progress.reset();
+    if (progress)
+        progress->hide();
+    if (error.empty()
+        && m_share.offerWritten(path, PhotoShareHelper::kImageType, std::string(kShareCaption), m_host.shareView(),
+                                m_host.shareDelegate(), m_host.exportPosition()))
+        return;
+    logError("Nothing exported: %s", error.c_str());
+    View* view = m_host.shareView();
+    if (!view)
+        return;
+    m_failure = AlertController::create(text("ExportFailedHead", "Export failed"),
+                                        text("ExportFailedText", "The picture could not be made or saved."),
+                                        AlertStyle::Alert);
+    m_failure->addAction({ "OK", AlertActionStyle::Cancel, {} });
+    m_failure->present(*view, true);
 }
 
 bool ExportCommands::postToOther()

@@ -17,6 +17,7 @@
 
 namespace rodozidi {
 
+class AlertController;
 class DocumentInteractionDelegate;
 class MyPaintViewProt;
 class PhotoShareHelper;
@@ -64,20 +65,35 @@ ExportImage grabForExport(MyPaintViewProt& view, ExportImageKind kind, bool tran
 // The exchange text of the current document files in the folder; a missing
 // thumbnail or journal gives an empty field.
 std::string exchangeTextOfFolder(const std::string& folder);
-// "Wendelo_%li.qila".
+// "rodozidi_%li.qila": the name a person sees; the content keeps the
+// exchange format's own header.
 std::string exchangeFileName(long long seconds);
 
 class ExportCommands {
 public:
+    // A picture or tile export: a spinner on the share view while the image
+    // is grabbed and encoded, then the options menu.
+    struct Progress;
+
     // Seconds since 1970 for the exchange file's name.
     using Seconds = std::function<long long()>;
 
     ExportCommands(ExportHost& host, PhotoShareHelper& share, UserDefaults& defaults, CompanionHandoff* companion,
                    Seconds seconds = {});
+    ~ExportCommands();
+    ExportCommands(const ExportCommands&) = delete;
+    ExportCommands& operator=(const ExportCommands&) = delete;
 
+    // The menu's entries: the export runs with its progress shown; the PNG
+    // is encoded and written off the main thread, so the screen keeps
+    // drawing, and the options menu opens when the file is there.
     void takePicture3Share();
     void takeTile3Share();
-    // Each answers whether a file was offered.
+    // An export in progress, and its spinner panel (null when none runs).
+    bool exporting() const { return m_progress != nullptr; }
+    std::shared_ptr<View> progressView() const;
+
+    // Each answers whether a file was offered (at once, on this thread).
     bool postToOther();
     bool postTileToOther();
     bool takePictureExportDataAirDrop();
@@ -92,12 +108,19 @@ public:
 private:
     bool inStroke();
     bool sharePng(const ExportImage& picture);
+    // The picture (Picture) or the tile, with its progress; false when none starts.
+    bool startShare(ExportImageKind kind);
+    void grabAndEncode(ExportImageKind kind, bool transparent, bool projected);
+    void finishShare(const std::string& path, const std::string& error);
 
     ExportHost& m_host;
     PhotoShareHelper& m_share;
     UserDefaults& m_defaults;
     CompanionHandoff* m_companion;
     Seconds m_seconds;
+    std::shared_ptr<Progress> m_progress;
+    // Tells why an export made no file.
+    std::shared_ptr<AlertController> m_failure;
 };
 
 } // namespace rodozidi

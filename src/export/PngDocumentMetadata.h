@@ -13,7 +13,8 @@
 
 namespace rodozidi {
 
-inline constexpr const char* kPngSoftware = "Wendelo 2.3";
+// The program's name as a person sees it; peers read only "Description".
+inline constexpr const char* kPngSoftware = "rodozidi";
 
 // A grabbed image (premultiplied RGBA, top row first) as a QImage; null for
 // an invalid one.

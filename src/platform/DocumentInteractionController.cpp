@@ -58,11 +58,16 @@ bool DocumentInteractionController::perform(ShareOption option)
     if (auto delegate = m_delegate.lock())
         delegate->documentInteractionControllerWillBeginSendingToApplication(*this, titleOf(option));
     FileSharing& sharing = FileSharing::shared();
+    const auto saved = [this](std::optional<std::string> copy) {
+        if (auto delegate = m_delegate.lock())
+            delegate->documentInteractionControllerDidSaveCopy(*this, copy);
+        return copy.has_value();
+    };
     switch (option) {
     case ShareOption::SaveToPictures:
-        return sharing.saveCopy(m_path, Paths::picturesFolder()).has_value();
+        return saved(sharing.saveCopy(m_path, Paths::picturesFolder()));
     case ShareOption::SaveToFolder:
-        return !shareFolder().empty() && sharing.saveCopy(m_path, shareFolder()).has_value();
+        return saved(shareFolder().empty() ? std::nullopt : sharing.saveCopy(m_path, shareFolder()));
     case ShareOption::OpenWithDefaultProgram:
         return sharing.openWithDefaultProgram(m_path);
     case ShareOption::ShowInFolder:

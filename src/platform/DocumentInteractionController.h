@@ -30,6 +30,10 @@ public:
                                                                             const std::string& /*target*/)
     {
     }
+    // A "Save to" entry ran: where the copy went (its name may carry a
+    // number when the folder had the file already), or nullopt when it failed.
+    virtual void documentInteractionControllerDidSaveCopy(DocumentInteractionController&,
+                                                          const std::optional<std::string>& copy) = 0;
 };
 
 class DocumentInteractionController : public std::enable_shared_from_this<DocumentInteractionController> {

@@ -221,7 +221,7 @@ TEST_F(ExportFixture, SharingRecordsWhatIsOffered)
     auto first = share.controller();
     EXPECT_EQ(first->typeIdentifier, "public.image");
     ASSERT_TRUE(first->annotation);
-    EXPECT_EQ(*first->annotation, (std::map<std::string, std::string> { { "InstagramCaption", "#wendelo" } }));
+    EXPECT_EQ(*first->annotation, (std::map<std::string, std::string> { { "InstagramCaption", "#rodozidi" } }));
     picture.fill(Qt::blue);
     ASSERT_TRUE(share.postDataImage(addMetaDataFull(picture, "P1;0"), std::nullopt, host.root.get(), {}, anchor));
     auto second = share.controller();
@@ -229,7 +229,7 @@ TEST_F(ExportFixture, SharingRecordsWhatIsOffered)
     EXPECT_EQ(second->path(), first->path()) << "the same file name every time";
     EXPECT_FALSE(second->annotation) << "no caption, no annotation";
     EXPECT_TRUE(second->isMenuShown());
-    EXPECT_EQ(decodePng(sharedFile("Wendelo_Image.png"))->image.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(decodePng(sharedFile("rodozidi.png"))->image.pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_TRUE(second->perform(ShareOption::CopyToClipboard));
     ASSERT_EQ(sharing->requests.size(), 1u);
     EXPECT_EQ(sharing->requests[0], (RecordingFileSharing::Request { "copy", second->path(), "public.image" }));
@@ -240,7 +240,7 @@ TEST_F(ExportFixture, SharingRecordsWhatIsOffered)
 
     // Nothing empty, nothing outside the documents folder, no failed file is offered.
     auto last = share.controller();
-    EXPECT_FALSE(share.postDataImage("", std::string("made with #wendelo"), nullptr, {}, anchor));
+    EXPECT_FALSE(share.postDataImage("", std::string("made with #rodozidi"), nullptr, {}, anchor));
     EXPECT_FALSE(share.postFile("x", "../escape.qila", nullptr, {}, anchor));
     PhotoShareHelper nowhere(documents.file("no/such/folder"));
     EXPECT_FALSE(nowhere.postFile("x", "a.qila", nullptr, {}, anchor));
@@ -266,7 +266,7 @@ TEST_F(ExportFixture, TheExchangeFileCarriesTheRewrittenDrawing)
 
     ASSERT_TRUE(commands.takePictureExportDataAirDrop());
     EXPECT_EQ(host.paint.fullWrites, 1);
-    const std::string sent = sharedFile("Wendelo_1700000000.qila");
+    const std::string sent = sharedFile("rodozidi_1700000000.qila");
     EXPECT_EQ(share.controller()->typeIdentifier, "public.qilapng");
 
     std::vector<std::string> fields;
@@ -301,7 +301,7 @@ TEST_F(ExportFixture, TheExchangeFileCarriesTheRewrittenDrawing)
 
     // Another installation takes it into its gallery.
     ReceiveEnv other;
-    const ReceiveReport report = other.receiver.receiveFile(documents.file("Wendelo_1700000000.qila"));
+    const ReceiveReport report = other.receiver.receiveFile(documents.file("rodozidi_1700000000.qila"));
     ASSERT_EQ(report.outcome, ReceiveOutcome::Offered) << report.detail;
     EXPECT_EQ(other.store.slotTexts(0).strokes, fields[1]);
 }
@@ -314,7 +314,7 @@ TEST_F(ExportFixture, AMissingThumbnailGivesAnEmptyField)
     ASSERT_TRUE(AtomicFile::write(documents.file(DocumentJournal::kThumbnailFile), "not a picture"));
     EXPECT_EQ(exchangeTextOfFolder(documents.path()), "Wendelo|WendeloData:\n|Group!3\n|");
     EXPECT_EQ(exchangeTextOfFolder(documents.file("none")), "Wendelo|||");
-    EXPECT_EQ(exchangeFileName(1700000000), "Wendelo_1700000000.qila");
+    EXPECT_EQ(exchangeFileName(1700000000), "rodozidi_1700000000.qila");
 }
 
 TEST_F(ExportFixture, TheCompanionFindsTheTileAndItsTypeThenOpensOneSecondLater)

@@ -12,6 +12,9 @@
 #include "platform/PopoverController.h"
 #include "platform/PresentationOverlay.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace rodozidi;
 using namespace rodozidi::test;
 
@@ -177,6 +180,11 @@ TEST_F(ExportMenuScreen, EachEntryRunsItsCommandAfterTheMenuHasGone)
         menu->choose(index);
         EXPECT_EQ(effects(), (Effects { false, false, false, false, false, 0, 0 })) << "nothing before the menu closes";
         advance(1.5);
+        // Pictures are encoded on a worker thread: the main loop runs until they are offered.
+        for (int i = 0; i < 6000 && commands.exporting(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            advance(0.05);
+        }
         EXPECT_FALSE(menu->isPresented());
         EXPECT_EQ(effects(), c.after);
     }

@@ -126,7 +126,7 @@ TEST(PngDocumentMetadata, LibpngReadsExactlyOneDescriptionAndSoftwareAndTheSameP
         EXPECT_EQ(countKey(read, "Description"), 1);
         EXPECT_EQ(countKey(read, "Software"), 1);
         EXPECT_EQ(valueOf(read, "Description"), "P4m;0");
-        EXPECT_EQ(valueOf(read, "Software"), "Wendelo 2.3");
+        EXPECT_EQ(valueOf(read, "Software"), "rodozidi");
         EXPECT_EQ(valueOf(read, "Author"), "someone");
         ASSERT_EQ(read.width, 7);
         ASSERT_EQ(read.height, 5);

@@ -43,7 +43,8 @@ public:
     void setGroupHandOff(const GroupHandOff& h) override { handOff = h; }
     void setShear(double v) override { FUZZ_CHECK(std::isfinite(v) && std::fabs(v) <= 1); }
     void setSqueeze(double v) override { FUZZ_CHECK(std::isfinite(v) && std::fabs(v) <= 1); }
-    void setEggRodureN(int n) override { FUZZ_CHECK(n >= 4 && n <= 12); }
+    // The egg has meshes for densities 4 to 14; the reader keeps all of them.
+    void setEggRodureN(int n) override { FUZZ_CHECK(n >= 4 && n <= 14); }
 
 private:
     int m_group;

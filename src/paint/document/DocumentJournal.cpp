@@ -251,6 +251,8 @@ void DocumentJournal::resetFile()
         if (AtomicFile::write(filePath(), DocumentWriter::kHeaderLine)
             && AtomicFile::write(filePathGroup(), DocumentWriter::kHeaderLine)) {
             m_behind = false;
+            m_replacedBytes = 0;
+            m_wholeBytes = 0;
             m_failureShown = false;
             logDebug(">>>>>> END Create NEW FILE");
         } else {
@@ -274,10 +276,13 @@ GroupSettings DocumentJournal::currentGroupSettings()
 // newer journal with the older settings.
 bool DocumentJournal::rewriteLocked()
 {
-    if (!AtomicFile::write(filePath(), DocumentWriter::strokeText(m_host.strokes()))) {
+    const std::string text = DocumentWriter::strokeText(m_host.strokes());
+    if (!AtomicFile::write(filePath(), text)) {
         failedLocked(Keys::kDrawingNotSaved, "Unable to write " + filePath());
         return false;
     }
+    m_replacedBytes = 0;
+    m_wholeBytes = text.size();
     if (m_lastGroup && !AtomicFile::write(filePathGroup(), DocumentWriter::groupText(*m_lastGroup))) {
         failedLocked(Keys::kDrawingNotSaved, "Unable to write " + filePathGroup());
         return false;
@@ -364,6 +369,25 @@ void DocumentJournal::writeAllStrokes()
 }
 
 void DocumentJournal::writeUndo() { append(DocumentWriter::kUndoLine); }
+
+void DocumentJournal::replaceLastStroke()
+{
+    const auto& strokes = m_host.strokes();
+    if (strokes.empty())
+        return;
+    const std::string entry = std::string(DocumentWriter::kUndoLine)
+        + DocumentWriter::strokeEntry(strokes.back(), static_cast<int>(strokes.size()) - 1);
+    std::lock_guard lock(m_mutex);
+    if (m_state != State::Open)
+        return;
+    m_replacedBytes += entry.size();
+    if (m_replacedBytes > std::max(kReplacedBudget, m_wholeBytes)) {
+        // One atomic replacement: the file holds the old text or the new one.
+        rewriteLocked();
+        return;
+    }
+    append(entry);
+}
 
 void DocumentJournal::writeFullData()
 {

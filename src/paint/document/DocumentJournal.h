@@ -72,6 +72,15 @@ public:
     void writeAllStrokes();
     // Appends an undo line; the undone stroke has already left the document.
     void writeUndo();
+    // The last record of the document takes the place of the last one
+    // journaled (a shape whose handles move): an undo line and the record
+    // are appended, so every step is safe at once, and once the records
+    // replaced so add up to more than the drawing written whole last time
+    // (at least kReplacedBudget), the journal is written whole instead.
+    // Editing one shape thus keeps the journal within about twice the
+    // drawing's size however long it goes on.
+    void replaceLastStroke();
+    static constexpr std::size_t kReplacedBudget = 64 * 1024;
     // Rewrites the whole document: the journal in one atomic replacement
     // (never a moment with the header alone), then the group file and thumbnail.
     void writeFullData();
@@ -145,6 +154,10 @@ private:
     bool m_failureShown { false };
     bool m_previewFailureShown { false };
     bool m_logRecoveredTexts { false };
+    // Bytes of replaced records appended since the journal was last written
+    // whole, and the size of that whole text.
+    std::size_t m_replacedBytes { 0 };
+    std::size_t m_wholeBytes { 0 };
     // The settings of the last group text, for writing the document whole.
     std::optional<GroupSettings> m_lastGroup;
     std::optional<std::string> m_recoverData;

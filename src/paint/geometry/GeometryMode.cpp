@@ -439,10 +439,10 @@ void GeometryMode::generateGeoStroke(StrokeRecord s)
     appendShape(s);
     lists.redostrokes.back() = std::move(s);
     georedo();
-    // The journal follows at once: the old entry is taken back, the shape
-    // written, so what is on screen survives a crash.
-    m_store.journal().writeUndo();
-    m_store.writeStrokeData();
+    // The journal follows at once, so what is on screen survives a crash;
+    // the shape's record replaces its earlier one, so a long drag does not
+    // grow the journal without bound.
+    m_store.journal().replaceLastStroke();
 }
 
 void GeometryMode::geoundo()

@@ -4,6 +4,8 @@
 // mode leave nothing behind, and the double tap's entry point.
 #include "GeometryTestRig.h"
 
+#include "paint/document/DocumentJournal.h"
+#include "paint/document/DocumentWriter.h"
 #include "platform/Button.h"
 #include "platform/KeyStandIns.h"
 #include "platform/PencilInteraction.h"
@@ -274,6 +276,41 @@ TEST_F(GeometryModeTest, JournalReadBackAfterACrashIsTheShapeOnScreen)
     EXPECT_FALSE(rig->chooser());
     EXPECT_EQ(rig->lists().strokes.size(), 2u) << "undo took the shape off";
     expectJournalIsDocument("undo during editing");
+}
+
+// A long drag of one handle (ten seconds of moves): the journal holds the
+// shape on screen at every step, and it stays within about twice the
+// drawing written whole instead of growing by a record at every move.
+TEST_F(GeometryModeTest, ALongDragKeepsTheJournalBounded)
+{
+    for (int i = 0; i < 3; ++i)
+        rig->store.addStroke(rig->strokeThrough(viewLine({ 100, 100.0 + 40 * i }, { 260, 130.0 + 40 * i }, 20)));
+    rig->drawAndCheck(rig->strokeThrough(viewBlob(150, 0, 0)));
+    ASSERT_EQ(rig->geometry->geotype(), GeoShapeType::Circle);
+    const std::size_t recordSize = DocumentWriter::strokeEntry(rig->lists().strokes.back(), 3).size();
+
+    const Point rim = rig->view(props().nibble2);
+    const Point start = rim + Point { 10, 10 };
+    rig->script.run({ down(1, start) });
+    constexpr int kMoves = 600;
+    std::size_t largest = 0;
+    for (int i = 1; i <= kMoves; ++i) {
+        const double t = i / 60.0;
+        rig->script.run({ move(1, start + Point { 80 * std::sin(t), 60 * std::sin(1.7 * t) }) });
+        const std::size_t size = rig->store.journalText().size();
+        largest = std::max(largest, size);
+        const std::size_t whole = DocumentWriter::strokeText(rig->lists().strokes).size();
+        ASSERT_LE(size, 2 * std::max(whole, DocumentJournal::kReplacedBudget) + 2 * recordSize) << "move " << i;
+        if (i % 50 == 0) {
+            SCOPED_TRACE(i);
+            expectJournalIsDocument("during the drag");
+        }
+    }
+    rig->script.run({ up(1) });
+    expectJournalIsDocument("after the drag");
+    EXPECT_EQ(rig->lists().strokes.size(), 4u) << "one shape, edited";
+    // Appending a record at every move would have grown it far beyond that.
+    EXPECT_LT(largest * 4, kMoves * recordSize);
 }
 
 TEST_F(GeometryModeTest, TakeOffAndPutOnKeepTheRingsCount)
