@@ -149,8 +149,8 @@ TEST_P(Placement, TheDiscStandsWhole)
     drawSomething(phone());
     ModeControls& modes = *c().modeControls;
     if (phone()) {
-        // The disc button is in the group box, with the tool panel on.
-        tapView(c().bulbBut.lock());
+        // The disc button is in the group box; the phone starts with its tool panel on.
+        ASSERT_TRUE(c().proActive);
         tapView(c().symBut.lock());
         tapView(modes.hyperbolicButton());
         tapView(c().symBut.lock());
@@ -190,7 +190,7 @@ TEST_P(PhonePlacement, TheSolidStandsWhole)
     const PlacementCase& d = GetParam();
     start(d.layout, d.engine);
     drawSomething(true);
-    tapView(c().bulbBut.lock());
+    ASSERT_TRUE(c().proActive) << "the phone starts with its tool panel";
     tapView(c().symBut.lock());
     tapView(c().toolColumn->buttons().sphere);
     tapView(c().symBut.lock());
