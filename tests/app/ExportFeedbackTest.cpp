@@ -25,13 +25,6 @@
 namespace rodozidi::test {
 namespace {
 
-void visitViews(View& view, const std::function<void(View&)>& f)
-{
-    f(view);
-    for (const auto& child : view.subviews())
-        visitViews(*child, f);
-}
-
 // The buttons and texts of the overlays on screen (the open menus and alerts).
 std::shared_ptr<Button> overlayButton(View& root, const std::string& title)
 {
@@ -39,7 +32,7 @@ std::shared_ptr<Button> overlayButton(View& root, const std::string& title)
     for (const auto& top : root.subviews()) {
         if (!dynamic_cast<PresentationOverlay*>(top.get()) || top->isHidden())
             continue;
-        visitViews(*top, [&](View& v) {
+        visit(*top, [&](View& v) {
             if (auto* b = dynamic_cast<Button*>(&v); b && b->currentTitle() == title)
                 found = std::static_pointer_cast<Button>(b->shared_from_this());
         });
@@ -53,7 +46,7 @@ std::string overlayTexts(View& root)
     for (const auto& top : root.subviews()) {
         if (!dynamic_cast<PresentationOverlay*>(top.get()) || top->isHidden())
             continue;
-        visitViews(*top, [&](View& v) {
+        visit(*top, [&](View& v) {
             if (auto* l = dynamic_cast<Label*>(&v))
                 all += l->text() + "\n";
         });
@@ -125,7 +118,7 @@ TEST_F(ExportFeedbackTest, APictureExportShowsItsProgressThenSaysWhereTheCopyWen
     const auto cover = commands().progressView();
     ASSERT_TRUE(cover);
     std::shared_ptr<ActivityIndicatorView> spinner;
-    visitViews(*cover, [&](View& v) {
+    visit(*cover, [&](View& v) {
         if (auto* s = dynamic_cast<ActivityIndicatorView*>(&v))
             spinner = std::static_pointer_cast<ActivityIndicatorView>(s->shared_from_this());
     });

@@ -19,15 +19,6 @@
 namespace rodozidi::test {
 namespace {
 
-Point centreOnScreen(const View& view) { return view.convertRect(view.bounds(), nullptr).center(); }
-
-void visit(View& view, const std::function<void(View&)>& f)
-{
-    f(view);
-    for (const auto& child : view.subviews())
-        visit(*child, f);
-}
-
 // The buttons of the overlays on screen (the open menus), by title.
 std::vector<std::shared_ptr<Button>> menuButtons(View& root)
 {

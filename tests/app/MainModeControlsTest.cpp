@@ -27,8 +27,6 @@ namespace rodozidi::test {
 namespace {
 
 // The centre of a view in window points, where a finger would tap it.
-Point centreOnScreen(const View& view) { return view.convertRect(view.bounds(), nullptr).center(); }
-
 class MainModeControlsTest : public MainScreenTest {};
 
 TEST_F(MainModeControlsTest, TappingAGroupButtonChangesTheEngineGroup)

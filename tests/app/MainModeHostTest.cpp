@@ -35,8 +35,6 @@
 namespace rodozidi::test {
 namespace {
 
-Point centreOnScreen(const View& view) { return view.convertRect(view.bounds(), nullptr).center(); }
-
 // Every label's text below a view, depth first.
 void collectTexts(const View& view, std::vector<std::string>& out)
 {

@@ -57,14 +57,6 @@ AffineTransform portraitT(double x, double y)
                                          << " " << b.tx << " " << b.ty << ")";
 }
 
-std::size_t lit(const RGBAImage& layer)
-{
-    std::size_t n = 0;
-    for (std::size_t i = 3; i < layer.pixels.size(); i += 4)
-        n += layer.pixels[i] != 0;
-    return n;
-}
-
 bool trashShows(RodozidiViewController& c, const char* image)
 {
     const Image shown = c.TrashButton.lock()->image(ControlState::Normal);
@@ -77,20 +69,20 @@ TEST_F(MainScreenTest, TrashClearsTakesTheClearingBackAndRespectsItsGuards)
     TouchScript script(a.window());
     fingerStroke(script, { 200, 200 }, { 330, 300 });
     ASSERT_EQ(a.store().strokeCount(), 1);
-    const std::size_t drawn = lit(a.paintView().layerImage(0));
+    const std::size_t drawn = litPixels(a.paintView().layerImage(0));
     ASSERT_GT(drawn, 0u);
     MainCommands& commands = *c().commands;
 
     commands.clear();
     EXPECT_TRUE(c().justErased);
     EXPECT_TRUE(trashShows(c(), "TrashFull.png"));
-    EXPECT_EQ(lit(a.paintView().layerImage(0)), 0u) << "cleared";
+    EXPECT_EQ(litPixels(a.paintView().layerImage(0)), 0u) << "cleared";
     commands.clear();
     a.store().waitUntilIdle();
     advance(0.5);
     EXPECT_FALSE(c().justErased);
     EXPECT_TRUE(trashShows(c(), "Trash.png"));
-    EXPECT_EQ(lit(a.paintView().layerImage(0)), drawn) << "the clearing taken back";
+    EXPECT_EQ(litPixels(a.paintView().layerImage(0)), drawn) << "the clearing taken back";
 
     // Refused while blocked or in shape editing: not even the bin changes.
     for (bool PaintViewProperties::*flag : { &PaintViewProperties::fullBlock, &PaintViewProperties::geomode,
@@ -99,7 +91,7 @@ TEST_F(MainScreenTest, TrashClearsTakesTheClearingBackAndRespectsItsGuards)
         commands.clear();
         a.paintView().properties().*flag = false;
         EXPECT_FALSE(c().justErased);
-        EXPECT_EQ(lit(a.paintView().layerImage(0)), drawn);
+        EXPECT_EQ(litPixels(a.paintView().layerImage(0)), drawn);
     }
     // A full bin during a stroke: the bin empties, the undo is refused.
     commands.clear();
@@ -109,7 +101,7 @@ TEST_F(MainScreenTest, TrashClearsTakesTheClearingBackAndRespectsItsGuards)
     a.paintView().properties().inStroke = false;
     EXPECT_FALSE(c().justErased);
     EXPECT_TRUE(trashShows(c(), "Trash.png"));
-    EXPECT_EQ(lit(a.paintView().layerImage(0)), 0u) << "the undo was refused";
+    EXPECT_EQ(litPixels(a.paintView().layerImage(0)), 0u) << "the undo was refused";
 }
 
 TEST_F(MainScreenTest, UndoRedoGlowAndSymmetriesRefuseDuringAStrokeOrABlock)
@@ -310,7 +302,7 @@ TEST_F(MainScreenTest, PhoneSideBoxesExcludeEachOtherAndCloseOnATap)
     EXPECT_FALSE(swButton->isSelected());
     EXPECT_EQ(sw->alpha(), 0);
     for (int layer = 0; layer < 3; ++layer)
-        EXPECT_EQ(lit(a.paintView().layerImage(layer)), 0u) << "the tap left no mark";
+        EXPECT_EQ(litPixels(a.paintView().layerImage(layer)), 0u) << "the tap left no mark";
     EXPECT_FALSE(boxes.callbackForPullOver()) << "no box open";
     // With the sphere on, the group-switch box stands 152 lower and shorter.
     const Rect closed = c().orientationLayout->switchBoxFrame();

@@ -3,13 +3,17 @@
 
 #include "app/AppLauncher.h"
 #include "app/RodozidiViewController.h"
+#include "gpu/RGBAImage.h"
+#include "platform/View.h"
 #include "ScratchHome.h"
 #include "support/DocumentFakes.h"
 #include "support/LogCapture.h"
 #include "support/PlatformTestSupport.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace rodozidi::test {
@@ -20,6 +24,35 @@ inline std::string mainScreenshot(const std::string& name)
     const auto dir = std::filesystem::path(RODOZIDI_TEST_BUNDLE).parent_path() / "screenshots" / "main";
     std::filesystem::create_directories(dir);
     return (dir / name).string();
+}
+
+// The middle of a view in window points: where a person taps it.
+inline Point centreOnScreen(const View& view) { return view.convertRect(view.bounds(), nullptr).center(); }
+
+// Calls f on view and every view below it, depth first.
+inline void visit(View& view, const std::function<void(View&)>& f)
+{
+    f(view);
+    for (const auto& child : view.subviews())
+        visit(*child, f);
+}
+
+// Whether a person can see the view: neither it nor a view above it is hidden or clear.
+inline bool showing(const View* v)
+{
+    for (; v; v = v->superview())
+        if (v->isHidden() || v->alpha() < 0.01)
+            return false;
+    return true;
+}
+
+// The pixels of a layer that hold any paint.
+inline std::size_t litPixels(const RGBAImage& layer)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 3; i < layer.pixels.size(); i += 4)
+        n += layer.pixels[i] != 0;
+    return n;
 }
 
 class MainScreenTest : public VirtualTimeTest {

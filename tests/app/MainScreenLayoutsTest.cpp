@@ -40,21 +40,6 @@ bool inside(const Rect& outer, const Rect& inner)
         && inner.maxY() <= outer.maxY() + 1;
 }
 
-bool showing(const View* v)
-{
-    for (; v; v = v->superview())
-        if (v->isHidden() || v->alpha() < 0.01)
-            return false;
-    return true;
-}
-
-void visit(View& view, const std::function<void(View&)>& f)
-{
-    f(view);
-    for (const auto& child : view.subviews())
-        visit(*child, f);
-}
-
 class MainScreenLayouts : public MainScreenTest {
 protected:
     void tap(const std::shared_ptr<View>& v)

@@ -45,15 +45,6 @@ std::string groupFileText()
     return AtomicFile::read(Paths::documentsFolder() + "/" + DocumentJournal::kGroupFile).value_or("(missing)");
 }
 
-Point centreOnScreen(const View& view) { return view.convertRect(view.bounds(), nullptr).center(); }
-
-void visit(View& view, const std::function<void(View&)>& f)
-{
-    f(view);
-    for (const auto& child : view.subviews())
-        visit(*child, f);
-}
-
 // The button titled `title` in an overlay on screen (an open menu), or null.
 std::shared_ptr<Button> menuEntry(View& root, const std::string& title)
 {

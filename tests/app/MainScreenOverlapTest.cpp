@@ -122,14 +122,6 @@ void dropCovered(const View& panel, const char* what, std::vector<Placed>& contr
     }
 }
 
-bool showing(const View* v)
-{
-    for (; v; v = v->superview())
-        if (v->isHidden() || v->alpha() < 0.01)
-            return false;
-    return true;
-}
-
 class MainScreenOverlapTest : public MainScreenTest {
 protected:
     void expectClear(AppLauncher& a, const std::string& shotName)

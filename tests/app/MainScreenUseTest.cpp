@@ -64,14 +64,6 @@ std::shared_ptr<Button> titled(const View& root, const std::string& title)
     return nullptr;
 }
 
-std::size_t litPixels(const RGBAImage& layer)
-{
-    std::size_t n = 0;
-    for (std::size_t i = 3; i < layer.pixels.size(); i += 4)
-        n += layer.pixels[i] > 0;
-    return n;
-}
-
 // Pixels that differ between two frames inside an area of the screen.
 int differing(const QImage& a, const QImage& b, const Rect& area)
 {

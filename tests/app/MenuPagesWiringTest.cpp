@@ -161,8 +161,6 @@ TEST_F(MainScreenTest, TheQuickAccessButtonOpensThePresetsAndAPenPresetChangesTh
 
 // --- through real input: taps and drags on the window
 
-Point centreOnScreen(const View& view) { return view.convertRect(view.bounds(), nullptr).center(); }
-
 Point thumbOnScreen(const Slider& s)
 {
     const Rect thumb = s.thumbRectForBounds(s.bounds(), s.trackRectForBounds(s.bounds()), s.value());
@@ -186,14 +184,6 @@ std::shared_ptr<Button> buttonTitled(const View& root, const std::string& title)
             return found;
     }
     return nullptr;
-}
-
-std::size_t lit(const RGBAImage& layer)
-{
-    std::size_t n = 0;
-    for (std::size_t i = 3; i < layer.pixels.size(); i += 4)
-        n += layer.pixels[i] > 0;
-    return n;
 }
 
 class MenuLinksTest : public MainScreenTest {
@@ -247,18 +237,18 @@ TEST_F(MenuLinksTest, ReplayOnTheToolsPageClearsTheCanvasAndDrawsTheStrokesAgain
     AppLauncher& a = *app;
     fingerStroke(*script, { 200, 200 }, { 330, 300 });
     a.store().waitUntilIdle();
-    const std::size_t drawn = lit(a.paintView().layerImage(0));
+    const std::size_t drawn = litPixels(a.paintView().layerImage(0));
     ASSERT_GT(drawn, 0u);
     openMenu(MenuTabTools);
     const std::shared_ptr<Button> replay = buttonTitled(*c().menuPages->tools(), "replay");
     ASSERT_TRUE(replay);
     tap(*replay, 0.5);
     EXPECT_NE(c().menuContainer->currentActive, MenuTabTools) << "the tools page makes way for the film";
-    EXPECT_EQ(lit(a.paintView().layerImage(0)), 0u) << "the canvas is cleared first";
+    EXPECT_EQ(litPixels(a.paintView().layerImage(0)), 0u) << "the canvas is cleared first";
     advance(3.5);
     a.store().waitUntilIdle();
     advance(0.5);
-    EXPECT_EQ(lit(a.paintView().layerImage(0)), drawn) << "every stroke is drawn again";
+    EXPECT_EQ(litPixels(a.paintView().layerImage(0)), drawn) << "every stroke is drawn again";
     EXPECT_EQ(a.store().strokeCount(), 1);
 }
 

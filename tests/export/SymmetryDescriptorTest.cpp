@@ -33,7 +33,7 @@ SymmetryDescriptorInputs rosette(bool mirrors, int n, int group, std::array<bool
 
 constexpr std::array<bool, 4> kPlain { true, false, false, false };
 constexpr std::array<bool, 4> kSecond { false, false, true, false };
-constexpr std::array<bool, 4> kNone { false, false, false, false };
+constexpr std::array<bool, 4> kNoVariant { false, false, false, false };
 
 } // namespace
 
@@ -46,11 +46,11 @@ TEST(SymmetryDescriptor, Table)
         { "plane group, tool column shown", plane(10, true, kPlain), "P4m;0" },
         { "variant 2", plane(8, true, kSecond), "Cmm;2" },
         { "several buttons: the highest wins", plane(16, true, { true, false, true, true }), "P6m;3" },
-        { "no button selected: empty variant", plane(15, true, kNone), "P6;" },
+        { "no button selected: empty variant", plane(15, true, kNoVariant), "P6;" },
         { "tool column hidden: always 0", plane(8, false, kSecond), "Cmm;0" },
         { "hyperbolic view: always 0", plane(12, true, kSecond, true), "P3;0" },
         { "P31m", plane(14, true, kPlain), "P31m;0" },
-        { "P1", plane(0, false, kNone), "P1;0" },
+        { "P1", plane(0, false, kNoVariant), "P1;0" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(symmetryDescriptor(c.in), c.expected) << c.what;

@@ -529,7 +529,7 @@ TEST_F(ToolColumnTest, PhoneButtonsPutBackDuringTheHideStay)
 }
 
 // Bright pixels (icons) in a rectangle of an image.
-int brightPixels(const QImage& image, const Rect& r)
+int columnBrightPixels(const QImage& image, const Rect& r)
 {
     int bright = 0;
     for (int y = int(r.minY()); y < int(r.maxY()); ++y)
@@ -559,8 +559,8 @@ TEST_F(ToolColumnTest, ScreenshotOfThePhonePanelOpen)
     advance(1.5);
     const QImage image = renderToImage(*toolHost->root, 1);
     saveModesShot(image, "phone_tool_panel_open.png");
-    EXPECT_GT(brightPixels(image, toolHost->ui->frame()), 200);
-    EXPECT_GT(brightPixels(image, toolHost->sw->frame()), 200);
+    EXPECT_GT(columnBrightPixels(image, toolHost->ui->frame()), 200);
+    EXPECT_GT(columnBrightPixels(image, toolHost->sw->frame()), 200);
 }
 
 TEST_F(ToolColumnTest, ScreenshotOfTheColumnOpen)
@@ -572,7 +572,7 @@ TEST_F(ToolColumnTest, ScreenshotOfTheColumnOpen)
     const QImage image = renderToImage(*toolHost->root, 1);
     saveModesShot(image, "tool_column_open.png");
     const Rect c = b().column->convertRect(b().column->bounds(), toolHost->root.get());
-    EXPECT_GT(brightPixels(image, c), 300) << "icons are drawn in the column";
+    EXPECT_GT(columnBrightPixels(image, c), 300) << "icons are drawn in the column";
 }
 
 } // namespace

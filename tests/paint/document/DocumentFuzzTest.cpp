@@ -4,6 +4,7 @@
 #include "paint/document/DocumentReader.h"
 #include "paint/document/DocumentWriter.h"
 #include "platform/core/Log.h"
+#include "GoldenTexts.h"
 #include "support/DocumentFakes.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,6 @@
 using namespace rodozidi;
 
 namespace {
-
-std::string golden(const char* name)
-{
-    std::ifstream in(std::filesystem::path(RODOZIDI_DOCUMENT_GOLDEN) / name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class Mutator {
 public:
@@ -142,7 +135,7 @@ std::string writeGroup(const State& s)
 TEST(DocumentFuzz, DamagedAndHostileDocumentsAreReadSafely)
 {
     setLogSink([](const std::string&) {});
-    const std::vector<std::string> seeds = { golden("group_plane.txt"), golden("group_egg.txt"), golden("strokes.txt") };
+    const std::vector<std::string> seeds = { test::golden("group_plane.txt"), test::golden("group_egg.txt"), test::golden("strokes.txt") };
     for (const auto& s : seeds)
         ASSERT_FALSE(s.empty());
     // Another seed can be tried locally through RODOZIDI_FUZZ_SEED; CI runs the fixed one.

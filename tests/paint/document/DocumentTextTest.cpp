@@ -1,6 +1,7 @@
 #include "paint/document/DocumentReader.h"
 #include "paint/document/DocumentWriter.h"
 #include "platform/core/Log.h"
+#include "GoldenTexts.h"
 #include "support/DocumentFakes.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,6 @@ using namespace rodozidi;
 using rodozidi::test::DocumentRecordingPort;
 
 namespace {
-
-std::string golden(const char* name)
-{
-    std::ifstream in(std::string(RODOZIDI_DOCUMENT_GOLDEN) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Reads texts into a fresh engine state and records what the reader did.
 struct Reading {
