@@ -59,7 +59,9 @@ TEST_F(GalleryScreen, APictureKeepsItsAspectAtFullHeight)
         Rect frame;
     };
     const Case cases[] = { { { 600, 450 }, { 0, 0, 160, 120 } }, { { 800, 300 }, { -80, 0, 320, 120 } },
-        { { 300, 600 }, { 50, 0, 60, 120 } } };
+        { { 300, 600 }, { 50, 0, 60, 120 } },
+        // Extreme shapes stay within four slot widths and one point.
+        { { 13000, 1 }, { -240, 0, 640, 120 } }, { { 1, 13000 }, { 79, 0, 1, 120 } } };
     for (const Case& c : cases)
         EXPECT_EQ(SlotButton::thumbnailFrame(c.picture, false), c.frame);
     EXPECT_EQ(SlotButton::thumbnailFrame({ 800, 300 }, true), (Rect { 0, 0, 90, 90 }));
