@@ -90,7 +90,7 @@ bool InstanceChannel::listen()
     // Qt closes a server whose accept fails (no file descriptors left) and
     // never opens it again: the watch does.
     m_watch = std::make_unique<QTimer>();
-    m_watch->setInterval(kWatchMs);
+    m_watch->setInterval(watchMs);
     QObject::connect(m_watch.get(), &QTimer::timeout, m_watch.get(), [this] { watch(); });
     m_watch->start();
     return true;
@@ -147,7 +147,7 @@ void InstanceChannel::accept()
         // A sender that stops sending is let go.
         auto* idle = new QTimer(socket);
         idle->setSingleShot(true);
-        idle->setInterval(kIdleMs);
+        idle->setInterval(idleMs);
         QObject::connect(idle, &QTimer::timeout, socket, [socket] {
             socket->abort();
             socket->deleteLater();

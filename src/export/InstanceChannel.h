@@ -42,6 +42,10 @@ public:
     bool isListening() const;
     const std::string& name() const { return m_name; }
 
+    // The idle time and the watch's interval (tests shorten them before listen).
+    int idleMs { kIdleMs };
+    int watchMs { kWatchMs };
+
     // Called on the main thread with each launch's paths.
     std::function<void(const std::vector<std::string>&)> onPaths;
 
