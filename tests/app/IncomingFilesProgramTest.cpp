@@ -248,6 +248,28 @@ TEST_F(IncomingFilesProgram, SecondStartsHandOverWhateverTheirTiming)
     EXPECT_EQ(inboxEntries(), std::vector<std::string> { "early.qila" }) << "the early file reached the first program";
 }
 
+// A quit while a long recovered drawing is still being replayed ends the
+// program cleanly, and the drawing's journal stays whole.
+TEST_F(IncomingFilesProgram, AQuitDuringAReplayKeepsTheDrawing)
+{
+    const std::string strokes = golden("strokes.txt");
+    const std::string body = strokes.substr(strokes.find('\n') + 1);
+    std::string journal = strokes.substr(0, strokes.find('\n') + 1);
+    for (int i = 0; i < 400; ++i)
+        journal += body;
+    std::ofstream(documents() + "/currentData.txt") << journal;
+    std::ofstream(documents() + "/currentGroupData.txt") << golden("group_plane.txt");
+    auto count = [](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find("strokeData!"); at != std::string::npos; at = text.find("strokeData!", at + 1))
+            ++n;
+        return n;
+    };
+    auto program = launch({}, "offer\nanswer yes\nquit\n");
+    finish(*program);
+    EXPECT_EQ(count(slurpFile(documents() + "/currentData.txt")), count(journal));
+}
+
 // A desktop session that ends sends SIGTERM: the program saves and leaves
 // as when its window is closed, and the next start finds no crash.
 TEST_F(IncomingFilesProgram, TerminationIsAClose)
