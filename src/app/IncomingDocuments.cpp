@@ -59,16 +59,23 @@ IncomingDocuments::~IncomingDocuments()
 
 void IncomingDocuments::receivePaths(const std::vector<std::string>& paths)
 {
-    if (paths.empty()) {
-        // A second start without files: the person looks for the window.
-        for (QWindow* window : QGuiApplication::topLevelWindows()) {
-            window->raise();
-            window->requestActivate();
-        }
-        return;
-    }
     for (const std::string& path : paths)
         m_receiver->receiveFile(path);
+}
+
+void IncomingDocuments::laterLaunch(const std::vector<std::string>& paths)
+{
+    if (!paths.empty()) {
+        receivePaths(paths);
+        return;
+    }
+    // A second start without files: the person looks for the window.
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible())
+            continue;
+        window->raise();
+        window->requestActivate();
+    }
 }
 
 std::string IncomingDocuments::channelName(const std::string& documentsFolder)
@@ -80,7 +87,7 @@ std::string IncomingDocuments::channelName(const std::string& documentsFolder)
 bool IncomingDocuments::listen(const std::string& channelName)
 {
     m_channel = std::make_unique<InstanceChannel>(channelName);
-    m_channel->onPaths = [this](const std::vector<std::string>& paths) { receivePaths(paths); };
+    m_channel->onPaths = [this](const std::vector<std::string>& paths) { laterLaunch(paths); };
     if (m_channel->listen())
         return true;
     logWarning("Another program receives documents on %s; this one takes none from later launches",

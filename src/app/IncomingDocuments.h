@@ -44,8 +44,10 @@ public:
     IncomingDocuments(const IncomingDocuments&) = delete;
     IncomingDocuments& operator=(const IncomingDocuments&) = delete;
 
-    // No paths (a second start without files): the running window comes to the front.
     void receivePaths(const std::vector<std::string>& paths);
+    // What a later launch sends: its paths, or none (a second start without
+    // files), which brings the running window to the front.
+    void laterLaunch(const std::vector<std::string>& paths);
     // Takes the paths later launches send on the channel of that name; false
     // when another program listens there already.
     bool listen(const std::string& channelName);
