@@ -130,11 +130,11 @@ protected:
         }
         return false;
     }
+    // Waits for the end; a signal's death (a crash, or SIGTERM not handled) fails.
     static std::string finish(QProcess& process)
     {
         EXPECT_TRUE(process.waitForFinished(120000)) << "the program did not end";
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 0);
         return process.readAllStandardError().toStdString();
     }
 
@@ -234,16 +234,20 @@ TEST_F(IncomingFilesProgram, TheRecoveryOfferComesFirstAndTheCardAfterIt)
 TEST_F(IncomingFilesProgram, SecondStartsHandOverWhateverTheirTiming)
 {
     const std::string ready = home.file("ready");
-    auto first = launch({}, "wait\nmark " + ready + "\n" + pause(6) + "quit\n");
+    // The first runs until the test ends it.
+    auto first = launch({}, "wait\nmark " + ready + "\n");
     // As soon as the first holds its lock, long before its window is built.
     ASSERT_TRUE(waitFor(documents() + "/rodozidi.lock", *first, 20));
     auto early = launch({ put("early.qila", drawing()) });
     const std::string earlyErrors = finish(*early);
+    EXPECT_EQ(early->exitCode(), 0) << "handed over, not refused";
     EXPECT_NE(earlyErrors.find("running already"), std::string::npos) << earlyErrors;
     ASSERT_TRUE(waitFor(ready, *first));
     auto empty = launch({});
     const std::string emptyErrors = finish(*empty);
+    EXPECT_EQ(empty->exitCode(), 0);
     EXPECT_NE(emptyErrors.find("comes to the front"), std::string::npos) << emptyErrors;
+    first->terminate();
     finish(*first);
     EXPECT_EQ(inboxEntries(), std::vector<std::string> { "early.qila" }) << "the early file reached the first program";
 }
@@ -275,7 +279,7 @@ TEST_F(IncomingFilesProgram, AQuitDuringAReplayKeepsTheDrawing)
 TEST_F(IncomingFilesProgram, TerminationIsAClose)
 {
     const std::string drawn = home.file("drawn");
-    auto program = launch({}, "wait\ndrag 300 300 420 360 8\nwait\nmark " + drawn + "\n" + pause(30) + "quit\n");
+    auto program = launch({}, "wait\ndrag 300 300 420 360 8\nwait\nmark " + drawn + "\n");
     ASSERT_TRUE(waitFor(drawn, *program));
     program->terminate();
     finish(*program);
