@@ -145,9 +145,11 @@ TEST_F(ChannelFixture, IdleAndSurplusConnectionsAreBoundedAndLetGo)
         socket->flush();
         idle.push_back(std::move(socket));
     }
-    serveUntil([] { return false; }, 150);
-    EXPECT_LE(running.connections(), InstanceChannel::kMaxConnections);
-    EXPECT_GT(running.connections(), 0);
+    EXPECT_TRUE(serveUntil([&] { return running.connections() > 0; }, 3000));
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_LE(running.connections(), InstanceChannel::kMaxConnections);
+    }
     EXPECT_TRUE(serveUntil([&] { return running.connections() == 0; }, 3000)) << "idle connections are closed";
     EXPECT_TRUE(sendWhileServing({ "/after/the/flood.qila" }, name));
     EXPECT_EQ(calls, 1);
