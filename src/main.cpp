@@ -3,6 +3,7 @@
 #include "app/IncomingDocuments.h"
 #include "app/InstanceLock.h"
 #include "app/LauncherScript.h"
+#include "app/TerminationSignal.h"
 #include "platform/Paths.h"
 #include "platform/RunLoopDriver.h"
 #include "platform/Window.h"
@@ -53,9 +54,11 @@ int main(int argc, char** argv)
     const rodozidi::InstanceLock lock(rodozidi::Paths::documentsFolder());
     const std::string channel = rodozidi::IncomingDocuments::channelName(rodozidi::Paths::documentsFolder());
     if (!lock.acquired()) {
-        // The running program takes this launch's documents.
-        if (rodozidi::InstanceChannel::sendToRunning(paths, channel)) {
-            std::fprintf(stderr, "rodozidi is running already; it opens what was given.\n");
+        // The running program takes this launch's documents (or comes to the
+        // front), however early in its start this launch comes.
+        if (rodozidi::InstanceChannel::handOver(paths, channel)) {
+            std::fprintf(stderr, paths.empty() ? "rodozidi is running already; its window comes to the front.\n"
+                                               : "rodozidi is running already; it offers the files given.\n");
             return 0;
         }
         std::fprintf(stderr, "%s\n", lock.refusal().c_str());
@@ -66,6 +69,11 @@ int main(int argc, char** argv)
     const rodozidi::Size canvas = rodozidi::AppLauncher::canvasFor(layout);
     rodozidi::AppLauncher launcher(layout, rodozidi::AppLauncher::Shell::MainScreen, canvas);
     launcher.connectLifecycle();
+    // A session's end closes the program as its window's close does.
+    const rodozidi::TerminationSignal termination([&launcher] {
+        launcher.windowClosed();
+        QGuiApplication::quit();
+    });
     if (rodozidi::IncomingDocuments* incoming = launcher.incoming()) {
         incoming->listen(channel);
         incoming->receivePaths(paths);

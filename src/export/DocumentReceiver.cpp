@@ -6,9 +6,12 @@
 #include "paint/document/DocumentWriter.h"
 #include "paint/document/ExchangeText.h"
 #include "paint/document/SlotStore.h"
+#include "paint/document/ThumbnailCodec.h"
 #include "platform/Paths.h"
 #include "platform/core/Log.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -145,8 +148,14 @@ Picture thumbnailOf(std::string_view base64, const ReceiveLimits& limits)
         p.why = "no Base64 picture";
         return p;
     }
-    // The size is judged before anything is allocated for the pixels.
-    QImage image = decodeImageLimited(bytes, limits.image, &p.why);
+    // PNG only, the exchange format's picture format; the size is judged
+    // before anything is allocated for the pixels.
+    PictureBudget budget;
+    budget.maxFileBytes = limits.maxThumbnailTextBytes;
+    budget.maxPixels = limits.image.maxPixels;
+    budget.allocationLimitMB = limits.image.allocationLimitMB;
+    budget.milliseconds = limits.milliseconds;
+    QImage image = decodeUntrustedPng(bytes, budget, &p.why);
     if (!image.isNull()) {
         p.status = PictureStatus::Decoded;
         p.image = std::move(image);
@@ -155,6 +164,17 @@ Picture thumbnailOf(std::string_view base64, const ReceiveLimits& limits)
                                                                           : PictureStatus::Damaged;
     }
     return p;
+}
+
+// "*.png" in any case: desktops and cameras write ".PNG" as often.
+bool hasPngName(std::string_view name)
+{
+    if (name.size() < 3)
+        return false;
+    const std::string_view tail = name.substr(name.size() - 3);
+    return std::equal(tail.begin(), tail.end(), "png", [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
 }
 
 std::variant<ReceivedFile, Refusal> recogniseText(std::string_view bytes, const ReceiveLimits& limits)
@@ -179,7 +199,7 @@ std::variant<ReceivedFile, Refusal> recogniseText(std::string_view bytes, const 
     ReceivedFile doc;
     doc.form = ReceivedFile::Form::ExchangeText;
     doc.groupText = text->groupText;
-    doc.strokeText = text->strokeText;
+    doc.strokeText = DocumentReceiver::normalisedStrokes(text->strokeText);
     doc.picture = std::move(picture.image);
     return doc;
 }
@@ -198,21 +218,23 @@ std::variant<ReceivedFile, Refusal> recognisePng(std::string_view bytes, const R
     ReceivedFile doc;
     doc.form = ReceivedFile::Form::PngDocument;
     doc.picture = std::move(png->image);
-    if (png->description) {
-        // descriptor|strokes|group; a bare descriptor (our own exports) carries no drawing.
-        const std::string& d = *png->description;
-        const auto bar1 = d.find('|');
-        const auto bar2 = bar1 == std::string::npos ? std::string::npos : d.find('|', bar1 + 1);
-        if (bar2 != std::string::npos) {
-            const auto bar3 = d.find('|', bar2 + 1);
-            doc.strokeText = d.substr(bar1 + 1, bar2 - bar1 - 1);
-            doc.groupText = d.substr(bar2 + 1, bar3 == std::string::npos ? std::string::npos : bar3 - bar2 - 1);
-            if (!validUtf8WithoutNul(d))
-                return Refusal { RefusalReason::NotText, "description is not UTF-8 text" };
-            if (auto problem = DocumentReceiver::drawingProblem(doc.groupText, doc.strokeText))
-                return Refusal { RefusalReason::DamagedDrawing, *problem };
-        }
-    }
+    // descriptor|strokes|group. A picture without them (a photo, or one of
+    // our own exports, whose description is the bare descriptor) holds no
+    // drawing a gallery slot could open: it is refused at once, with a message.
+    const std::string d = png->description.value_or(std::string {});
+    const auto bar1 = d.find('|');
+    const auto bar2 = bar1 == std::string::npos ? std::string::npos : d.find('|', bar1 + 1);
+    if (bar2 == std::string::npos)
+        return Refusal { RefusalReason::NoDrawing, png->description ? "the picture's description holds no drawing"
+                                                                      : "the picture has no description" };
+    const auto bar3 = d.find('|', bar2 + 1);
+    doc.strokeText = d.substr(bar1 + 1, bar2 - bar1 - 1);
+    doc.groupText = d.substr(bar2 + 1, bar3 == std::string::npos ? std::string::npos : bar3 - bar2 - 1);
+    if (!validUtf8WithoutNul(d))
+        return Refusal { RefusalReason::NotText, "description is not UTF-8 text" };
+    if (auto problem = DocumentReceiver::drawingProblem(doc.groupText, doc.strokeText))
+        return Refusal { RefusalReason::DamagedDrawing, *problem };
+    doc.strokeText = DocumentReceiver::normalisedStrokes(doc.strokeText);
     return doc;
 }
 
@@ -263,6 +285,8 @@ const char* ReceiveReport::messageKey() const
         return "ReceiveImageTooLarge";
     case RefusalReason::InboxUnavailable:
         return "ReceiveInboxUnavailable";
+    case RefusalReason::NoDrawing:
+        return "ReceiveNoDrawing";
     case RefusalReason::None:
     case RefusalReason::NotADocument:
         break;
@@ -335,7 +359,7 @@ std::variant<ReceivedFile, Refusal> DocumentReceiver::recognise(const std::strin
     // One rule per file: a text is never tried as a PNG as well.
     if (bytes.starts_with("Wendelo"))
         return recogniseText(bytes, limits);
-    if (name.ends_with("png"))
+    if (hasPngName(name))
         return recognisePng(bytes, limits);
     return Refusal { RefusalReason::NotADocument, "neither an exchange text nor a *.png picture" };
 }
@@ -402,8 +426,18 @@ ReceiveReport DocumentReceiver::openInboxFile(const std::string& inboxPath)
             removeEntry();
         return finish(std::move(report));
     }
-    auto recognised = recognise(report.fileName, file.bytes, m_limits);
-    file.bytes.clear();
+    // Checked off this thread within the budget: whatever the file holds,
+    // the program keeps answering.
+    auto bytes = std::make_shared<const std::string>(std::move(file.bytes));
+    auto outcome = std::make_shared<std::optional<std::variant<ReceivedFile, Refusal>>>();
+    const ReceiveLimits limits = m_limits;
+    const bool inTime = runWithin(m_limits.milliseconds, [bytes, outcome, limits, name = report.fileName] {
+        *outcome = recognise(name, *bytes, limits);
+    });
+    auto recognised = inTime && *outcome
+        ? std::move(**outcome)
+        : std::variant<ReceivedFile, Refusal> { Refusal { RefusalReason::DamagedImage,
+                                                            "checking it took longer than allowed" } };
     if (auto* refusal = std::get_if<Refusal>(&recognised)) {
         report.reason = refusal->reason;
         report.detail = refusal->detail;
@@ -425,6 +459,52 @@ ReceiveReport DocumentReceiver::openInboxFile(const std::string& inboxPath)
     return finish(std::move(report));
 }
 
+std::string DocumentReceiver::normalisedStrokes(std::string strokes)
+{
+    // A stroke text stored without its last line feed would read back as a
+    // torn append and lose its last stroke: what the card showed is kept.
+    if (!strokes.empty() && strokes.back() != '\n')
+        strokes.push_back('\n');
+    return strokes;
+}
+
+bool DocumentReceiver::ownsInboxPath(const std::string& path) const
+{
+    return !path.empty()
+        && fs::path(path).lexically_normal().parent_path() == fs::path(inboxFolder()).lexically_normal();
+}
+
+void DocumentReceiver::discard(const ReceivedFile& offered)
+{
+    if (!ownsInboxPath(offered.inboxPath))
+        return;
+    logDebug("FILE: %s\n", offered.fileName.c_str());
+    std::error_code ec;
+    if (!fs::remove(offered.inboxPath, ec) && ec)
+        logWarning("Could not remove %s: %s", offered.inboxPath.c_str(), ec.message().c_str());
+}
+
+std::vector<std::string> DocumentReceiver::waitingFiles() const
+{
+    // Oldest first, as they arrived; at most a bounded number per start.
+    std::vector<std::pair<fs::file_time_type, std::string>> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(inboxFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || it->is_symlink(kind))
+            continue;
+        std::error_code when;
+        found.emplace_back(it->last_write_time(when), it->path().string());
+        if (found.size() >= kMaxWaitingFiles)
+            break;
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> paths;
+    for (auto& f : found)
+        paths.push_back(std::move(f.second));
+    return paths;
+}
+
 void DocumentReceiver::settle(const ReceivedFile& offered, std::optional<int> storedSlot)
 {
     ReceiveReport report;
@@ -437,13 +517,7 @@ void DocumentReceiver::settle(const ReceivedFile& offered, std::optional<int> st
         return;
     }
     logDebug("Imported %s as gallery slot %d\n", offered.fileName.c_str(), *storedSlot);
-    const std::string& inboxPath = offered.inboxPath;
-    if (inboxPath.empty()
-        || fs::path(inboxPath).lexically_normal().parent_path() != fs::path(inboxFolder()).lexically_normal())
-        return;
-    std::error_code ec;
-    if (!fs::remove(inboxPath, ec) && ec)
-        logWarning("Could not remove %s: %s", inboxPath.c_str(), ec.message().c_str());
+    discard(offered);
 }
 
 ReceiveReport DocumentReceiver::finish(ReceiveReport report)

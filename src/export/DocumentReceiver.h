@@ -2,8 +2,9 @@
 // later launch is copied into "Documents/Inbox/" under a sanitised name (the
 // user's original is never touched), recognised there as an exchange text
 // or a PNG document and checked, then offered to the import card, the one
-// that stores it. The Inbox copy goes once the card has stored it (settle)
-// or when the file is refused as damaged. Nothing a file holds can crash the program or change the
+// that stores it. The Inbox copy goes once the card has stored it (settle),
+// discarded it, or when the file is refused as damaged; one never answered
+// waits there and is offered again at the next start. Nothing a file holds can crash the program or change the
 // drawing on the canvas; every file that is not imported is reported to the
 // listener with the reason, so the user sees why.
 #pragma once
@@ -16,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace rodozidi {
 
@@ -51,6 +53,8 @@ enum class RefusalReason {
     DamagedImage,
     ImageTooLarge,
     InboxUnavailable,
+    // A picture that carries no drawing (a photo, or one of our own exports).
+    NoDrawing,
 };
 
 struct ReceiveReport {
@@ -81,6 +85,8 @@ struct ReceiveLimits {
     std::size_t maxFileBytes { std::size_t { 32 } << 20 };
     std::size_t maxThumbnailTextBytes { std::size_t { 8 } << 20 };
     PngDecodeLimits image;
+    // How long checking one file (its picture decoded, its drawing read) may take.
+    int milliseconds { 8000 };
 };
 
 class DocumentReceiver {
@@ -101,8 +107,16 @@ public:
 
     // The card's answer to an offered file: stored as that slot, the Inbox
     // copy goes; not stored (full or unwritable), it stays and is reported.
-    // A discarded file is not settled: its copy waits in the Inbox.
     void settle(const ReceivedFile& offered, std::optional<int> storedSlot);
+    // The card's Discard: the Inbox copy goes (the user's original stays).
+    void discard(const ReceivedFile& offered);
+    // Files still in the Inbox, never answered (the program ended with their
+    // card on screen): offered again at the next start. Oldest first.
+    static constexpr std::size_t kMaxWaitingFiles = 64;
+    std::vector<std::string> waitingFiles() const;
+
+    // A received stroke text as it is stored: ending in a line feed.
+    static std::string normalisedStrokes(std::string strokes);
 
     std::string inboxFolder() const;
     const ReceiveLimits& limits() const { return m_limits; }
@@ -126,6 +140,7 @@ public:
 
 private:
     ReceiveReport finish(ReceiveReport report);
+    bool ownsInboxPath(const std::string& path) const;
 
     SlotStore& m_store;
     std::string m_folder;

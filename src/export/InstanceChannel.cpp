@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QElapsedTimer>
 #include <QLocalSocket>
+#include <QThread>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -58,8 +61,11 @@ InstanceChannel::InstanceChannel(std::string name) : m_name(std::move(name)) {}
 
 InstanceChannel::~InstanceChannel()
 {
+    m_watch.reset();
+    // The sockets go with the server, while the counts they touch still exist.
     if (m_server)
         m_server->close();
+    m_server.reset();
 }
 
 bool InstanceChannel::isListening() const { return m_server && m_server->isListening(); }
@@ -79,10 +85,25 @@ bool InstanceChannel::listen()
             return false;
         }
     }
-    // Left behind by a program that ended without closing it.
+    if (!openSocket())
+        return false;
+    // Qt closes a server whose accept fails (no file descriptors left) and
+    // never opens it again: the watch does.
+    m_watch = std::make_unique<QTimer>();
+    m_watch->setInterval(watchMs);
+    QObject::connect(m_watch.get(), &QTimer::timeout, m_watch.get(), [this] { watch(); });
+    m_watch->start();
+    return true;
+}
+
+bool InstanceChannel::openSocket()
+{
+    const QString name = QString::fromStdString(m_name);
+    // Left behind by a program that ended without closing it, or by our own lost server.
     QLocalServer::removeServer(name);
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->setMaxPendingConnections(kMaxConnections);
     if (!m_server->listen(name)) {
         logWarning("Cannot listen for later launches on %s: %s", m_name.c_str(),
                    m_server->errorString().toUtf8().constData());
@@ -93,18 +114,56 @@ bool InstanceChannel::listen()
     return true;
 }
 
+void InstanceChannel::watch()
+{
+    if (isListening())
+        return;
+    logWarning("The channel for later launches was lost; listening again on %s", m_name.c_str());
+    if (m_server)
+        m_server->close();
+    m_server.reset();
+    m_connections = 0;
+    openSocket();
+}
+
+void InstanceChannel::loseSocket()
+{
+    if (m_server)
+        m_server->close();
+}
+
 void InstanceChannel::accept()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (m_connections >= kMaxConnections) {
+            // Busy: this one is closed at once and keeps nothing.
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_connections;
+        QObject::connect(socket, &QObject::destroyed, m_server.get(), [this] { --m_connections; });
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A sender that stops sending is let go.
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        idle->setInterval(idleMs);
+        QObject::connect(idle, &QTimer::timeout, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        idle->start();
         auto buffer = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer] {
-            buffer->append(socket->readAll());
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer, idle] {
+            idle->start();
+            buffer->append(socket->read(static_cast<qint64>(kMaxMessageBytes) + 1 - buffer->size()));
             std::vector<std::string> paths;
             bool bad = false;
             if (buffer->size() > static_cast<qsizetype>(kMaxMessageBytes))
                 bad = true;
             else if (parseMessage(*buffer, paths, &bad)) {
+                idle->stop();
+                buffer->clear();
                 socket->write(kAnswer);
                 socket->flush();
                 socket->disconnectFromServer();
@@ -116,9 +175,24 @@ void InstanceChannel::accept()
             if (bad) {
                 logWarning("Ignored a malformed message from a later launch");
                 buffer->clear();
+                idle->stop();
                 socket->abort();
+                socket->deleteLater();
             }
         });
+    }
+}
+
+bool InstanceChannel::handOver(const std::vector<std::string>& paths, const std::string& name, int patienceMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (sendToRunning(paths, name, 2000))
+            return true;
+        if (waited.elapsed() >= patienceMs)
+            return false;
+        QThread::msleep(100);
     }
 }
 

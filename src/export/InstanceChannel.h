@@ -1,6 +1,8 @@
 // One running program per user: the first start listens on a local socket,
 // a later start hands its paths to it and ends. Paths travel as absolute
-// paths; the running program receives them on its main thread.
+// paths; the running program receives them on its main thread. Whatever
+// another process sends, the channel holds a bounded number of connections,
+// bytes and seconds, and keeps listening after its socket is lost.
 #pragma once
 
 #include <functional>
@@ -9,6 +11,7 @@
 #include <vector>
 
 class QLocalServer;
+class QTimer;
 
 namespace rodozidi {
 
@@ -17,6 +20,13 @@ public:
     // Bounds of one message from another launch.
     static constexpr std::size_t kMaxPaths = 256;
     static constexpr std::size_t kMaxMessageBytes = std::size_t { 1 } << 20;
+    // Connections served at once; more are closed at once.
+    static constexpr int kMaxConnections = 8;
+    // A connection that sends nothing for this long is closed.
+    static constexpr int kIdleMs = 3000;
+    // How often a channel that lost its socket (no file descriptors left,
+    // the socket file removed) tries to listen again.
+    static constexpr int kWatchMs = 1000;
 
     // Per user: "rodozidi-<uid>".
     static std::string defaultName();
@@ -32,6 +42,10 @@ public:
     bool isListening() const;
     const std::string& name() const { return m_name; }
 
+    // The idle time and the watch's interval (tests shorten them before listen).
+    int idleMs { kIdleMs };
+    int watchMs { kWatchMs };
+
     // Called on the main thread with each launch's paths.
     std::function<void(const std::vector<std::string>&)> onPaths;
 
@@ -40,12 +54,26 @@ public:
     // did not answer in time.
     static bool sendToRunning(const std::vector<std::string>& paths, const std::string& name = defaultName(),
                               int timeoutMs = 3000);
+    // A later launch that found the program running (its lock taken): the
+    // running program may not listen yet, so the hand-over is tried again
+    // until it is taken or `patienceMs` have passed.
+    static bool handOver(const std::vector<std::string>& paths, const std::string& name = defaultName(),
+                         int patienceMs = 30000);
+
+    // Connections being served now (tests).
+    int connections() const { return m_connections; }
+    // Drops the socket as running out of file descriptors does (tests).
+    void loseSocket();
 
 private:
     void accept();
+    bool openSocket();
+    void watch();
 
     std::string m_name;
     std::unique_ptr<QLocalServer> m_server;
+    std::unique_ptr<QTimer> m_watch;
+    int m_connections { 0 };
 };
 
 } // namespace rodozidi

@@ -1,5 +1,9 @@
 #include "ReceiveTestKit.h"
 
+#include "paint/document/Base64.h"
+
+#include <chrono>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,14 +48,14 @@ TEST(DocumentReceiver, ReceivingTable)
           ReceiveOutcome::Offered, RefusalReason::None, true, false },
         { "lower-case prefix", "lower.qila", "wendelo|" + strokes + "|" + group + "|", ReceiveOutcome::Refused,
           RefusalReason::NotADocument, false, false },
-        { "capital .PNG", "picture.PNG", pngWithDescription(drawingInPng), ReceiveOutcome::Refused,
-          RefusalReason::NotADocument, false, false },
-        { "PNG without description", "photo.png", pngWithDescription(std::nullopt), ReceiveOutcome::Offered,
-          RefusalReason::None, false, true },
+        { "capital .PNG, as cameras and desktops write it", "picture.PNG", pngWithDescription(drawingInPng),
+          ReceiveOutcome::Offered, RefusalReason::None, true, true },
+        { "PNG without description: no drawing, refused at once", "photo.png", pngWithDescription(std::nullopt),
+          ReceiveOutcome::Refused, RefusalReason::NoDrawing, false, false },
         { "PNG whose description carries a drawing", "shared.png", pngWithDescription(drawingInPng),
           ReceiveOutcome::Offered, RefusalReason::None, true, true },
         { "PNG with the bare descriptor of our own exports", "export.png", pngWithDescription("P4m;0"),
-          ReceiveOutcome::Offered, RefusalReason::None, false, true },
+          ReceiveOutcome::Refused, RefusalReason::NoDrawing, false, false },
         { "PNG whose drawing is damaged", "broken.png", pngWithDescription("P4m;0|nonsense|Group!99\n"),
           ReceiveOutcome::Refused, RefusalReason::DamagedDrawing, false, false },
         { "bare journal", "currentData.txt", strokes, ReceiveOutcome::Refused, RefusalReason::Incomplete, false, false },
@@ -118,7 +122,7 @@ TEST(DocumentReceiver, TheCardIsTheOneThatStores)
     EXPECT_EQ(env.inboxEntries(), std::vector<std::string> { "wait.qila" }) << "discarded or pending: kept";
 
     // The gallery filled up before Add: not stored, kept, reported.
-    ASSERT_TRUE(AtomicFile::write(env.store.strokePath(SlotStore::kReceiveLimit - 1), "WendeloData:\n"));
+    env.fillGallery();
     env.receiver.settle(*offered.document, std::nullopt);
     ASSERT_EQ(env.listener.refused.size(), 1u);
     EXPECT_EQ(env.listener.refused[0].outcome, ReceiveOutcome::GalleryFull);
@@ -174,8 +178,7 @@ TEST(DocumentReceiver, AFullGalleryKeepsTheFileAndSaysSo)
 {
     LogCapture quiet;
     ReceiveEnv env;
-    // The count comes from the highest slot number present.
-    ASSERT_TRUE(AtomicFile::write(env.store.strokePath(SlotStore::kReceiveLimit - 1), "WendeloData:\n"));
+    env.fillGallery();
     ASSERT_EQ(env.store.count(), SlotStore::kReceiveLimit);
     const ReceiveReport report = env.receiver.receiveFile(env.put("late.qila", exchangeFileText()));
     EXPECT_EQ(report.outcome, ReceiveOutcome::GalleryFull);
@@ -228,7 +231,7 @@ TEST(DocumentReceiver, TwoFilesOfTheSameNameGetTwoInboxNames)
 {
     LogCapture quiet;
     ReceiveEnv env;
-    ASSERT_TRUE(AtomicFile::write(env.store.strokePath(SlotStore::kReceiveLimit - 1), "WendeloData:\n"));
+    env.fillGallery();
     env.receiver.receiveFile(env.put("same.qila", exchangeFileText()));
     env.receiver.receiveFile(env.put("same.qila", exchangeFileText()));
     auto entries = env.inboxEntries();
@@ -247,4 +250,55 @@ TEST(DocumentReceiver, DrawingChecksUseTheDocumentReader)
     EXPECT_TRUE(DocumentReceiver::drawingProblem("", strokes));
     EXPECT_TRUE(DocumentReceiver::drawingProblem("Group!17\n", strokes));
     EXPECT_TRUE(DocumentReceiver::drawingProblem(group, "WendeloData:\nstrokeData!x&y\n"));
+}
+
+// Untrusted pictures and texts: what is stored is what the reader keeps.
+TEST(DocumentReceiver, ReceivedTextsAreStoredAsTheyWereShown)
+{
+    LogCapture quiet;
+    ReceiveEnv env;
+    const std::string strokes = goldenText("strokes.txt");
+    ASSERT_EQ(strokes.back(), '\n');
+    std::string torn = strokes;
+    torn.pop_back();
+    // The stroke text lacks its last line feed: stored with it, so the last
+    // stroke is not taken for a torn append when the slot is opened.
+    env.receiver.receiveFile(env.put("torn.qila", "Wendelo|" + torn + "|" + goldenText("group_plane.txt") + "|"));
+    ASSERT_EQ(env.store.count(), 1);
+    EXPECT_EQ(env.store.slotTexts(0).strokes, strokes);
+
+    // A thumbnail in another format than PNG (a vector image) is never decoded:
+    // the drawing comes without a picture.
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4000\" height=\"4000\">"
+                            "<rect width=\"4000\" height=\"4000\" fill=\"red\"/></svg>";
+    const ReceiveReport vector = env.receiver.receiveFile(
+        env.put("vector.qila", "Wendelo|" + strokes + "|" + goldenText("group_plane.txt") + "|" + Base64::encodeLines(svg)));
+    EXPECT_EQ(vector.outcome, ReceiveOutcome::Offered) << vector.detail;
+    ASSERT_EQ(env.listener.imported.size(), 2u);
+    EXPECT_TRUE(env.listener.imported[1].picture.isNull());
+}
+
+TEST(DocumentReceiver, DiscardedCopiesGoAndUnansweredOnesWaitForTheNextStart)
+{
+    LogCapture quiet;
+    ReceiveEnv env;
+    env.listener.add = false;
+    const ReceiveReport first = env.receiver.receiveFile(env.put("first.qila", exchangeFileText()));
+    const ReceiveReport second = env.receiver.receiveFile(env.put("second.qila", exchangeFileText()));
+    ASSERT_TRUE(first.document && second.document);
+    // The program ends with both unanswered: both wait, oldest first.
+    std::filesystem::last_write_time(first.document->inboxPath,
+        std::filesystem::last_write_time(second.document->inboxPath) - std::chrono::seconds(5));
+    const std::vector<std::string> waiting = env.receiver.waitingFiles();
+    ASSERT_EQ(waiting.size(), 2u);
+    EXPECT_EQ(waiting[0], first.document->inboxPath);
+    EXPECT_EQ(waiting[1], second.document->inboxPath);
+    env.receiver.discard(*first.document);
+    EXPECT_EQ(env.inboxEntries(), std::vector<std::string> { "second.qila" });
+    EXPECT_TRUE(std::filesystem::exists(env.outside.file("first.qila"))) << "the user's original stays";
+    // A discarded file from outside the Inbox is never removed.
+    ReceivedFile outsider = *second.document;
+    outsider.inboxPath = env.outside.file("second.qila");
+    env.receiver.discard(outsider);
+    EXPECT_TRUE(std::filesystem::exists(outsider.inboxPath));
 }

@@ -47,7 +47,8 @@ const std::map<std::string, Expected>& corpusExpectations()
         { "journal_header_missing.qila", { ReceiveOutcome::Refused, RefusalReason::DamagedDrawing } },
         { "text_named.png", { ReceiveOutcome::Offered, RefusalReason::None } },
         { "bars_only.qila", { ReceiveOutcome::Refused, RefusalReason::DamagedDrawing } },
-        { "upper_case.PNG", { ReceiveOutcome::Refused, RefusalReason::NotADocument } },
+        // Read as a PNG whatever the case of its name; it carries no drawing.
+        { "upper_case.PNG", { ReceiveOutcome::Refused, RefusalReason::NoDrawing } },
         { "huge_picture.png", { ReceiveOutcome::Refused, RefusalReason::ImageTooLarge } },
         { "truncated_picture.png", { ReceiveOutcome::Refused, RefusalReason::DamagedImage } },
         { "not_a_picture.png", { ReceiveOutcome::Refused, RefusalReason::NotADocument } },
@@ -188,7 +189,7 @@ TEST_F(HostileCorpus, TheMessagesReadInBothLanguages)
     const RefusalReason reasons[] = { RefusalReason::Missing, RefusalReason::NotPlainFile, RefusalReason::TooLarge,
         RefusalReason::Unreadable, RefusalReason::NotADocument, RefusalReason::Incomplete, RefusalReason::NotText,
         RefusalReason::DamagedDrawing, RefusalReason::DamagedImage, RefusalReason::ImageTooLarge,
-        RefusalReason::InboxUnavailable };
+        RefusalReason::InboxUnavailable, RefusalReason::NoDrawing };
     for (const char* language : { "en", "de" }) {
         LocalizedStrings::setLanguage(language);
         std::vector<ReceiveReport> reports;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -108,4 +109,80 @@ TEST_F(ChannelFixture, MalformedMessagesAreDropped)
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(sendWhileServing({ "/still/works.qila" }, name));
     EXPECT_EQ(calls, 1);
+}
+
+namespace {
+
+// Serves events until the condition holds or the time is up.
+bool serveUntil(const std::function<bool()>& done, int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+} // namespace
+
+// Another process of the same user may hold connections open, send half a
+// message or nothing: the channel holds a bounded number for a bounded time
+// and still takes the next launch.
+TEST_F(ChannelFixture, IdleAndSurplusConnectionsAreBoundedAndLetGo)
+{
+    InstanceChannel running(name);
+    running.idleMs = 300;
+    int calls = 0;
+    running.onPaths = [&](const std::vector<std::string>&) { ++calls; };
+    ASSERT_TRUE(running.listen());
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 3 * InstanceChannel::kMaxConnections; ++i) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(QString::fromStdString(name));
+        socket->write("rodozidi-open 1\n/half");
+        socket->flush();
+        idle.push_back(std::move(socket));
+    }
+    EXPECT_TRUE(serveUntil([&] { return running.connections() > 0; }, 3000));
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_LE(running.connections(), InstanceChannel::kMaxConnections);
+    }
+    EXPECT_TRUE(serveUntil([&] { return running.connections() == 0; }, 3000)) << "idle connections are closed";
+    EXPECT_TRUE(sendWhileServing({ "/after/the/flood.qila" }, name));
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ChannelFixture, ALostSocketIsOpenedAgain)
+{
+    InstanceChannel running(name);
+    running.watchMs = 50;
+    std::vector<std::string> got;
+    running.onPaths = [&](const std::vector<std::string>& paths) { got = paths; };
+    ASSERT_TRUE(running.listen());
+    // As when an accept finds no file descriptor left: Qt closes the server.
+    running.loseSocket();
+    EXPECT_FALSE(running.isListening());
+    EXPECT_TRUE(serveUntil([&] { return running.isListening(); }, 3000));
+    EXPECT_TRUE(sendWhileServing({ "/later.qila" }, name));
+    EXPECT_EQ(got, std::vector<std::string> { "/later.qila" });
+}
+
+// A second start that comes while the first is still starting (its lock
+// taken, its channel not yet listening) waits for it instead of failing.
+TEST_F(ChannelFixture, AnEarlySecondStartWaitsForTheChannel)
+{
+    auto handed = std::async(std::launch::async, [&] { return InstanceChannel::handOver({ "/early.qila" }, name, 10000); });
+    serveUntil([] { return false; }, 300);
+    InstanceChannel running(name);
+    std::vector<std::string> got;
+    running.onPaths = [&](const std::vector<std::string>& paths) { got = paths; };
+    ASSERT_TRUE(running.listen());
+    while (handed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(handed.get());
+    EXPECT_EQ(got, std::vector<std::string> { "/early.qila" });
+    EXPECT_FALSE(InstanceChannel::handOver({ "/nobody.qila" }, name + "-none", 300)) << "patience has an end";
 }

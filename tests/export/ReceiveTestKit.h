@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,12 @@ struct ReceiveEnv {
         const std::string path = outside.file(name);
         EXPECT_TRUE(AtomicFile::write(path, bytes));
         return path;
+    }
+    // Every slot the gallery takes holds a stroke file: the gallery is full.
+    void fillGallery() const
+    {
+        for (int i = 0; i < SlotStore::kReceiveLimit; ++i)
+            std::ofstream(store.strokePath(i)) << "WendeloData:\n";
     }
     std::vector<std::string> inboxEntries() const
     {

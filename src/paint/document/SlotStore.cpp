@@ -12,14 +12,13 @@
 #include <cmath>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace rodozidi {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kMaxSlotNumber = 9999999;
 
 // The slot number of a gallery file name, or -1.
 int slotOfName(std::string_view name)
@@ -59,11 +58,21 @@ std::string SlotStore::strokePath(int slot) const { return path("Data", slot, ".
 
 int SlotStore::count() const
 {
-    int highest = -1;
+    // The slots that are really there: numbers 0, 1, 2 ... as long as each
+    // has a file. A stray file with a large number (or a gap) does not make
+    // the gallery believe in slots that have nothing, and the count never
+    // grows beyond what the gallery takes.
+    std::vector<bool> present(static_cast<std::size_t>(kCountLimit), false);
     std::error_code ec;
-    for (fs::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec))
-        highest = std::max(highest, slotOfName(it->path().filename().native()));
-    return std::min(highest + 1, kMaxSlotNumber);
+    for (fs::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const int slot = slotOfName(it->path().filename().native());
+        if (slot >= 0 && slot < kCountLimit)
+            present[static_cast<std::size_t>(slot)] = true;
+    }
+    int n = 0;
+    while (n < kCountLimit && present[static_cast<std::size_t>(n)])
+        ++n;
+    return n;
 }
 
 void SlotStore::publishCount() const { m_defaults.setInteger(kCountKey, count()); }
@@ -85,7 +94,7 @@ bool SlotStore::storeToSlot(int n, SlotStorePaint& paint)
 {
     paint.writeFullData();
     const std::string current = m_folder + "/";
-    const QImage thumbnail(QString::fromStdString(current + DocumentJournal::kThumbnailFile));
+    const QImage thumbnail = readUntrustedPng(current + DocumentJournal::kThumbnailFile);
     const std::string strokes = AtomicFile::read(current + DocumentJournal::kStrokeFile).value_or(std::string {});
     const std::string group = AtomicFile::read(current + DocumentJournal::kGroupFile).value_or(std::string {});
     return storeDataToSlot(n, group, strokes, thumbnail);
@@ -167,10 +176,11 @@ SlotStore::Texts SlotStore::slotTexts(int n) const
 
 QImage SlotStore::imageFromSlot(int n) const
 {
-    const std::string p = thumbnailPath(n);
-    if (!AtomicFile::exists(p))
-        return {};
-    return QImage(QString::fromStdString(p));
+    std::string why;
+    QImage image = readUntrustedPng(thumbnailPath(n), {}, &why);
+    if (image.isNull() && why != "missing")
+        logWarning("The thumbnail of gallery slot %d is not shown: %s", n, why.c_str());
+    return image;
 }
 
 QImage SlotStore::crop(const QImage& image, const Rect& rect)

@@ -1,6 +1,6 @@
 // The numbered gallery: slots 0 to count-1, three files each in the documents
 // folder (ThmbN.png, GroupDataN.txt, DataN.txt). The count is derived from the
-// files present, so a failed write can never leave a count that points at
+// files present (the unbroken run from slot 0), so a failed write can never leave a count that points at
 // missing files; the user default "storedFiles" is kept equal to it for
 // anything that still reads it. Every file is written atomically.
 #pragma once
@@ -35,6 +35,8 @@ class SlotStore {
 public:
     static constexpr int kSaveLimit = 1000;
     static constexpr int kReceiveLimit = 1500;
+    // No more slots than this are ever counted, whatever the folder holds.
+    static constexpr int kCountLimit = kReceiveLimit + 1;
     // Thumbnails of received drawings are this many points wide.
     static constexpr double kThumbnailWidth = 600;
     static constexpr const char* kCountKey = "storedFiles";
@@ -42,7 +44,7 @@ public:
     // An empty folder means the platform's documents folder.
     SlotStore(UserDefaults& defaults, std::string documentsFolder = {}, SlotStoreOptions options = {});
 
-    // One more than the highest slot number that has a file.
+    // The run of slot numbers from 0 that each have a file, at most kCountLimit.
     int count() const;
 
     std::string thumbnailPath(int slot) const;

@@ -1,10 +1,77 @@
 #include "paint/document/ThumbnailCodec.h"
 
+#include "paint/document/AtomicFile.h"
 #include "paint/document/Base64.h"
 
 #include <QBuffer>
+#include <QImageReader>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace rodozidi {
+
+namespace {
+
+struct Decoded {
+    QImage image;
+    std::string why;
+};
+
+Decoded decodePngNow(const std::string& bytes, const PictureBudget& budget)
+{
+    static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    Decoded out;
+    if (!std::string_view(bytes).starts_with(kSignature)) {
+        out.why = "not a PNG picture";
+        return out;
+    }
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    // The format is named: no other decoder ever sees the bytes.
+    QImageReader reader(&buffer, "png");
+    reader.setAllocationLimit(budget.allocationLimitMB);
+    const QSize size = reader.size();
+    if (!size.isValid() || static_cast<long long>(size.width()) * size.height() > budget.maxPixels) {
+        out.why = size.isValid() ? "picture of " + std::to_string(size.width()) + " x " + std::to_string(size.height())
+                + " pixels is larger than allowed"
+                                 : "the PNG header does not read";
+        return out;
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        out.why = "the PNG does not decode: " + reader.errorString().toStdString();
+        return out;
+    }
+    out.image = std::move(image);
+    return out;
+}
+
+} // namespace
+
+bool runWithin(int milliseconds, std::function<void()> work)
+{
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished { false };
+    };
+    auto shared = std::make_shared<Shared>();
+    std::thread([shared, work = std::move(work)] {
+        work();
+        std::lock_guard lock(shared->mutex);
+        shared->finished = true;
+        shared->done.notify_all();
+    }).detach();
+    std::unique_lock lock(shared->mutex);
+    return shared->done.wait_for(lock, std::chrono::milliseconds(std::max(milliseconds, 0)),
+                                 [&] { return shared->finished; });
+}
 
 std::string pngData(const QImage& image)
 {
@@ -24,14 +91,47 @@ std::string imageToNSString(const QImage& image)
     return png.empty() ? std::string {} : Base64::encodeLines(png);
 }
 
-QImage stringToUIImage(std::string_view text)
+QImage stringToUIImage(std::string_view text, const PictureBudget& budget)
 {
     const std::string bytes = Base64::decode(text);
     if (bytes.empty())
         return {};
-    QImage image;
-    image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    return image;
+    return decodeUntrustedPng(bytes, budget);
+}
+
+QImage decodeUntrustedPng(std::string_view bytes, const PictureBudget& budget, std::string* why)
+{
+    if (bytes.size() > budget.maxFileBytes) {
+        if (why)
+            *why = "picture of " + std::to_string(bytes.size()) + " bytes is larger than allowed";
+        return {};
+    }
+    // The worker owns its copy and its result: it may outlive this call.
+    auto input = std::make_shared<const std::string>(bytes);
+    auto result = std::make_shared<Decoded>();
+    const bool inTime = runWithin(budget.milliseconds, [input, result, budget] { *result = decodePngNow(*input, budget); });
+    if (!inTime) {
+        if (why)
+            *why = "the picture took longer than allowed to decode";
+        return {};
+    }
+    if (why)
+        *why = result->why;
+    return std::move(result->image);
+}
+
+QImage readUntrustedPng(const std::string& path, const PictureBudget& budget, std::string* why)
+{
+    AtomicFile::ReadResult file = AtomicFile::readRegular(path, budget.maxFileBytes);
+    if (file.status != AtomicFile::ReadStatus::Read) {
+        if (why)
+            *why = file.status == AtomicFile::ReadStatus::NotRegular ? "not a regular file"
+                : file.status == AtomicFile::ReadStatus::TooLarge    ? "larger than allowed"
+                : file.status == AtomicFile::ReadStatus::Missing     ? "missing"
+                                                                     : "unreadable";
+        return {};
+    }
+    return decodeUntrustedPng(file.text, budget, why);
 }
 
 } // namespace rodozidi

@@ -583,7 +583,8 @@ void GalleryController::deleteQila(Button* sender)
 
 // ---------------------------------------------------------------- received drawings
 
-std::shared_ptr<ImportCard> GalleryController::receiveDocument(const ReceivedDocument& document, Added added)
+std::shared_ptr<ImportCard> GalleryController::receiveDocument(const ReceivedDocument& document, Added added,
+                                                             Discarded discarded)
 {
     if (!m_root)
         return nullptr;
@@ -591,10 +592,15 @@ std::shared_ptr<ImportCard> GalleryController::receiveDocument(const ReceivedDoc
     const Image shown = thumbnail.isNull() ? Image() : Image(thumbnail, thumbnail.devicePixelRatio());
     std::weak_ptr<GalleryController*> alive = m_alive;
     return ImportCard::popImageForImport(*m_root, shown, m_options.phone,
-        [alive, document, thumbnail, added = std::move(added)](bool accepted) {
+        [alive, document, thumbnail, added = std::move(added), discarded = std::move(discarded)](bool accepted) {
             auto self = alive.lock();
-            if (!self || !accepted)
+            if (!self)
                 return;
+            if (!accepted) {
+                if (discarded)
+                    discarded();
+                return;
+            }
             GalleryController& g = **self;
             const std::optional<int> slot
                 = g.m_slots.storeDataGroup(document.groupText, document.strokeText, thumbnail);

@@ -72,8 +72,11 @@ public:
     // A received drawing: the import card; Add stores it as a new slot (and
     // shows it in the open gallery), Discard stores nothing. After an Add,
     // `added` hears the new slot, or nothing when the store refused.
+    // `discarded` hears a Discard.
     using Added = std::function<void(std::optional<int> slot)>;
-    std::shared_ptr<ImportCard> receiveDocument(const ReceivedDocument& document, Added added = {});
+    using Discarded = std::function<void()>;
+    std::shared_ptr<ImportCard> receiveDocument(const ReceivedDocument& document, Added added = {},
+                                                Discarded discarded = {});
     // The same from the exchange reader's parts: the thumbnail as Base64
     // text (an exchange text) or as the received image.
     std::shared_ptr<ImportCard> importDataGroupImmediate(const std::string& group, const std::string& strokes,
@@ -81,6 +84,9 @@ public:
     std::shared_ptr<ImportCard> importDataGroupImmediate(const std::string& group, const std::string& strokes,
                                                          const QImage& picture);
     bool inSaveLoad() const { return m_open; }
+    // The document store the gallery loads into (whose recovery offer comes
+    // before any import card).
+    PaintDocumentStore& documentStore() { return m_store; }
 
     // --- the gallery's own actions
     void saveLoad();

@@ -31,7 +31,10 @@ Rect SlotButton::thumbnailFrame(Size pictureSize, bool phone)
     const long scaledWidth = std::lround(pictureSize.width * factor);
     const long scaledHeight = std::max(1L, std::lround(pictureSize.height * factor));
     const long h = static_cast<long>(slot.height);
-    const long width = scaledWidth * h / scaledHeight;
+    // Bounded whatever the picture's shape: a sliver of 13000 x 1 pixels
+    // shows its middle at four slot widths, not a bitmap of gigabytes.
+    const long widest = 4 * static_cast<long>(slot.width);
+    const long width = std::clamp(scaledWidth * h / scaledHeight, 1L, widest);
     return { static_cast<double>((static_cast<long>(slot.width) - width) / 2), 0, static_cast<double>(width),
         slot.height };
 }

@@ -175,7 +175,7 @@ void FullRedraw::body(bool film)
     ReplayStateBackup saved(m_engine, nullptr);
     m_engine.drawAnnotations();
     const auto& strokes = m_store.lists().strokes;
-    for (std::size_t i = 0; i < strokes.size(); ++i) {
+    for (std::size_t i = 0; i < strokes.size() && !m_abandoned; ++i) {
         // A slider move takes effect from the next stroke.
         replay.maxStepCount = StrokeReplay::filmStepLimit(metal, filmSpeed());
         // Only the last strokes' backups are still in the ring at the end;

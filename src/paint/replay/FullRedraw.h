@@ -60,6 +60,9 @@ public:
     bool inProcess() const;
     void whenIdle(std::function<void()> then);
     void waitUntilIdle();
+    // The program ends: a replay still running stops after its stroke (the
+    // journal files are not touched by it, so the drawing stays whole).
+    void abandon() { m_abandoned = true; }
     DispatchQueue& queue() { return *m_queue; }
     // How many replays were accepted and how many dropped (tests, the log).
     int accepted() const { return m_accepted; }
@@ -85,6 +88,7 @@ private:
     int m_dropped { 0 };
     std::vector<std::function<void()>> m_waiting;
     std::shared_ptr<FullRedraw*> m_alive;
+    std::atomic<bool> m_abandoned { false };
 };
 
 } // namespace rodozidi

@@ -39,6 +39,8 @@ PaintDocumentStore::PaintDocumentStore(PaintViewEngine& engine, DocumentMaster* 
 PaintDocumentStore::~PaintDocumentStore()
 {
     dropOwedThumbnail();
+    // A quit does not wait for a long replay to draw what nobody will see.
+    m_redraw->abandon();
     m_redraw->queue().waitUntilIdle();
     m_engine.strokeStorePort().detach(this);
     m_engine.modeControlsPort().detach(this);

@@ -1,5 +1,6 @@
 #include "paint/replay/RecoveryOffer.h"
 
+#include "paint/document/ThumbnailCodec.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/DocumentMaster.h"
 #include "paint/replay/FullRedraw.h"
@@ -12,6 +13,8 @@
 #include "platform/Label.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/core/Log.h"
+
+#include <algorithm>
 
 namespace rodozidi {
 
@@ -107,11 +110,14 @@ void RecoveryOffer::buildDialog(const Layout& layout, View& parent)
     m_dialog->setAlpha(0);
 
     // A missing or unreadable thumbnail shows no picture.
-    const Image picture = Image::fromFile(m_store.journal().thumbnailPath());
+    // The file is untrusted: read only as a regular PNG within a budget.
+    const QImage found = readUntrustedPng(m_store.journal().thumbnailPath());
+    const Image picture = found.isNull() ? Image() : Image(found);
     const Size size = picture.size();
     if (size.width > 0 && size.height > 0) {
         const double h = layout.pictureHeight;
-        const double w = h * size.width / size.height;
+        // However odd its shape, the picture keeps to its place in the dialog.
+        const double w = std::clamp(h * size.width / size.height, 1.0, static_cast<double>(layout.pictureWidth));
         auto image = View::make<ImageView>(
             Rect { layout.pictureX0 + (layout.pictureWidth - w) / 2, layout.pictureY0, w, h });
         image->setImage(picture);

@@ -12,6 +12,12 @@ namespace rodozidi {
 
 namespace {
 
+// The local-symmetry panel's largest counts: a stored stroke asks for no
+// more copies than a person can draw with (a forged 64 x 64 would make a
+// replay that blocks input for half a minute).
+constexpr int kMostLocalCopies = 32;
+constexpr int kMostLocalSubCopies = 12;
+
 // Truncation toward zero, saturated: a stored number never overflows an int.
 int wholeOf(float v)
 {
@@ -130,7 +136,7 @@ void StrokeReplay::takeLocalSymmetry(const StrokeRecord& stroke)
     }
     auto at = [&](StrokeSymmetryField f) { return s.size() > static_cast<size_t>(f) ? entry(s, f) : 0.0f; };
     p.localSymMode = at(StrokeSymmetryField::LocalSymMode) == 1;
-    p.localSymN = wholeOf(at(StrokeSymmetryField::LocalSymN));
+    p.localSymN = std::min(wholeOf(at(StrokeSymmetryField::LocalSymN)), kMostLocalCopies);
     p.localSymMir = at(StrokeSymmetryField::LocalSymMir) == 1;
     p.localSymPos = { at(StrokeSymmetryField::LocalSymPosX), at(StrokeSymmetryField::LocalSymPosY) };
     p.localSymAng = at(StrokeSymmetryField::LocalSymAng);
@@ -140,7 +146,7 @@ void StrokeReplay::takeLocalSymmetry(const StrokeRecord& stroke)
         p.localSymPosSub = { 0, 0 };
         return;
     }
-    p.localSymSubN = wholeOf(at(StrokeSymmetryField::LocalSymSubN));
+    p.localSymSubN = std::min(wholeOf(at(StrokeSymmetryField::LocalSymSubN)), kMostLocalSubCopies);
     p.localSymSubR = wholeOf(at(StrokeSymmetryField::LocalSymSubR));
     // Sine and cosine in single precision, as the centre marker places it.
     const float r = static_cast<float>(p.localSymSubR);

@@ -10,7 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QBuffer>
+
+#include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <future>
 
 using namespace rodozidi;
 using namespace rodozidi::test;
@@ -35,6 +42,13 @@ struct SlotFixture : ::testing::Test {
         return AtomicFile::read(folder.file(name)).value_or("(missing)");
     }
     bool has(const std::string& name) const { return AtomicFile::exists(folder.file(name)); }
+    // Slots first to last (inclusive) get one file of the given kind each.
+    void fill(const std::string& prefix, int first, int last) const
+    {
+        // Plain writes: a thousand synced ones would cost seconds.
+        for (int i = first; i <= last; ++i)
+            std::ofstream(folder.file(prefix + std::to_string(i) + ".txt")) << "x";
+    }
     // A slot whose texts name it, with a thumbnail of the given width.
     void addSlot(int n, int thumbWidth = 10)
     {
@@ -95,14 +109,14 @@ TEST_F(SlotFixture, SaveCopiesTheCurrentDrawingIntoTheNextSlot)
 TEST_F(SlotFixture, LimitsCountEverySlot)
 {
     QImage none;
-    put("Data999.txt", "x"); // slots 0 to 999: the count is 1000
+    fill("Data", 0, 999); // slots 0 to 999: the count is 1000
     EXPECT_EQ(store.count(), 1000);
     EXPECT_FALSE(store.save(paint));
     EXPECT_EQ(store.storeDataGroup("g", "s", none), 1000);
-    put("Data1199.txt", "x");
+    fill("Data", 1001, 1199);
     EXPECT_FALSE(store.save(paint));
     EXPECT_EQ(store.storeDataGroup("g", "s", none), 1200);
-    put("GroupData1498.txt", "x");
+    fill("GroupData", 1201, 1498);
     EXPECT_EQ(store.storeDataGroup("g", "s", none), 1499);
     EXPECT_FALSE(store.storeDataGroup("g", "s", none));
     EXPECT_EQ(store.count(), 1500);
@@ -125,6 +139,36 @@ TEST_F(SlotFixture, TheCountComesFromTheFilesNotFromTheDefault)
     SlotStore broken(defaults, folder.file("no/such/folder"));
     EXPECT_FALSE(broken.storeDataGroup("g", "s", QImage()));
     EXPECT_EQ(broken.count(), 0);
+}
+
+TEST_F(SlotFixture, TheCountIsTheUnbrokenRunOfSlotsThatAreThere)
+{
+    // A stray file with a huge number is no reason for ten million slots.
+    put("Data9999999.txt", "");
+    put("Thmb2000.png", "");
+    EXPECT_EQ(store.count(), 0);
+    fill("Data", 0, 2);
+    put("GroupData4.txt", "x"); // slot 3 is missing: 4 is beyond the gallery's end
+    EXPECT_EQ(store.count(), 3);
+    EXPECT_EQ(store.storeDataGroup("g", "s", QImage()), 3);
+    EXPECT_EQ(store.count(), 5);
+    // However many files there are, no more are counted than the gallery takes.
+    fill("Data", 5, SlotStore::kCountLimit + 20);
+    EXPECT_EQ(store.count(), SlotStore::kCountLimit);
+}
+
+TEST_F(SlotFixture, ThumbnailsAreReadOnlyFromRegularPngFiles)
+{
+    addSlot(0, 12);
+    addSlot(1, 14);
+    // A pipe where a thumbnail belongs: never opened for a blocking read.
+    ASSERT_TRUE(std::filesystem::remove(folder.file("Thmb0.png")));
+    ASSERT_EQ(::mkfifo(folder.file("Thmb0.png").c_str(), 0600), 0);
+    EXPECT_TRUE(store.imageFromSlot(0).isNull());
+    // A picture in another format (here a vector image) is not decoded.
+    put("Thmb1.png", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>");
+    EXPECT_TRUE(store.imageFromSlot(1).isNull());
+    EXPECT_EQ(store.count(), 2);
 }
 
 TEST_F(SlotFixture, DeletingRenumbersTheLaterSlots)
@@ -274,9 +318,62 @@ TEST_F(SlotFixture, ReceivedDocumentsBecomeSlots)
     EXPECT_EQ(c.slot, 2);
     EXPECT_EQ(store.count(), 3);
 
-    put("Data1499.txt", "x");
+    fill("Data", 3, 1499);
     const auto d = store.importDocument(group, strokes, twoColours(40, 30, 20, true));
     EXPECT_FALSE(d.slot);
     EXPECT_FALSE(d.thumbnail.isNull()); // the card still shows it
     EXPECT_EQ(store.count(), 1500);
 }
+
+namespace {
+
+TEST(UntrustedPictures, OnlyPngWithinItsBudget)
+{
+    QImage small(30, 20, QImage::Format_ARGB32);
+    small.fill(Qt::blue);
+    std::string why;
+    EXPECT_EQ(decodeUntrustedPng(pngData(small), {}, &why).size(), QSize(30, 20)) << why;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        PictureBudget budget;
+    };
+    PictureBudget fewPixels;
+    fewPixels.maxPixels = 100;
+    PictureBudget fewBytes;
+    fewBytes.maxFileBytes = 10;
+    QImage jpeg(8, 8, QImage::Format_RGB32);
+    jpeg.fill(Qt::red);
+    QByteArray jpegBytes;
+    QBuffer buffer(&jpegBytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(jpeg.save(&buffer, "JPG"));
+    const Case cases[] = {
+        { "a vector image", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9000\" height=\"9000\"/>", {} },
+        { "a JPEG", jpegBytes.toStdString(), {} },
+        { "more pixels than allowed", pngData(small), fewPixels },
+        { "more bytes than allowed", pngData(small), fewBytes },
+        { "a PNG cut short", pngData(small).substr(0, 40), {} },
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        EXPECT_TRUE(decodeUntrustedPng(c.bytes, c.budget, &reason).isNull()) << c.what;
+        EXPECT_FALSE(reason.empty()) << c.what;
+    }
+}
+
+TEST(UntrustedPictures, WorkThatOverrunsItsTimeIsLeftBehind)
+{
+    auto gate = std::make_shared<std::promise<void>>();
+    auto released = gate->get_future().share();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    EXPECT_FALSE(runWithin(20, [released, finished] {
+        released.wait();
+        *finished = true;
+    }));
+    EXPECT_FALSE(*finished);
+    gate->set_value();
+    EXPECT_TRUE(runWithin(5000, [] {}));
+}
+
+} // namespace

@@ -8,6 +8,9 @@
 #include "platform/AlertController.h"
 #include "platform/ImageView.h"
 
+#include <fstream>
+#include <sys/stat.h>
+
 using namespace rodozidi;
 using namespace rodozidi::test;
 
@@ -59,7 +62,9 @@ TEST_F(GalleryScreen, APictureKeepsItsAspectAtFullHeight)
         Rect frame;
     };
     const Case cases[] = { { { 600, 450 }, { 0, 0, 160, 120 } }, { { 800, 300 }, { -80, 0, 320, 120 } },
-        { { 300, 600 }, { 50, 0, 60, 120 } } };
+        { { 300, 600 }, { 50, 0, 60, 120 } },
+        // Extreme shapes stay within four slot widths and one point.
+        { { 13000, 1 }, { -240, 0, 640, 120 } }, { { 1, 13000 }, { 79, 0, 1, 120 } } };
     for (const Case& c : cases)
         EXPECT_EQ(SlotButton::thumbnailFrame(c.picture, false), c.frame);
     EXPECT_EQ(SlotButton::thumbnailFrame({ 800, 300 }, true), (Rect { 0, 0, 90, 90 }));
@@ -454,6 +459,37 @@ TEST(GalleryPictures, AreInTheBundle)
     EXPECT_LT(qAlpha(bottom.pixel(10, 0)), 15);
     EXPECT_GT(qAlpha(bottom.pixel(10, last)), 240);
     EXPECT_EQ(qRed(top.pixel(10, 0)), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Files in the documents folder are untrusted: a stray slot file with a huge
+// number, a thumbnail of an extreme shape and a pipe where a thumbnail
+// belongs give a gallery of the slots that are there, with bounded pictures,
+// and block nothing.
+TEST_F(GalleryScreen, HostileSlotFilesGiveABoundedGallery)
+{
+    makeSlots(3);
+    std::ofstream(rig.folder.file("Data9999999.txt")) << "WendeloData:\n";
+    QImage sliver(13000, 1, QImage::Format_ARGB32);
+    sliver.fill(Qt::yellow);
+    ASSERT_TRUE(sliver.save(QString::fromStdString(slots->thumbnailPath(1)), "PNG"));
+    std::filesystem::remove(slots->thumbnailPath(2));
+    ASSERT_EQ(::mkfifo(slots->thumbnailPath(2).c_str(), 0600), 0);
+    open();
+    ASSERT_EQ(gallery->buttons().size(), 3u);
+    const auto& wide = gallery->buttons()[1]->thumbnailView();
+    ASSERT_TRUE(wide);
+    EXPECT_LE(wide->frame().width(), 4 * SlotGrid::kSlotSizeTablet.width);
+    // Two pixels per point of the bounded frame, no more.
+    const QImage& pixels = wide->image().qimage();
+    EXPECT_LE(static_cast<double>(pixels.width()) * pixels.height(),
+              4 * (4 * SlotGrid::kSlotSizeTablet.width) * SlotGrid::kSlotSizeTablet.height);
+    EXPECT_FALSE(gallery->buttons()[2]->hasPicture()) << "the pipe was not read";
+    EXPECT_TRUE(gallery->buttons()[0]->hasPicture());
+    shoot("gallery-hostile-slots.png");
 }
 
 } // namespace
