@@ -1,5 +1,6 @@
 // The desktop's side of opening documents: the launcher entry takes files
-// of the exchange type and PNGs, and the type is recognised by name and content.
+// of the exchange type (not every PNG: a picture without a drawing is refused),
+// and the type is recognised by name and content.
 #include "platform/Bundle.h"
 #include "platform/Paths.h"
 
@@ -12,7 +13,7 @@
 
 using namespace rodozidi;
 
-TEST(DesktopEntry, TheLauncherOpensExchangeFilesAndPictures)
+TEST(DesktopEntry, TheLauncherOpensExchangeFiles)
 {
     Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
     Bundle::reset();
@@ -34,7 +35,7 @@ TEST(DesktopEntry, TheLauncherOpensExchangeFilesAndPictures)
     EXPECT_EQ(keys["Exec"], "rodozidi %F") << "any number of files, as paths";
     const QStringList types = keys["MimeType"].split(';', Qt::SkipEmptyParts);
     EXPECT_TRUE(types.contains("application/x-rodozidi-qila"));
-    EXPECT_TRUE(types.contains("image/png"));
+    EXPECT_FALSE(types.contains("image/png"));
 
     const auto xml = Bundle::contentsOfResource("rodozidi-qila", "xml");
     ASSERT_TRUE(xml);
