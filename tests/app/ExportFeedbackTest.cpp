@@ -25,21 +25,6 @@
 namespace rodozidi::test {
 namespace {
 
-// The buttons and texts of the overlays on screen (the open menus and alerts).
-std::shared_ptr<Button> overlayButton(View& root, const std::string& title)
-{
-    std::shared_ptr<Button> found;
-    for (const auto& top : root.subviews()) {
-        if (!dynamic_cast<PresentationOverlay*>(top.get()) || top->isHidden())
-            continue;
-        visit(*top, [&](View& v) {
-            if (auto* b = dynamic_cast<Button*>(&v); b && b->currentTitle() == title)
-                found = std::static_pointer_cast<Button>(b->shared_from_this());
-        });
-    }
-    return found;
-}
-
 std::string overlayTexts(View& root)
 {
     std::string all;

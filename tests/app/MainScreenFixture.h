@@ -4,6 +4,8 @@
 #include "app/AppLauncher.h"
 #include "app/RodozidiViewController.h"
 #include "gpu/RGBAImage.h"
+#include "platform/Button.h"
+#include "platform/PresentationOverlay.h"
 #include "platform/View.h"
 #include "ScratchHome.h"
 #include "support/DocumentFakes.h"
@@ -35,6 +37,21 @@ inline void visit(View& view, const std::function<void(View&)>& f)
     f(view);
     for (const auto& child : view.subviews())
         visit(*child, f);
+}
+
+// The button titled `title` in an overlay on screen (an open menu or alert), or null.
+inline std::shared_ptr<Button> overlayButton(View& root, const std::string& title)
+{
+    std::shared_ptr<Button> found;
+    for (const auto& top : root.subviews()) {
+        if (!dynamic_cast<PresentationOverlay*>(top.get()) || top->isHidden())
+            continue;
+        visit(*top, [&](View& v) {
+            if (auto* b = dynamic_cast<Button*>(&v); b && b->currentTitle() == title)
+                found = std::static_pointer_cast<Button>(b->shared_from_this());
+        });
+    }
+    return found;
 }
 
 // Whether a person can see the view: neither it nor a view above it is hidden or clear.

@@ -45,21 +45,6 @@ std::string groupFileText()
     return AtomicFile::read(Paths::documentsFolder() + "/" + DocumentJournal::kGroupFile).value_or("(missing)");
 }
 
-// The button titled `title` in an overlay on screen (an open menu), or null.
-std::shared_ptr<Button> menuEntry(View& root, const std::string& title)
-{
-    std::shared_ptr<Button> found;
-    for (const auto& top : root.subviews()) {
-        if (!dynamic_cast<PresentationOverlay*>(top.get()) || top->isHidden())
-            continue;
-        visit(*top, [&](View& v) {
-            if (auto* b = dynamic_cast<Button*>(&v); b && b->currentTitle() == title)
-                found = std::static_pointer_cast<Button>(b->shared_from_this());
-        });
-    }
-    return found;
-}
-
 class MainScreenLinksTest : public MainScreenTest {
 protected:
     // A group change redraws the drawing; input waits for it.
@@ -221,7 +206,7 @@ TEST_F(MainScreenLinksTest, TheGalleryFromTheExportMenuFitsTheWindow)
             c().exportParts->takePictureiPhone(c().iPhoneToolbar.lock());
         }
         advance(0.5);
-        auto entry = menuEntry(root, LocalizedStrings::localized("SaveLoad"));
+        auto entry = overlayButton(root, LocalizedStrings::localized("SaveLoad"));
         ASSERT_TRUE(entry);
         script.tap(centreOnScreen(*entry));
         advance(1.0);
@@ -229,7 +214,7 @@ TEST_F(MainScreenLinksTest, TheGalleryFromTheExportMenuFitsTheWindow)
         const auto& panel = c().gallery->panel();
         ASSERT_TRUE(panel) << "the gallery is open";
         EXPECT_EQ(panel->frame().size, k.panel);
-        EXPECT_FALSE(menuEntry(root, LocalizedStrings::localized("SaveLoad"))) << "the menu has closed";
+        EXPECT_FALSE(overlayButton(root, LocalizedStrings::localized("SaveLoad"))) << "the menu has closed";
         if (exportButton) {
             EXPECT_FALSE(exportButton->isSelected());
         }
