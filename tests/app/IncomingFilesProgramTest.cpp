@@ -2,6 +2,7 @@
 // started as a process on a scratch home, given files as a desktop would,
 // and driven by a script that taps the import card's buttons. What it kept
 // is read back from its documents folder.
+#include "ProgramProcess.h"
 #include "paint/document/AtomicFile.h"
 #include "support/DocumentFakes.h"
 #include "support/PlatformTestSupport.h"
@@ -97,38 +98,15 @@ protected:
     // Starts the program with the files on its command line and a script.
     std::unique_ptr<QProcess> launch(const std::vector<std::string>& files, const std::string& script = {})
     {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("RODOZIDI_HOME", QString::fromStdString(home.path()));
-        env.remove("RODOZIDI_SCRIPT");
-        if (!script.empty()) {
-            const std::string scriptFile = home.file("script-" + std::to_string(++m_runs) + ".txt");
-            std::ofstream(scriptFile) << script;
-            env.insert("RODOZIDI_SCRIPT", QString::fromStdString(scriptFile));
-        }
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("EGL_PLATFORM", "surfaceless");
-        env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
-        process->setProcessEnvironment(env);
         QStringList arguments;
         for (const std::string& f : files)
             arguments << QString::fromStdString(f);
-        process->start(QStringLiteral(RODOZIDI_PROGRAM), arguments);
-        EXPECT_TRUE(process->waitForStarted(20000)) << "the program did not start";
-        return process;
+        return startProgram(home.path(), arguments, script, home.file("script-" + std::to_string(++m_runs) + ".txt"));
     }
     // Waits for the script's mark; false after the timeout or when the program ended first.
     static bool waitFor(const std::string& path, QProcess& process, double seconds = 120)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (fs::exists(path))
-                return true;
-            if (process.state() == QProcess::NotRunning)
-                return fs::exists(path);
-            process.waitForFinished(50);
-        }
-        return false;
+        return waitForFile(path, process, seconds);
     }
     // Waits for the end; a signal's death (a crash, or SIGTERM not handled) fails.
     static std::string finish(QProcess& process)

@@ -4,6 +4,7 @@
 #include "paint/document/AtomicFile.h"
 #include "paint/document/DocumentJournal.h"
 #include "support/DocumentFakes.h"
+#include "ProgramProcess.h"
 #include "support/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -40,33 +41,12 @@ protected:
     // Starts the program on a script; the process is returned running.
     std::unique_ptr<QProcess> launch(const std::string& script)
     {
-        const std::string scriptFile = home.file("script-" + std::to_string(++m_runs) + ".txt");
-        std::ofstream(scriptFile) << script;
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("RODOZIDI_HOME", QString::fromStdString(home.path()));
-        env.insert("RODOZIDI_SCRIPT", QString::fromStdString(scriptFile));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("EGL_PLATFORM", "surfaceless");
-        env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
-        process->setProcessEnvironment(env);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral(RODOZIDI_PROGRAM), {});
-        EXPECT_TRUE(process->waitForStarted(20000)) << "the program did not start";
-        return process;
+        return startProgram(home.path(), {}, script, home.file("script-" + std::to_string(++m_runs) + ".txt"),
+            QProcess::ForwardedErrorChannel);
     }
-    // Waits for a file the script writes; false after the timeout.
     static bool waitFor(const std::string& path, QProcess& process, double seconds = 120)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (fs::exists(path))
-                return true;
-            if (process.state() == QProcess::NotRunning)
-                return fs::exists(path);
-            process.waitForFinished(50);
-        }
-        return false;
+        return waitForFile(path, process, seconds);
     }
 
     DocumentTempFolder home;
