@@ -51,7 +51,8 @@ namespace {
 // Time between two script steps: one input event or one command.
 constexpr double kStepInterval = 0.02;
 // A settle gives up after this long (a spinner may turn for ever).
-constexpr double kSettleLimit = 5;
+constexpr double kSettleLimit = 2;
+constexpr int kLinesPerStep = 16;
 
 double now()
 {
@@ -89,6 +90,21 @@ std::string pointText(Point p) { return number(p.x) + "," + number(p.y); }
 std::string rectText(const Rect& r)
 {
     return number(r.origin.x) + "," + number(r.origin.y) + "," + number(r.size.width) + "," + number(r.size.height);
+}
+
+// The classes of the view's superviews, outermost first: which part of the
+// screen a control belongs to, whatever its place.
+std::string pathOf(const View& view)
+{
+    std::string path;
+    for (const View* v = view.superview(); v; v = v->superview()) {
+        std::string name = className(typeid(*v));
+        const auto colons = name.rfind("::");
+        if (colons != std::string::npos)
+            name = name.substr(colons + 2);
+        path = path.empty() ? name : name + "/" + path;
+    }
+    return path;
 }
 
 // Views that take touches themselves, without being controls.
@@ -189,8 +205,13 @@ void LauncherScript::step()
             m_timer->invalidate();
         return;
     }
-    if (runLine(m_lines[m_next]))
+    // Commands that send no input run on in the same step: only input
+    // events need a frame between them.
+    for (int budget = 0; budget < kLinesPerStep && m_next < m_lines.size() && m_pending.empty(); ++budget) {
+        if (!runLine(m_lines[m_next]))
+            return;
         ++m_next;
+    }
 }
 
 bool LauncherScript::idle() const
@@ -428,7 +449,7 @@ void LauncherScript::writeControls(const std::string& file)
                         break;
                     }
                 }
-                std::string label, state;
+                std::string label, state, extra;
                 auto* control = dynamic_cast<Control*>(&view);
                 if (auto* button = dynamic_cast<Button*>(&view)) {
                     label = button->currentTitle();
@@ -446,8 +467,8 @@ void LauncherScript::writeControls(const std::string& file)
                     state = "value:" + value.str();
                     const Rect track = slider->trackRectForBounds(slider->bounds());
                     const Rect thumb = slider->thumbRectForBounds(slider->bounds(), track, slider->value());
-                    label = "thumb=" + pointText(slider->convertPoint({ thumb.midX(), thumb.midY() }, nullptr))
-                        + " track=" + pointText(slider->convertPoint({ track.minX(), track.midY() }, nullptr)) + ","
+                    extra = "\tthumb=" + pointText(slider->convertPoint({ thumb.midX(), thumb.midY() }, nullptr))
+                        + "\ttrack=" + pointText(slider->convertPoint({ track.minX(), track.midY() }, nullptr)) + ","
                         + pointText(slider->convertPoint({ track.maxX(), track.midY() }, nullptr));
                 } else if (auto* toggle = dynamic_cast<Switch*>(&view)) {
                     state = std::string("on:") + (toggle->isOn() ? "1" : "0");
@@ -464,14 +485,15 @@ void LauncherScript::writeControls(const std::string& file)
                     label = "tag " + std::to_string(view.tag);
                 out << "class=" << className(typeid(view)) << "\tframe=" << rectText(shown)
                     << "\tenabled=" << (control && !control->isEnabled() ? 0 : 1) << "\ttap=" << tap
-                    << "\tstate=" << state << "\tlabel=" << oneLine(label) << "\n";
+                    << "\tstate=" << state << "\tlabel=" << oneLine(label) << "\tpath=" << pathOf(view) << extra
+                    << "\n";
                 for (const auto& [name, point] : drawnTargets(view)) {
                     const Point p = view.convertPoint(point, nullptr);
                     const auto reached = hit(p);
                     const bool reaches = reached && (reached.get() == &view || reached->isDescendantOf(&view));
                     out << "class=" << className(typeid(view)) << "\tframe=" << rectText({ p.x - 1, p.y - 1, 2, 2 })
                         << "\tenabled=1\ttap=" << (reaches ? pointText(p) : "-") << "\tstate=\tlabel=" << name
-                        << "\n";
+                        << "\tpath=" << pathOf(view) << "\n";
                 }
             }
         }

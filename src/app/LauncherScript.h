@@ -9,7 +9,7 @@
 //   key NAME                  a key pressed and released: "Escape", "Ctrl+Z"
 //   resize W H                the window's size in pixels (taller than wide
 //                             is portrait)
-//   settle                    until no animation runs (at most 5 s)
+//   settle                    until no animation runs (at most 2 s)
 //   pause SECONDS             lets the program run that long
 //   controls FILE             the visible, interactive controls of the view
 //                             tree, one a line (see writeControls)
