@@ -545,10 +545,16 @@ protected:
                 if (keeps(signature, baseline)) {
                     // Still this screen, perhaps with a panel more: its
                     // controls are walked here too.
-                    if (c.slider)
+                    if (c.slider) {
                         act(c, true);
-                    else if (signature != baseline)
+                    } else if (signature != baseline) {
+                        // A panel or menu came up over the screen: its picture too.
                         trail.push_back(c.key);
+                        const std::string shown = (m_shots / (std::to_string(next) + "-" + std::to_string(++m_panels)
+                                                       + "-" + fileNameOf(screen.name + " + " + c.cls + " " + c.label)))
+                                                      .string();
+                        fs::copy_file(m_home() + "/after.png", shown + ".png", fs::copy_options::overwrite_existing);
+                    }
                     controls = m_program->controls();
                     baseline = signatureOf(controls);
                     before = m_program->screenshot(m_home() + "/before.png");
@@ -636,6 +642,7 @@ protected:
     std::unique_ptr<WalkedProgram> m_program;
     std::vector<std::string> m_screens;
     std::vector<Outcome> m_outcomes;
+    int m_panels { 0 };
 };
 
 TEST_P(ProgramWalk, EveryControlShowsWhatItDoes)
