@@ -346,8 +346,6 @@ const Known kDeadToday[] = {
     { "tablet", "Button", "Local.png", "tool column in sphere mode", "local symmetry shows nothing on the sphere" },
     { "tablet", "Button", "Geometric.png", "tool column in sphere mode", "geometry mode shows nothing on the sphere" },
     { "tablet", "Button", "CS1.png", "tool column in a sphere mode", "the first layer-style button shows no change" },
-    { "tablet", "Slider", "", "local-symmetry panel, dynamic pen manual input",
-        "lies under the canvas touch view: a drag does not reach it" },
 };
 
 // Lines of the log of a control whose command is not wired yet.
