@@ -9,18 +9,40 @@
 #include "paint/replay/FullRedraw.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "paint/replay/RecoveryOffer.h"
+#include "paint/input/PaintTouchView.h"
+#include "pen/pages/MyColorControl.h"
+#include "pen/pages/PenBrushController.h"
+#include "pen/pages/PenColourPanel.h"
+#include "pen/pages/PhoneColourBar.h"
+#include "menus/BackgroundController.h"
+#include "platform/Animation.h"
+#include "platform/Button.h"
+#include "platform/GestureRecognizer.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/SegmentedControl.h"
+#include "platform/Slider.h"
+#include "platform/Switch.h"
 #include "platform/Window.h"
 #include "platform/core/Log.h"
 #include "platform/core/Timer.h"
 #include "symmetry/SymmetryEngine.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <typeinfo>
 
 namespace rodozidi {
 
@@ -28,6 +50,99 @@ namespace {
 
 // Time between two script steps: one input event or one command.
 constexpr double kStepInterval = 0.02;
+// A settle gives up after this long (a spinner may turn for ever).
+constexpr double kSettleLimit = 2;
+constexpr int kLinesPerStep = 16;
+
+double now()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string className(const std::type_info& type)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    if (name.rfind("rodozidi::", 0) == 0)
+        name = name.substr(10);
+    return name;
+}
+
+// A label field holds no tab and no line break.
+std::string oneLine(std::string text)
+{
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    return text;
+}
+
+std::string number(double v)
+{
+    std::ostringstream out;
+    out << std::lround(v * 10) / 10.0;
+    return out.str();
+}
+
+std::string pointText(Point p) { return number(p.x) + "," + number(p.y); }
+
+std::string rectText(const Rect& r)
+{
+    return number(r.origin.x) + "," + number(r.origin.y) + "," + number(r.size.width) + "," + number(r.size.height);
+}
+
+// The classes of the view's superviews, outermost first: which part of the
+// screen a control belongs to, whatever its place.
+std::string pathOf(const View& view)
+{
+    std::string path;
+    for (const View* v = view.superview(); v; v = v->superview()) {
+        std::string name = className(typeid(*v));
+        const auto colons = name.rfind("::");
+        if (colons != std::string::npos)
+            name = name.substr(colons + 2);
+        path = path.empty() ? name : name + "/" + path;
+    }
+    return path;
+}
+
+// Views that take touches themselves, without being controls.
+bool takesTouches(View& view)
+{
+    if (dynamic_cast<Control*>(&view))
+        return true;
+    for (const auto& recognizer : view.gestureRecognizers())
+        if (recognizer->isEnabled())
+            return true;
+    return dynamic_cast<MyColorControl*>(&view) || dynamic_cast<PenColourPanel*>(&view)
+        || dynamic_cast<PhoneColourBar*>(&view) || dynamic_cast<PenBrushController*>(&view)
+        || dynamic_cast<BackgroundController*>(&view) || dynamic_cast<PaintTouchView*>(&view);
+}
+
+// The touch targets a view draws itself (colour dots), in its own points.
+std::vector<std::pair<std::string, Point>> drawnTargets(View& view)
+{
+    std::vector<std::pair<std::string, Point>> targets;
+    const auto add = [&](const std::string& name, Point p) {
+        if (p.x != 0 || p.y != 0)
+            targets.emplace_back(name, p);
+    };
+    if (auto* panel = dynamic_cast<PenColourPanel*>(&view)) {
+        for (int i = 0; i < PenColourPanel::kDots; ++i)
+            add("dot " + std::to_string(i), panel->colsPos()[i]);
+        add("left edge", { view.bounds().minX() + 6, view.bounds().midY() });
+    } else if (auto* bar = dynamic_cast<PhoneColourBar*>(&view)) {
+        for (int i = 0; i < PhoneColourBar::kMaxDots; ++i)
+            add("dot " + std::to_string(i), bar->colsPos()[i]);
+    } else if (auto* wheel = dynamic_cast<MyColorControl*>(&view)) {
+        for (std::size_t i = 0; i < wheel->colsrPos().size(); ++i)
+            add("wheel dot " + std::to_string(i), wheel->colsrPos()[i]);
+        for (std::size_t i = 0; i < wheel->innerPos().size(); ++i)
+            add("inner dot " + std::to_string(i), wheel->innerPos()[i]);
+    }
+    return targets;
+}
 
 } // namespace
 
@@ -45,7 +160,17 @@ std::unique_ptr<LauncherScript> LauncherScript::fromEnvironment(AppLauncher& lau
     for (std::string line; std::getline(in, line);)
         if (!line.empty())
             lines.push_back(line);
-    return std::make_unique<LauncherScript>(launcher, std::move(lines));
+    in.clear();
+    in.seekg(0, std::ios::end);
+    auto script = std::make_unique<LauncherScript>(launcher, std::move(lines));
+    script->setSource(path, static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+    return script;
+}
+
+void LauncherScript::setSource(const std::string& path, std::size_t offset)
+{
+    m_path = path;
+    m_offset = offset;
 }
 
 LauncherScript::LauncherScript(AppLauncher& launcher, std::vector<std::string> lines)
@@ -73,12 +198,20 @@ void LauncherScript::step()
         mouse(s.type, s.x, s.y);
         return;
     }
+    if (m_next >= m_lines.size() && m_follow)
+        readAppended();
     if (m_next >= m_lines.size()) {
-        m_timer->invalidate();
+        if (!m_follow)
+            m_timer->invalidate();
         return;
     }
-    if (runLine(m_lines[m_next]))
+    // Commands that send no input run on in the same step: only input
+    // events need a frame between them.
+    for (int budget = 0; budget < kLinesPerStep && m_next < m_lines.size() && m_pending.empty(); ++budget) {
+        if (!runLine(m_lines[m_next]))
+            return;
         ++m_next;
+    }
 }
 
 bool LauncherScript::idle() const
@@ -88,6 +221,34 @@ bool LauncherScript::idle() const
     const RodozidiViewController* controller = m_launcher.controller();
     const bool introRuns = controller && controller->intro && !controller->intro->finished();
     return !introRuns && !store.fullRedraw().inProcess() && !store.recoveryOffer().fileDialog();
+}
+
+bool LauncherScript::settled()
+{
+    if (m_until == 0)
+        m_until = now() + kSettleLimit;
+    if (animationsRunning() && now() < m_until)
+        return false;
+    m_until = 0;
+    return true;
+}
+
+void LauncherScript::readAppended()
+{
+    std::ifstream in(m_path, std::ios::binary);
+    if (!in)
+        return;
+    in.seekg(static_cast<std::streamoff>(m_offset));
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    // Only whole lines: the writer may be half-way through one.
+    const auto end = text.rfind('\n');
+    if (end == std::string::npos)
+        return;
+    std::istringstream lines(text.substr(0, end + 1));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            m_lines.push_back(line);
+    m_offset += end + 1;
 }
 
 bool LauncherScript::runLine(const std::string& line)
@@ -118,6 +279,53 @@ bool LauncherScript::runLine(const std::string& line)
         for (int i = 1; i <= steps; ++i)
             m_pending.push_back({ QEvent::MouseMove, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps });
         m_pending.push_back({ QEvent::MouseButtonRelease, x1, y1 });
+    } else if (command == "tap") {
+        double x = 0, y = 0;
+        if (!(in >> x >> y)) {
+            logWarning("script: %s: a tap needs a point", line.c_str());
+            return true;
+        }
+        m_pending.push_back({ QEvent::MouseButtonPress, x, y });
+        m_pending.push_back({ QEvent::MouseButtonRelease, x, y });
+    } else if (command == "key") {
+        std::string name;
+        if (!(in >> name)) {
+            logWarning("script: %s: which key?", line.c_str());
+            return true;
+        }
+        key(name);
+    } else if (command == "resize") {
+        int width = 0, height = 0;
+        if (!(in >> width >> height) || width <= 0 || height <= 0) {
+            logWarning("script: %s: a size needs a width and a height", line.c_str());
+            return true;
+        }
+        resize(width, height);
+    } else if (command == "settle") {
+        return settled();
+    } else if (command == "pause") {
+        double seconds = 0;
+        if (!(in >> seconds) || !(seconds >= 0)) {
+            logWarning("script: %s: how long?", line.c_str());
+            return true;
+        }
+        if (m_until == 0)
+            m_until = now() + std::min(seconds, 600.0);
+        if (now() < m_until)
+            return false;
+        m_until = 0;
+    } else if (command == "controls") {
+        std::string file;
+        if (!(in >> file)) {
+            logWarning("script: %s: where to?", line.c_str());
+            return true;
+        }
+        writeControls(file);
+    } else if (command == "follow") {
+        if (m_path.empty())
+            logWarning("script: follow: the script has no file to follow");
+        else
+            m_follow = true;
     } else if (command == "answer") {
         std::string answer;
         in >> answer;
@@ -161,6 +369,138 @@ void LauncherScript::mouse(int type, double x, double y)
     QMouseEvent event(static_cast<QEvent::Type>(type), QPointF(q.x, q.y), QPointF(q.x, q.y), button, held,
         Qt::NoModifier);
     window.handleEvent(event);
+}
+
+void LauncherScript::key(const std::string& name)
+{
+    const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(name), QKeySequence::PortableText);
+    if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown) {
+        logWarning("script: key %s: no such key", name.c_str());
+        return;
+    }
+    const QKeyCombination combination = sequence[0];
+    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    QString text;
+    const int code = combination.key();
+    if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        if (code == Qt::Key_Space)
+            text = QStringLiteral(" ");
+        else if (code >= 0x21 && code <= 0x7e)
+            text = modifiers & Qt::ShiftModifier ? QString(QChar(code)) : QString(QChar(code)).toLower();
+        else if (code == Qt::Key_Return || code == Qt::Key_Enter)
+            text = QStringLiteral("\r");
+    }
+    Window& window = m_launcher.window();
+    for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
+        QKeyEvent event(type, code, modifiers, text);
+        if (QWindow* qwindow = window.qwindow())
+            QCoreApplication::sendEvent(qwindow, &event);
+        else
+            window.handleEvent(event);
+    }
+}
+
+void LauncherScript::resize(int width, int height)
+{
+    Window& window = m_launcher.window();
+    if (QWindow* qwindow = window.qwindow()) {
+        // The minimum size of a shown window would refuse a small one.
+        qwindow->setMinimumSize(QSize(1, 1));
+        qwindow->resize(width, height);
+    }
+    // At once, not when the platform reports the new geometry.
+    window.resize(width, height);
+}
+
+void LauncherScript::writeControls(const std::string& file)
+{
+    std::ofstream out(file, std::ios::trunc);
+    if (!out) {
+        logWarning("script: controls: %s cannot be written", file.c_str());
+        return;
+    }
+    Window& window = m_launcher.window();
+    const std::shared_ptr<View> root = window.rootView();
+    const AffineTransform rootMap = root->transformToSuperview();
+    if (rootMap.determinant() == 0)
+        return;
+    const AffineTransform toRoot = rootMap.inverted();
+    // The view a tap at `p` (canvas points) reaches.
+    const auto hit = [&](Point p) { return root->hitTest(toRoot.apply(p)); };
+    // Front-most last, as drawn; `visible` is what the clipping views above leave.
+    const std::function<void(View&, Rect, double)> visit = [&](View& view, Rect visible, double alpha) {
+        alpha *= view.alpha();
+        if (view.isHidden() || alpha < 0.01 || !view.userInteractionEnabled)
+            return;
+        const Rect frame = view.convertRect(view.bounds(), nullptr);
+        if (view.clipsToBounds())
+            visible = visible.intersection(frame);
+        if (takesTouches(view)) {
+            const Rect shown = frame.intersection(visible);
+            if (shown.size.width >= 1 && shown.size.height >= 1) {
+                // A tap point where the tap reaches this view: the middle first.
+                std::string tap = "-";
+                for (const auto& [fx, fy] : { std::pair { 0.5, 0.5 }, { 0.25, 0.5 }, { 0.75, 0.5 }, { 0.5, 0.25 },
+                         { 0.5, 0.75 }, { 0.2, 0.2 }, { 0.8, 0.2 }, { 0.2, 0.8 }, { 0.8, 0.8 } }) {
+                    const Point p { shown.origin.x + shown.size.width * fx, shown.origin.y + shown.size.height * fy };
+                    const auto reached = hit(p);
+                    if (reached && (reached.get() == &view || reached->isDescendantOf(&view))) {
+                        tap = pointText(p);
+                        break;
+                    }
+                }
+                std::string label, state, extra;
+                auto* control = dynamic_cast<Control*>(&view);
+                if (auto* button = dynamic_cast<Button*>(&view)) {
+                    label = button->currentTitle();
+                    if (label.empty())
+                        label = Image::bundleNameOf(button->currentImage());
+                    if (label.empty())
+                        label = Image::bundleNameOf(button->currentBackgroundImage());
+                } else if (auto* segments = dynamic_cast<SegmentedControl*>(&view)) {
+                    for (int i = 0; i < segments->numberOfSegments(); ++i)
+                        label.append(i ? "/" : "").append(segments->titleForSegment(i));
+                    state = "segment:" + std::to_string(segments->selectedSegmentIndex());
+                } else if (auto* slider = dynamic_cast<Slider*>(&view)) {
+                    std::ostringstream value;
+                    value << slider->value();
+                    state = "value:" + value.str();
+                    const Rect track = slider->trackRectForBounds(slider->bounds());
+                    const Rect thumb = slider->thumbRectForBounds(slider->bounds(), track, slider->value());
+                    extra = "\tthumb=" + pointText(slider->convertPoint({ thumb.midX(), thumb.midY() }, nullptr))
+                        + "\ttrack=" + pointText(slider->convertPoint({ track.minX(), track.midY() }, nullptr)) + ","
+                        + pointText(slider->convertPoint({ track.maxX(), track.midY() }, nullptr));
+                } else if (auto* toggle = dynamic_cast<Switch*>(&view)) {
+                    state = std::string("on:") + (toggle->isOn() ? "1" : "0");
+                }
+                if (control && state.empty())
+                    state = std::string("selected:") + (control->isSelected() ? "1" : "0");
+                if (label.empty())
+                    for (const auto& sub : view.subviews())
+                        if (auto* text = dynamic_cast<Label*>(sub.get()); text && !text->isHidden()) {
+                            label = text->text();
+                            break;
+                        }
+                if (label.empty() && view.tag != 0)
+                    label = "tag " + std::to_string(view.tag);
+                out << "class=" << className(typeid(view)) << "\tframe=" << rectText(shown)
+                    << "\tenabled=" << (control && !control->isEnabled() ? 0 : 1) << "\ttap=" << tap
+                    << "\tstate=" << state << "\tlabel=" << oneLine(label) << "\tpath=" << pathOf(view) << extra
+                    << "\n";
+                for (const auto& [name, point] : drawnTargets(view)) {
+                    const Point p = view.convertPoint(point, nullptr);
+                    const auto reached = hit(p);
+                    const bool reaches = reached && (reached.get() == &view || reached->isDescendantOf(&view));
+                    out << "class=" << className(typeid(view)) << "\tframe=" << rectText({ p.x - 1, p.y - 1, 2, 2 })
+                        << "\tenabled=1\ttap=" << (reaches ? pointText(p) : "-") << "\tstate=\tlabel=" << name
+                        << "\tpath=" << pathOf(view) << "\n";
+                }
+            }
+        }
+        for (const auto& sub : std::vector(view.subviews()))
+            visit(*sub, visible, alpha);
+    };
+    visit(*root, root->frame(), 1);
 }
 
 void LauncherScript::writeLayers(const std::string& prefix)

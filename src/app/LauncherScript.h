@@ -1,8 +1,21 @@
 // A scripted session of the launched program, for tests that run it as a
 // separate process (RODOZIDI_SCRIPT names the script file). One command a
-// line, run in order on the main loop, each input event a frame apart:
+// line, run in order on the main loop, each input event a frame apart.
+// Points are the layout's canvas points (1024 x 768 on a tablet, 320 x 667
+// on a phone; turned in portrait); input goes as Qt events into the window.
 //   group N                   the symmetry group N (16 is P6m)
-//   drag X0 Y0 X1 Y1 [STEPS]  a mouse stroke in window points
+//   drag X0 Y0 X1 Y1 [STEPS]  a mouse stroke
+//   tap X Y                   a mouse press and release
+//   key NAME                  a key pressed and released: "Escape", "Ctrl+Z"
+//   resize W H                the window's size in pixels (taller than wide
+//                             is portrait)
+//   settle                    until no animation runs (at most 2 s)
+//   pause SECONDS             lets the program run that long
+//   controls FILE             the visible, interactive controls of the view
+//                             tree, one a line (see writeControls)
+//   follow                    after the last line, reads what is appended to
+//                             the script file (a test drives the program
+//                             step by step); ends with quit
 //   answer yes|no             answers the recovery offer
 //   wait                      until the intro has ended, no replay runs and
 //                             no offer is open
@@ -30,6 +43,8 @@ public:
     static std::unique_ptr<LauncherScript> fromEnvironment(AppLauncher& launcher);
 
     LauncherScript(AppLauncher& launcher, std::vector<std::string> lines);
+    // The file the lines came from, read up to `offset`: `follow` reads on.
+    void setSource(const std::string& path, std::size_t offset);
     ~LauncherScript();
     // Starts the first command on the main loop.
     void start();
@@ -39,8 +54,15 @@ private:
     // Runs the next line; false while a wait or the events of a drag are pending.
     bool runLine(const std::string& line);
     bool idle() const;
+    bool settled();
+    void readAppended();
     void mouse(int type, double x, double y);
+    void key(const std::string& name);
+    void resize(int width, int height);
     void writeLayers(const std::string& prefix);
+    // One line a control: class, frame, enabled, reachable, state, label,
+    // tab-separated `key=value` fields.
+    void writeControls(const std::string& file);
 
     AppLauncher& m_launcher;
     std::vector<std::string> m_lines;
@@ -51,6 +73,12 @@ private:
         double x, y;
     };
     std::vector<MouseStep> m_pending;
+    std::string m_path;
+    std::size_t m_offset { 0 };
+    bool m_follow { false };
+    // A settle or pause in progress: when it gives up or ends (seconds of
+    // the monotonic clock), 0 when none runs.
+    double m_until { 0 };
     std::shared_ptr<Timer> m_timer;
 };
 

@@ -111,6 +111,17 @@ Image Image::named(const std::string& name)
     return image;
 }
 
+std::string Image::bundleNameOf(const Image& image)
+{
+    if (image.isNull())
+        return {};
+    std::lock_guard lock(gCacheMutex);
+    for (const auto& [name, cached] : cache())
+        if (!cached.isNull() && cached.m_image.cacheKey() == image.m_image.cacheKey())
+            return name;
+    return {};
+}
+
 void Image::clearCache()
 {
     std::lock_guard lock(gCacheMutex);

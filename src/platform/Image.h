@@ -37,6 +37,9 @@ public:
     // 1 x 1 point at scale 1.
     static Image fromColor(const Color& color);
     static void clearCache();
+    // The bundle name `image` was loaded by (the same pixels as a cached
+    // `named` image), or empty: how scripted sessions name icon buttons.
+    static std::string bundleNameOf(const Image& image);
 
     bool isNull() const { return m_image.isNull(); }
     explicit operator bool() const { return !isNull(); }
