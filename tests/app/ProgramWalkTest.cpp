@@ -645,6 +645,10 @@ protected:
 
 TEST_P(ProgramWalk, EveryControlShowsWhatItDoes)
 {
+    // About ten CPU-minutes a layout, mostly the program's restarts: run on
+    // demand until it is cheap enough for every test run.
+    if (!std::getenv("RODOZIDI_WALK"))
+        GTEST_SKIP() << "the whole walk runs with RODOZIDI_WALK=1";
     walk();
     check();
 }
