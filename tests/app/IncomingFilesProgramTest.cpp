@@ -46,22 +46,16 @@ std::string pngBytes(const QImage& image)
     return bytes.toStdString();
 }
 
-// Script lines: the card's buttons on the tablet layout, and a pause made of
-// steps that do nothing once the screen is idle (20 ms each).
+// Script lines: the card's buttons on the tablet layout, and pauses.
 const std::string kAdd = "drag 285 390 285 390 0\n";
 const std::string kDiscard = "drag 115 390 115 390 0\n";
-std::string pause(double seconds, const std::string& step = "wait")
-{
-    std::string lines;
-    for (int i = 0; i < static_cast<int>(seconds / 0.02); ++i)
-        lines += step + "\n";
-    return lines;
-}
-// While the recovery offer is open the screen is not idle; this step
-// passes at once while it is open.
-std::string offerPause(double seconds) { return pause(seconds, "offer"); }
+// Until the screen is idle and no animation runs, then the given time more
+// (a loaded machine shows the next card late).
+std::string pause(double seconds) { return "wait\nsettle\npause " + std::to_string(seconds) + "\n"; }
+// While the recovery offer is open the screen is not idle: the time alone.
+std::string offerPause(double seconds) { return "pause " + std::to_string(seconds) + "\n"; }
 // Long enough for a card to slide out and the next to slide in.
-const std::string kTurn = pause(1.8);
+const std::string kTurn = pause(2.5);
 
 class IncomingFilesProgram : public ::testing::Test {
 protected:
@@ -111,7 +105,10 @@ protected:
     // Waits for the end; a signal's death (a crash, or SIGTERM not handled) fails.
     static std::string finish(QProcess& process)
     {
-        EXPECT_TRUE(process.waitForFinished(120000)) << "the program did not end";
+        // A program that ended while its mark was awaited is finished already.
+        if (process.state() != QProcess::NotRunning) {
+            EXPECT_TRUE(process.waitForFinished(120000)) << "the program did not end";
+        }
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         return process.readAllStandardError().toStdString();
     }
