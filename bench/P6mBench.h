@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
+#include "support/QuietMasters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,21 +23,11 @@
 
 namespace rodozidi::bench {
 
-class BenchMaster : public RenderMaster {
+// The benchmark has no panels, no solid, no egg and no background page.
+class BenchMaster : public test::QuietRenderMaster {
 public:
     DynamicPen pen;
     DynamicPen* dynamicPen() override { return &pen; }
-    // The benchmark has no panels, no solid, no egg and no background page.
-    bool isPortrait() const override { return false; }
-    bool sphereActive() const override { return false; }
-    bool reallyEgg() const override { return false; }
-    int eggRodureN() const override { return 10; }
-    bool eggDoubleDense() const override { return false; }
-    std::optional<Color> backPageColor() const override { return std::nullopt; }
-    void setBackPageColor(float, float, float) override {}
-    void setBackPagePattern(int) override {}
-    void updateInfoForLocalSym() override {}
-    void communicateLayer() override {}
 };
 
 // No log lines, in-memory user defaults, the bundle of the build.

@@ -201,6 +201,8 @@ function(rodozidi_bench)
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   rodozidi_target_options(${ARG_NAME})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  # The quiet masters of the tests serve the benchmarks too.
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${ARG_NAME} PRIVATE RODOZIDI_TEST_BUNDLE="${RODOZIDI_BUNDLE_DIR}")
 endfunction()
 
