@@ -1,6 +1,7 @@
 #include "platform/Bundle.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Color.h"
+#include "platform/core/Cores.h"
 #include "platform/core/Geometry.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/Paths.h"
@@ -171,3 +172,29 @@ TEST(Paths, HomeOverrideHoldsTheDocumentsFolder)
     unsetenv("RODOZIDI_HOME");
     std::filesystem::remove_all(dir);
 }
+
+namespace rodozidi {
+namespace {
+
+// Test runs start many processes side by side; RODOZIDI_CORES keeps each to
+// a share of the cores, and a value that is not a count is ignored.
+TEST(Cores, TheLimitIsAWholeCountFromOne)
+{
+    const struct {
+        const char* text;
+        int limit;
+    } cases[] = { { nullptr, 0 }, { "", 0 }, { "2", 2 }, { "16", 16 }, { "0", 0 }, { "-3", 0 }, { "2x", 0 },
+        { "abc", 0 }, { " 4", 4 }, { "99999", 0 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(coreLimit(c.text), c.limit) << (c.text ? c.text : "(unset)");
+    const int all = allowedCores();
+    EXPECT_GE(all, 1);
+    setenv("RODOZIDI_CORES", "1", 1);
+    EXPECT_EQ(allowedCores(), 1);
+    setenv("RODOZIDI_CORES", "nonsense", 1);
+    EXPECT_EQ(allowedCores(), all);
+    unsetenv("RODOZIDI_CORES");
+}
+
+} // namespace
+} // namespace rodozidi
