@@ -8,6 +8,7 @@
 #include "gpu/gles/ShaderManager.h"
 #include "platform/Bundle.h"
 #include "platform/Paths.h"
+#include "platform/ViewRenderer.h"
 #include "support/LogCapture.h"
 #include "support/PlatformTestSupport.h"
 #include "support/ViewTouches.h"
@@ -58,8 +59,9 @@ GLDemoView::Environment testEnvironment()
 // first, then the outer sides over them.
 class NetDemo final : public GLDemoView {
 public:
-    NetDemo(const Rect& frame, int type, float fold, Environment env = testEnvironment())
-        : GLDemoView(GLDemoClass::sym3D(), frame, std::move(env))
+    NetDemo(const Rect& frame, int type, float fold, Environment env = testEnvironment(),
+            const GLDemoClass& demoClass = GLDemoClass::sym3D())
+        : GLDemoView(demoClass, frame, std::move(env))
     {
         nets.type = type;
         setFold(fold);
@@ -210,6 +212,19 @@ TEST_F(GLDemoViewTest, ClosedCubeAndHalfFoldedNetOnScreen)
     EXPECT_GT(c.bluish, 20);
     EXPECT_GT(c.whitish, 20);
 
+    // On a page, the frame is what the view tree shows in the demo's place.
+    auto page = View::make(Rect(0, 0, side + 32, side + 32));
+    page->setBackgroundColor(Color::white());
+    cube->setFrame(Rect(16, 16, side, side));
+    page->addSubview(cube);
+    const QImage shown = renderToImage(*page);
+    save(shown, "closed_cube_on_page");
+    EXPECT_EQ(shown.pixelColor(4, 4), QColor(255, 255, 255));
+    EXPECT_EQ(shown.pixelColor(16 + 1, 16 + 1), QColor(0, 0, 0));
+    for (const QPoint p : { QPoint(side / 2, side / 2), QPoint(side / 2 + 5, side / 2 - 3) })
+        EXPECT_EQ(shown.pixelColor(p + QPoint(16, 16)), closed.pixelColor(p));
+    cube->removeFromSuperview();
+
     // The same net half folded covers other pixels than the closed cube.
     cube->setFold(0.25f);
     EXPECT_FLOAT_EQ(cube->nets.aval, 0.5f);
@@ -346,4 +361,26 @@ TEST_F(GLDemoViewTest, WithoutAContextTheDemoShowsAStillPictureAndANote)
     EXPECT_EQ(view->framesPresented(), 0);
     EXPECT_EQ(view->contents(), still);
     EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(GLDemoViewTest, TouchDownDampingAndPixelDensityFollowTheClass)
+{
+    struct Case {
+        const GLDemoClass& demoClass;
+        float dampAfterTouchDown;
+    };
+    // The folding-net view keeps whatever damping its page set.
+    for (const Case& c : { Case { GLDemoClass::platonicView(), 0.5f }, Case { GLDemoClass::sym3D(), 0.95f },
+                           Case { GLDemoClass::axesDemo(), 0.95f } }) {
+        SCOPED_TRACE(c.demoClass.className);
+        GLDemoView::Environment env = testEnvironment();
+        env.contentScale = 2;
+        auto view = std::make_shared<NetDemo>(Rect(0, 0, 12, 10), HingedNets::Cube, 0.45f, env, c.demoClass);
+        EXPECT_FLOAT_EQ(view->spin.damp, c.demoClass.dampAtSetup);
+        view->spin.damp = 0.5f;
+        ViewTouches::begin(*view, { 5, 5 });
+        EXPECT_FLOAT_EQ(view->spin.damp, c.dampAfterTouchDown);
+        view->render();
+        EXPECT_EQ(view->contents().size(), QSize(24, 20));
+    }
 }
