@@ -37,7 +37,7 @@ void FaceRecord::setPoint(int k, const glm::vec3& p)
 
 FaceRecord FaceRecord::createHingedCopyOf(const FaceRecord& face, double angle, int index, HingeOrder order)
 {
-    const int n = face.empty() ? 0 : face.pointCount();
+    const int n = face.pointCount();
     if (index < 0 || index > n - 2) {
         logWarning("Hinged copy: edge %d is not an edge of a face of %d ring points", index, n);
         return {};
@@ -60,7 +60,7 @@ FaceRecord FaceRecord::createHingedCopyOf(const FaceRecord& face, double angle, 
 
 FaceRecord FaceRecord::createTransCopyOf(const FaceRecord& face, int i, int j)
 {
-    const int n = face.empty() ? 0 : face.pointCount();
+    const int n = face.pointCount();
     if (n < 4) {
         logWarning("Translated copy: a face of %d ring points has no lattice steps", n);
         return {};

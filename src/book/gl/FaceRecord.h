@@ -25,7 +25,7 @@ public:
 
     bool empty() const { return values.size() < 4; }
     // Ring points, the closing point included.
-    int pointCount() const { return static_cast<int>((values.size() - 1) / 3); }
+    int pointCount() const { return empty() ? 0 : static_cast<int>((values.size() - 1) / 3); }
     glm::vec3 point(int k) const;
     void setPoint(int k, const glm::vec3& p);
     float parity() const { return values.empty() ? 0.0f : values.back(); }

@@ -56,9 +56,8 @@ void HingedNets::initGeometry()
     }
 }
 
-double HingedNets::beginRebuild(int solid)
+double HingedNets::foldAngle(int solid)
 {
-    mesh.clear();
     // In double, as the fold table is written: 0.45 then folds exactly shut.
     aval = static_cast<float>(std::clamp((static_cast<double>(val) - 0.05) / 0.4, 0.0, 1.0));
     return pi - table(solid).delta * static_cast<double>(aval);
@@ -67,7 +66,7 @@ double HingedNets::beginRebuild(int solid)
 std::vector<FaceRecord> HingedNets::foldedFaces(int solid)
 {
     const SolidTable& t = table(solid);
-    const double theta = beginRebuild(solid);
+    const double theta = foldAngle(solid);
     std::vector<glm::vec3> corners;
     for (int k = 0; k < t.corners; ++k) {
         const double a = 2 * pi * k / t.corners;
@@ -115,24 +114,28 @@ void HingedNets::createData(std::vector<FaceRecord>& faces)
 
 void HingedNets::initTetraHinged(double)
 {
+    mesh.clear();
     std::vector<FaceRecord> faces = foldedFaces(Tetrahedron);
     createData(faces);
 }
 
 void HingedNets::initIcoHinged(double)
 {
+    mesh.clear();
     std::vector<FaceRecord> faces = foldedFaces(Icosahedron);
     createData(faces);
 }
 
 void HingedNets::initOctaHinged(double)
 {
+    mesh.clear();
     std::vector<FaceRecord> faces = foldedFaces(Octahedron);
     createData(faces);
 }
 
 void HingedNets::initCubeHinged(double)
 {
+    mesh.clear();
     std::vector<FaceRecord> faces = foldedFaces(Cube);
     centre(faces);
     // Vertex k keeps its texture corner in every face, so the picture is
@@ -152,6 +155,7 @@ void HingedNets::initCubeHinged(double)
 
 void HingedNets::initDodeHinged(double)
 {
+    mesh.clear();
     std::vector<FaceRecord> faces = foldedFaces(Dodecahedron);
     centre(faces);
     glm::vec2 t[5];

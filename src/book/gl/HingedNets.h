@@ -39,9 +39,8 @@ public:
     // Centres the faces and meshes the triangular ones.
     void createData(std::vector<FaceRecord>& faces);
 
-    // The faces of `type` folded at `val`, before centring (for tests and the
-    // builders).
-    std::vector<FaceRecord> foldedFaces(int type);
+    // The faces of `solid` folded at `val`, before centring; stores `aval`.
+    std::vector<FaceRecord> foldedFaces(int solid);
 
     int type { Tetrahedron };
     float val { 0 };
@@ -54,8 +53,8 @@ public:
 private:
     // Subtracts the mean of all ring points (closing points included).
     static void centre(std::vector<FaceRecord>& faces);
-    // Starts a rebuild and gives the hinge angle of `type`.
-    double beginRebuild(int solid);
+    // Stores `aval` from `val` and gives the hinge angle of `solid`.
+    double foldAngle(int solid);
 };
 
 } // namespace rodozidi
