@@ -7,6 +7,7 @@
 #include "book/gl/HingedNets.h"
 #include "gpu/gles/ShaderManager.h"
 #include "platform/Bundle.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/Paths.h"
 #include "platform/ViewRenderer.h"
 #include "support/LogCapture.h"
@@ -361,6 +362,14 @@ TEST_F(GLDemoViewTest, WithoutAContextTheDemoShowsAStillPictureAndANote)
     EXPECT_EQ(view->framesPresented(), 0);
     EXPECT_EQ(view->contents(), still);
     EXPECT_EQ(log.lines().size(), 1u);
+
+    // The note is in the reader's language.
+    LocalizedStrings::setLanguage("de");
+    auto german = std::make_shared<NetDemo>(Rect(0, 0, 200, 150), HingedNets::Cube, 0.45f, env);
+    LocalizedStrings::setLanguage("en");
+    save(german->contents(), "no_context_de");
+    EXPECT_NE(german->contents(), still);
+    EXPECT_GT(count(german->contents()).whitish, 30);
 }
 
 TEST_F(GLDemoViewTest, TouchDownDampingAndPixelDensityFollowTheClass)
