@@ -44,7 +44,8 @@ public:
     using Environment = GLDemoEnvironment;
 
     // Set-up up to the display link (the class's geometry and picture follow
-    // in the subclass's constructor).
+    // in the subclass's constructor). The link is started by the skeleton's
+    // own startAnimation: an override is not yet in place during set-up.
     GLDemoView(const GLDemoClass& demoClass, const Rect& frame, Environment environment = {});
     ~GLDemoView() override;
 
