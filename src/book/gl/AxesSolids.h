@@ -4,7 +4,7 @@
 // and each family's colour. Plain geometry: the axes demo view draws it.
 #pragma once
 
-#include "book/gl/SolidMesh.h"
+#include "book/gl/TexturedMesh.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -60,7 +60,7 @@ public:
     int type { Tetrahedron };
     int axtype { VertexAxes };
     bool inited { false };
-    SolidMesh mesh;
+    TexturedMesh mesh;
     // Scratch vertices of the axis tubes.
     std::vector<float> linegrid;
     // Indexed by Family: axes1/axes1p/axes1m/ang3, axes2.../ang2, axes3.../ang1.

@@ -314,7 +314,7 @@ bool GLDemoView::prepareFrame()
     return true;
 }
 
-void GLDemoView::drawMesh(const SolidMesh& mesh, GLenum cullFace)
+void GLDemoView::drawMesh(const TexturedMesh& mesh, GLenum cullFace)
 {
     if (!mesh.allocated() || mesh.vcount < 9 || m_positionSlot < 0)
         return;

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "book/gl/GLDemoClass.h"
-#include "book/gl/SolidMesh.h"
+#include "book/gl/TexturedMesh.h"
 #include "book/gl/SolidSpin.h"
 #include "gpu/gles/GlesContext.h"
 #include "gpu/gles/GlesImage.h"
@@ -107,7 +107,7 @@ protected:
     GLint uniformLocation(const char* name);
     // Feeds "Position" and "TexCoordIn" from `mesh` and draws its triangles
     // with `cullFace` culled.
-    void drawMesh(const SolidMesh& mesh, GLenum cullFace);
+    void drawMesh(const TexturedMesh& mesh, GLenum cullFace);
 
     // Attribute and uniform locations of the program in use.
     GLint m_positionSlot { -1 };

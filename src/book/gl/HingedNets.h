@@ -6,7 +6,7 @@
 #pragma once
 
 #include "book/gl/FaceRecord.h"
-#include "book/gl/SolidMesh.h"
+#include "book/gl/TexturedMesh.h"
 
 #include <vector>
 
@@ -48,7 +48,7 @@ public:
     float aval { 0 };
     // Set by the view once its first geometry exists.
     bool inited { false };
-    SolidMesh mesh;
+    TexturedMesh mesh;
 
 private:
     // Subtracts the mean of all ring points (closing points included).

@@ -37,7 +37,7 @@ AxesSolids solid(int type, int family = AxesSolids::VertexAxes)
 }
 
 // Whether p lies on the plane of some triangle of the mesh.
-bool onSurface(const SolidMesh& mesh, glm::vec3 p)
+bool onSurface(const TexturedMesh& mesh, glm::vec3 p)
 {
     for (int t = 0; t < mesh.triangleCount(); ++t) {
         const glm::vec3 n = glm::normalize(test::triangleNormal(mesh, t));

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "book/gl/FaceRecord.h"
-#include "book/gl/SolidMesh.h"
+#include "book/gl/TexturedMesh.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
@@ -14,14 +14,14 @@
 
 namespace rodozidi::test {
 
-inline glm::vec3 triangleNormal(const SolidMesh& mesh, int triangle)
+inline glm::vec3 triangleNormal(const TexturedMesh& mesh, int triangle)
 {
     const glm::vec3 a = mesh.position(3 * triangle), b = mesh.position(3 * triangle + 1),
                     c = mesh.position(3 * triangle + 2);
     return glm::cross(b - a, c - a);
 }
 
-inline glm::vec3 triangleCentre(const SolidMesh& mesh, int triangle)
+inline glm::vec3 triangleCentre(const TexturedMesh& mesh, int triangle)
 {
     return (mesh.position(3 * triangle) + mesh.position(3 * triangle + 1) + mesh.position(3 * triangle + 2)) / 3.0f;
 }

@@ -1,6 +1,6 @@
 // The triangle builders and the copies that nets are made of.
 #include "book/gl/FaceRecord.h"
-#include "book/gl/SolidMesh.h"
+#include "book/gl/TexturedMesh.h"
 #include "support/LogCapture.h"
 
 #include "SolidGeometryTestUtil.h"
@@ -29,7 +29,7 @@ FaceRecord unitSquare()
 
 } // namespace
 
-TEST(SolidMesh, SubdividedTriangleKeepsWindingAndCoversTheInput)
+TEST(TexturedMesh, SubdividedTriangleKeepsWindingAndCoversTheInput)
 {
     const glm::vec3 p1(0, 0, 0), p2(2, 0, 0), p3(0, 3, 0);
     struct Case {
@@ -38,7 +38,7 @@ TEST(SolidMesh, SubdividedTriangleKeepsWindingAndCoversTheInput)
     };
     for (const Case c : { Case { 1, 1 }, Case { 2, 4 }, Case { 7, 49 } }) {
         SCOPED_TRACE(c.n);
-        SolidMesh mesh;
+        TexturedMesh mesh;
         mesh.allocate(9000, 6000);
         mesh.meshTriCoord(c.n, p1, p2, p3, { 0, 0 }, { 1, 0 }, { 0, 1 });
         EXPECT_EQ(mesh.triangleCount(), c.triangles);
@@ -60,7 +60,7 @@ TEST(SolidMesh, SubdividedTriangleKeepsWindingAndCoversTheInput)
         EXPECT_NEAR(area, 3.0f, 1e-4);
     }
     // Uncut, the triangle comes out once, starting at its third corner.
-    SolidMesh one;
+    TexturedMesh one;
     one.allocate(9, 6);
     one.meshTriCoord(1, p1, p2, p3, { 0, 0 }, { 1, 0 }, { 0, 1 });
     expectNear(one.position(0), p3);
@@ -68,20 +68,20 @@ TEST(SolidMesh, SubdividedTriangleKeepsWindingAndCoversTheInput)
     expectNear(one.position(2), p2);
 }
 
-TEST(SolidMesh, QuadrilateralIsTwoTrianglesOfTheFacesWinding)
+TEST(TexturedMesh, QuadrilateralIsTwoTrianglesOfTheFacesWinding)
 {
     // Corners A, B, C, D around the face are passed as (A, B, D, C).
     const glm::vec3 A(0, 0, 0), B(1, 0, 0), C(1, 1, 0), D(0, 1, 0);
     for (int n : { 0, 1, 3 }) {
         SCOPED_TRACE(n);
-        SolidMesh mesh;
+        TexturedMesh mesh;
         mesh.allocate(900, 600);
         mesh.meshQuadCoord(n, A, B, D, C, { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 });
         EXPECT_EQ(mesh.triangleCount(), 2 * std::max(1, n * n));
         for (int t = 0; t < mesh.triangleCount(); ++t)
             EXPECT_GT(test::triangleNormal(mesh, t).z, 0);
     }
-    SolidMesh single;
+    TexturedMesh single;
     single.allocate(18, 12);
     single.meshQuadCoord(0, A, B, D, C, { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 });
     expectNear(single.position(0), A);
@@ -90,10 +90,10 @@ TEST(SolidMesh, QuadrilateralIsTwoTrianglesOfTheFacesWinding)
     expectNear(single.position(5), C);
 }
 
-TEST(SolidMesh, AppendsPastTheCapacityAreDroppedWithOneLine)
+TEST(TexturedMesh, AppendsPastTheCapacityAreDroppedWithOneLine)
 {
     LogCapture log;
-    SolidMesh mesh;
+    TexturedMesh mesh;
     mesh.allocate(9, 6);
     for (int i = 0; i < 3; ++i)
         mesh.meshTriCoordPrim({ 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, {}, {}, {});

@@ -12,7 +12,7 @@
 
 namespace rodozidi {
 
-class SolidMesh {
+class TexturedMesh {
 public:
     // Room for `positionFloats` and `texCoordFloats`; called once per view.
     void allocate(int positionFloats, int texCoordFloats);

@@ -1,24 +1,24 @@
-#include "book/gl/SolidMesh.h"
+#include "book/gl/TexturedMesh.h"
 
 #include "platform/core/Log.h"
 
 namespace rodozidi {
 
-void SolidMesh::allocate(int positionFloats, int texCoordFloats)
+void TexturedMesh::allocate(int positionFloats, int texCoordFloats)
 {
     cube.assign(static_cast<size_t>(positionFloats), 0.0f);
     tcube.assign(static_cast<size_t>(texCoordFloats), 0.0f);
     clear();
 }
 
-void SolidMesh::free()
+void TexturedMesh::free()
 {
     std::vector<float>().swap(cube);
     std::vector<float>().swap(tcube);
     clear();
 }
 
-void SolidMesh::meshTriCoordPrim(glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, glm::vec2 t1, glm::vec2 t2, glm::vec2 t3)
+void TexturedMesh::meshTriCoordPrim(glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, glm::vec2 t1, glm::vec2 t2, glm::vec2 t3)
 {
     // Each class sizes its arrays for its largest geometry; a write past them
     // (or into freed arrays) is dropped rather than corrupting memory.
@@ -44,7 +44,7 @@ void SolidMesh::meshTriCoordPrim(glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, glm::
     tvcount += 6;
 }
 
-void SolidMesh::meshTriCoord(int n, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, glm::vec2 t1, glm::vec2 t2, glm::vec2 t3)
+void TexturedMesh::meshTriCoord(int n, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, glm::vec2 t1, glm::vec2 t2, glm::vec2 t3)
 {
     if (n < 1)
         return;
@@ -69,7 +69,7 @@ void SolidMesh::meshTriCoord(int n, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, gl
     }
 }
 
-void SolidMesh::meshQuadCoord(int n, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, glm::vec3 p4, glm::vec2 t1,
+void TexturedMesh::meshQuadCoord(int n, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, glm::vec3 p4, glm::vec2 t1,
                               glm::vec2 t2, glm::vec2 t3, glm::vec2 t4)
 {
     if (n <= 0) {
@@ -81,13 +81,13 @@ void SolidMesh::meshQuadCoord(int n, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, g
     meshTriCoord(n, p3, p2, p4, t3, t2, t4);
 }
 
-glm::vec3 SolidMesh::position(int vertex) const
+glm::vec3 TexturedMesh::position(int vertex) const
 {
     const size_t i = static_cast<size_t>(vertex) * 3;
     return { cube[i], cube[i + 1], cube[i + 2] };
 }
 
-glm::vec2 SolidMesh::texCoord(int vertex) const
+glm::vec2 TexturedMesh::texCoord(int vertex) const
 {
     const size_t i = static_cast<size_t>(vertex) * 2;
     return { tcube[i], tcube[i + 1] };
