@@ -1,0 +1,74 @@
+// The picture on the faces of a solid (rendertype 0) or a lit axis tube
+// (1; 2 plain, for slow devices). Colours are premultiplied: the views blend
+// with ONE, ONE_MINUS_SRC_ALPHA, and "alp" scales the whole fragment.
+//   v      0 shows the picture as it is; towards 1 the solid takes its
+//          tint and turns translucent, so its far side shows through.
+//   edges  draws the face outlines; "type" says which face the texture
+//          coordinates span: 2 squares, 4 pentagons, else triangles.
+//   diameter  sharpness of the tube's highlight.
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+
+uniform sampler2D Texture;
+uniform float alp;
+uniform vec4 tint;
+uniform float v;
+uniform float edges;
+uniform int type;
+uniform int rendertype;
+uniform float diameter;
+
+varying vec2 TexCoordOut;
+varying vec4 VertexColor;
+varying vec3 TubeNormal;
+
+const float PI = 3.14159265;
+
+// Distance of t from the outline of the face in texture units.
+float edgeDistance(vec2 t)
+{
+    if (type == 2)
+        return min(min(t.x, 1.0 - t.x), min(t.y, 1.0 - t.y));
+    if (type == 4) {
+        // The pentagon inscribed in the circle of radius 0.5 about the
+        // middle, corner k at the angle 2 pi k / 5 from the v axis.
+        vec2 d = t - vec2(0.5);
+        float sector = mod(atan(d.x, d.y) + PI / 5.0, 2.0 * PI / 5.0) - PI / 5.0;
+        return 0.5 * cos(PI / 5.0) - length(d) * cos(sector);
+    }
+    // The equilateral triangle (0, 0), (1, 0), (0.5, 0.866).
+    float d0 = t.y;
+    float d1 = dot(vec2(1.0, 0.0) - t, vec2(0.8660254, 0.5));
+    float d2 = dot(t, vec2(0.8660254, -0.5));
+    return min(d0, min(d1, d2));
+}
+
+void main()
+{
+    if (rendertype != 0) {
+        float shade = 1.0;
+        if (rendertype == 1) {
+            vec3 n = normalize(TubeNormal + vec3(0.0, 0.0, 1.0e-4));
+            vec3 light = normalize(vec3(-0.4, 0.6, 1.0));
+            float diffuse = max(dot(n, light), 0.0);
+            float highlight = pow(max(dot(reflect(-light, n), vec3(0.0, 0.0, 1.0)), 0.0), 4.0 * diameter);
+            shade = 0.35 + 0.65 * diffuse + 0.5 * highlight;
+        }
+        gl_FragColor = vec4(min(tint.rgb * shade, vec3(1.0)) * tint.a, tint.a) * alp;
+        return;
+    }
+    vec4 picture = texture2D(Texture, TexCoordOut);
+    float brightness = dot(picture.rgb, vec3(0.299, 0.587, 0.114));
+    vec3 tinted = tint.rgb * (0.35 + 0.65 * brightness) * picture.a;
+    vec3 rgb = mix(picture.rgb, tinted, v * tint.a) + VertexColor.rgb * picture.a;
+    float outline = edges * (1.0 - smoothstep(0.012, 0.03, edgeDistance(TexCoordOut)));
+    float a = picture.a * mix(1.0, 0.6, v);
+    rgb = rgb * mix(1.0, 0.6, v);
+    // The outline is drawn opaque over the face.
+    rgb = mix(rgb, vec3(1.0), outline * 0.85);
+    a = mix(a, 1.0, outline * 0.85);
+    gl_FragColor = vec4(rgb, a) * alp;
+}
