@@ -132,6 +132,13 @@ TEST_F(MainScreenLayouts, TipButtonOpensTheTipsAndHomeIsDimmed)
         EXPECT_TRUE(help->isSelected());
         EXPECT_FALSE(before == frame()) << "the tips are on screen";
         shot(std::string("tips-open-") + k.name + ".png");
+        if (k.layout == AppLauncher::Layout::Tablet) {
+            // Turned, the panel moves up and right to stay on the narrower screen.
+            turnToPortrait();
+            const AffineTransform moved = c().help->carousel().panel()->transform();
+            EXPECT_EQ(moved, AffineTransform::makeTranslation(20, -60));
+            shot("tips-open-tablet-portrait.png");
+        }
         tap(help);
         EXPECT_FALSE(c().help->carousel().exists());
         EXPECT_FALSE(help->isSelected());

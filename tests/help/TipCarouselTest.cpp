@@ -172,6 +172,18 @@ TEST_F(TipCarouselTest, ASecondNextDuringTheSlideIsDropped)
     EXPECT_EQ(carousel->currentTip(), 12);
 }
 
+TEST_F(TipCarouselTest, TheTabletPanelMovesWithTheOrientation)
+{
+    make(tabletDevice());
+    host->isPortrait = true;
+    carousel->showTip();
+    EXPECT_EQ(carousel->panel()->transform(), AffineTransform::makeTranslation(20, -60));
+    carousel->orientationChanged(false);
+    EXPECT_TRUE(carousel->panel()->transform().isIdentity());
+    carousel->orientationChanged(true);
+    EXPECT_EQ(carousel->panel()->transform(), AffineTransform::makeTranslation(20, -60));
+}
+
 TEST_F(TipCarouselTest, PagesFollowTheFingerAndSlideBack)
 {
     make(tabletDevice());
