@@ -86,13 +86,17 @@ void TipArrow::moveTipArrow(int tip)
             pose.x -= kColumnShift;
     }
     const bool shown = row.shown();
+    std::weak_ptr<bool> alive = m_alive;
     // A missing container reads as hidden, as it is before the panel has faded in.
     const double alpha = m_container ? m_container->alpha() : 0;
     if (!shown && alpha != 0) {
         animate(0.5, [this] {
             if (m_container)
                 m_container->setAlpha(0);
-        }, [this](bool) { stopAnimation(); });
+        }, [this, alive](bool) {
+            if (!alive.expired())
+                stopAnimation();
+        });
     } else if (shown && alpha == 0) {
         setPoseOn(pose);
         m_current = m_target = pose;
@@ -103,7 +107,10 @@ void TipArrow::moveTipArrow(int tip)
         animate(0.5, [this] {
             if (m_container)
                 m_container->setAlpha(1);
-        }, [this](bool) { startAnimation(); });
+        }, [this, alive](bool) {
+            if (!alive.expired())
+                startAnimation();
+        });
     } else {
         animatedMove(pose.x, pose.y, pose.angle);
     }

@@ -65,6 +65,8 @@ private:
     double m_progress { 0 };
     std::shared_ptr<Timer> m_timer;
     double m_startTime { 0 };
+    // Fades that end after this arrow has gone do nothing.
+    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
 };
 
 } // namespace rodozidi

@@ -267,6 +267,7 @@ void TipCarousel::firstPageLoaded()
         if (m_device.iPhone)
             m_host.hideiPhoneUIs();
         std::weak_ptr<View> opening = m_panel;
+        std::weak_ptr<bool> alive = m_alive;
         animate(
             1.0,
             [this] {
@@ -275,8 +276,8 @@ void TipCarousel::firstPageLoaded()
                     if (View* controls = m_host.myControls())
                         controls->setAlpha(0);
             },
-            [this, opening](bool) {
-                if (m_closing || opening.expired() || opening.lock() != m_panel)
+            [this, opening, alive](bool) {
+                if (alive.expired() || m_closing || opening.expired() || opening.lock() != m_panel)
                     return;
                 m_arrow.moveTipArrow(m_tip);
                 m_host.setBlockTipMove(false);
@@ -296,6 +297,7 @@ void TipCarousel::hideTip()
     if (m_firstPageTimer)
         m_firstPageTimer->invalidate();
     std::weak_ptr<View> closing = m_panel;
+    std::weak_ptr<bool> alive = m_alive;
     animate(
         0.5,
         [this] {
@@ -306,9 +308,9 @@ void TipCarousel::hideTip()
                 if (View* controls = m_host.myControls())
                     controls->setAlpha(1);
         },
-        [this, closing](bool) {
+        [this, closing, alive](bool) {
             auto panel = closing.lock();
-            if (!panel || panel != m_panel)
+            if (alive.expired() || !panel || panel != m_panel)
                 return;
             panel->removeFromSuperview();
             m_panel.reset();
@@ -365,11 +367,12 @@ void TipCarousel::slide(int step)
         return;
     m_host.setBlockTipMove(true);
     std::weak_ptr<View> sliding = m_panel;
+    std::weak_ptr<bool> alive = m_alive;
     animate(
         0.5, 0, AnimationCurve::EaseOut, [this, step] { placePages(-step * kPageStep); },
-        [this, step, sliding](bool) {
+        [this, step, sliding, alive](bool) {
             // A slide that ends after the carousel was closed leaves it alone.
-            if (m_closing || sliding.expired() || sliding.lock() != m_panel)
+            if (alive.expired() || m_closing || sliding.expired() || sliding.lock() != m_panel)
                 return;
             if (step == 0) {
                 m_host.setBlockTipMove(false);

@@ -105,6 +105,8 @@ private:
     bool m_waitingForFirstPage { false };
     // True from hideTip on: slides and fades that end later leave it alone.
     bool m_closing { false };
+    // Completions that run after this carousel has gone do nothing.
+    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
 };
 
 } // namespace rodozidi
