@@ -4,6 +4,7 @@
 #include "app/IntroSequence.h"
 #include "app/MainCommands.h"
 #include "app/MainExport.h"
+#include "app/MainHelp.h"
 #include "app/MainMenuPages.h"
 #include "app/MainViewMasters.h"
 #include "app/MainModeHost.h"
@@ -84,7 +85,7 @@ const std::map<std::string, std::weak_ptr<Slider> C::*> kSliderOutlets = {
 };
 
 // Commands whose pages come later; their buttons are dimmed meanwhile.
-const std::set<std::string> kNotYetBuilt = { "tips", "help", "home" };
+const std::set<std::string> kNotYetBuilt = { "help", "home" };
 
 } // namespace
 
@@ -138,6 +139,10 @@ void MainViewStartup::wireActions()
         { "gallery", [&c](Control&) {
               if (c.gallery)
                   c.gallery->takePicture6();
+          } },
+        { "tips", [&c](Control& b) {
+              if (c.help)
+                  c.help->showTip(&b);
           } },
         { "exportMenu", [&c](Control&) {
               if (c.exportParts)
@@ -348,7 +353,7 @@ void MainViewStartup::dimUnbuiltPages()
     C& c = m_p.controller;
     // The help and home pages are not built yet: their buttons show that
     // they do nothing and take no touches.
-    for (const auto* outlet : { &c.tipButton, &c.tipBut, &c.HomeButton, &c.questionmark })
+    for (const auto* outlet : { &c.HomeButton, &c.questionmark })
         if (auto help = outlet->lock()) {
             help->setEnabled(false);
             help->setAlpha(kUnavailableAlpha);
@@ -391,6 +396,7 @@ std::pair<std::shared_ptr<View>, std::shared_ptr<View>> MainViewStartup::buildFr
     c.penSliders = std::make_unique<PenSliders>(c, m_p.pen, m_geometry);
     c.orientationLayout = std::make_unique<OrientationLayout>(c);
     c.sideBoxes = std::make_unique<SideBoxes>(c, *c.orientationLayout);
+    c.help = std::make_unique<MainHelp>(c);
 
     // The pen pages first: the layout puts the pen panel where it says.
     PenPages::Links links;

@@ -1,5 +1,6 @@
 #include "app/OrientationLayout.h"
 
+#include "app/MainHelp.h"
 #include "app/QuickAccess.h"
 #include "app/MainToolColumn.h"
 #include "modes/ModeControls.h"
@@ -112,7 +113,11 @@ void OrientationLayout::gotoPortrait()
             wrapper->setTransform(R(kPi / 2));
     });
     m_c.orientation = 1;
-    animate(0.5, [this] { setPortraitPosition(); });
+    animate(0.5, [this] {
+        setPortraitPosition();
+        if (m_c.help)
+            m_c.help->carousel().orientationChanged(true);
+    });
 }
 
 void OrientationLayout::gotoLandscape()
@@ -124,7 +129,11 @@ void OrientationLayout::gotoLandscape()
             wrapper->setTransform(AffineTransform {});
     });
     m_c.orientation = 0;
-    animate(0.5, [this] { setLandscapePosition(); });
+    animate(0.5, [this] {
+        setLandscapePosition();
+        if (m_c.help)
+            m_c.help->carousel().orientationChanged(false);
+    });
     if (auto blocker = m_c.portraitBlocker)
         animate(1.5, [blocker] { blocker->setAlpha(0); }, [this, blocker](bool) {
             blocker->removeFromSuperview();

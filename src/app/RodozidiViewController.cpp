@@ -3,6 +3,7 @@
 #include "app/IntroSequence.h"
 #include "app/MainCommands.h"
 #include "app/MainExport.h"
+#include "app/MainHelp.h"
 #include "app/MainMenuPages.h"
 #include "app/MainToolColumn.h"
 #include "modes/ModeControls.h"

@@ -24,6 +24,7 @@ class GalleryController;
 class IntroSequence;
 class MainCommands;
 class MainExport;
+class MainHelp;
 class MainMenuPages;
 class ModeControls;
 class ModeEngine;
@@ -200,6 +201,8 @@ public:
     std::unique_ptr<SideBoxes> sideBoxes;
     // The export button's menu, panels and commands; null until the launcher makes them.
     std::unique_ptr<MainExport> exportParts;
+    // The tip carousel and its arrow.
+    std::unique_ptr<MainHelp> help;
     // The side bar and floating symmetry menu the start-up builds transparent.
     std::shared_ptr<AlternativeInterface> alternative;
 };

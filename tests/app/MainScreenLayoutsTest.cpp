@@ -6,6 +6,7 @@
 
 #include "app/MainCommands.h"
 #include "app/MainExport.h"
+#include "app/MainHelp.h"
 #include "app/MainToolColumn.h"
 #include "app/IntroSequence.h"
 #include "app/MainViewStartup.h"
@@ -98,9 +99,10 @@ TEST_F(MainScreenLayouts, TabletEraserIsOnThePanelAndTapsToggleIt)
     }
 }
 
-// The help button shows that what it opens is not there yet: dimmed, and
-// a tap on it changes nothing on the screen. Home in the tool column too.
-TEST_F(MainScreenLayouts, HelpButtonIsDimmedAndDoesNothing)
+// Home in the tool column shows that what it opens is not there yet:
+// dimmed, and takes no taps. The tip button opens the tips over the screen
+// and closes them again.
+TEST_F(MainScreenLayouts, TipButtonOpensTheTipsAndHomeIsDimmed)
 {
     struct Case {
         const char* name;
@@ -111,7 +113,6 @@ TEST_F(MainScreenLayouts, HelpButtonIsDimmedAndDoesNothing)
         launchAndSettle(AppLauncher::canvasFor(k.layout), k.layout);
         advance(6.5);
         if (k.layout == AppLauncher::Layout::Tablet) {
-            // Home, in the tool column, waits for its pages too.
             const auto home = c().HomeButton.lock();
             ASSERT_TRUE(home);
             EXPECT_LE(home->alpha(), MainViewStartup::kUnavailableAlpha);
@@ -120,11 +121,27 @@ TEST_F(MainScreenLayouts, HelpButtonIsDimmedAndDoesNothing)
         const auto help = (k.layout == AppLauncher::Layout::Phone ? c().tipBut : c().tipButton).lock();
         ASSERT_TRUE(help);
         EXPECT_TRUE(showing(help.get())) << "seen";
-        EXPECT_LE(help->alpha(), MainViewStartup::kUnavailableAlpha) << "dimmed";
-        EXPECT_FALSE(help->isEnabled());
+        EXPECT_GT(help->alpha(), MainViewStartup::kUnavailableAlpha) << "not dimmed";
+        EXPECT_TRUE(help->isEnabled());
         const QImage before = frame();
         tap(help);
-        EXPECT_TRUE(before == frame()) << "the tap changed the screen";
+        // Past the fade-in, also when a page never reports its load.
+        advance(1.8);
+        ASSERT_TRUE(c().help);
+        EXPECT_TRUE(c().help->carousel().shown());
+        EXPECT_TRUE(help->isSelected());
+        EXPECT_FALSE(before == frame()) << "the tips are on screen";
+        shot(std::string("tips-open-") + k.name + ".png");
+        if (k.layout == AppLauncher::Layout::Tablet) {
+            // Turned, the panel moves up and right to stay on the narrower screen.
+            turnToPortrait();
+            const AffineTransform moved = c().help->carousel().panel()->transform();
+            EXPECT_EQ(moved, AffineTransform::makeTranslation(20, -60));
+            shot("tips-open-tablet-portrait.png");
+        }
+        tap(help);
+        EXPECT_FALSE(c().help->carousel().exists());
+        EXPECT_FALSE(help->isSelected());
         app.reset();
     }
 }
