@@ -205,8 +205,9 @@ TEST_F(TipPages, LinksLieInTheirTapBands)
             SCOPED_TRACE(name + " " + band.href);
             auto web = load(*band.device, Bundle::pathForResource(name, "html"));
             double top = 1e9, bottom = -1;
+            // Links begin a line, so the row's first words find them.
             for (double y = 0; y < band.device->page.height; y += 1)
-                for (double x = 0; x < band.device->page.width; x += 4)
+                for (double x = 0; x < 80; x += 4)
                     if (web->linkAt({ x, y }) == band.href) {
                         top = std::min(top, y);
                         bottom = std::max(bottom, y);
@@ -222,10 +223,17 @@ TEST_F(TipPages, LinksLieInTheirTapBands)
 // Pictures of some pages in the panel, both layouts and languages.
 TEST_F(TipPages, PicturesOfPagesInThePanel)
 {
-    const char* pages[] = { "Tip00", "Tip02", "Tip14", "Tip21", "Tip25b", "Tip26", "Tip_2_2", "TipP06" };
+    // Pages with a figure of the plane motions, whose flags are orange.
+    struct Shot {
+        const char* page;
+        bool figure;
+    };
+    const Shot shots[] = { { "Tip00", false }, { "Tip02", true }, { "Tip14", true }, { "Tip21", true },
+                           { "Tip25b", false }, { "Tip26", false }, { "Tip_2_2", false }, { "TipP06", true } };
     for (const Device* device : { &kTablet, &kPhone })
         for (const std::string language : { "en", "de" })
-            for (const std::string page : pages) {
+            for (const Shot& shot : shots) {
+                const std::string page = shot.page;
                 if (std::find(device->pages->begin(), device->pages->end(), page) == device->pages->end())
                     continue;
                 const std::string name = resourceName(*device, language, page);
@@ -237,6 +245,15 @@ TEST_F(TipPages, PicturesOfPagesInThePanel)
                     for (int x = 10; x < image.width() - 10 && !title; ++x)
                         title = lit(image, x, y);
                 EXPECT_TRUE(title) << name;
+                int orange = 0;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (const auto c = test::pixelAt(image, x, y); c.r > 235 && c.g > 135 && c.g < 175 && c.b > 35 && c.b < 85)
+                            ++orange;
+                if (shot.figure)
+                    EXPECT_GT(orange, 100) << name << ": the figure is not drawn";
+                else
+                    EXPECT_EQ(orange, 0) << name;
                 const auto file = shotFolder() / (std::string(device->name) + "-" + language + "-" + page + ".png");
                 EXPECT_TRUE(image.save(QString::fromStdString(file.string()))) << file;
             }
