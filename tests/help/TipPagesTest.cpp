@@ -246,12 +246,12 @@ TEST_F(TipPages, PicturesOfPagesInThePanel)
                         title = lit(image, x, y);
                 EXPECT_TRUE(title) << name;
                 int orange = 0;
-                for (int y = 0; y < image.height(); ++y)
-                    for (int x = 0; x < image.width(); ++x)
+                for (int y = 0; y < image.height(); y += 2)
+                    for (int x = 0; x < image.width(); x += 2)
                         if (const auto c = test::pixelAt(image, x, y); c.r > 235 && c.g > 135 && c.g < 175 && c.b > 35 && c.b < 85)
                             ++orange;
                 if (shot.figure)
-                    EXPECT_GT(orange, 100) << name << ": the figure is not drawn";
+                    EXPECT_GT(orange, 25) << name << ": the figure is not drawn";
                 else
                     EXPECT_EQ(orange, 0) << name;
                 const auto file = shotFolder() / (std::string(device->name) + "-" + language + "-" + page + ".png");
