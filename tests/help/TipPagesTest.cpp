@@ -229,7 +229,8 @@ TEST_F(TipPages, PicturesOfPagesInThePanel)
         bool figure;
     };
     const Shot shots[] = { { "Tip00", false }, { "Tip02", true }, { "Tip14", true }, { "Tip21", true },
-                           { "Tip25b", false }, { "Tip26", false }, { "Tip_2_2", false }, { "TipP06", true } };
+                           { "Tip25b", false }, { "Tip26", false }, { "Tip_2_2", false }, { "TipP06", true },
+                           { "TipP07", true } };
     for (const Device* device : { &kTablet, &kPhone })
         for (const std::string language : { "en", "de" })
             for (const Shot& shot : shots) {
