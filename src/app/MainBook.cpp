@@ -8,6 +8,8 @@
 #include "platform/Image.h"
 #include "platform/core/Log.h"
 
+#include <algorithm>
+
 namespace rodozidi {
 
 namespace {
@@ -18,7 +20,10 @@ MainBook::MainBook(RodozidiViewController& controller) : m_c(controller)
 {
     if (m_c.iPhone) {
         const double y = m_c.iPhoneX ? 60 : 0;
-        m_book = m_c.iPhone5 ? ExplanationView::initWithFrameiPhone({ 0, y, 320, 568 + y })
+        // Our phone screen is taller than the pages: the book reaches down to
+        // the screen's bottom, so its buttons sit where the main tool bar is.
+        const double tall = std::max(568 + y, m_c.canvas.height - y);
+        m_book = m_c.iPhone5 ? ExplanationView::initWithFrameiPhone({ 0, y, 320, tall })
                              : ExplanationView::initWithFrameiPhone({ 0, 0, 320, 480 });
         m_backview = View::make<View>(Rect { 0, 0, 320, 900 });
         m_backview->setBackgroundColor(Color::grey(0.01f));
