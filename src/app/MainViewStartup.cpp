@@ -2,6 +2,7 @@
 
 #include "app/AlternativeInterface.h"
 #include "app/IntroSequence.h"
+#include "app/MainBook.h"
 #include "app/MainCommands.h"
 #include "app/MainExport.h"
 #include "app/MainHelp.h"
@@ -85,7 +86,7 @@ const std::map<std::string, std::weak_ptr<Slider> C::*> kSliderOutlets = {
 };
 
 // Commands whose pages come later; their buttons are dimmed meanwhile.
-const std::set<std::string> kNotYetBuilt = { "help", "home" };
+const std::set<std::string> kNotYetBuilt = { "help" };
 
 } // namespace
 
@@ -129,6 +130,10 @@ void MainViewStartup::wireActions()
         { "controlDynSat", [&c](Control&) { c.penSliders->controlDyn(2); } },
         { "controlDynDark", [&c](Control&) { c.penSliders->controlDyn(3); } },
         { "controlDynAlpha", [&c](Control&) { c.penSliders->controlDyn(4); } },
+        { "home", [&c](Control&) {
+              if (c.book)
+                  c.book->showMath();
+          } },
         { "undo", [&c](Control&) { c.commands->undo(); } },
         { "redo", [&c](Control&) { c.commands->redo(); } },
         { "clear", [&c](Control&) { c.commands->clear(); } },
@@ -351,9 +356,9 @@ void MainViewStartup::tabletTools()
 void MainViewStartup::dimUnbuiltPages()
 {
     C& c = m_p.controller;
-    // The help and home pages are not built yet: their buttons show that
-    // they do nothing and take no touches.
-    for (const auto* outlet : { &c.HomeButton, &c.questionmark })
+    // The help pages are not built yet: their button shows that it does
+    // nothing and takes no touches.
+    for (const auto* outlet : { &c.questionmark })
         if (auto help = outlet->lock()) {
             help->setEnabled(false);
             help->setAlpha(kUnavailableAlpha);
@@ -476,6 +481,10 @@ void MainViewStartup::viewDidLoad()
         sliders->setCenter({ 20, 220 });
     }
     dimUnbuiltPages();
+    // The book after the device flags, before the intro.
+    c.book = std::make_unique<MainBook>(c);
+    if (phone && wrapper)
+        c.book->addPhoneEntry(*wrapper);
     if (!phone)
         tabletTools();
     else {

@@ -23,6 +23,7 @@ class Button;
 class GalleryController;
 class IntroSequence;
 class MainCommands;
+class MainBook;
 class MainExport;
 class MainHelp;
 class MainMenuPages;
@@ -203,6 +204,8 @@ public:
     std::unique_ptr<MainExport> exportParts;
     // The tip carousel and its arrow.
     std::unique_ptr<MainHelp> help;
+    // The tutorial book, made at start-up and kept for the whole run.
+    std::unique_ptr<MainBook> book;
     // The side bar and floating symmetry menu the start-up builds transparent.
     std::shared_ptr<AlternativeInterface> alternative;
 };

@@ -99,10 +99,9 @@ TEST_F(MainScreenLayouts, TabletEraserIsOnThePanelAndTapsToggleIt)
     }
 }
 
-// Home in the tool column shows that what it opens is not there yet:
-// dimmed, and takes no taps. The tip button opens the tips over the screen
-// and closes them again.
-TEST_F(MainScreenLayouts, TipButtonOpensTheTipsAndHomeIsDimmed)
+// Home in the tool column opens the book, so it is not dimmed. The tip
+// button opens the tips over the screen and closes them again.
+TEST_F(MainScreenLayouts, TipButtonOpensTheTipsAndHomeIsNotDimmed)
 {
     struct Case {
         const char* name;
@@ -113,10 +112,11 @@ TEST_F(MainScreenLayouts, TipButtonOpensTheTipsAndHomeIsDimmed)
         launchAndSettle(AppLauncher::canvasFor(k.layout), k.layout);
         advance(6.5);
         if (k.layout == AppLauncher::Layout::Tablet) {
+            // Home, in the tool column, opens the book: it is not dimmed.
             const auto home = c().HomeButton.lock();
             ASSERT_TRUE(home);
-            EXPECT_LE(home->alpha(), MainViewStartup::kUnavailableAlpha);
-            EXPECT_FALSE(home->isEnabled());
+            EXPECT_GT(home->alpha(), MainViewStartup::kUnavailableAlpha);
+            EXPECT_TRUE(home->isEnabled());
         }
         const auto help = (k.layout == AppLauncher::Layout::Phone ? c().tipBut : c().tipButton).lock();
         ASSERT_TRUE(help);
