@@ -6,6 +6,7 @@
 #include "modes/ModeControls.h"
 #include "modes/ToolColumn.h"
 #include "paint/render/PaintViewEngine.h"
+#include "paint/render/RenderBackend.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "platform/Button.h"
 #include "platform/UserDefaults.h"
@@ -119,13 +120,19 @@ struct PlacementCase {
     const char* name;
     AppLauncher::Layout layout;
     int engine; // 1 the Metal engine, 2 OpenGL ES
+    // Where each engine puts the disc's middle, in points from the top.
+    // Metal on a phone: the centre at 1 - 1.2 W / H of the half height up
+    // from the middle, that is 0.6 W = 192. OpenGL ES: the 768-point square's
+    // lower edge 20 points above the 667-point screen's bottom, its middle
+    // 667 - 20 - 384 = 263. Tablets: the screen's middle.
+    double discMiddleY;
 };
 
 const PlacementCase kCases[] = {
-    { "phone-metal", AppLauncher::Layout::Phone, 1 },
-    { "phone-gles", AppLauncher::Layout::Phone, 2 },
-    { "tablet-metal", AppLauncher::Layout::Tablet, 1 },
-    { "tablet-gles", AppLauncher::Layout::Tablet, 2 },
+    { "phone-metal", AppLauncher::Layout::Phone, 1, 192 },
+    { "phone-gles", AppLauncher::Layout::Phone, 2, 263 },
+    { "tablet-metal", AppLauncher::Layout::Tablet, 1, 384 },
+    { "tablet-gles", AppLauncher::Layout::Tablet, 2, 384 },
 };
 
 class Placement : public PhoneDiscTest, public ::testing::WithParamInterface<PlacementCase> {
@@ -173,11 +180,13 @@ TEST_P(Placement, TheDiscStandsWhole)
         EXPECT_NEAR(width, w, 4) << "as wide as the phone";
         EXPECT_NEAR(disc.middleX(-1, int(w)), w / 2, 2) << "in the middle";
         EXPECT_NEAR((disc.left() + disc.right()) / 2.0, w / 2, 2) << "in the middle";
+        EXPECT_NEAR((disc.top() + disc.bottom()) / 2.0, d.discMiddleY, 3) << "at the engine's own height";
         EXPECT_GE(disc.top(), 8) << "below the screen's top";
         EXPECT_LT(disc.bottom(), visibleBottom()) << "above the tool bar";
     } else {
         EXPECT_LE(disc.top(), 2);
         EXPECT_GE(disc.bottom(), 765);
+        EXPECT_NEAR((disc.top() + disc.bottom()) / 2.0, d.discMiddleY, 3);
     }
 }
 
@@ -206,6 +215,23 @@ TEST_P(PhonePlacement, TheSolidStandsWhole)
     EXPECT_NEAR((ball.left() + ball.right()) / 2.0, w / 2, 3) << "in the middle";
     EXPECT_LE(ball.right() - ball.left() + 1, w) << "no wider than the phone";
     EXPECT_LT(ball.bottom(), visibleBottom()) << "above the tool bar";
+    // The OpenGL ES frame is the phone's screen: its backdrop reaches the
+    // bottom edge, and the lowest 20 points (under the tool bar) hold
+    // nothing left from the plane view. (The Metal view is the tablet's
+    // 1024 x 768 scaled onto the phone; its own passes fill it.)
+    if (d.engine != 2)
+        return;
+    const SharedFrame shown = app->paintView().backend()->presentedFrame();
+    ASSERT_TRUE(shown && shown->valid());
+    const int band = shown->height * 20 / 667 + 1, above = band + 8;
+    int stale = 0;
+    for (int y = 0; y < band; ++y) // row 0 is the bottom row
+        for (int x = 0; x < shown->width; ++x) {
+            const uint8_t* p = shown->pixels.data() + (size_t(y) * size_t(shown->width) + size_t(x)) * 4;
+            const uint8_t* q = shown->pixels.data() + (size_t(above) * size_t(shown->width) + size_t(x)) * 4;
+            stale += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 6;
+        }
+    EXPECT_EQ(stale, 0) << "pixels of the bottom band unlike the backdrop above it";
 }
 
 // Strokes in the rosette are copied about its centre and kept in its square:

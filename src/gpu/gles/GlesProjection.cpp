@@ -13,6 +13,8 @@ namespace rodozidi {
 namespace {
 
 const GLfloat kFullQuad[] = { -1, -1, 1, -1, -1, 1, 1, 1 };
+// The corona's grey far from the ball (CoronaShader.fsh).
+constexpr GLfloat kCoronaFar = 0.05f;
 const GLfloat kQuadTexCoords[] = { 0, 0, 1, 0, 0, 1, 1, 1 };
 
 using gles::setFloat;
@@ -152,6 +154,12 @@ void GlesProjection::drawSphereFrame(const SphereFrame& frame)
     glBindFramebuffer(GL_FRAMEBUFFER, m_screen.viewFramebuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, m_screen.viewRenderbuffer);
     glDisable(GL_BLEND);
+    // On phones the corona's square leaves the framebuffer's lowest rows:
+    // they take its far grey instead of what the plane view left there.
+    if (!frame.transparent) {
+        glClearColor(kCoronaFar, kCoronaFar, kCoronaFar, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     drawCorona(scale);
     if (frame.transparent) {
         glClearColor(0, 0, 0, 0);
