@@ -9,6 +9,8 @@
 #include "menus/PresetView.h"
 #include "app/MainToolColumn.h"
 #include "pen/MyControls.h"
+#include "pen/pages/DynamicInputRow.h"
+#include "pen/pages/DynamicPenControl.h"
 #include "pen/pages/PhoneColourBar.h"
 #include "modes/ModeControls.h"
 #include "paint/replay/PaintDocumentStore.h"
@@ -181,7 +183,9 @@ protected:
     }
 };
 
-enum class Open { Rosette, Presets, Tools, Menu, GroupBox, UiBox };
+// Manual: the size follows the manual input, chosen on the menu's pen tab,
+// which stays open with the manual slider shown.
+enum class Open { Rosette, Presets, Tools, Menu, GroupBox, UiBox, Manual };
 
 struct OrientationCase {
     const char* name;
@@ -240,6 +244,17 @@ TEST_P(ControlsStandClear, NoControlCoversAnother)
             break;
         case Open::GroupBox: tap(c().symBut.lock()); break;
         case Open::UiBox: tap(c().controlsBut.lock()); break;
+        case Open::Manual: {
+            MyMenuContainer& menu = *c().menuContainer;
+            tap(menu.tabButton(MenuTabPen));
+            ASSERT_EQ(menu.currentActive, MenuTabPen);
+            DynamicPenControl& pen = *c().dynamicPenControl;
+            tap(pen.propertyButton(DynamicPropertySize));
+            tap(pen.row().inputButton(DynamicInputManual));
+            ASSERT_EQ(pen.settings().sizetype, DynamicInputManual);
+            ASSERT_TRUE(showing(pen.manualSliderContainer().get())) << "the manual slider shows";
+            break;
+        }
         default: break;
         }
     }
@@ -271,7 +286,10 @@ INSTANTIATE_TEST_SUITE_P(Orientations, ControlsStandClear,
                       OrientationCase { "phone-tools", { 320, 667 }, false, false, true, { Open::Tools } },
                       OrientationCase { "phone-tools-groups", { 320, 667 }, false, false, true, { Open::Tools, Open::GroupBox } },
                       OrientationCase { "phone-tools-settings", { 320, 667 }, false, false, true, { Open::Tools, Open::UiBox } },
-                      OrientationCase { "phone-tools-menu", { 320, 667 }, false, false, true, { Open::Tools, Open::Menu } }),
+                      OrientationCase { "phone-tools-menu", { 320, 667 }, false, false, true, { Open::Tools, Open::Menu } },
+                      OrientationCase { "phone-menu-manual", { 320, 667 }, false, false, true, { Open::Menu, Open::Manual } },
+                      OrientationCase { "landscape-menu-manual", { 1024, 768 }, false, false, false, { Open::Menu, Open::Manual } },
+                      OrientationCase { "portrait-menu-manual", { 768, 1024 }, false, false, false, { Open::Menu, Open::Manual } }),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), '-', '_');
