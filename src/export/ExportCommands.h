@@ -40,9 +40,10 @@ public:
     virtual void specialForEggs() = 0;
     // A significant event for the rating prompt, without letting it prompt.
     virtual void significantEvent() = 0;
-    // Where offers are shown (the root view) and the anchor.
+    // Where offers are shown (the root view) and the anchor; none on a
+    // phone, where the offer rises from the bottom.
     virtual View* shareView() = 0;
-    virtual Rect exportPosition() = 0;
+    virtual std::optional<Rect> exportPosition() = 0;
     virtual std::weak_ptr<DocumentInteractionDelegate> shareDelegate() = 0;
     virtual CompanionOptions companionOptions() = 0;
 };

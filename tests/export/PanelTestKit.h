@@ -58,7 +58,7 @@ public:
     }
     void significantEvent() override { ++events; }
     View* shareView() override { return root; }
-    Rect exportPosition() override { return rodozidi::exportPosition(false, true); }
+    std::optional<Rect> exportPosition() override { return rodozidi::exportPosition(false, true); }
     CompanionOptions companionOptions() override { return {}; }
     std::weak_ptr<DocumentInteractionDelegate> shareDelegate() override { return {}; }
 };
