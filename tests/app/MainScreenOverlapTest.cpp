@@ -142,8 +142,19 @@ protected:
         }
         if (auto* menu = c().menuContainer.get(); menu && menu->isDescendantOf(&*a.window().rootView()) && showing(menu))
             dropCovered(*menu, "tool menu", controls);
-        if (View* column = c().toolColumn->columnView(); column && c().proActive && !c().iPhone)
+        if (View* column = c().toolColumn->columnView(); column && c().proActive && !c().iPhone) {
             dropCovered(*column, "tool column", controls);
+            // Nor does a control touch the open column beside the panel: two
+            // points apart at least. (The upright screen's row of 45-point
+            // buttons stands on the column with its icons well clear.)
+            const Rect edge = column->convertRect(column->bounds(), nullptr).insetBy(-3, -3);
+            for (const Placed& p : controls) {
+                if (!c().portrait && !p.view->isDescendantOf(column)) {
+                    EXPECT_FALSE(overlap(edge, p.onScreen)) << p.name << " at " << p.onScreen.minX() << ","
+                                                           << p.onScreen.minY() << " touches the tool column";
+                }
+            }
+        }
         for (const auto* box : { &c().uiBox, &c().switchBox })
             if (auto b = box->lock(); b && showing(b.get()))
                 dropCovered(*b, "side box", controls);
