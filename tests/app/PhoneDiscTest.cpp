@@ -8,6 +8,7 @@
 #include "paint/render/PaintViewEngine.h"
 #include "paint/render/RenderBackend.h"
 #include "paint/replay/PaintDocumentStore.h"
+#include "pen/MyControls.h"
 #include "platform/Button.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -80,6 +81,21 @@ struct ChangedArea {
     }
 };
 
+// Pixels of a frame's lowest rows (row 0 is the bottom one) unlike the pixel
+// of their column a few rows above the band.
+int bottomBandUnlikeAbove(const RGBAImage& frame, int rows)
+{
+    const int above = rows + 8;
+    int unlike = 0;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const uint8_t* p = frame.pixels.data() + (size_t(y) * size_t(frame.width) + size_t(x)) * 4;
+            const uint8_t* q = frame.pixels.data() + (size_t(above) * size_t(frame.width) + size_t(x)) * 4;
+            unlike += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 6;
+        }
+    return unlike;
+}
+
 class PhoneDiscTest : public MainScreenTest {
 protected:
     AppLauncher& start(AppLauncher::Layout layout, int engine)
@@ -120,7 +136,7 @@ struct PlacementCase {
     const char* name;
     AppLauncher::Layout layout;
     int engine; // 1 the Metal engine, 2 OpenGL ES
-    // Where each engine puts the disc's middle, in points from the top.
+    // Where each engine puts the disc's middle (and the ball's), in points from the top.
     // Metal on a phone: the centre at 1 - 1.2 W / H of the half height up
     // from the middle, that is 0.6 W = 192. OpenGL ES: the 768-point square's
     // lower edge 20 points above the 667-point screen's bottom, its middle
@@ -191,7 +207,8 @@ TEST_P(Placement, TheDiscStandsWhole)
 }
 
 // The solid is placed as the disc is: a drag turns it, and the pixels that
-// change are the ball, whole and in the phone's middle.
+// change are the ball, whole and in the phone's middle; a stroke on it
+// paints where the finger is.
 class PhonePlacement : public Placement {};
 
 TEST_P(PhonePlacement, TheSolidStandsWhole)
@@ -219,19 +236,28 @@ TEST_P(PhonePlacement, TheSolidStandsWhole)
     // bottom edge, and the lowest 20 points (under the tool bar) hold
     // nothing left from the plane view. (The Metal view is the tablet's
     // 1024 x 768 scaled onto the phone; its own passes fill it.)
-    if (d.engine != 2)
-        return;
-    const SharedFrame shown = app->paintView().backend()->presentedFrame();
-    ASSERT_TRUE(shown && shown->valid());
-    const int band = shown->height * 20 / 667 + 1, above = band + 8;
-    int stale = 0;
-    for (int y = 0; y < band; ++y) // row 0 is the bottom row
-        for (int x = 0; x < shown->width; ++x) {
-            const uint8_t* p = shown->pixels.data() + (size_t(y) * size_t(shown->width) + size_t(x)) * 4;
-            const uint8_t* q = shown->pixels.data() + (size_t(above) * size_t(shown->width) + size_t(x)) * 4;
-            stale += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 6;
-        }
-    EXPECT_EQ(stale, 0) << "pixels of the bottom band unlike the backdrop above it";
+    if (d.engine == 2) {
+        const SharedFrame shown = app->paintView().backend()->presentedFrame();
+        ASSERT_TRUE(shown && shown->valid());
+        EXPECT_EQ(bottomBandUnlikeAbove(*shown, shown->height * 20 / 667 + 1), 0)
+            << "pixels of the bottom band unlike the backdrop above it";
+    }
+    // A stroke on the ball paints under the finger, off the ball's middle too
+    // (in red, which shows on the white and the black of the pattern).
+    c().myControls->setSelectedCol(0);
+    const Point middle { w / 2, d.discMiddleY };
+    for (const Point at : { middle, middle + Point { -50, 40 } }) {
+        const QImage unpainted = settledFrame();
+        fingerStroke(script, at - Point { 6, 0 }, at + Point { 6, 0 }, 4);
+        const QImage painted = settledFrame();
+        double nearest = 1e9;
+        const QImage a = unpainted.convertToFormat(QImage::Format_RGB32), b = painted.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 40)
+                    nearest = std::min(nearest, std::hypot(x - at.x, y - at.y));
+        EXPECT_LT(nearest, 3) << "paint under the finger at " << at.x << "," << at.y;
+    }
 }
 
 // Strokes in the rosette are copied about its centre and kept in its square:

@@ -22,7 +22,7 @@ using gles::setInt;
 
 } // namespace
 
-GlesPlacement GlesProjection::placementFor(const GlesViewState& state, bool screen, bool disc)
+GlesPlacement GlesProjection::placementFor(const GlesViewState& state, bool screen, bool disc, double viewHeight)
 {
     GlesPlacement p;
     if (!state.iPhone) {
@@ -31,16 +31,16 @@ GlesPlacement GlesProjection::placementFor(const GlesViewState& state, bool scre
     }
     p.shift = -224;
     const bool x = state.iPhoneX && !disc;
-    if (state.iPhone5 || (state.iPhoneX && disc)) {
+    if (state.iPhone5 || (state.iPhoneX && disc))
         p.shifty = 20;
-        p.phoneAdjy = p.shifty + 225;
-    } else if (x) {
+    else if (x)
         p.shifty = 60;
-        p.phoneAdjy = p.shifty + 132;
-    } else {
+    else
         p.shifty = -64;
-        p.phoneAdjy = 160;
-    }
+    // Touches find the ball where it is drawn, its centre 384 + shifty points
+    // above the screen's bottom edge, whatever the phone's height (141 on a
+    // 667-point screen).
+    p.phoneAdjy = static_cast<float>(768 + 2 * p.shifty - viewHeight);
     // The ball and the disc as wide as the phone: 384 * sc = 160 points.
     p.sc = 0.41666666f;
     return p;
@@ -100,7 +100,7 @@ void GlesProjection::explicitInitSphereGeometry(double mainScreenScale)
 
 void GlesProjection::applyPlacement(bool screen, bool disc)
 {
-    placement = placementFor(m_state, screen, disc);
+    placement = placementFor(m_state, screen, disc, m_screen.viewSize().height);
     // On phones the read-back keeps the screen's shift.
     m_sphere.shift = placement.shift;
     m_sphere.shifty = placement.shifty;
