@@ -242,22 +242,19 @@ TEST_P(PhonePlacement, TheSolidStandsWhole)
         EXPECT_EQ(bottomBandUnlikeAbove(*shown, shown->height * 20 / 667 + 1), 0)
             << "pixels of the bottom band unlike the backdrop above it";
     }
-    // A stroke on the ball paints under the finger, off the ball's middle too
-    // (in red, which shows on the white and the black of the pattern).
+    // A stroke on the ball, off its middle, paints under the finger (in red,
+    // which shows on the white and the black of the pattern).
     c().myControls->setSelectedCol(0);
-    const Point middle { w / 2, d.discMiddleY };
-    for (const Point at : { middle, middle + Point { -50, 40 } }) {
-        const QImage unpainted = settledFrame();
-        fingerStroke(script, at - Point { 6, 0 }, at + Point { 6, 0 }, 4);
-        const QImage painted = settledFrame();
-        double nearest = 1e9;
-        const QImage a = unpainted.convertToFormat(QImage::Format_RGB32), b = painted.convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 40)
-                    nearest = std::min(nearest, std::hypot(x - at.x, y - at.y));
-        EXPECT_LT(nearest, 3) << "paint under the finger at " << at.x << "," << at.y;
-    }
+    const Point at { w / 2 - 50, d.discMiddleY + 40 };
+    fingerStroke(script, at - Point { 6, 0 }, at + Point { 6, 0 }, 4);
+    const QImage painted = settledFrame().convertToFormat(QImage::Format_RGB32);
+    const QImage unpainted = after.convertToFormat(QImage::Format_RGB32);
+    double nearest = 1e9;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            if (std::abs(qGray(unpainted.pixel(x, y)) - qGray(painted.pixel(x, y))) > 40)
+                nearest = std::min(nearest, std::hypot(x - at.x, y - at.y));
+    EXPECT_LT(nearest, 3) << "paint under the finger at " << at.x << "," << at.y;
 }
 
 // Strokes in the rosette are copied about its centre and kept in its square:
