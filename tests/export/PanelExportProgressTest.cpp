@@ -143,3 +143,19 @@ TEST_F(PanelExportProgress, APictureThatCannotBeMadeEndsInTheNotice)
     });
     EXPECT_TRUE(notice) << "the notice says the export failed";
 }
+
+// The OpenGL ES engine's layers leave the same way.
+TEST_F(PanelExportProgress, TheOpenGLESLayersShowTheSpinnerToo)
+{
+    withEngine(EngineKind::Legacy);
+    const GrabResult layer2 = rig->view->glToUIImageTileLayer(2);
+    ASSERT_TRUE(layer2.ok()) << layer2.error;
+    exportLayerZero();
+    EXPECT_TRUE(offeredPicture().isNull()) << "nothing written at the tap";
+    expectSpinnerOnScreen("export-progress-layers-gles.png");
+    finishExport();
+    ASSERT_FALSE(commands.exporting());
+    const QImage out = offeredPicture();
+    ASSERT_FALSE(out.isNull());
+    EXPECT_EQ(out.size(), QSize(layer2.image.width, layer2.image.height));
+}
