@@ -53,9 +53,17 @@ void collect(const View& view, bool visible, std::vector<Placed>& out, std::opti
     if (!shown)
         return;
     const Rect onScreen = view.convertRect(view.bounds(), nullptr);
-    // The phone's colour bar takes its touches itself.
+    // The phone's colour bar takes its touches itself, on each of its dots.
+    if (const auto* bar = dynamic_cast<const PhoneColourBar*>(&view)) {
+        for (int i = 0; i < bar->dotCount(); ++i) {
+            const Point at = bar->colsPos()[size_t(i)];
+            const Rect dot = view.convertRect({ at.x - 15, at.y - 15, 30, 30 }, nullptr);
+            out.push_back({ describe(view) + " dot " + std::to_string(i), clip ? dot.intersection(*clip) : dot, &view });
+        }
+        return;
+    }
     const auto* control = dynamic_cast<const Control*>(&view);
-    if ((control && control->isEnabled()) || dynamic_cast<const PhoneColourBar*>(&view)) {
+    if (control && control->isEnabled()) {
         const Rect seen = clip ? onScreen.intersection(*clip) : onScreen;
         if (seen.width() > 1 && seen.height() > 1)
             out.push_back({ describe(view), seen, &view });
@@ -196,7 +204,8 @@ protected:
 
 // Manual: the size follows the manual input, chosen on the menu's pen tab,
 // which stays open with the manual slider shown.
-enum class Open { Rosette, Presets, Tools, Menu, GroupBox, UiBox, Manual };
+// Solid: the solid chosen in the open group box.
+enum class Open { Rosette, Presets, Tools, Menu, GroupBox, UiBox, Manual, Solid };
 
 struct OrientationCase {
     const char* name;
@@ -255,6 +264,12 @@ TEST_P(ControlsStandClear, NoControlCoversAnother)
             break;
         case Open::GroupBox: tap(c().symBut.lock()); break;
         case Open::UiBox: tap(c().controlsBut.lock()); break;
+        case Open::Solid:
+            tap(c().toolColumn->buttons().sphere);
+            app->store().waitUntilIdle();
+            advance(1);
+            ASSERT_TRUE(c().sphereActive);
+            break;
         case Open::Manual: {
             MyMenuContainer& menu = *c().menuContainer;
             tap(menu.tabButton(MenuTabPen));
@@ -299,6 +314,8 @@ INSTANTIATE_TEST_SUITE_P(Orientations, ControlsStandClear,
                       OrientationCase { "phone-tools-settings", { 320, 667 }, false, false, true, { Open::Tools, Open::UiBox } },
                       OrientationCase { "phone-tools-menu", { 320, 667 }, false, false, true, { Open::Tools, Open::Menu } },
                       OrientationCase { "phone-menu-manual", { 320, 667 }, false, false, true, { Open::Menu, Open::Manual } },
+                      OrientationCase { "phone-solid-groups", { 320, 667 }, false, false, true, { Open::GroupBox, Open::Solid } },
+                      OrientationCase { "phone-solid", { 320, 667 }, false, false, true, { Open::GroupBox, Open::Solid, Open::GroupBox } },
                       OrientationCase { "landscape-menu-manual", { 1024, 768 }, false, false, false, { Open::Menu, Open::Manual } },
                       OrientationCase { "portrait-menu-manual", { 768, 1024 }, false, false, false, { Open::Menu, Open::Manual } }),
     [](const auto& info) {

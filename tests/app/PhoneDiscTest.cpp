@@ -9,6 +9,7 @@
 #include "paint/render/RenderBackend.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "pen/MyControls.h"
+#include "pen/pages/PhoneColourBar.h"
 #include "platform/Button.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -242,9 +243,24 @@ TEST_P(PhonePlacement, TheSolidStandsWhole)
         EXPECT_EQ(bottomBandUnlikeAbove(*shown, shown->height * 20 / 667 + 1), 0)
             << "pixels of the bottom band unlike the backdrop above it";
     }
+    // The colours stand as a grid under the ball, every dot on the screen
+    // and clear of the tool bar; a tap on the first picks red.
+    auto* bar = dynamic_cast<PhoneColourBar*>(c().controlsPanel.lock().get());
+    ASSERT_TRUE(bar);
+    const QImage shown = after.convertToFormat(QImage::Format_RGB32);
+    const int dots = c().myControls->slotCount();
+    for (int i = 0; i < dots; ++i) {
+        const Point dot = bar->convertPoint(bar->colsPos()[size_t(i)], nullptr);
+        EXPECT_TRUE(dot.x > 15 && dot.x < w - 15 && dot.y > ball.bottom() && dot.y < visibleBottom() - 15)
+            << "dot " << i << " at " << dot.x << "," << dot.y;
+    }
+    const Point red = bar->convertPoint(bar->colsPos()[0], nullptr);
+    EXPECT_TRUE(colorNear(shown, red.x, red.y, { 255, 0, 0, 255 }, 40)) << "the red dot shows";
+    script.tap(red);
+    advance(0.5);
+    ASSERT_EQ(c().myControls->selectedCol(), 0);
     // A stroke on the ball, off its middle, paints under the finger (in red,
     // which shows on the white and the black of the pattern).
-    c().myControls->setSelectedCol(0);
     const Point at { w / 2 - 50, d.discMiddleY + 40 };
     fingerStroke(script, at - Point { 6, 0 }, at + Point { 6, 0 }, 4);
     const QImage painted = settledFrame().convertToFormat(QImage::Format_RGB32);
