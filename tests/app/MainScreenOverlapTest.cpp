@@ -177,6 +177,10 @@ protected:
         }
         const Size screen = a.window().size();
         const Rect inside { -1, -1, screen.width + 2, screen.height + 2 };
+        // A control moved wholly off the screen is put away, out of sight
+        // and reach (the phone's solid rows beside the group box); one
+        // partly off is a fault.
+        std::erase_if(controls, [&](const Placed& p) { return !p.onScreen.intersects({ { 0, 0 }, screen }); });
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const Rect& r = controls[i].onScreen;
             EXPECT_TRUE(r.minX() >= inside.minX() && r.minY() >= inside.minY() && r.maxX() <= inside.maxX() && r.maxY() <= inside.maxY()) << controls[i].name << " at " << r.minX() << "," << r.minY() << " "
@@ -204,7 +208,7 @@ protected:
 
 // Manual: the size follows the manual input, chosen on the menu's pen tab,
 // which stays open with the manual slider shown.
-// Solid: the solid chosen in the open group box.
+// Solid: the solid button of the open group box tapped, turning it on or off.
 enum class Open { Rosette, Presets, Tools, Menu, GroupBox, UiBox, Manual, Solid };
 
 struct OrientationCase {
@@ -264,12 +268,14 @@ TEST_P(ControlsStandClear, NoControlCoversAnother)
             break;
         case Open::GroupBox: tap(c().symBut.lock()); break;
         case Open::UiBox: tap(c().controlsBut.lock()); break;
-        case Open::Solid:
+        case Open::Solid: {
+            const bool was = c().sphereActive;
             tap(c().toolColumn->buttons().sphere);
             app->store().waitUntilIdle();
             advance(1);
-            ASSERT_TRUE(c().sphereActive);
+            ASSERT_NE(c().sphereActive, was);
             break;
+        }
         case Open::Manual: {
             MyMenuContainer& menu = *c().menuContainer;
             tap(menu.tabButton(MenuTabPen));
@@ -316,6 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Orientations, ControlsStandClear,
                       OrientationCase { "phone-menu-manual", { 320, 667 }, false, false, true, { Open::Menu, Open::Manual } },
                       OrientationCase { "phone-solid-groups", { 320, 667 }, false, false, true, { Open::GroupBox, Open::Solid } },
                       OrientationCase { "phone-solid", { 320, 667 }, false, false, true, { Open::GroupBox, Open::Solid, Open::GroupBox } },
+                      OrientationCase { "phone-solid-off-groups", { 320, 667 }, false, false, true, { Open::GroupBox, Open::Solid, Open::Solid } },
                       OrientationCase { "landscape-menu-manual", { 1024, 768 }, false, false, false, { Open::Menu, Open::Manual } },
                       OrientationCase { "portrait-menu-manual", { 768, 1024 }, false, false, false, { Open::Menu, Open::Manual } }),
     [](const auto& info) {
