@@ -465,9 +465,10 @@ void MainViewStartup::viewDidLoad()
         c.myPaintView->properties().fullBlock = true;
     c.sphereActive = false;
 
-    const double tall = c.iPhone5 ? 1 : 0;
-    c.controlsOpenBox = AffineTransform::makeTranslation(-275, c.iPhoneX ? 400 : tall ? 290 : 200);
-    c.controlsClosedBox = AffineTransform::makeTranslation(-275, c.iPhoneX ? 510 : tall ? 400 : 310);
+    // The phone's colours stand as a grid under the solid, clear of the
+    // group box above the tool bar, whether the box is open or not: the bar
+    // is at the screen's left edge already.
+    c.controlsOpenBox = c.controlsClosedBox = AffineTransform::makeTranslation(0, 420);
     c.nibType = 1;
     initialOrientation();
     // The tablet's group buttons turn about their top left corner; the

@@ -227,6 +227,9 @@ void OrientationLayout::setRestPortrait()
         panel->setTransform(m_c.zoll11 ? AffineTransform::makeScale(0.93, 0.93).concat(T(x, 0)) : T(x, 0));
     }
     place(m_c.SliderGroup, RT(0, 260));
+    // The manual slider turned with the screen stays upright, at the left edge.
+    if (m_c.dynamicPenControl && !m_c.iPhone)
+        placeShared(m_c.dynamicPenControl->manualSliderContainer(), R(-kPi).concat(T(220, 220)));
     placePresetPanel(true);
     m_c.flipPLViews(true);
     if (auto* pen = dynamic_cast<PenColourPanel*>(panel.get())) {
@@ -267,6 +270,8 @@ void OrientationLayout::setRestLandscape()
         placeShared(pen->lab1c(), AffineTransform {});
     }
     place(m_c.SliderGroup, T(0, 0));
+    if (m_c.dynamicPenControl && !m_c.iPhone)
+        placeShared(m_c.dynamicPenControl->manualSliderContainer(), R(-kPi / 2));
     placePresetPanel(false);
     m_c.flipPLViews(false);
     if (m_c.reallyEgg() && m_c.myPaintView)
