@@ -608,6 +608,8 @@ bool tryAlignedRows(WorkerPool& pool, const Setup& s)
 void copyLevel(WorkerPool& pool, const Texture& src, Texture& dst, int level)
 {
     const bool swap = src.pixelFormat() != dst.pixelFormat();
+    // Zeros in either channel order: a copy of a cleared texture is a clear.
+    if (src.knownZero() && dst.clearToZero(level)) return;
     const uint8_t* from = src.levelData(0);
     uint8_t* to = dst.levelData(level);
     const int w = dst.levelWidth(level), h = dst.levelHeight(level);
@@ -882,6 +884,8 @@ void fillLevel(WorkerPool& pool, Texture& texture, int level, float4 colour)
     uint8_t* data = texture.levelData(level);
     const size_t stride = texture.levelBytesPerRow(level);
     const bool sameBytes = px[0] == px[1] && px[1] == px[2] && px[2] == px[3];
+    // Nothing to write until the level is drawn on.
+    if (sameBytes && px[0] == 0 && texture.clearToZero(level)) return;
     forBands(&pool, h, 64, wholeTargetParallel(w, h), [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             uint8_t* row = data + static_cast<size_t>(y) * stride;

@@ -6,6 +6,7 @@
 #include "gpu/metal/DeviceUse.h"
 #include "gpu/metal/MetalTypes.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -108,6 +109,13 @@ public:
     void noteWrittenLevel(int level, const PixelBox& box);
     CellMask takeWritten();
 
+    // Level 0 holds nothing but zeros: as made, or since clearToZero.
+    bool knownZero() const { return m_level0Zero.load(std::memory_order_acquire); }
+    // Sets every texel of the level to zero without touching its memory: a
+    // large level gives its pages back and reads as zeros until it is next
+    // written. False (nothing done) for a level too small for that.
+    bool clearToZero(int level);
+
     float4 readTexel(int level, int x, int y) const;
     void writeTexel(int level, int x, int y, float4 c);
 
@@ -120,6 +128,9 @@ private:
     PixelFormat m_format { PixelFormat::Invalid };
     uint32_t m_usage { 0 };
     std::vector<Level> m_levels;
+    // Levels mapped on their own pages (large ones), which can drop them.
+    std::vector<bool> m_mapped;
+    std::atomic<bool> m_level0Zero { true };
     std::mutex m_writtenMutex;
     CellMask m_written;
     mutable DeviceUse m_use;
