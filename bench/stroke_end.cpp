@@ -149,8 +149,11 @@ void StrokeEnd(benchmark::State& state)
     state.counters["end_cpu_p50_ms"] = bench::percentile(endCpuMs, 0.5);
     state.counters["end_cpu_p99_ms"] = bench::percentile(endCpuMs, 0.99);
     state.counters["backup_p50_ms"] = bench::percentile(backupMs, 0.5);
+    state.counters["backup_p99_ms"] = bench::percentile(backupMs, 0.99);
     state.counters["journal_p50_ms"] = bench::percentile(journalMs, 0.5);
+    state.counters["journal_p99_ms"] = bench::percentile(journalMs, 0.99);
     state.counters["thumb_p50_ms"] = bench::percentile(thumbMs, 0.5);
+    state.counters["thumb_p99_ms"] = bench::percentile(thumbMs, 0.99);
     state.counters["pause_thumb_p50_ms"] = bench::percentile(pauseMs, 0.5);
     state.counters["pause_thumb_p99_ms"] = bench::percentile(pauseMs, 0.99);
     state.counters["next_p50_ms"] = bench::percentile(nextMs, 0.5);
