@@ -91,5 +91,21 @@ TEST(LayerMemory, LayersHoldPagesOnlyWhileDrawnOn)
     EXPECT_TRUE(allOf(*view->layer0Texture, grey));
 }
 
+// A backup of a layer drawn on in a few rows, into a cleared slot, writes
+// those rows alone and keeps every byte.
+TEST(LayerMemory, ABackupIntoAClearedSlotWritesOnlyTheDrawnRows)
+{
+    auto view = bigLayers();
+    view->clearAll();
+    view->setLayer(0);
+    std::vector<uint8_t> band(static_cast<size_t>(1024) * 16 * 4, 200);
+    ASSERT_TRUE(view->layer0Texture->replaceRegion(Region::make2D(0, 500, 1024, 16), 0, band.data(), 1024 * 4));
+    view->createBackup();
+    const size_t pages = residentPages(*view->undo0Texture);
+    EXPECT_GT(pages, 0u);
+    EXPECT_LT(pages, 64u);
+    EXPECT_EQ(bytesOf(*view->undo0Texture), bytesOf(*view->layer0Texture));
+}
+
 } // namespace
 } // namespace rodozidi::test
