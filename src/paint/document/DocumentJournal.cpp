@@ -496,7 +496,9 @@ void DocumentJournal::finishThumbnails()
 
 void DocumentJournal::storeThumbnail(std::uint64_t number, const std::string& png)
 {
-    std::lock_guard lock(m_mutex);
+    // Not the journal's lock: a stroke's end must not wait while a picture
+    // is synced to disk.
+    std::lock_guard lock(m_thumbnailMutex);
     if (number <= m_thumbnailWritten) {
         logDebug("Thumbnail %llu is older than the one on disk; it is dropped",
                  static_cast<unsigned long long>(number));
@@ -507,11 +509,17 @@ void DocumentJournal::storeThumbnail(std::uint64_t number, const std::string& pn
     if (!png.empty() && AtomicFile::write(thumbnailPath(), png)) {
         m_previewFailureShown = false;
     } else if (!m_previewFailureShown) {
+        const int error = errno;
         // One alert for one cause: a drawing not saved says it all.
         m_previewFailureShown = true;
-        if (!m_failureShown)
+        bool drawingFailureShown = false;
+        {
+            std::lock_guard journal(m_mutex);
+            drawingFailureShown = m_failureShown;
+        }
+        if (!drawingFailureShown)
             report(Keys::kPreviewNotSavedHead, Keys::kPreviewNotSaved,
-                   "Unable to write " + thumbnailPath() + ": " + (png.empty() ? "no PNG data" : reason(errno)));
+                   "Unable to write " + thumbnailPath() + ": " + (png.empty() ? "no PNG data" : reason(error)));
     }
 }
 

@@ -174,8 +174,11 @@ private:
     std::optional<std::string> m_recoverDataGroup;
     std::string m_keptName;
     // Thumbnails in the order they were taken, and the newest one written
-    // (or tried).
+    // (or tried). The thumbnail file, m_thumbnailWritten and
+    // m_previewFailureShown are the thumbnail lock's, taken before the
+    // journal's where both are.
     std::uint64_t m_thumbnailsTaken { 0 };
+    std::mutex m_thumbnailMutex;
     std::uint64_t m_thumbnailWritten { 0 };
     // Last: they are finished before the members they write through go.
     std::shared_ptr<DispatchQueue> m_syncs;

@@ -158,6 +158,28 @@ TEST_F(JournalSync, AStrokeEndIsInTheFilesBeforeItsSyncs)
     EXPECT_TRUE(reported.keys.empty());
 }
 
+// A thumbnail held up on its way to disk holds up no stroke's end.
+TEST_F(JournalSync, AStrokeEndDoesNotWaitForAThumbnailBeingSynced)
+{
+    DocumentJournal journal(host, folder.path(), &reported);
+    ASSERT_TRUE(journal.initStorageFile());
+    strokeEnd(journal, 0.2f);
+    journal.finishSyncs();
+    SyncGate gate;
+    gate.close();
+    journal.createThmbPictureLater();
+    ASSERT_TRUE(gate.awaitHeld());
+    auto done = std::async(std::launch::async, [&] { strokeEnd(journal, 0.3f); });
+    const std::future_status status = done.wait_for(std::chrono::seconds(10));
+    gate.open();
+    EXPECT_EQ(status, std::future_status::ready) << "the stroke end waited for the thumbnail";
+    done.get();
+    journal.finishThumbnails();
+    journal.finishSyncs();
+    EXPECT_EQ(syncedBack(file(DocumentJournal::kStrokeFile)).size(), 2u);
+    EXPECT_TRUE(AtomicFile::exists(journal.thumbnailPath()));
+}
+
 // Whichever file's sync fails, the person hears once that the drawing is not
 // saved, and the next stroke's end writes both files whole.
 TEST_F(JournalSync, AFailedSyncIsReportedAndTheNextEndWritesWhole)
