@@ -385,6 +385,8 @@ void MBEMetalView::clearAll()
     setR(0, 0, 0, 0, undo2Texture);
     setR(0, 0, 0, 0, undo1Texture);
     setR(0, 0, 0, 0, undo0Texture);
+    // The next backup's slot: its pages in place before it is copied into.
+    Texture::prefault(undo4Texture);
 }
 
 // --- copies and undo
@@ -439,6 +441,7 @@ void MBEMetalView::createBackup()
     undo1Texture = std::move(undo0Texture);
     undo0Texture = std::move(oldest);
     copyLayer(activeLayer, 0);
+    if (undo4Texture->knownZero()) Texture::prefault(undo4Texture);
     act4 = act3;
     act3 = act2;
     act2 = act1;

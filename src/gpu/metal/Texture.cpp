@@ -1,6 +1,7 @@
 #include "gpu/metal/Texture.h"
 
 #include "gpu/metal/WorkerPool.h"
+#include "platform/core/DispatchQueue.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -9,6 +10,9 @@
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -177,6 +181,36 @@ Texture::Texture(const TextureDescriptor& d)
     }
     m_written = CellMask(m_width, m_height);
     m_written.markAll();
+}
+
+namespace {
+
+DispatchQueue& prefaultQueue()
+{
+    static const std::shared_ptr<DispatchQueue> queue = [] {
+        auto q = DispatchQueue::createSerial("rodozidi.prefault");
+        // Behind the frames on a machine of two cores.
+        q->async([] { ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10); });
+        return q;
+    }();
+    return *queue;
+}
+
+} // namespace
+
+void Texture::finishPrefaults() { prefaultQueue().waitUntilIdle(); }
+
+void Texture::prefault(const std::shared_ptr<Texture>& texture)
+{
+#if defined(MADV_POPULATE_WRITE)
+    if (!texture || !texture->m_mapped[0]) return;
+    prefaultQueue().async([texture] {
+        const Level& l = texture->m_levels[0];
+        ::madvise(l.data, levelBytes(l.width, l.height), MADV_POPULATE_WRITE);
+    });
+#else
+    (void)texture;
+#endif
 }
 
 Texture::~Texture()

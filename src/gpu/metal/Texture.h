@@ -115,6 +115,12 @@ public:
     // large level gives its pages back and reads as zeros until it is next
     // written. False (nothing done) for a level too small for that.
     bool clearToZero(int level);
+    // Maps level 0's pages on a background thread, leaving its texels as
+    // they are, so that the next copy into a cleared texture does not fault
+    // them in page by page on the copying thread.
+    static void prefault(const std::shared_ptr<Texture>& texture);
+    // Blocks until the prefaults asked for so far are done (tests).
+    static void finishPrefaults();
 
     float4 readTexel(int level, int x, int y) const;
     void writeTexel(int level, int x, int y, float4 c);

@@ -1,6 +1,8 @@
 // Layers cost memory only once they are drawn on: a layer or undo slot that
 // was never written, cleared, or given a copy of a cleared layer holds no
-// pages and reads as zeros; whatever is drawn afterwards is kept as before.
+// pages and reads as zeros, except the slot the next backup goes to, whose
+// pages are mapped ahead on a background thread; whatever is drawn
+// afterwards is kept as before.
 #include "MetalTestKit.h"
 
 #include "gpu/metal/MBEMetalView.h"
@@ -57,19 +59,26 @@ TEST(LayerMemory, LayersHoldPagesOnlyWhileDrawnOn)
 {
     auto view = bigLayers();
     view->clearAll();
+    Texture::finishPrefaults();
+    const size_t all = static_cast<size_t>(1024) * 1024 * 4 / static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(residentPages(*view->layerTexture(i)), 0u) << "layer " << i;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(residentPages(*view->undoTexture(i)), 0u) << "slot " << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(residentPages(*view->undoTexture(i)), 0u) << "slot " << i;
+    EXPECT_EQ(residentPages(*view->undo4Texture), all) << "the next backup's slot is mapped ahead";
 
     const std::array<uint8_t, 4> grey { 128, 128, 128, 255 }, zero { 0, 0, 0, 0 };
     view->setLayer(0);
     view->setR(0.5f, 0.5f, 0.5f, 1, view->layer0Texture);
     view->createBackup();
+    Texture::finishPrefaults();
     EXPECT_GT(residentPages(*view->undo0Texture), 0u);
+    EXPECT_EQ(residentPages(*view->undo4Texture), all);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(residentPages(*view->undoTexture(i)), 0u) << "slot " << i;
 
     // A cleared layer gives its pages back, and so does the slot that backs it up.
     view->set0ToClear();
     EXPECT_EQ(residentPages(*view->layer0Texture), 0u);
     view->createBackup();
+    Texture::finishPrefaults();
     EXPECT_EQ(residentPages(*view->undo0Texture), 0u);
     EXPECT_TRUE(allOf(*view->layer0Texture, zero));
     EXPECT_TRUE(allOf(*view->undo0Texture, zero));
@@ -91,20 +100,20 @@ TEST(LayerMemory, LayersHoldPagesOnlyWhileDrawnOn)
     EXPECT_TRUE(allOf(*view->layer0Texture, grey));
 }
 
-// A backup of a layer drawn on in a few rows, into a cleared slot, writes
-// those rows alone and keeps every byte.
-TEST(LayerMemory, ABackupIntoAClearedSlotWritesOnlyTheDrawnRows)
+// A copy of a layer drawn on in a few rows, into a cleared slot not mapped
+// ahead, writes those rows alone and keeps every byte.
+TEST(LayerMemory, ACopyIntoAClearedSlotWritesOnlyTheDrawnRows)
 {
     auto view = bigLayers();
     view->clearAll();
-    view->setLayer(0);
     std::vector<uint8_t> band(static_cast<size_t>(1024) * 16 * 4, 200);
     ASSERT_TRUE(view->layer0Texture->replaceRegion(Region::make2D(0, 500, 1024, 16), 0, band.data(), 1024 * 4));
-    view->createBackup();
-    const size_t pages = residentPages(*view->undo0Texture);
+    view->copyLayer(0, 2);
+    Texture::finishPrefaults();
+    const size_t pages = residentPages(*view->undo2Texture);
     EXPECT_GT(pages, 0u);
     EXPECT_LT(pages, 64u);
-    EXPECT_EQ(bytesOf(*view->undo0Texture), bytesOf(*view->layer0Texture));
+    EXPECT_EQ(bytesOf(*view->undo2Texture), bytesOf(*view->layer0Texture));
 }
 
 } // namespace
