@@ -4,6 +4,8 @@
 
 #include "book/gl/SolidDrawCalls.h"
 
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
 #include <map>
@@ -56,6 +58,7 @@ public:
     }
     void uniformMatrix4(GLint location, const char* name, const float* columnMajor) override
     {
+        matrices[name] = glm::make_mat4(columnMajor);
         m_gl->uniformMatrix4(location, name, columnMajor);
     }
     void cullFace(GLenum face) override
@@ -76,6 +79,8 @@ public:
     }
 
     std::vector<RecordedDraw> draws;
+    // The last matrix set under each name.
+    std::map<std::string, glm::mat4> matrices;
 
 private:
     std::shared_ptr<SolidDrawCalls> m_gl { SolidDrawCalls::direct() };
