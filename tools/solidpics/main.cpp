@@ -400,7 +400,8 @@ int main(int argc, char** argv)
         { "AxisVert.png", axisButton(AxesSolids::VertexAxes) },
         { "AxisEdge.png", axisButton(AxesSolids::EdgeAxes) },
         { "AxisFace.png", axisButton(AxesSolids::FaceAxes) },
-        { "RotateButton.png", rotateButton() },
+        // At twice the button's 80 points; the main screen has a "RotateButton" of its own.
+        { "RotateSolid@2x.png", rotateButton() },
     };
     for (const Named& n : pictures) {
         if (!save(n.image, dir, n.name))
