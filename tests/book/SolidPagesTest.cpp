@@ -116,10 +116,6 @@ TEST_F(SolidPagesTest, PlatonicPageFoldsAndSwitchesItsNetsOnBothDevices)
         const QImage before = view.contents();
         pressButton(*page->buttons[4]);
         EXPECT_EQ(view.contents(), before);
-        // The right end closes and shades the solid.
-        slideTo(*page->sli, 1);
-        EXPECT_FLOAT_EQ(view.val, 1);
-        EXPECT_EQ(view.nets.net.triangleCount(), 980);
         // A drag spins it.
         ViewTouches::begin(view, { 100, 100 });
         ViewTouches::moveTo(view, { 100, 100 });
@@ -127,9 +123,13 @@ TEST_F(SolidPagesTest, PlatonicPageFoldsAndSwitchesItsNetsOnBothDevices)
         t->previousWindowLocation = view.convertPoint({ 100, 100 }, nullptr);
         view.touchesMoved({ t }, ViewTouches::eventOf(t));
         EXPECT_TRUE(view.animating());
-        advance(0.1);
+        advance(0.04);
         EXPECT_NE(view.spin.rotation, glm::mat4(1));
-
+        view.stopAnimation(); // the picture below need not wait for the spin to die down
+        // The right end closes and shades the solid.
+        slideTo(*page->sli, 1);
+        EXPECT_FLOAT_EQ(view.val, 1);
+        EXPECT_EQ(view.nets.net.triangleCount(), 980);
         if (l.phone)
             book->hideText();
         pressButton(*page->buttons[2]);
@@ -250,14 +250,17 @@ TEST_F(SolidPagesTest, AxesPageChoosesSolidFamilyAndTurns)
         const QImage shot = renderToImage(*book);
         shootPage(shot, phone ? "phone-axes-demo" : "tablet-axes");
         EXPECT_GT(litIn(shot, phone ? QRect(40, 60, 240, 240) : QRect(600, 80, 350, 350)), 0.05);
-        advance(1.2);
-        EXPECT_EQ(view.axesangle, 0);
+        EXPECT_GT(view.axesangle, 40);
 
+        // Leaving the page mid-turn stops the turn for good.
         auto shown = page->platView;
         book->gotoViewFrom(book->current, 0);
         advance(0.8);
         EXPECT_TRUE(shown->isShutDown());
         EXPECT_FALSE(shown->animating());
+        const int frames = shown->framesPresented();
+        advance(0.5);
+        EXPECT_EQ(shown->framesPresented(), frames);
     }
 }
 
