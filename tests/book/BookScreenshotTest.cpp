@@ -85,10 +85,10 @@ TEST_F(BookScreenshotTest, FirstPageOnThePhoneBothSides)
 TEST_F(BookScreenshotTest, PageThatComesLaterIsNotBlank)
 {
     auto book = ExplanationView::initWithFrame({ 0, 0, 1024, 768 });
-    book->gotoViewFrom(0, 4);
+    book->gotoViewFrom(0, 5);
     advance(0.8);
     const QImage shot = renderToImage(*book);
-    shot.save(QString::fromStdString((screenshotFolder() / "tablet-page4-later.png").string()));
+    shot.save(QString::fromStdString((screenshotFolder() / "tablet-page5-later.png").string()));
     EXPECT_GT(headlinePixels(shot, { 10, 25, 500, 50 }), 200);
     EXPECT_GT(litShare(shot, { 30, 90, 470, 80 }, 150), 0.005) << "the line that says the page comes later";
 }
