@@ -143,7 +143,8 @@ TEST_F(SeventeenGroupsPageTest, DrawnPatternFillsTheCanvasOnTabletAndPhone)
         auto p = std::dynamic_pointer_cast<Page_The17Groups>(book->curview);
         ASSERT_TRUE(p);
         EXPECT_TRUE(p->documentLoaded);
-        tap(button(*p, 10));
+        // The longest name in German: it must not run into the orbifold label.
+        tap(button(*p, std::string(language) == "de" ? 13 : 10));
         stroke(*p->canvas, { { 40, 60 }, { 80, 70 }, { 120, 110 }, { 110, 140 } });
         const QImage shot = renderToImage(*book);
         shot.save(QString::fromStdString((screenshotFolder() / (std::string("tablet-page4-") + language + ".png")).string()));
