@@ -213,3 +213,51 @@ TEST(MiniPaintGroups, TheMapOfThreePointPairs)
 
 } // namespace
 } // namespace rodozidi::test
+
+#include "symmetry/PlaneGroupLists.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+namespace rodozidi::test {
+namespace {
+
+// The rotations and reflections of a list, as (determinant, trace) of its
+// distinct linear parts in lattice coordinates: the same for a group
+// whichever basis and origin it was set up on.
+std::multiset<std::pair<int, int>> pointGroup(const std::vector<std::array<int, 4>>& linear)
+{
+    std::set<std::array<int, 4>> distinct(linear.begin(), linear.end());
+    std::multiset<std::pair<int, int>> kinds;
+    for (const auto& m : distinct)
+        kinds.insert({ m[0] * m[3] - m[1] * m[2], m[0] + m[3] });
+    return kinds;
+}
+
+// Each of the canvas's set-ups has the point group of the main engine's list
+// for the same group number: the page's buttons name the groups they draw.
+TEST(MiniPaintGroups, SameRotationsAndReflectionsAsTheEnginesGroups)
+{
+    for (int group = 0; group < 17; ++group) {
+        MiniPaintGroups g;
+        g.group = group;
+        g.initGroup();
+        std::vector<std::array<int, 4>> ours;
+        for (const AffineTransform& t : g.transformations) {
+            const auto lattice = LatticeMap::fromDocument(t, g.bas1, g.bas2);
+            ASSERT_TRUE(lattice) << "group " << group << ": a map of the lattice onto itself";
+            ours.push_back(lattice->m);
+        }
+        const auto dispatch = colorVariantBuilder(group, 0);
+        ASSERT_TRUE(dispatch) << group;
+        std::vector<std::array<int, 4>> engine;
+        for (const LatticeMap& e : listRecipe(dispatch->builder).entries)
+            engine.push_back(e.m);
+        EXPECT_EQ(pointGroup(ours), pointGroup(engine)) << "group " << group;
+        EXPECT_EQ(pointGroup(ours).size(), g.transformations.size()) << "group " << group << ": one map per rotation or reflection";
+    }
+}
+
+} // namespace
+} // namespace rodozidi::test
