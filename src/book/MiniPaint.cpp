@@ -18,7 +18,7 @@ namespace {
 constexpr std::array<double, 7> kHalvings { 0.5, 0.25, 0.125, 0.0625, 0.03125, 0.015625, 0.0078125 };
 
 // The brush's two pictures, white on clear: a soft halo and a firmer core.
-QImage brushPicture(bool core)
+QImage drawBrushPicture(bool core)
 {
     QImage image(MiniPaint::kBrushPicture, MiniPaint::kBrushPicture, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -33,6 +33,13 @@ QImage brushPicture(bool core)
     p.setBrush(g);
     p.drawEllipse(QRectF(0, 0, 2 * r, 2 * r));
     return image;
+}
+
+const QImage& brushPicture(bool core)
+{
+    static const QImage halo = drawBrushPicture(false);
+    static const QImage firm = drawBrushPicture(true);
+    return core ? firm : halo;
 }
 
 } // namespace
