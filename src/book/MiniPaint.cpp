@@ -206,34 +206,49 @@ void MiniPaint::flushToBackBuffer(const std::vector<PatternPoint>& points)
         return;
     const float size = float(mypointsize);
     const int w = m_brushSide;
-    // The brush's alpha at a sprite coordinate (0..1), linearly filtered.
-    const auto alphaAt = [&](float u, float v) {
-        const float x = std::clamp(u * float(w) - 0.5f, 0.f, float(w - 1));
-        const float y = std::clamp(v * float(w) - 0.5f, 0.f, float(w - 1));
-        const int x0 = int(x), y0 = int(y);
-        const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, w - 1);
-        const float fx = x - float(x0), fy = y - float(y0);
-        const auto at = [&](int xx, int yy) { return m_brush[static_cast<std::size_t>(yy * w + xx)]; };
-        return (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) + (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
+    // One linear-filter tap of the brush along one axis.
+    struct Tap {
+        int lo, hi;
+        float f;
     };
+    const auto tapAt = [&](float t) {
+        const float x = std::clamp(t * float(w) - 0.5f, 0.f, float(w - 1));
+        const int lo = int(x);
+        return Tap { lo, std::min(lo + 1, w - 1), x - float(lo) };
+    };
+    std::vector<Tap> columns, rows;
+    uchar* bits = m_pattern.bits();
+    const qsizetype stride = m_pattern.bytesPerLine();
+    const float* brush = m_brush.data();
     for (const PatternPoint& p : points) {
         const float left = p.x - size / 2, bottom = p.y - size / 2;
         const int i0 = std::max(0, int(std::ceil(left - 0.5f)));
         const int i1 = std::min(kBacksize, int(std::ceil(left + size - 0.5f)));
         const int j0 = std::max(0, int(std::ceil(bottom - 0.5f)));
         const int j1 = std::min(kBacksize, int(std::ceil(bottom + size - 0.5f)));
+        if (i0 >= i1 || j0 >= j1)
+            continue;
+        columns.clear();
+        for (int i = i0; i < i1; ++i)
+            columns.push_back(tapAt((float(i) + 0.5f - left) / size));
+        rows.clear();
+        for (int j = j0; j < j1; ++j)
+            rows.push_back(tapAt((float(j) + 0.5f - bottom) / size));
         for (int j = j0; j < j1; ++j) {
-            uchar* row = m_pattern.scanLine(j);
-            const float v = (float(j) + 0.5f - bottom) / size;
+            const Tap& r = rows[static_cast<std::size_t>(j - j0)];
+            const float* lo = brush + r.lo * w;
+            const float* hi = brush + r.hi * w;
+            uchar* row = bits + j * stride;
             for (int i = i0; i < i1; ++i) {
-                const float a = alphaAt((float(i) + 0.5f - left) / size, v);
+                const Tap& c = columns[static_cast<std::size_t>(i - i0)];
+                const float a = (lo[c.lo] * (1 - c.f) + lo[c.hi] * c.f) * (1 - r.f) + (hi[c.lo] * (1 - c.f) + hi[c.hi] * c.f) * r.f;
                 if (a <= 0)
                     continue;
                 uchar* px = row + 4 * i;
                 const float keep = 1 - m_colour[3] * a;
-                for (int ch = 0; ch < 4; ++ch) {
-                    const float value = m_colour[static_cast<std::size_t>(ch)] * a * 255.f + float(px[ch]) * keep;
-                    px[ch] = static_cast<uchar>(std::clamp(std::lround(value), 0L, 255L));
+                for (std::size_t ch = 0; ch < 4; ++ch) {
+                    const float value = m_colour[ch] * a * 255.f + float(px[ch]) * keep;
+                    px[ch] = static_cast<uchar>(std::min(255, int(value + 0.5f)));
                 }
             }
         }
