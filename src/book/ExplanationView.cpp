@@ -9,6 +9,8 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 
+#include <algorithm>
+
 namespace rodozidi {
 
 namespace {
@@ -17,6 +19,8 @@ constexpr double kSlide = 0.7;
 constexpr double kFade = 1.0;
 constexpr double kButtonFade = 0.5;
 constexpr double kDimmed = 0.5;
+// The phone's bottom bar with the book's buttons.
+constexpr double kBarHeight = 48;
 // Pages after this index belong to the second part of the tablet book.
 constexpr int kLastOfFirstPart = 10;
 
@@ -109,7 +113,12 @@ void ExplanationView::buildPhone()
     const PageDevice device = PageDevice::current();
     iPhone5 = device.iPhone5;
     iPhoneX = device.iPhoneX;
-    pageFrame = iPhone5 ? Rect { 0, 0, 320, 568 } : Rect { 0, 0, 320, 480 };
+    const double t = iPhoneX ? 20 : 0;
+    const double b = iPhoneX ? 30 : 0;
+    const double h = frame().height();
+    const double w = frame().width();
+    // A taller screen gives the pages the room down to the bottom bar.
+    pageFrame = iPhone5 ? Rect { 0, 0, 320, std::max(568.0, h - kBarHeight - t) } : Rect { 0, 0, 320, 480 };
     iPad = false;
     iPhone = true;
     setBackgroundColor(Color::black());
@@ -145,11 +154,7 @@ void ExplanationView::buildPhone()
     pageControl->numberOfPages = PageTable::count(true);
     pageControl->setCurrentPage(0);
 
-    const double h = frame().height();
-    const double w = frame().width();
-    const double t = iPhoneX ? 20 : 0;
-    const double b = iPhoneX ? 30 : 0;
-    bottomBar = View::make<View>(Rect { 0, h - 48 - t, w, 48 + b });
+    bottomBar = View::make<View>(Rect { 0, h - kBarHeight - t, w, kBarHeight + b });
     bottomBar->setBackgroundColor(Color::grey(0.06f));
     for (const auto& button : { buttonBack, buttonHome, buttonNext, text, math })
         bottomBar->addSubview(button);

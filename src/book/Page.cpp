@@ -1,5 +1,7 @@
 #include "book/Page.h"
 
+#include "book/TextScrollSign.h"
+
 #include "platform/Animation.h"
 #include "platform/Bundle.h"
 #include "platform/Button.h"
@@ -11,6 +13,8 @@
 #include "platform/WebView.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 namespace rodozidi {
 
@@ -117,6 +121,7 @@ void Page::buildBookView(const std::string& head, const std::string& document, c
     auto separator = View::make<Frame>(Rect { p.minX() + p.width() - 2 + 2 * o, p.minY(), 4, p.height() });
     separator->opaque = false;
     addSubview(separator);
+    scrollSign = TextScrollSign::attach(*textw);
     textw->becomeFirstResponder();
 }
 
@@ -124,9 +129,11 @@ void Page::buildBookViewiPhone(const std::string& head, const std::string& docum
 {
     headlinesize = 24;
     setBackgroundColor(Color::black());
+    // The page reaches down to the book's buttons; taller phones get more text.
+    const double h = std::max(bounds().height(), iPhone5 ? 568.0 : 480.0);
     if (iPhone5) {
-        description = View::make<View>(Rect { 0, 0, 320, 544 });
-        action = View::make<View>(Rect { 0, 20, 320, 544 });
+        description = View::make<View>(Rect { 0, 0, 320, h });
+        action = View::make<View>(Rect { 0, 20, 320, h - 20 });
         spread = 20;
     } else {
         description = View::make<View>(Rect { 0, 0, 320, 436 });
@@ -139,12 +146,16 @@ void Page::buildBookViewiPhone(const std::string& head, const std::string& docum
     addSubview(action);
     textIsFront = true;
     bringSubviewToFront(description);
-    headline = makeHeadline(head, { 0, 0, 1000, 40 }, headlinesize);
+    // Clear of the screen's top edge.
+    headline = makeHeadline(head, { 4, 0, 1000, 50 }, headlinesize);
     description->addSubview(headline);
-    textw = View::make<WebView>(iPhone5 ? Rect { 0, 40, 320, 530 } : Rect { 0, 40, 320, 400 });
+    const double top = 50;
+    const double bottom = iPhone5 ? std::min(h, bounds().height()) : 436;
+    textw = View::make<WebView>(Rect { 0, top, 320, bottom - top });
     styleWebView(*textw, true);
     loadDocument(document);
     description->addSubview(textw);
+    scrollSign = TextScrollSign::attach(*textw);
     description->bringSubviewToFront(headline);
     textw->becomeFirstResponder();
 }

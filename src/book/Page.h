@@ -19,6 +19,7 @@ namespace rodozidi {
 
 class Button;
 class Slider;
+class TextScrollSign;
 class TextView;
 class WebView;
 
@@ -77,6 +78,8 @@ public:
     std::shared_ptr<View> description;
     std::shared_ptr<WebView> textw;
     std::shared_ptr<TextView> headline;
+    // Shows that the text goes on below its area.
+    std::shared_ptr<TextScrollSign> scrollSign;
     bool textIsFront { true };
     // The page's document could be read (what the page shows as its text).
     bool documentLoaded { false };

@@ -6,6 +6,7 @@
 #include "book/Page_ContentPro.h"
 #include "book/Page_Platonic.h"
 #include "book/Page_SymP3D.h"
+#include "book/Page_The17Groups.h"
 
 #include <functional>
 #include <map>
@@ -29,7 +30,7 @@ const std::map<std::string, Entry, std::less<>>& registry()
         { "Page_1_Collection", { "1", nullptr } },
         { "Page_ElemSymmetry", { "2", nullptr } },
         { "Page_SymInQila", { "3", nullptr } },
-        { "Page_The17Groups", { "4", nullptr } },
+        { "Page_The17Groups", { "4", [](const Rect& f) { return Page::make<Page_The17Groups>(f); } } },
         { "Page_Tiles", { "5", nullptr } },
         { "Page_Reflection", { "6", nullptr } },
         { "Page_SqueezeShear", { "7a", nullptr } },

@@ -1,7 +1,10 @@
 #include "BookTestKit.h"
 
 #include "book/ExplanationView.h"
+#include "book/TextScrollSign.h"
+#include "platform/ScrollView.h"
 #include "platform/ViewRenderer.h"
+#include "platform/WebView.h"
 
 #include <filesystem>
 
@@ -85,12 +88,50 @@ TEST_F(BookScreenshotTest, FirstPageOnThePhoneBothSides)
 TEST_F(BookScreenshotTest, PageThatComesLaterIsNotBlank)
 {
     auto book = ExplanationView::initWithFrame({ 0, 0, 1024, 768 });
-    book->gotoViewFrom(0, 4);
+    book->gotoViewFrom(0, 5);
     advance(0.8);
     const QImage shot = renderToImage(*book);
-    shot.save(QString::fromStdString((screenshotFolder() / "tablet-page4-later.png").string()));
+    shot.save(QString::fromStdString((screenshotFolder() / "tablet-page5-later.png").string()));
     EXPECT_GT(headlinePixels(shot, { 10, 25, 500, 50 }), 200);
     EXPECT_GT(litShare(shot, { 30, 90, 470, 80 }, 150), 0.005) << "the line that says the page comes later";
+}
+
+} // namespace
+} // namespace rodozidi::test
+
+namespace rodozidi::test {
+namespace {
+
+// Every phone page on the program's tall screen: the headline clear of the
+// top edge, and a text longer than its area says so with its sign, which
+// goes when the text has been scrolled to its end.
+TEST_F(BookScreenshotTest, PhonePagesKeepHeadlineAndTextInTheirArea)
+{
+    useDevice({ .phone = true });
+    auto book = ExplanationView::initWithFrameiPhone({ 0, 0, 320, 667 });
+    EXPECT_EQ(book->pageFrame.height(), 619) << "the pages reach down to the bottom bar";
+    for (int index = 0; index < PageTable::count(true); ++index) {
+        if (index > 0) {
+            book->gotoViewFrom(index - 1, index);
+            advance(0.8);
+        }
+        const QImage shot = renderToImage(*book);
+        shot.save(QString::fromStdString((screenshotFolder() / ("phone-text-" + std::to_string(index) + ".png")).string()));
+        EXPECT_GT(headlinePixels(shot, { 0, 6, 320, 40 }), 60) << "page " << index;
+        EXPECT_EQ(headlinePixels(shot, { 0, 0, 320, 4 }), 0) << "page " << index << ": nothing on the top edge";
+        Page& page = *book->curview;
+        ASSERT_TRUE(page.textw && page.scrollSign) << index;
+        const double visible = page.textw->bounds().height();
+        EXPECT_EQ(headlinePixels(shot, { 0, 47, 320, 3 }), 0) << "page " << index << ": the headline ends above the text";
+        const bool longer = page.textw->documentSize().height > visible + 1;
+        EXPECT_EQ(page.scrollSign->moreBelow(), longer) << "page " << index;
+        if (longer) {
+            EXPECT_GT(headlinePixels(shot, { 280, 590, 40, 28 }), 5) << "page " << index << ": the arrow of the sign";
+            const auto scroll = page.textw->scrollView();
+            scroll->setContentOffset(scroll->maximumContentOffset(), false);
+            EXPECT_FALSE(page.scrollSign->moreBelow()) << "page " << index;
+        }
+    }
 }
 
 } // namespace
