@@ -90,15 +90,6 @@ void MainToolColumn::followShown()
 {
     if (View* column = columnView())
         column->userInteractionEnabled = m_column->proActive();
-    dimHome();
-}
-
-void MainToolColumn::dimHome()
-{
-    if (auto home = m_c.HomeButton.lock()) {
-        home->setEnabled(false);
-        home->setAlpha(kUnbuiltAlpha);
-    }
 }
 
 void MainToolColumn::selectLayer(int n)

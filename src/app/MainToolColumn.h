@@ -18,8 +18,6 @@ class MainToolColumn final : public ToolColumnHost, public GeometryMaster {
 public:
     // Where the sphere panel moves the colour-variant buttons, out of the way.
     static constexpr Point kVariantsAside { 300, 0 };
-    // The look of a button whose page is not built yet.
-    static constexpr double kUnbuiltAlpha = 0.2;
 
     explicit MainToolColumn(RodozidiViewController& controller);
 
@@ -84,8 +82,6 @@ public:
 private:
     // A closed column, slid off the screen's edge, takes no touches.
     void followShown();
-    // Home opens pages that are not built yet: it shows dimmed and takes no taps.
-    void dimHome();
     void selectBrush(int slot);
 
     RodozidiViewController& m_c;

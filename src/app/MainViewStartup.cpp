@@ -2,6 +2,7 @@
 
 #include "app/AlternativeInterface.h"
 #include "app/IntroSequence.h"
+#include "app/MainBook.h"
 #include "app/MainCommands.h"
 #include "app/MainExport.h"
 #include "app/MainMenuPages.h"
@@ -84,7 +85,7 @@ const std::map<std::string, std::weak_ptr<Slider> C::*> kSliderOutlets = {
 };
 
 // Commands whose pages come later; their buttons are dimmed meanwhile.
-const std::set<std::string> kNotYetBuilt = { "tips", "help", "home" };
+const std::set<std::string> kNotYetBuilt = { "tips", "help" };
 
 } // namespace
 
@@ -128,6 +129,10 @@ void MainViewStartup::wireActions()
         { "controlDynSat", [&c](Control&) { c.penSliders->controlDyn(2); } },
         { "controlDynDark", [&c](Control&) { c.penSliders->controlDyn(3); } },
         { "controlDynAlpha", [&c](Control&) { c.penSliders->controlDyn(4); } },
+        { "home", [&c](Control&) {
+              if (c.book)
+                  c.book->showMath();
+          } },
         { "undo", [&c](Control&) { c.commands->undo(); } },
         { "redo", [&c](Control&) { c.commands->redo(); } },
         { "clear", [&c](Control&) { c.commands->clear(); } },
@@ -346,9 +351,9 @@ void MainViewStartup::tabletTools()
 void MainViewStartup::dimUnbuiltPages()
 {
     C& c = m_p.controller;
-    // The help and home pages are not built yet: their buttons show that
-    // they do nothing and take no touches.
-    for (const auto* outlet : { &c.tipButton, &c.tipBut, &c.HomeButton, &c.questionmark })
+    // The help pages are not built yet: their buttons show that they do
+    // nothing and take no touches.
+    for (const auto* outlet : { &c.tipButton, &c.tipBut, &c.questionmark })
         if (auto help = outlet->lock()) {
             help->setEnabled(false);
             help->setAlpha(kUnavailableAlpha);
@@ -470,6 +475,10 @@ void MainViewStartup::viewDidLoad()
         sliders->setCenter({ 20, 220 });
     }
     dimUnbuiltPages();
+    // The book after the device flags, before the intro.
+    c.book = std::make_unique<MainBook>(c);
+    if (phone && wrapper)
+        c.book->addPhoneEntry(*wrapper);
     if (!phone)
         tabletTools();
     else {

@@ -1,6 +1,7 @@
 #include "app/RodozidiViewController.h"
 
 #include "app/IntroSequence.h"
+#include "app/MainBook.h"
 #include "app/MainCommands.h"
 #include "app/MainExport.h"
 #include "app/MainMenuPages.h"

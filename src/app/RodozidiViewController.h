@@ -23,6 +23,7 @@ class Button;
 class GalleryController;
 class IntroSequence;
 class MainCommands;
+class MainBook;
 class MainExport;
 class MainMenuPages;
 class ModeControls;
@@ -200,6 +201,8 @@ public:
     std::unique_ptr<SideBoxes> sideBoxes;
     // The export button's menu, panels and commands; null until the launcher makes them.
     std::unique_ptr<MainExport> exportParts;
+    // The tutorial book, made at start-up and kept for the whole run.
+    std::unique_ptr<MainBook> book;
     // The side bar and floating symmetry menu the start-up builds transparent.
     std::shared_ptr<AlternativeInterface> alternative;
 };

@@ -556,16 +556,16 @@ TEST_F(MainModeHostTest, ButtonsOfPagesNotBuiltYetShowDimmedAndTakeNoTaps)
     AppLauncher& a = launchAndSettle();
     TouchScript script(a.window());
     pressTools();
+    // Home in the column opens the tutorial book.
     auto home = c().HomeButton.lock();
     ASSERT_TRUE(home);
     EXPECT_EQ(home->superview(), c().toolColumn->columnView());
-    EXPECT_FALSE(home->isEnabled());
-    EXPECT_LT(home->alpha(), 0.5);
-    // Dimmed, it still shows: the column's pixels at its place are not the background's.
+    EXPECT_TRUE(home->isEnabled());
+    EXPECT_DOUBLE_EQ(home->alpha(), 1);
     const QImage shown = frameOf(a);
     const Rect place = home->convertRect(home->bounds(), nullptr);
     home->setHidden(true);
-    EXPECT_GT(changedPixels(shown, frameOf(a), place), 20) << "the dimmed button is visible";
+    EXPECT_GT(changedPixels(shown, frameOf(a), place), 20) << "the button is visible";
     home->setHidden(false);
 
     LocalSymmetryPanel& local = c().modeControls->localSymmetry();

@@ -99,7 +99,8 @@ TEST_F(MainScreenLayouts, TabletEraserIsOnThePanelAndTapsToggleIt)
 }
 
 // The help button shows that what it opens is not there yet: dimmed, and
-// a tap on it changes nothing on the screen. Home in the tool column too.
+// a tap on it changes nothing on the screen. Home in the tool column opens
+// the book, so it is not dimmed.
 TEST_F(MainScreenLayouts, HelpButtonIsDimmedAndDoesNothing)
 {
     struct Case {
@@ -111,11 +112,11 @@ TEST_F(MainScreenLayouts, HelpButtonIsDimmedAndDoesNothing)
         launchAndSettle(AppLauncher::canvasFor(k.layout), k.layout);
         advance(6.5);
         if (k.layout == AppLauncher::Layout::Tablet) {
-            // Home, in the tool column, waits for its pages too.
+            // Home, in the tool column, opens the book: it is not dimmed.
             const auto home = c().HomeButton.lock();
             ASSERT_TRUE(home);
-            EXPECT_LE(home->alpha(), MainViewStartup::kUnavailableAlpha);
-            EXPECT_FALSE(home->isEnabled());
+            EXPECT_GT(home->alpha(), MainViewStartup::kUnavailableAlpha);
+            EXPECT_TRUE(home->isEnabled());
         }
         const auto help = (k.layout == AppLauncher::Layout::Phone ? c().tipBut : c().tipButton).lock();
         ASSERT_TRUE(help);

@@ -1,0 +1,90 @@
+#include "app/MainBook.h"
+
+#include "app/OrientationLayout.h"
+#include "app/RodozidiViewController.h"
+#include "book/ExplanationView.h"
+#include "platform/Animation.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/core/Log.h"
+
+#include <algorithm>
+
+namespace rodozidi {
+
+namespace {
+constexpr double kFadeIn = 1.0;
+} // namespace
+
+MainBook::MainBook(RodozidiViewController& controller) : m_c(controller)
+{
+    if (m_c.iPhone) {
+        const double y = m_c.iPhoneX ? 60 : 0;
+        // Our phone screen is taller than the pages: the book reaches down to
+        // the screen's bottom, so its buttons sit where the main tool bar is.
+        const double tall = std::max(568 + y, m_c.canvas.height - y);
+        m_book = m_c.iPhone5 ? ExplanationView::initWithFrameiPhone({ 0, y, 320, tall })
+                             : ExplanationView::initWithFrameiPhone({ 0, 0, 320, 480 });
+        m_backview = View::make<View>(Rect { 0, 0, 320, 900 });
+        m_backview->setBackgroundColor(Color::grey(0.01f));
+        m_book->setBackview(m_backview);
+    } else if (m_c.zoll11) {
+        m_book = ExplanationView::initWithFrame({ -45, 0, 1249, 768 });
+        m_book->setTransform(AffineTransform::makeScale(0.932, 0.932));
+        m_book->setBackgroundColor(Color::black());
+    } else {
+        m_book = ExplanationView::initWithFrame({ 0, 0, 1024, 768 });
+    }
+    m_book->setIPad(m_c.iPad);
+    m_book->setIPhone(m_c.iPhone);
+    m_book->setIPhone5(m_c.iPhone5);
+    m_book->setIPhoneX(m_c.iPhoneX);
+}
+
+MainBook::~MainBook() = default;
+
+void MainBook::showMath()
+{
+    logDebug("====================MATH\n");
+    logDebug("MATH");
+    std::shared_ptr<View> parent;
+    if (m_c.iPhone) {
+        parent = m_c.view();
+        if (parent && m_backview) {
+            parent->addSubview(m_backview);
+            parent->bringSubviewToFront(m_backview);
+        }
+    } else {
+        parent = m_c.noRotateWrapper.lock();
+    }
+    if (!parent)
+        return;
+    parent->addSubview(m_book);
+    parent->bringSubviewToFront(m_book);
+    m_book->setAlpha(0);
+    if (m_backview)
+        m_backview->setAlpha(0);
+    if (!m_c.iPhone && m_c.portrait && m_c.orientationLayout)
+        m_c.orientationLayout->showPortraitBlocker();
+    std::shared_ptr<View> book = m_book;
+    std::shared_ptr<View> back = m_c.iPhone ? m_backview : nullptr;
+    animate(kFadeIn, [book, back] {
+        book->setAlpha(1);
+        if (back)
+            back->setAlpha(1);
+    });
+}
+
+void MainBook::addPhoneEntry(View& parent)
+{
+    if (!m_c.iPhone)
+        return;
+    m_phoneEntry = Button::create(ButtonType::Custom);
+    m_phoneEntry->setFrame({ 278, m_c.iPhoneX ? 36.0 : 6.0, 36, 36 });
+    m_phoneEntry->setImage(Image::named("BookButton.png"), ControlState::Normal);
+    m_phoneEntry->showsTouchWhenHighlighted = true;
+    m_phoneEntry->addAction([this](Control&) { showMath(); }, ControlEvent::TouchUpInside);
+    parent.addSubview(m_phoneEntry);
+}
+
+} // namespace rodozidi

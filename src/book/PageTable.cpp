@@ -1,0 +1,89 @@
+#include "book/PageTable.h"
+
+#include "book/LaterPage.h"
+#include "book/Page_0_Contenet.h"
+#include "book/Page_ContentPro.h"
+
+#include <functional>
+#include <map>
+
+namespace rodozidi::PageTable {
+
+namespace {
+
+using Factory = std::function<std::shared_ptr<Page>(const Rect&)>;
+
+struct Entry {
+    const char* id;
+    Factory make; // null: not built yet
+};
+
+const std::map<std::string, Entry, std::less<>>& registry()
+{
+    static const std::map<std::string, Entry, std::less<>> entries = {
+        { "Page_0_Contenet", { "0", [](const Rect& f) { return Page::make<Page_0_Contenet>(f); } } },
+        { "Page_ContentPro", { "P0", [](const Rect& f) { return Page::make<Page_ContentPro>(f); } } },
+        { "Page_1_Collection", { "1", nullptr } },
+        { "Page_ElemSymmetry", { "2", nullptr } },
+        { "Page_SymInQila", { "3", nullptr } },
+        { "Page_The17Groups", { "4", nullptr } },
+        { "Page_Tiles", { "5", nullptr } },
+        { "Page_Reflection", { "6", nullptr } },
+        { "Page_SqueezeShear", { "7a", nullptr } },
+        { "Page_GS", { "7", nullptr } },
+        { "Page_Deform", { "8", nullptr } },
+        { "Page_Count", { "9", nullptr } },
+        { "Page_ColQila1", { "P1", nullptr } },
+        { "Page_ColQila", { "P2", nullptr } },
+        { "Page_SymP3D", { "P4", nullptr } },
+        { "Page_Axes", { "P5", nullptr } },
+        { "Page_Platonic", { "P6", nullptr } },
+    };
+    return entries;
+}
+
+PageMaker& testMaker()
+{
+    static PageMaker maker;
+    return maker;
+}
+
+} // namespace
+
+void setPageMakerForTesting(PageMaker maker) { testMaker() = std::move(maker); }
+
+int count(bool phone) { return phone ? static_cast<int>(kPhone.size()) : static_cast<int>(kTablet.size()); }
+
+std::string page(int index, bool phone)
+{
+    if (index < 0 || index >= count(phone))
+        return {};
+    return std::string(phone ? kPhone[index] : kTablet[index]);
+}
+
+std::string pageId(const std::string& name)
+{
+    const auto it = registry().find(name);
+    return it == registry().end() ? std::string {} : it->second.id;
+}
+
+bool isBuilt(const std::string& name)
+{
+    const auto it = registry().find(name);
+    return it != registry().end() && it->second.make != nullptr;
+}
+
+std::shared_ptr<Page> makePage(const std::string& name, const Rect& frame)
+{
+    if (testMaker())
+        if (auto page = testMaker()(name, frame))
+            return page;
+    const auto it = registry().find(name);
+    if (it == registry().end())
+        return nullptr;
+    if (it->second.make)
+        return it->second.make(frame);
+    return Page::make<LaterPage>(frame, it->second.id);
+}
+
+} // namespace rodozidi::PageTable
