@@ -3,6 +3,8 @@
 #include "book/LaterPage.h"
 #include "book/Page_0_Contenet.h"
 #include "book/Page_ContentPro.h"
+#include "book/Page_Count.h"
+#include "book/Page_Reflection.h"
 
 #include <functional>
 #include <map>
@@ -28,11 +30,11 @@ const std::map<std::string, Entry, std::less<>>& registry()
         { "Page_SymInQila", { "3", nullptr } },
         { "Page_The17Groups", { "4", nullptr } },
         { "Page_Tiles", { "5", nullptr } },
-        { "Page_Reflection", { "6", nullptr } },
+        { "Page_Reflection", { "6", [](const Rect& f) { return Page::make<Page_Reflection>(f); } } },
         { "Page_SqueezeShear", { "7a", nullptr } },
         { "Page_GS", { "7", nullptr } },
         { "Page_Deform", { "8", nullptr } },
-        { "Page_Count", { "9", nullptr } },
+        { "Page_Count", { "9", [](const Rect& f) { return Page::make<Page_Count>(f); } } },
         { "Page_ColQila1", { "P1", nullptr } },
         { "Page_ColQila", { "P2", nullptr } },
         { "Page_SymP3D", { "P4", nullptr } },
