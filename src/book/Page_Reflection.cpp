@@ -31,6 +31,12 @@ std::vector<std::shared_ptr<Button>>& Page_Reflection::pictureButtons()
     return list;
 }
 
+std::shared_ptr<Page_Reflection> Page_Reflection::self()
+{
+    // The button lists outlive the page: their actions hold it weakly.
+    return std::static_pointer_cast<Page_Reflection>(shared_from_this());
+}
+
 std::string Page_Reflection::headLine() const { return localized("Math_6_Head"); }
 
 const char* Page_Reflection::pictureForTag(int tag) { return tag >= 0 && tag < 3 ? kPictures[tag] : kPictures[0]; }
@@ -46,8 +52,10 @@ std::shared_ptr<Button> Page_Reflection::labelledButton(const std::string& title
     button->setFrame({ 0, 0, frame.width(), frame.height() });
     button->opaque = true;
     button->setAlpha(1);
-    button->setImage(Image::named("ButLight.png"), ControlState::Normal);
-    button->setImage(Image::named("ButDark.png"), ControlState::Selected);
+    // Stretched over the whole button: the phone's buttons are flatter than
+    // the pictures, and the title must stay on them.
+    button->setBackgroundImage(Image::named("ButLight.png"), ControlState::Normal);
+    button->setBackgroundImage(Image::named("ButDark.png"), ControlState::Selected);
     button->setTintColor(Color::black());
     button->setTitle("", ControlState::Normal);
     auto label = View::make<Label>(Rect(10, labelTop, frame.width() - 20, frame.height() - 20));
@@ -85,14 +93,14 @@ void Page_Reflection::chooseButtons(View& in, double y, double triangleSize, dou
     borderwidth = 0;
     for (int i = 0; i < 3; ++i) {
         auto b = qilaButton(in, int(kTriangleX[phone][i] + off), int(y), kTriangles[i], i);
-        b->addTarget(this, &Page_Reflection::selectTri, ControlEvent::TouchUpInside);
+        b->addTarget(self(), &Page_Reflection::selectTri, ControlEvent::TouchUpInside);
         triangleButtons().push_back(b);
     }
     butsize = pictureSize;
     borderwidth = 2;
     for (int i = 0; i < 3; ++i) {
         auto b = qilaButton(in, int(kPictureX[phone][i] + off), int(y), kPictures[i], i);
-        b->addTarget(this, &Page_Reflection::selectBack, ControlEvent::TouchUpInside);
+        b->addTarget(self(), &Page_Reflection::selectBack, ControlEvent::TouchUpInside);
         pictureButtons().push_back(b);
     }
     triangleButtons().front()->setSelected(true);
@@ -110,15 +118,15 @@ void Page_Reflection::buildView()
 
     but1 = createButton(localized("Math_6_T2"), Rect(550 + off, 520, 200, 60), *this);
     but2 = createButton(localized("Math_6_T3"), Rect(800 + off, 520, 200, 60), *this);
-    but1->addTarget(this, &Page_Reflection::movePicture, ControlEvent::TouchUpInside);
-    but2->addTarget(this, &Page_Reflection::moveTriangle, ControlEvent::TouchUpInside);
+    but1->addTarget(self(), &Page_Reflection::movePicture, ControlEvent::TouchUpInside);
+    but2->addTarget(self(), &Page_Reflection::moveTriangle, ControlEvent::TouchUpInside);
     setMovesTriangle(false);
 
     chooseButtons(*this, 585, 60, 50, false, off);
 
     sli = createSliderAt(Rect(550 + off, 493, 450, 20), *this);
     sli->setValue(-0.7f);
-    sli->addTarget(this, &Page_Reflection::rad, ControlEvent::ValueChanged);
+    sli->addTarget(self(), &Page_Reflection::rad, ControlEvent::ValueChanged);
     rad(sli.get());
 
     // Below the choice buttons (they reach down to 645).
@@ -137,15 +145,15 @@ void Page_Reflection::buildViewiPhone()
 
     but1 = createButtoniP(localized("Math_6_T2"), Rect(0, 325, 160, 35), *action);
     but2 = createButtoniP(localized("Math_6_T3"), Rect(160, 325, 160, 35), *action);
-    but1->addTarget(this, &Page_Reflection::movePicture, ControlEvent::TouchUpInside);
-    but2->addTarget(this, &Page_Reflection::moveTriangle, ControlEvent::TouchUpInside);
+    but1->addTarget(self(), &Page_Reflection::movePicture, ControlEvent::TouchUpInside);
+    but2->addTarget(self(), &Page_Reflection::moveTriangle, ControlEvent::TouchUpInside);
     setMovesTriangle(false);
 
     chooseButtons(*action, 365 + s, 35, 45, true, 0);
 
     sli = createSliderAt(Rect(0, 415 + 2 * s, 320, 20), *action);
     sli->setValue(-0.7f);
-    sli->addTarget(this, &Page_Reflection::rad, ControlEvent::ValueChanged);
+    sli->addTarget(self(), &Page_Reflection::rad, ControlEvent::ValueChanged);
     rad(sli.get());
 
     addText(localized("Math_6_iPhone_T1"), { 0, spread + 425 + s }, 14, *action);

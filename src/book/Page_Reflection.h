@@ -51,6 +51,7 @@ public:
     static std::vector<std::shared_ptr<Button>>& pictureButtons();
 
 private:
+    std::shared_ptr<Page_Reflection> self();
     std::shared_ptr<Button> labelledButton(const std::string& title, const Rect& frame, View& in, double labelTop);
     void chooseButtons(View& in, double y, double triangleSize, double pictureSize, bool phone, double off);
     void setMovesTriangle(bool triangle);

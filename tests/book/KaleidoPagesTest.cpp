@@ -165,4 +165,36 @@ TEST_F(KaleidoPagesTest, CountingPageOnBothDevices)
     shoot(*phone, "phone-page9-count");
 }
 
+TEST_F(KaleidoPagesTest, GermanPagesKeepTheirWordsInside)
+{
+    setBookPreferredLanguageForTesting("de-DE");
+    LocalizedStrings::setLanguage("de");
+    for (const bool phone : { false, true }) {
+        useDevice({ .phone = phone });
+        const Rect frame = phone ? Rect { 0, 0, 320, 568 } : Rect { 0, 0, 1024, 768 };
+        auto reflection = Page::make<Page_Reflection>(frame);
+        for (const auto& button : { reflection->but1, reflection->but2 }) {
+            // The title label beside the button in its container.
+            const auto& box = button->superview()->subviews();
+            ASSERT_EQ(box.size(), 2u);
+            const auto* label = dynamic_cast<const Label*>(box[1].get());
+            ASSERT_TRUE(label);
+            EXPECT_LE(label->font().sizeOfText(label->text()).width, label->frame().width()) << label->text();
+        }
+        if (phone) {
+            reflection->flipToAction();
+            advance(1);
+        }
+        shoot(*reflection, std::string(phone ? "phone" : "tablet") + "-page6-reflection-de");
+        reflection->cleanup();
+        auto count = Page::make<Page_Count>(frame);
+        if (phone) {
+            count->flipToAction();
+            advance(1);
+        }
+        shoot(*count, std::string(phone ? "phone" : "tablet") + "-page9-count-de");
+        EXPECT_EQ(count->orc->presenter->head->text(), "Gefundene Gruppen");
+    }
+}
+
 } // namespace rodozidi::test
