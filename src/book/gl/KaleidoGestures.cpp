@@ -13,7 +13,7 @@ KaleidoTouchSlots& KaleidoTouchSlots::shared()
 int KaleidoTouchSlots::find(const Touch* touch) const
 {
     for (size_t i = 0; i < m_slots.size(); ++i) {
-        if (touch && m_slots[i].get() == touch)
+        if (touch && m_slots[i].lock().get() == touch)
             return static_cast<int>(i);
     }
     return -1;
@@ -22,7 +22,7 @@ int KaleidoTouchSlots::find(const Touch* touch) const
 int KaleidoTouchSlots::add(const std::shared_ptr<Touch>& touch)
 {
     for (size_t i = 0; i < m_slots.size(); ++i) {
-        if (!m_slots[i]) {
+        if (m_slots[i].expired()) {
             m_slots[i] = touch;
             return static_cast<int>(i);
         }
@@ -33,14 +33,14 @@ int KaleidoTouchSlots::add(const std::shared_ptr<Touch>& touch)
 void KaleidoTouchSlots::remove(int slot)
 {
     if (slot >= 0 && slot < static_cast<int>(m_slots.size()))
-        m_slots[static_cast<size_t>(slot)] = nullptr;
+        m_slots[static_cast<size_t>(slot)].reset();
 }
 
 int KaleidoTouchSlots::count() const
 {
     int n = 0;
     for (const auto& s : m_slots)
-        n += s != nullptr;
+        n += !s.expired();
     return n;
 }
 

@@ -14,7 +14,10 @@
 namespace rodozidi {
 
 // The three finger slots: 0 drags and is the first of two fingers, 1 the
-// second, 2 is tracked but moves nothing; a fourth finger finds none.
+// second, 2 is tracked but moves nothing; a fourth finger finds none. A slot
+// holds its touch weakly: a finger the platform has let go of (its view went
+// away before it lifted) frees its slot, so no later kaleidoscope finds its
+// slots taken for good.
 class KaleidoTouchSlots {
 public:
     static KaleidoTouchSlots& shared();
@@ -28,7 +31,7 @@ public:
     void clear();
 
 private:
-    std::array<std::shared_ptr<Touch>, 3> m_slots;
+    std::array<std::weak_ptr<Touch>, 3> m_slots;
 };
 
 // One moved transform with its inverse and its value at the start of the

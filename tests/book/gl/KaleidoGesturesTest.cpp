@@ -68,6 +68,12 @@ TEST_F(KaleidoGesturesTest, SlotsTakeTheLowestFreeAndIgnoreAFourthFinger)
     EXPECT_EQ(slots.add(d), 0);
     EXPECT_EQ(slots.find(d.get()), 0);
     EXPECT_EQ(slots.find(nullptr), -1);
+
+    // A finger the platform let go of without an end frees its slot.
+    b.reset();
+    EXPECT_EQ(slots.count(), 2);
+    auto e = finger({});
+    EXPECT_EQ(slots.add(e), 1);
 }
 
 TEST_F(KaleidoGesturesTest, DragMovesByTheFingersStepWhateverTheScaleOrTurn)

@@ -7,6 +7,7 @@
 #include "gpu/gles/ShaderManager.h"
 #include "platform/Bundle.h"
 #include "platform/Paths.h"
+#include "support/LogCapture.h"
 #include "support/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -327,4 +328,24 @@ TEST_F(ReflectionView2Test, ThreeKaleidoscopesOnScreen)
     // The bundle picture is there: the middle is neither black nor flat.
     const QColor middle = frames[0].pixelColor(135, 140);
     EXPECT_GT(brightness(middle), 60);
+}
+
+TEST_F(ReflectionView2Test, WithoutAContextItStandsStillAndTakesFingersQuietly)
+{
+    GLDemoView::Environment env = kaleidoEnvironment();
+    env.makeContext = [] { return std::shared_ptr<GlesContext>(); };
+    rodozidi::test::LogCapture log;
+    auto view = std::make_shared<ReflectionView2>(Rect(0, 0, 450, 450), env);
+    EXPECT_TRUE(view->failed());
+    EXPECT_EQ(view->framesPresented(), 0);
+    EXPECT_FALSE(view->contents().isNull()) << "the still picture stands in";
+    auto f = finger({ 100, 100 });
+    touch(*view, TouchPhase::Began, { f });
+    moveTo(f, { 120, 100 });
+    touch(*view, TouchPhase::Moved, { f });
+    touch(*view, TouchPhase::Ended, { f });
+    EXPECT_EQ(view->globalTrafo(), AffineTransform::makeTranslation(20, 0));
+    EXPECT_EQ(view->framesPresented(), 0);
+    view->shutdown();
+    EXPECT_EQ(KaleidoTouchSlots::shared().count(), 0);
 }
