@@ -1,8 +1,9 @@
-// The live path as the app runs it on a move of the pen: one P6m segment at
-// resolution 2 (a 1024 x 768 view, 2048 x 2048 layers), the present that
-// follows it (relayout) and the window's paint of the view; per-frame times
-// as p50 and p99, with relief off and on. Pin it to cores with taskset; the
-// raster threads follow the allotment.
+// The live path as the app runs it on a move of the pen: one P6m segment in
+// a 1024 x 768 view, the present that follows it (relayout) and the window's
+// paint of the view; per-frame times as p50 and p99, with relief off and on,
+// at resolution 2 (1024 x 1024 layers) and at resolution 4 (2048 x 2048
+// layers, what a desktop runs). Pin it to cores with taskset; the raster
+// threads follow the allotment.
 #include "paint/render/MyPaintView.h"
 #include "pen/MyControls.h"
 #include "platform/core/Log.h"
@@ -30,7 +31,7 @@ void LiveSegmentPresentPaint(benchmark::State& state)
 {
     bench::quietProgram();
     PaintViewOptions options;
-    options.resolution = 2;
+    options.resolution = static_cast<double>(state.range(1));
     MyPaintView view(options);
     MyControls ctrs;
     bench::BenchMaster master;
@@ -77,7 +78,11 @@ void LiveSegmentPresentPaint(benchmark::State& state)
     state.counters["p99_ms"] = bench::percentile(ms, 0.99);
     setLogSink(nullptr);
 }
-BENCHMARK(LiveSegmentPresentPaint)->ArgName("relief")->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond)
+BENCHMARK(LiveSegmentPresentPaint)
+    ->ArgNames({ "relief", "resolution" })
+    ->ArgsProduct({ { 0, 1 }, { 2, 4 } })
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 } // namespace

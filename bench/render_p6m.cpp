@@ -1,5 +1,5 @@
 // A fixed drawing of 300 live strokes in P6m at resolution 2 (1024 x 1024
-// layers), drawn by the Metal-like engine and by the OpenGL ES engine in the
+// layers) and at resolution 4 (2048 x 2048 layers, what a desktop runs), drawn by the Metal-like engine and by the OpenGL ES engine in the
 // same run, so their times can be compared.
 #include "paint/render/MyPaintView.h"
 #include "paint/render/MyPaintViewLegacy.h"
@@ -59,7 +59,7 @@ void drawP6m(benchmark::State& state)
 {
     bench::quietProgram();
     PaintViewOptions options;
-    options.resolution = 2;
+    options.resolution = static_cast<double>(state.range(0));
     Engine view(options);
     MyControls ctrs;
     bench::BenchMaster master;
@@ -93,7 +93,7 @@ void drawP6m(benchmark::State& state)
 void MetalLikeEngine(benchmark::State& state) { drawP6m<MyPaintView>(state); }
 void OpenGLESEngine(benchmark::State& state) { drawP6m<MyPaintViewLegacy>(state); }
 
-BENCHMARK(MetalLikeEngine)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(OpenGLESEngine)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(MetalLikeEngine)->ArgName("resolution")->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(OpenGLESEngine)->ArgName("resolution")->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -1,5 +1,6 @@
 // The full redraw of a stored drawing of 300 strokes in P6m at resolution 2
-// (1024 x 1024 layers): the request, the replay on the engine's queue and
+// (1024 x 1024 layers) and at resolution 4 (2048 x 2048 layers, what a
+// desktop runs): the request, the replay on the engine's queue and
 // its finish (the layers cleared, the overlays, every stroke with its brush
 // and, for the last five, its backup), by the Metal-like engine and by the
 // OpenGL ES engine in the same run. LargeDrawing: a generated drawing of
@@ -86,7 +87,7 @@ void redrawP6m(benchmark::State& state, const std::vector<StrokeRecord>& strokes
     const auto folder = std::filesystem::temp_directory_path() / "rodozidi-replay-bench";
     std::filesystem::create_directories(folder);
     PaintViewOptions options;
-    options.resolution = 2;
+    options.resolution = static_cast<double>(state.range(0));
     auto view = std::make_shared<Engine>(options);
     MyControls ctrs;
     bench::BenchMaster master;
@@ -113,8 +114,8 @@ void MetalLikeEngine(benchmark::State& state) { redrawP6m<MyPaintView>(state, dr
 void OpenGLESEngine(benchmark::State& state) { redrawP6m<MyPaintViewLegacy>(state, drawing()); }
 void LargeDrawing(benchmark::State& state) { redrawP6m<MyPaintView>(state, largeDrawing()); }
 
-BENCHMARK(MetalLikeEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(OpenGLESEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(LargeDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(MetalLikeEngine)->ArgName("resolution")->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenGLESEngine)->ArgName("resolution")->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LargeDrawing)->ArgName("resolution")->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

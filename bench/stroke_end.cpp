@@ -1,7 +1,9 @@
 // The end of a stroke as the app runs it on the UI thread: the backup, the
 // stroke joining the document, its journal entry, the design-mode check and
-// the group file, on a P6m drawing at resolution 2 (a 1024 x 768 view, 2048 x
-// 2048 layers) with its files in a scratch folder. Reported per stroke end:
+// the group file, on a P6m drawing in a 1024 x 768 view at resolution 2
+// (1024 x 1024 layers) and 4 (2048 x 2048 layers, what a desktop runs), with
+// its files in a scratch folder under TMPDIR (on a disk, not in memory, so
+// that the syncs cost what they cost the user). Reported per stroke end:
 // p50 and p99 of the UI thread's time, and the slowest of the next stroke's
 // first two frames (segment, present, window paint), which share the cores
 // with whatever the stroke end left running; and the UI thread's CPU time
@@ -90,7 +92,7 @@ void StrokeEnd(benchmark::State& state)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     PaintViewOptions options;
-    options.resolution = 2;
+    options.resolution = static_cast<double>(state.range(0));
     auto view = std::make_shared<MyPaintView>(options);
     MyControls ctrs;
     bench::BenchMaster master;
@@ -147,8 +149,11 @@ void StrokeEnd(benchmark::State& state)
     state.counters["end_cpu_p50_ms"] = bench::percentile(endCpuMs, 0.5);
     state.counters["end_cpu_p99_ms"] = bench::percentile(endCpuMs, 0.99);
     state.counters["backup_p50_ms"] = bench::percentile(backupMs, 0.5);
+    state.counters["backup_p99_ms"] = bench::percentile(backupMs, 0.99);
     state.counters["journal_p50_ms"] = bench::percentile(journalMs, 0.5);
+    state.counters["journal_p99_ms"] = bench::percentile(journalMs, 0.99);
     state.counters["thumb_p50_ms"] = bench::percentile(thumbMs, 0.5);
+    state.counters["thumb_p99_ms"] = bench::percentile(thumbMs, 0.99);
     state.counters["pause_thumb_p50_ms"] = bench::percentile(pauseMs, 0.5);
     state.counters["pause_thumb_p99_ms"] = bench::percentile(pauseMs, 0.99);
     state.counters["next_p50_ms"] = bench::percentile(nextMs, 0.5);
@@ -156,6 +161,6 @@ void StrokeEnd(benchmark::State& state)
     std::filesystem::remove_all(folder);
     setLogSink(nullptr);
 }
-BENCHMARK(StrokeEnd)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StrokeEnd)->ArgName("resolution")->Arg(2)->Arg(4)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

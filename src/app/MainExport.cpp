@@ -93,7 +93,12 @@ public:
             m_rating->userDidSignificantEvent(false);
     }
     View* shareView() override { return m_c.view().get(); }
-    Rect exportPosition() override { return rodozidi::exportPosition(m_c.portrait, m_c.proActive); }
+    std::optional<Rect> exportPosition() override
+    {
+        if (m_c.iPhone)
+            return std::nullopt;
+        return rodozidi::exportPosition(m_c.portrait, m_c.proActive);
+    }
     // The main screen takes no action when a share target is chosen.
     std::weak_ptr<DocumentInteractionDelegate> shareDelegate() override { return {}; }
     CompanionOptions companionOptions() override

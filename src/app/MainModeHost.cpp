@@ -225,8 +225,21 @@ void MainModeHost::sendPaintViewToBack()
 
 void MainModeHost::setPenPanelTransform(const AffineTransform& transform)
 {
-    if (auto panel = m_c.controlsPanel.lock())
-        panel->setTransform(transform);
+    auto panel = m_c.controlsPanel.lock();
+    if (!panel)
+        return;
+    panel->setTransform(transform);
+    // On the phone the colours stand beside an open box while a solid
+    // moves them under it, and go under the box again without one.
+    if (m_c.iPhone) {
+        const auto open = [](const auto& outlet) {
+            const auto button = outlet.lock();
+            return button && button->isSelected();
+        };
+        const bool show = !transform.isIdentity() || (!open(m_c.switchBoxButton) && !open(m_c.uiBoxButton));
+        panel->setAlpha(show ? 1 : 0);
+        panel->userInteractionEnabled = show;
+    }
 }
 
 AffineTransform MainModeHost::phoneSphereTransform(bool lower) const

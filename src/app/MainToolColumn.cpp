@@ -1,5 +1,6 @@
 #include "app/MainToolColumn.h"
 
+#include "app/MainHelp.h"
 #include "app/MainModeHost.h"
 #include "app/OrientationLayout.h"
 #include "app/RodozidiViewController.h"
@@ -208,8 +209,7 @@ View* MainToolColumn::colorSwitch() { return m_c.colorSwitch.lock().get(); }
 View* MainToolColumn::questionmark() { return m_c.questionmark.lock().get(); }
 View* MainToolColumn::dynArrowContainer() { return m_c.dynamicPenControl ? m_c.dynamicPenControl->dynArrowContainer().get() : nullptr; }
 View* MainToolColumn::hueMark() { return m_c.dynamicPenControl ? m_c.dynamicPenControl->hueMark().get() : nullptr; }
-// The tip carousel is not built yet, so no arrow holder follows the column.
-View* MainToolColumn::tipArrowHolder() { return nullptr; }
+View* MainToolColumn::tipArrowHolder() { return m_c.help ? m_c.help->tipArrowHolder() : nullptr; }
 View* MainToolColumn::uiBox() { return m_c.uiBox.lock().get(); }
 View* MainToolColumn::switchBox() { return m_c.switchBox.lock().get(); }
 namespace {

@@ -5,6 +5,7 @@
 #include "app/MainBook.h"
 #include "app/MainCommands.h"
 #include "app/MainExport.h"
+#include "app/MainHelp.h"
 #include "app/MainMenuPages.h"
 #include "app/MainViewMasters.h"
 #include "app/MainModeHost.h"
@@ -85,7 +86,7 @@ const std::map<std::string, std::weak_ptr<Slider> C::*> kSliderOutlets = {
 };
 
 // Commands whose pages come later; their buttons are dimmed meanwhile.
-const std::set<std::string> kNotYetBuilt = { "tips", "help" };
+const std::set<std::string> kNotYetBuilt = { "help" };
 
 } // namespace
 
@@ -143,6 +144,10 @@ void MainViewStartup::wireActions()
         { "gallery", [&c](Control&) {
               if (c.gallery)
                   c.gallery->takePicture6();
+          } },
+        { "tips", [&c](Control& b) {
+              if (c.help)
+                  c.help->showTip(&b);
           } },
         { "exportMenu", [&c](Control&) {
               if (c.exportParts)
@@ -351,9 +356,9 @@ void MainViewStartup::tabletTools()
 void MainViewStartup::dimUnbuiltPages()
 {
     C& c = m_p.controller;
-    // The help pages are not built yet: their buttons show that they do
-    // nothing and take no touches.
-    for (const auto* outlet : { &c.tipButton, &c.tipBut, &c.questionmark })
+    // The help pages are not built yet: their button shows that it does
+    // nothing and takes no touches.
+    for (const auto* outlet : { &c.questionmark })
         if (auto help = outlet->lock()) {
             help->setEnabled(false);
             help->setAlpha(kUnavailableAlpha);
@@ -396,6 +401,7 @@ std::pair<std::shared_ptr<View>, std::shared_ptr<View>> MainViewStartup::buildFr
     c.penSliders = std::make_unique<PenSliders>(c, m_p.pen, m_geometry);
     c.orientationLayout = std::make_unique<OrientationLayout>(c);
     c.sideBoxes = std::make_unique<SideBoxes>(c, *c.orientationLayout);
+    c.help = std::make_unique<MainHelp>(c);
 
     // The pen pages first: the layout puts the pen panel where it says.
     PenPages::Links links;
@@ -459,9 +465,10 @@ void MainViewStartup::viewDidLoad()
         c.myPaintView->properties().fullBlock = true;
     c.sphereActive = false;
 
-    const double tall = c.iPhone5 ? 1 : 0;
-    c.controlsOpenBox = AffineTransform::makeTranslation(-275, c.iPhoneX ? 400 : tall ? 290 : 200);
-    c.controlsClosedBox = AffineTransform::makeTranslation(-275, c.iPhoneX ? 510 : tall ? 400 : 310);
+    // The phone's colours stand as a grid under the solid, clear of the
+    // group box above the tool bar, whether the box is open or not: the bar
+    // is at the screen's left edge already.
+    c.controlsOpenBox = c.controlsClosedBox = AffineTransform::makeTranslation(0, 420);
     c.nibType = 1;
     initialOrientation();
     // The tablet's group buttons turn about their top left corner; the

@@ -1,5 +1,6 @@
 #include "app/OrientationLayout.h"
 
+#include "app/MainHelp.h"
 #include "app/QuickAccess.h"
 #include "app/MainToolColumn.h"
 #include "modes/ModeControls.h"
@@ -112,7 +113,11 @@ void OrientationLayout::gotoPortrait()
             wrapper->setTransform(R(kPi / 2));
     });
     m_c.orientation = 1;
-    animate(0.5, [this] { setPortraitPosition(); });
+    animate(0.5, [this] {
+        setPortraitPosition();
+        if (m_c.help)
+            m_c.help->carousel().orientationChanged(true);
+    });
 }
 
 void OrientationLayout::gotoLandscape()
@@ -124,7 +129,11 @@ void OrientationLayout::gotoLandscape()
             wrapper->setTransform(AffineTransform {});
     });
     m_c.orientation = 0;
-    animate(0.5, [this] { setLandscapePosition(); });
+    animate(0.5, [this] {
+        setLandscapePosition();
+        if (m_c.help)
+            m_c.help->carousel().orientationChanged(false);
+    });
     if (auto blocker = m_c.portraitBlocker)
         animate(1.5, [blocker] { blocker->setAlpha(0); }, [this, blocker](bool) {
             blocker->removeFromSuperview();
@@ -218,6 +227,9 @@ void OrientationLayout::setRestPortrait()
         panel->setTransform(m_c.zoll11 ? AffineTransform::makeScale(0.93, 0.93).concat(T(x, 0)) : T(x, 0));
     }
     place(m_c.SliderGroup, RT(0, 260));
+    // The manual slider turned with the screen stays upright, at the left edge.
+    if (m_c.dynamicPenControl && !m_c.iPhone)
+        placeShared(m_c.dynamicPenControl->manualSliderContainer(), R(-kPi).concat(T(220, 220)));
     placePresetPanel(true);
     m_c.flipPLViews(true);
     if (auto* pen = dynamic_cast<PenColourPanel*>(panel.get())) {
@@ -258,6 +270,8 @@ void OrientationLayout::setRestLandscape()
         placeShared(pen->lab1c(), AffineTransform {});
     }
     place(m_c.SliderGroup, T(0, 0));
+    if (m_c.dynamicPenControl && !m_c.iPhone)
+        placeShared(m_c.dynamicPenControl->manualSliderContainer(), R(-kPi / 2));
     placePresetPanel(false);
     m_c.flipPLViews(false);
     if (m_c.reallyEgg() && m_c.myPaintView)

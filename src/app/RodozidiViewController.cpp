@@ -4,6 +4,7 @@
 #include "app/MainBook.h"
 #include "app/MainCommands.h"
 #include "app/MainExport.h"
+#include "app/MainHelp.h"
 #include "app/MainMenuPages.h"
 #include "app/MainToolColumn.h"
 #include "modes/ModeControls.h"

@@ -25,6 +25,7 @@ class IntroSequence;
 class MainCommands;
 class MainBook;
 class MainExport;
+class MainHelp;
 class MainMenuPages;
 class ModeControls;
 class ModeEngine;
@@ -201,6 +202,8 @@ public:
     std::unique_ptr<SideBoxes> sideBoxes;
     // The export button's menu, panels and commands; null until the launcher makes them.
     std::unique_ptr<MainExport> exportParts;
+    // The tip carousel and its arrow.
+    std::unique_ptr<MainHelp> help;
     // The tutorial book, made at start-up and kept for the whole run.
     std::unique_ptr<MainBook> book;
     // The side bar and floating symmetry menu the start-up builds transparent.

@@ -2,9 +2,12 @@
 
 #include "book/LaterPage.h"
 #include "book/Page_0_Contenet.h"
+#include "book/Page_Axes.h"
 #include "book/Page_ContentPro.h"
 #include "book/Page_Count.h"
+#include "book/Page_Platonic.h"
 #include "book/Page_Reflection.h"
+#include "book/Page_SymP3D.h"
 
 #include <functional>
 #include <map>
@@ -37,9 +40,9 @@ const std::map<std::string, Entry, std::less<>>& registry()
         { "Page_Count", { "9", [](const Rect& f) { return Page::make<Page_Count>(f); } } },
         { "Page_ColQila1", { "P1", nullptr } },
         { "Page_ColQila", { "P2", nullptr } },
-        { "Page_SymP3D", { "P4", nullptr } },
-        { "Page_Axes", { "P5", nullptr } },
-        { "Page_Platonic", { "P6", nullptr } },
+        { "Page_SymP3D", { "P4", [](const Rect& f) { return Page::make<Page_SymP3D>(f); } } },
+        { "Page_Axes", { "P5", [](const Rect& f) { return Page::make<Page_Axes>(f); } } },
+        { "Page_Platonic", { "P6", [](const Rect& f) { return Page::make<Page_Platonic>(f); } } },
     };
     return entries;
 }

@@ -98,7 +98,7 @@ std::unique_ptr<EggExportPort> paintViewEggPort(std::function<MyPaintViewProt*()
     return std::make_unique<PaintViewEggPort>(std::move(paintView));
 }
 
-EggExportPanel::EggExportPanel(EggExportPort& port, std::function<bool(const QImage&)> share, bool iPhone)
+EggExportPanel::EggExportPanel(EggExportPort& port, Share share, bool iPhone)
     : m_port(port), m_share(std::move(share)), m_iPhone(iPhone)
 {
 }
@@ -233,15 +233,20 @@ bool EggExportPanel::eggWithColor(Button* sender)
     if (m_panel)
         m_panel->removeFromSuperview();
     ++m_showings;
-    if (!sender)
+    if (!sender || !m_share)
         return false;
     const Color colour = sender->backgroundColor().value_or(kEggTransparent);
-    const RGBAImage picture = eggSquare(m_port.eggImage(colour));
-    if (!picture.valid()) {
-        logError("Egg export: no picture of the egg");
-        return false;
-    }
-    return m_share && m_share(imageFromGrab(picture));
+    // The egg is rendered when the export runs, after its spinner shows.
+    std::weak_ptr<EggExportPanel> weak = weak_from_this();
+    return m_share([weak, colour] {
+        auto self = weak.lock();
+        const RGBAImage picture = self ? eggSquare(self->m_port.eggImage(colour)) : RGBAImage {};
+        if (!picture.valid()) {
+            logError("Egg export: no picture of the egg");
+            return QImage();
+        }
+        return imageFromGrab(picture);
+    });
 }
 
 void EggExportPanel::returnFromEggExport()

@@ -58,8 +58,10 @@ public:
     static constexpr double kFade = 0.3;
     static constexpr double kPhoneShiftX = -500, kPhoneShiftY = -50, kPhoneScale = 0.65;
 
-    // `share` turns the picture into PNG with the descriptor and offers it.
-    EggExportPanel(EggExportPort& port, std::function<bool(const QImage&)> share, bool iPhone);
+    // `share` makes the picture (once the export's spinner shows), turns it
+    // into PNG with the descriptor and offers it; it answers whether that started.
+    using Share = std::function<bool(std::function<QImage()> make)>;
+    EggExportPanel(EggExportPort& port, Share share, bool iPhone);
 
     // Builds the panel on first use and fades it in on `root`.
     void specialForEggs(View& root);
@@ -67,7 +69,8 @@ public:
     void adjustEggColors(Slider* sender);
     // The export button: the egg on the selected colour, then black again.
     bool eggOpaque();
-    // Closes at once and exports the egg on the button's colour.
+    // Closes at once and exports the egg on the button's colour; false when
+    // no export started.
     bool eggWithColor(Button* sender);
     // The close cross: fade out, then black again.
     void returnFromEggExport();
@@ -89,7 +92,7 @@ private:
     void showBackdrop(const Color& colour);
 
     EggExportPort& m_port;
-    std::function<bool(const QImage&)> m_share;
+    Share m_share;
     bool m_iPhone;
     std::shared_ptr<View> m_panel;
     std::vector<std::shared_ptr<Button>> m_buttons;

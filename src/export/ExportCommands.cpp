@@ -104,6 +104,8 @@ std::string exchangeFileName(long long seconds) { return "rodozidi_" + std::to_s
 
 struct ExportCommands::Progress {
     ExportCommands* owner { nullptr };
+    // Makes the picture on the main thread once the spinner shows.
+    std::function<ExportImage()> make;
     // A dimmed cover over the share view (it takes the touches meanwhile)
     // with a box holding the spinner and a line of text.
     std::shared_ptr<View> cover;
@@ -200,12 +202,17 @@ bool ExportCommands::sharePng(const ExportImage& picture)
                                  m_host.exportPosition());
 }
 
-bool ExportCommands::shareImage(const QImage& image)
+bool ExportCommands::shareImage(PictureMaker make)
 {
-    ExportImage picture;
-    picture.image = image;
-    picture.error = "no image";
-    return sharePng(picture);
+    if (!make)
+        return false;
+    return startProgress([make = std::move(make)] {
+        ExportImage picture;
+        picture.image = make();
+        if (picture.image.isNull())
+            picture.error = "no picture was made";
+        return picture;
+    });
 }
 
 void ExportCommands::takePicture3Share()
@@ -230,28 +237,43 @@ bool ExportCommands::startShare(ExportImageKind kind)
         return false;
     const bool transparent = m_defaults.boolForKey(kTransparentBack);
     if (kind == ExportImageKind::Picture && m_host.eggSelected()) {
+        // The egg panel's own export comes back through shareImage.
         m_host.specialForEggs();
         return false;
     }
     const bool projected = kind == ExportImageKind::Picture && (m_host.sphereActive() || m_host.hyperbolicSelected());
+    return startProgress([this, kind, transparent, projected] {
+        // The grab reads the engine, which belongs to this thread.
+        MyPaintViewProt* view = m_host.paintView();
+        ExportImage picture = view ? grabForExport(*view, kind, transparent, projected) : ExportImage {};
+        if (!view)
+            picture.error = "no paint view";
+        return picture;
+    });
+}
+
+bool ExportCommands::startProgress(std::function<ExportImage()> make)
+{
+    if (m_progress)
+        return false;
     m_progress = std::make_shared<Progress>();
     m_progress->owner = this;
+    m_progress->make = std::move(make);
     m_progress->show(m_host.shareView());
     std::weak_ptr<Progress> weak = m_progress;
-    DispatchQueue::main().asyncAfter(kSpinnerLead, [weak, kind, transparent, projected] {
+    DispatchQueue::main().asyncAfter(kSpinnerLead, [weak] {
         if (auto progress = weak.lock())
-            progress->owner->grabAndEncode(kind, transparent, projected);
+            progress->owner->makeAndEncode();
     });
     return true;
 }
 
-void ExportCommands::grabAndEncode(ExportImageKind kind, bool transparent, bool projected)
+void ExportCommands::makeAndEncode()
 {
-    // The grab reads the engine, which belongs to this thread.
-    MyPaintViewProt* view = m_host.paintView();
-    const ExportImage picture = view ? grabForExport(*view, kind, transparent, projected) : ExportImage {};
+    const auto make = m_progress->make;
+    const ExportImage picture = make();
     if (picture.image.isNull()) {
-        finishShare({}, picture.error.empty() ? "no paint view" : picture.error);
+        finishShare({}, picture.error.empty() ? "no picture was made" : picture.error);
         return;
     }
     const std::string path = m_share.pathFor(PhotoShareHelper::kImageFileName);

@@ -40,9 +40,10 @@ public:
     virtual void specialForEggs() = 0;
     // A significant event for the rating prompt, without letting it prompt.
     virtual void significantEvent() = 0;
-    // Where offers are shown (the root view) and the anchor.
+    // Where offers are shown (the root view) and the anchor; none on a
+    // phone, where the offer rises from the bottom.
     virtual View* shareView() = 0;
-    virtual Rect exportPosition() = 0;
+    virtual std::optional<Rect> exportPosition() = 0;
     virtual std::weak_ptr<DocumentInteractionDelegate> shareDelegate() = 0;
     virtual CompanionOptions companionOptions() = 0;
 };
@@ -71,8 +72,8 @@ std::string exchangeFileName(long long seconds);
 
 class ExportCommands {
 public:
-    // A picture or tile export: a spinner on the share view while the image
-    // is grabbed and encoded, then the options menu.
+    // An image export: a spinner on the share view while the image is made
+    // and encoded, then the options menu.
     struct Progress;
 
     // Seconds since 1970 for the exchange file's name.
@@ -102,15 +103,22 @@ public:
 
     // The descriptor as exported now; in design mode the companion takes the engine's `who`.
     std::string descriptor();
-    // Any exported picture (layers, the egg): PNG with the descriptor, then offered.
-    bool shareImage(const QImage& image);
+    // Any other exported picture (the layers, the egg), as the picture
+    // export runs: `make` runs on this thread once the spinner shows (it may
+    // read the engine), the PNG with the descriptor is encoded and written
+    // off the main thread, then offered. False when none starts (one export
+    // at a time); a null picture ends in the failure notice.
+    using PictureMaker = std::function<QImage()>;
+    bool shareImage(PictureMaker make);
 
 private:
     bool inStroke();
     bool sharePng(const ExportImage& picture);
     // The picture (Picture) or the tile, with its progress; false when none starts.
     bool startShare(ExportImageKind kind);
-    void grabAndEncode(ExportImageKind kind, bool transparent, bool projected);
+    // Shows the spinner, then makes the picture and encodes it off the main thread.
+    bool startProgress(std::function<ExportImage()> make);
+    void makeAndEncode();
     void finishShare(const std::string& path, const std::string& error);
 
     ExportHost& m_host;

@@ -67,7 +67,7 @@ void ExportPanels::exportLayers()
         MyPaintViewProt* view = m_host.paintView();
         return view ? view->glToUIImageTileLayer(layer) : GrabResult::failure("no paint view");
     };
-    hooks.share = [this](const QImage& image) { return m_commands.shareImage(image); };
+    hooks.share = [this](std::function<QImage()> make) { return m_commands.shareImage(std::move(make)); };
     hooks.inStroke = [this] {
         MyPaintViewProt* view = m_host.paintView();
         return view && view->properties().inStroke;
@@ -88,7 +88,8 @@ void ExportPanels::specialForEggs()
         return;
     if (!m_egg)
         m_egg = std::make_shared<EggExportPanel>(
-            *m_eggPort, [this](const QImage& image) { return m_commands.shareImage(image); }, m_host.iPhone());
+            *m_eggPort, [this](std::function<QImage()> make) { return m_commands.shareImage(std::move(make)); },
+            m_host.iPhone());
     m_egg->specialForEggs(*m_host.mainView());
 }
 

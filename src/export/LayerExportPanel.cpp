@@ -156,13 +156,16 @@ bool LayerExportPanel::triggerLayerExport()
     if (!isOpen() || m_startExport->alpha() < kLiveThreshold)
         return false;
     close();
-    std::string why;
-    const QImage composed = composeLayers(allTiles(m_hooks.tiles), chosenLayers(), &why);
-    if (composed.isNull()) {
-        logError("Layer export: %s", why.c_str());
+    if (!m_hooks.share)
         return false;
-    }
-    return m_hooks.share && m_hooks.share(composed);
+    // The tiles are read when the export runs, after its spinner shows.
+    return m_hooks.share([tiles = m_hooks.tiles, chosen = chosenLayers()] {
+        std::string why;
+        QImage composed = composeLayers(allTiles(tiles), chosen, &why);
+        if (composed.isNull())
+            logError("Layer export: %s", why.c_str());
+        return composed;
+    });
 }
 
 void LayerExportPanel::close()

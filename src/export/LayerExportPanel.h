@@ -39,8 +39,9 @@ public:
 
     struct Hooks {
         LayerTileSource tiles;
-        // PNG with the descriptor, then offered; answers whether it was.
-        std::function<bool(const QImage&)> share;
+        // Makes the picture (once the export's spinner shows), turns it into
+        // PNG with the descriptor and offers it; answers whether that started.
+        std::function<bool(std::function<QImage()> make)> share;
         // A stroke in progress blocks the toggles.
         std::function<bool()> inStroke;
     };
@@ -52,7 +53,8 @@ public:
 
     // addLayer0:, addLayer1:, addLayer2: (button 0 stands for layer 2).
     void addLayer(int button);
-    // Composes the chosen layers and shares them; false when nothing went out.
+    // Shares the chosen layers, composed when the export asks for them;
+    // false when no export started.
     bool triggerLayerExport();
     // The close cross: away without exporting.
     void close();

@@ -96,20 +96,20 @@ std::string PhotoShareHelper::pathFor(const std::string& name) const
 }
 
 bool PhotoShareHelper::postDataImage(const std::string& png, const std::optional<std::string>& caption, View* view,
-                                     std::weak_ptr<DocumentInteractionDelegate> delegate, const Rect& from)
+                                     std::weak_ptr<DocumentInteractionDelegate> delegate, const std::optional<Rect>& from)
 {
     return offer(png, kImageFileName, kImageType, caption, view, std::move(delegate), from);
 }
 
 bool PhotoShareHelper::postFile(const std::string& data, const std::string& name, View* view,
-                                std::weak_ptr<DocumentInteractionDelegate> delegate, const Rect& from)
+                                std::weak_ptr<DocumentInteractionDelegate> delegate, const std::optional<Rect>& from)
 {
     return offer(data, name, kExchangeType, std::nullopt, view, std::move(delegate), from);
 }
 
 bool PhotoShareHelper::offer(const std::string& data, const std::string& name, const char* type,
                              const std::optional<std::string>& caption, View* view,
-                             std::weak_ptr<DocumentInteractionDelegate> delegate, const Rect& from)
+                             std::weak_ptr<DocumentInteractionDelegate> delegate, const std::optional<Rect>& from)
 {
     if (data.empty()) {
         logWarning("Nothing to share: %s would be empty", name.c_str());
@@ -129,7 +129,7 @@ bool PhotoShareHelper::offer(const std::string& data, const std::string& name, c
 
 bool PhotoShareHelper::offerWritten(const std::string& path, const char* type,
                                     const std::optional<std::string>& caption, View* view,
-                                    std::weak_ptr<DocumentInteractionDelegate> delegate, const Rect& from)
+                                    std::weak_ptr<DocumentInteractionDelegate> delegate, const std::optional<Rect>& from)
 {
     // A new offer replaces the previous one, which stays alive while its menu shows.
     if (m_controller)
@@ -141,8 +141,10 @@ bool PhotoShareHelper::offerWritten(const std::string& path, const char* type,
     m_controller->setDelegate(m_notice);
     if (caption)
         m_controller->annotation = std::map<std::string, std::string> { { kCaptionKey, kCaptionValue } };
-    if (view)
-        m_controller->presentOptionsMenu(from, *view, true);
+    if (view && from)
+        m_controller->presentOptionsMenu(*from, *view, true);
+    else if (view)
+        m_controller->presentOptionsSheet(*view, true);
     return true;
 }
 

@@ -33,20 +33,21 @@ public:
     PhotoShareHelper& operator=(const PhotoShareHelper&) = delete;
 
     // A PNG picture as "rodozidi.png"; a caption (any text) switches
-    // the annotation on. With no view the offer is prepared but not shown.
+    // the annotation on. With no view the offer is prepared but not shown;
+    // with no anchor (phones) its menu rises from the view's bottom.
     // True when the file was written and offered.
     bool postDataImage(const std::string& png, const std::optional<std::string>& caption, View* view,
-                       std::weak_ptr<DocumentInteractionDelegate> delegate, const Rect& from);
+                       std::weak_ptr<DocumentInteractionDelegate> delegate, const std::optional<Rect>& from);
     // Any file under a plain name (no folder part), type "public.qilapng".
     bool postFile(const std::string& data, const std::string& name, View* view,
-                  std::weak_ptr<DocumentInteractionDelegate> delegate, const Rect& from);
+                  std::weak_ptr<DocumentInteractionDelegate> delegate, const std::optional<Rect>& from);
 
     // The same in two steps, for bytes made off the main thread: the path a
     // name is written to (empty for a bad name), and the offer of a file
     // already written there (main thread).
     std::string pathFor(const std::string& name) const;
     bool offerWritten(const std::string& path, const char* type, const std::optional<std::string>& caption,
-                      View* view, std::weak_ptr<DocumentInteractionDelegate> delegate, const Rect& from);
+                      View* view, std::weak_ptr<DocumentInteractionDelegate> delegate, const std::optional<Rect>& from);
 
     // The offer in progress (null before the first).
     std::shared_ptr<DocumentInteractionController> controller() const { return m_controller; }
@@ -57,7 +58,7 @@ public:
 private:
     bool offer(const std::string& data, const std::string& name, const char* type,
                const std::optional<std::string>& caption, View* view,
-               std::weak_ptr<DocumentInteractionDelegate> delegate, const Rect& from);
+               std::weak_ptr<DocumentInteractionDelegate> delegate, const std::optional<Rect>& from);
 
     class SaveNotice;
 
@@ -67,7 +68,7 @@ private:
     std::shared_ptr<SaveNotice> m_notice;
 };
 
-// The anchor of every options menu, in the main screen's layout coordinates.
+// The anchor of every options menu on tablets, in the main screen's layout coordinates.
 Rect exportPosition(bool portrait, bool proActive);
 
 } // namespace rodozidi

@@ -78,7 +78,7 @@ bool DocumentInteractionController::perform(ShareOption option)
     return sharing.copyToClipboard(m_path, typeIdentifier);
 }
 
-void DocumentInteractionController::presentOptionsMenu(const Rect& rect, View& view, bool animated)
+void DocumentInteractionController::makeMenu()
 {
     dismissMenu(false);
     m_menu = AlertController::create(std::filesystem::path(m_path).filename().string(), "", AlertStyle::ActionSheet);
@@ -89,9 +89,20 @@ void DocumentInteractionController::presentOptionsMenu(const Rect& rect, View& v
                                    self->perform(option);
                            } });
     m_menu->addAction({ text("cancel", "Cancel"), AlertActionStyle::Cancel, {} });
+}
+
+void DocumentInteractionController::presentOptionsMenu(const Rect& rect, View& view, bool animated)
+{
+    makeMenu();
     // A point anchor still needs a little room for the arrow to aim at.
     const Rect anchor = rect.isEmpty() ? Rect { rect.minX() - 1, rect.minY() - 1, 2, 2 } : rect;
     m_menu->setPopoverAnchor(view.weak_from_this().lock(), anchor);
+    m_menu->present(view, animated);
+}
+
+void DocumentInteractionController::presentOptionsSheet(View& view, bool animated)
+{
+    makeMenu();
     m_menu->present(view, animated);
 }
 

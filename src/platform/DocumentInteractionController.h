@@ -53,12 +53,16 @@ public:
     std::string titleOf(ShareOption option) const;
     // `rect` in `view`'s coordinates; a zero-size rectangle is a point.
     void presentOptionsMenu(const Rect& rect, View& view, bool animated);
+    // With nothing to point at (phones): the menu rises from the bottom of `view`.
+    void presentOptionsSheet(View& view, bool animated);
     void dismissMenu(bool animated);
     bool isMenuShown() const;
     // As choosing the entry; true when it was done.
     bool perform(ShareOption option);
 
 private:
+    void makeMenu();
+
     std::string m_path;
     std::weak_ptr<DocumentInteractionDelegate> m_delegate;
     std::shared_ptr<AlertController> m_menu;

@@ -6,6 +6,7 @@
 
 #include "app/MainCommands.h"
 #include "app/MainExport.h"
+#include "app/MainHelp.h"
 #include "app/MainToolColumn.h"
 #include "app/IntroSequence.h"
 #include "app/MainViewStartup.h"
@@ -15,10 +16,13 @@
 #include "paint/gallery/GalleryController.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
+#include "pen/MyControls.h"
+#include "pen/pages/WidgetFactory.h"
 #include "platform/AlertController.h"
 #include "platform/Button.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/PresentationOverlay.h"
+#include "platform/Slider.h"
 #include "platform/Window.h"
 #include "symmetry/HyperbolicTiling.h"
 #include "symmetry/SphereView.h"
@@ -98,10 +102,9 @@ TEST_F(MainScreenLayouts, TabletEraserIsOnThePanelAndTapsToggleIt)
     }
 }
 
-// The help button shows that what it opens is not there yet: dimmed, and
-// a tap on it changes nothing on the screen. Home in the tool column opens
-// the book, so it is not dimmed.
-TEST_F(MainScreenLayouts, HelpButtonIsDimmedAndDoesNothing)
+// Home in the tool column opens the book, so it is not dimmed. The tip
+// button opens the tips over the screen and closes them again.
+TEST_F(MainScreenLayouts, TipButtonOpensTheTipsAndHomeIsNotDimmed)
 {
     struct Case {
         const char* name;
@@ -121,11 +124,27 @@ TEST_F(MainScreenLayouts, HelpButtonIsDimmedAndDoesNothing)
         const auto help = (k.layout == AppLauncher::Layout::Phone ? c().tipBut : c().tipButton).lock();
         ASSERT_TRUE(help);
         EXPECT_TRUE(showing(help.get())) << "seen";
-        EXPECT_LE(help->alpha(), MainViewStartup::kUnavailableAlpha) << "dimmed";
-        EXPECT_FALSE(help->isEnabled());
+        EXPECT_GT(help->alpha(), MainViewStartup::kUnavailableAlpha) << "not dimmed";
+        EXPECT_TRUE(help->isEnabled());
         const QImage before = frame();
         tap(help);
-        EXPECT_TRUE(before == frame()) << "the tap changed the screen";
+        // Past the fade-in, also when a page never reports its load.
+        advance(1.8);
+        ASSERT_TRUE(c().help);
+        EXPECT_TRUE(c().help->carousel().shown());
+        EXPECT_TRUE(help->isSelected());
+        EXPECT_FALSE(before == frame()) << "the tips are on screen";
+        shot(std::string("tips-open-") + k.name + ".png");
+        if (k.layout == AppLauncher::Layout::Tablet) {
+            // Turned, the panel moves up and right to stay on the narrower screen.
+            turnToPortrait();
+            const AffineTransform moved = c().help->carousel().panel()->transform();
+            EXPECT_EQ(moved, AffineTransform::makeTranslation(20, -60));
+            shot("tips-open-tablet-portrait.png");
+        }
+        tap(help);
+        EXPECT_FALSE(c().help->carousel().exists());
+        EXPECT_FALSE(help->isSelected());
         app.reset();
     }
 }
@@ -176,6 +195,55 @@ TEST_F(MainScreenLayouts, PhoneColourMenuOpensOnScreenAfterTheToolPanel)
                                        << area.height();
     EXPECT_GE(area.minX(), onScreen(*c().controlsPanel.lock()).maxX()) << "right of the colour bar";
     shot("phone-colour-menu-after-tools.png");
+}
+
+// A dynamic hue shows its extent and speed under the colour menu's sliders
+// also while a colour off the wheel (white, as at the start) is the pen's:
+// the selected slot has no arcs, but the numbers and names show.
+TEST_F(MainScreenLayouts, ColourMenuCaptionsShowWithWhiteSelected)
+{
+    for (const auto layout : { AppLauncher::Layout::Phone, AppLauncher::Layout::Tablet }) {
+        const bool phone = layout == AppLauncher::Layout::Phone;
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        launchAndSettle(AppLauncher::canvasFor(layout), layout);
+        advance(6.5);
+        c().myControls->setSelectedCol(10); // white, past the ten wheel slots
+        MyMenuContainer& menu = *c().menuContainer;
+        tap(phone ? c().colorBut.lock() : c().GearButton.lock());
+        if (menu.currentActive != MenuTabColor)
+            tap(menu.tabButton(MenuTabColor));
+        ASSERT_EQ(menu.currentActive, MenuTabColor);
+        View& page = *menu.page(MenuTabColor).view;
+        std::shared_ptr<CaptionedButton> manual;
+        std::vector<const Slider*> sliders;
+        visit(page, [&](View& v) {
+            if (auto* b = dynamic_cast<CaptionedButton*>(&v); b && b->caption.lock()
+                && b->caption.lock()->text() == LocalizedStrings::localized("V2manual"))
+                manual = std::static_pointer_cast<CaptionedButton>(b->shared_from_this());
+            if (auto* sl = dynamic_cast<Slider*>(&v); sl && showing(sl))
+                sliders.push_back(sl);
+        });
+        ASSERT_TRUE(manual);
+        ASSERT_EQ(sliders.size(), 2u) << "sensitivity and speed";
+        std::sort(sliders.begin(), sliders.end(), [](auto* a, auto* b) { return a->frame().minY() < b->frame().minY(); });
+        const QImage before = frame();
+        tap(manual);
+        ASSERT_TRUE(manual->isSelected());
+        const QImage after = frame();
+        shot(std::string("colour-menu-white-manual-") + (phone ? "phone" : "tablet") + ".png");
+        const Rect s0 = sliders[0]->frame(), s1 = sliders[1]->frame();
+        const double gap = s1.minY() - s0.maxY();
+        for (const Rect& under : { Rect { s0.minX(), s0.maxY(), s0.width(), gap }, Rect { s1.minX(), s1.maxY(), s1.width(), gap } }) {
+            const Rect area = page.convertRect(under, nullptr);
+            EXPECT_TRUE(inside(onScreen(menu), area)) << "on the menu";
+            int changed = 0;
+            for (int y = int(area.minY()); y < int(area.maxY()); ++y)
+                for (int x = int(area.minX()); x < int(area.maxX()); ++x)
+                    changed += before.pixel(x, y) != after.pixel(x, y);
+            EXPECT_GT(changed, 20) << "a number and a name under the slider at " << under.minY();
+        }
+        app.reset();
+    }
 }
 
 // The phone's tool bar has an export button: its sheet opens the gallery.

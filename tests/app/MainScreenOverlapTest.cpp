@@ -9,6 +9,8 @@
 #include "menus/PresetView.h"
 #include "app/MainToolColumn.h"
 #include "pen/MyControls.h"
+#include "pen/pages/DynamicInputRow.h"
+#include "pen/pages/DynamicPenControl.h"
 #include "pen/pages/PhoneColourBar.h"
 #include "modes/ModeControls.h"
 #include "paint/replay/PaintDocumentStore.h"
@@ -51,9 +53,17 @@ void collect(const View& view, bool visible, std::vector<Placed>& out, std::opti
     if (!shown)
         return;
     const Rect onScreen = view.convertRect(view.bounds(), nullptr);
-    // The phone's colour bar takes its touches itself.
+    // The phone's colour bar takes its touches itself, on each of its dots.
+    if (const auto* bar = dynamic_cast<const PhoneColourBar*>(&view)) {
+        for (int i = 0; i < bar->dotCount(); ++i) {
+            const Point at = bar->colsPos()[size_t(i)];
+            const Rect dot = view.convertRect({ at.x - 15, at.y - 15, 30, 30 }, nullptr);
+            out.push_back({ describe(view) + " dot " + std::to_string(i), clip ? dot.intersection(*clip) : dot, &view });
+        }
+        return;
+    }
     const auto* control = dynamic_cast<const Control*>(&view);
-    if ((control && control->isEnabled()) || dynamic_cast<const PhoneColourBar*>(&view)) {
+    if (control && control->isEnabled()) {
         const Rect seen = clip ? onScreen.intersection(*clip) : onScreen;
         if (seen.width() > 1 && seen.height() > 1)
             out.push_back({ describe(view), seen, &view });
@@ -140,8 +150,19 @@ protected:
         }
         if (auto* menu = c().menuContainer.get(); menu && menu->isDescendantOf(&*a.window().rootView()) && showing(menu))
             dropCovered(*menu, "tool menu", controls);
-        if (View* column = c().toolColumn->columnView(); column && c().proActive && !c().iPhone)
+        if (View* column = c().toolColumn->columnView(); column && c().proActive && !c().iPhone) {
             dropCovered(*column, "tool column", controls);
+            // Nor does a control touch the open column beside the panel: two
+            // points apart at least. (The upright screen's row of 45-point
+            // buttons stands on the column with its icons well clear.)
+            const Rect edge = column->convertRect(column->bounds(), nullptr).insetBy(-3, -3);
+            for (const Placed& p : controls) {
+                if (!c().portrait && !p.view->isDescendantOf(column)) {
+                    EXPECT_FALSE(overlap(edge, p.onScreen)) << p.name << " at " << p.onScreen.minX() << ","
+                                                           << p.onScreen.minY() << " touches the tool column";
+                }
+            }
+        }
         for (const auto* box : { &c().uiBox, &c().switchBox })
             if (auto b = box->lock(); b && showing(b.get()))
                 dropCovered(*b, "side box", controls);
@@ -156,6 +177,10 @@ protected:
         }
         const Size screen = a.window().size();
         const Rect inside { -1, -1, screen.width + 2, screen.height + 2 };
+        // A control moved wholly off the screen is put away, out of sight
+        // and reach (the phone's solid rows beside the group box); one
+        // partly off is a fault.
+        std::erase_if(controls, [&](const Placed& p) { return !p.onScreen.intersects({ { 0, 0 }, screen }); });
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const Rect& r = controls[i].onScreen;
             EXPECT_TRUE(r.minX() >= inside.minX() && r.minY() >= inside.minY() && r.maxX() <= inside.maxX() && r.maxY() <= inside.maxY()) << controls[i].name << " at " << r.minX() << "," << r.minY() << " "
@@ -181,7 +206,10 @@ protected:
     }
 };
 
-enum class Open { Rosette, Presets, Tools, Menu, GroupBox, UiBox };
+// Manual: the size follows the manual input, chosen on the menu's pen tab,
+// which stays open with the manual slider shown.
+// Solid: the solid button of the open group box tapped, turning it on or off.
+enum class Open { Rosette, Presets, Tools, Menu, GroupBox, UiBox, Manual, Solid };
 
 struct OrientationCase {
     const char* name;
@@ -240,6 +268,25 @@ TEST_P(ControlsStandClear, NoControlCoversAnother)
             break;
         case Open::GroupBox: tap(c().symBut.lock()); break;
         case Open::UiBox: tap(c().controlsBut.lock()); break;
+        case Open::Solid: {
+            const bool was = c().sphereActive;
+            tap(c().toolColumn->buttons().sphere);
+            app->store().waitUntilIdle();
+            advance(1);
+            ASSERT_NE(c().sphereActive, was);
+            break;
+        }
+        case Open::Manual: {
+            MyMenuContainer& menu = *c().menuContainer;
+            tap(menu.tabButton(MenuTabPen));
+            ASSERT_EQ(menu.currentActive, MenuTabPen);
+            DynamicPenControl& pen = *c().dynamicPenControl;
+            tap(pen.propertyButton(DynamicPropertySize));
+            tap(pen.row().inputButton(DynamicInputManual));
+            ASSERT_EQ(pen.settings().sizetype, DynamicInputManual);
+            ASSERT_TRUE(showing(pen.manualSliderContainer().get())) << "the manual slider shows";
+            break;
+        }
         default: break;
         }
     }
@@ -271,7 +318,13 @@ INSTANTIATE_TEST_SUITE_P(Orientations, ControlsStandClear,
                       OrientationCase { "phone-tools", { 320, 667 }, false, false, true, { Open::Tools } },
                       OrientationCase { "phone-tools-groups", { 320, 667 }, false, false, true, { Open::Tools, Open::GroupBox } },
                       OrientationCase { "phone-tools-settings", { 320, 667 }, false, false, true, { Open::Tools, Open::UiBox } },
-                      OrientationCase { "phone-tools-menu", { 320, 667 }, false, false, true, { Open::Tools, Open::Menu } }),
+                      OrientationCase { "phone-tools-menu", { 320, 667 }, false, false, true, { Open::Tools, Open::Menu } },
+                      OrientationCase { "phone-menu-manual", { 320, 667 }, false, false, true, { Open::Menu, Open::Manual } },
+                      OrientationCase { "phone-solid-groups", { 320, 667 }, false, false, true, { Open::GroupBox, Open::Solid } },
+                      OrientationCase { "phone-solid", { 320, 667 }, false, false, true, { Open::GroupBox, Open::Solid, Open::GroupBox } },
+                      OrientationCase { "phone-solid-off-groups", { 320, 667 }, false, false, true, { Open::GroupBox, Open::Solid, Open::Solid } },
+                      OrientationCase { "landscape-menu-manual", { 1024, 768 }, false, false, false, { Open::Menu, Open::Manual } },
+                      OrientationCase { "portrait-menu-manual", { 768, 1024 }, false, false, false, { Open::Menu, Open::Manual } }),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), '-', '_');

@@ -5,6 +5,7 @@
 // of pages still to come.
 #include "MainScreenFixture.h"
 
+#include "app/MainHelp.h"
 #include "app/MainMenuPages.h"
 #include "app/MainToolColumn.h"
 #include "app/MainViewStartup.h"
@@ -406,8 +407,8 @@ TEST_F(MainScreenUse, OpenPresetsLeaveNoColourDotPeekingOut)
     }
 }
 
-// Buttons of pages still to come show as dimmed and take no taps; nothing
-// at start-up is left unanswered.
+// Buttons of pages still to come show as dimmed and take no taps; the tip
+// button opens the tips; nothing at start-up is left unanswered.
 TEST_F(MainScreenUse, ButtonsOfPagesToComeAreDimmedAndNothingIsUnanswered)
 {
     for (const LayoutCase& k : { kTabletLandscape, kTabletPortrait, kPhone }) {
@@ -416,15 +417,14 @@ TEST_F(MainScreenUse, ButtonsOfPagesToComeAreDimmedAndNothingIsUnanswered)
         start(k);
         const auto help = (phone() ? c().tipBut : c().tipButton).lock();
         ASSERT_TRUE(help);
-        EXPECT_LE(help->alpha(), MainViewStartup::kUnavailableAlpha);
-        EXPECT_FALSE(help->isEnabled());
+        EXPECT_GT(help->alpha(), MainViewStartup::kUnavailableAlpha);
+        EXPECT_TRUE(help->isEnabled());
         if (const auto q = c().questionmark.lock(); q && q->superview()) {
             EXPECT_LE(q->alpha(), MainViewStartup::kUnavailableAlpha);
             EXPECT_FALSE(q->isEnabled());
         }
-        const QImage before = frame();
         tap(*help);
-        EXPECT_EQ(differing(before, frame(), { { 0, 0 }, app->window().size() }), 0) << "the tap changed the screen";
+        EXPECT_TRUE(c().help->carousel().exists()) << "the tips open";
         EXPECT_EQ(log.count("which nothing answers yet"), 0);
         app.reset();
     }

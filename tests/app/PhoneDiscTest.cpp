@@ -6,7 +6,10 @@
 #include "modes/ModeControls.h"
 #include "modes/ToolColumn.h"
 #include "paint/render/PaintViewEngine.h"
+#include "paint/render/RenderBackend.h"
 #include "paint/replay/PaintDocumentStore.h"
+#include "pen/MyControls.h"
+#include "pen/pages/PhoneColourBar.h"
 #include "platform/Button.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -79,6 +82,21 @@ struct ChangedArea {
     }
 };
 
+// Pixels of a frame's lowest rows (row 0 is the bottom one) unlike the pixel
+// of their column a few rows above the band.
+int bottomBandUnlikeAbove(const RGBAImage& frame, int rows)
+{
+    const int above = rows + 8;
+    int unlike = 0;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const uint8_t* p = frame.pixels.data() + (size_t(y) * size_t(frame.width) + size_t(x)) * 4;
+            const uint8_t* q = frame.pixels.data() + (size_t(above) * size_t(frame.width) + size_t(x)) * 4;
+            unlike += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 6;
+        }
+    return unlike;
+}
+
 class PhoneDiscTest : public MainScreenTest {
 protected:
     AppLauncher& start(AppLauncher::Layout layout, int engine)
@@ -119,13 +137,19 @@ struct PlacementCase {
     const char* name;
     AppLauncher::Layout layout;
     int engine; // 1 the Metal engine, 2 OpenGL ES
+    // Where each engine puts the disc's middle (and the ball's), in points from the top.
+    // Metal on a phone: the centre at 1 - 1.2 W / H of the half height up
+    // from the middle, that is 0.6 W = 192. OpenGL ES: the 768-point square's
+    // lower edge 20 points above the 667-point screen's bottom, its middle
+    // 667 - 20 - 384 = 263. Tablets: the screen's middle.
+    double discMiddleY;
 };
 
 const PlacementCase kCases[] = {
-    { "phone-metal", AppLauncher::Layout::Phone, 1 },
-    { "phone-gles", AppLauncher::Layout::Phone, 2 },
-    { "tablet-metal", AppLauncher::Layout::Tablet, 1 },
-    { "tablet-gles", AppLauncher::Layout::Tablet, 2 },
+    { "phone-metal", AppLauncher::Layout::Phone, 1, 192 },
+    { "phone-gles", AppLauncher::Layout::Phone, 2, 263 },
+    { "tablet-metal", AppLauncher::Layout::Tablet, 1, 384 },
+    { "tablet-gles", AppLauncher::Layout::Tablet, 2, 384 },
 };
 
 class Placement : public PhoneDiscTest, public ::testing::WithParamInterface<PlacementCase> {
@@ -173,16 +197,19 @@ TEST_P(Placement, TheDiscStandsWhole)
         EXPECT_NEAR(width, w, 4) << "as wide as the phone";
         EXPECT_NEAR(disc.middleX(-1, int(w)), w / 2, 2) << "in the middle";
         EXPECT_NEAR((disc.left() + disc.right()) / 2.0, w / 2, 2) << "in the middle";
+        EXPECT_NEAR((disc.top() + disc.bottom()) / 2.0, d.discMiddleY, 3) << "at the engine's own height";
         EXPECT_GE(disc.top(), 8) << "below the screen's top";
         EXPECT_LT(disc.bottom(), visibleBottom()) << "above the tool bar";
     } else {
         EXPECT_LE(disc.top(), 2);
         EXPECT_GE(disc.bottom(), 765);
+        EXPECT_NEAR((disc.top() + disc.bottom()) / 2.0, d.discMiddleY, 3);
     }
 }
 
 // The solid is placed as the disc is: a drag turns it, and the pixels that
-// change are the ball, whole and in the phone's middle.
+// change are the ball, whole and in the phone's middle; a stroke on it
+// paints where the finger is.
 class PhonePlacement : public Placement {};
 
 TEST_P(PhonePlacement, TheSolidStandsWhole)
@@ -206,6 +233,44 @@ TEST_P(PhonePlacement, TheSolidStandsWhole)
     EXPECT_NEAR((ball.left() + ball.right()) / 2.0, w / 2, 3) << "in the middle";
     EXPECT_LE(ball.right() - ball.left() + 1, w) << "no wider than the phone";
     EXPECT_LT(ball.bottom(), visibleBottom()) << "above the tool bar";
+    // The OpenGL ES frame is the phone's screen: its backdrop reaches the
+    // bottom edge, and the lowest 20 points (under the tool bar) hold
+    // nothing left from the plane view. (The Metal view is the tablet's
+    // 1024 x 768 scaled onto the phone; its own passes fill it.)
+    if (d.engine == 2) {
+        const SharedFrame shown = app->paintView().backend()->presentedFrame();
+        ASSERT_TRUE(shown && shown->valid());
+        EXPECT_EQ(bottomBandUnlikeAbove(*shown, shown->height * 20 / 667 + 1), 0)
+            << "pixels of the bottom band unlike the backdrop above it";
+    }
+    // The colours stand as a grid under the ball, every dot on the screen
+    // and clear of the tool bar; a tap on the first picks red.
+    auto* bar = dynamic_cast<PhoneColourBar*>(c().controlsPanel.lock().get());
+    ASSERT_TRUE(bar);
+    const QImage shown = after.convertToFormat(QImage::Format_RGB32);
+    const int dots = c().myControls->slotCount();
+    for (int i = 0; i < dots; ++i) {
+        const Point dot = bar->convertPoint(bar->colsPos()[size_t(i)], nullptr);
+        EXPECT_TRUE(dot.x > 15 && dot.x < w - 15 && dot.y > ball.bottom() && dot.y < visibleBottom() - 15)
+            << "dot " << i << " at " << dot.x << "," << dot.y;
+    }
+    const Point red = bar->convertPoint(bar->colsPos()[0], nullptr);
+    EXPECT_TRUE(colorNear(shown, red.x, red.y, { 255, 0, 0, 255 }, 40)) << "the red dot shows";
+    script.tap(red);
+    advance(0.5);
+    ASSERT_EQ(c().myControls->selectedCol(), 0);
+    // A stroke on the ball, off its middle, paints under the finger (in red,
+    // which shows on the white and the black of the pattern).
+    const Point at { w / 2 - 50, d.discMiddleY + 40 };
+    fingerStroke(script, at - Point { 6, 0 }, at + Point { 6, 0 }, 4);
+    const QImage painted = settledFrame().convertToFormat(QImage::Format_RGB32);
+    const QImage unpainted = after.convertToFormat(QImage::Format_RGB32);
+    double nearest = 1e9;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            if (std::abs(qGray(unpainted.pixel(x, y)) - qGray(painted.pixel(x, y))) > 40)
+                nearest = std::min(nearest, std::hypot(x - at.x, y - at.y));
+    EXPECT_LT(nearest, 3) << "paint under the finger at " << at.x << "," << at.y;
 }
 
 // Strokes in the rosette are copied about its centre and kept in its square:

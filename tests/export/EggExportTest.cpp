@@ -151,6 +151,7 @@ TEST_F(EggPanel, ExportingRendersTheChosenColourAtTheTexturesOwnSize)
     slide(0.5f);
     script->tap(panel().exportButton()->convertPoint(panel().exportButton()->bounds().center(), nullptr));
     EXPECT_FALSE(panel().isOpen()) << "gone at once, no fade";
+    finishExport();
     ASSERT_EQ(egg->rendered.size(), 1u);
     EXPECT_TRUE(near(egg->rendered[0], { 1, 0.5f, 0.5f, 1 }));
     EXPECT_EQ(egg->lastBackdrop(), Color::black());
@@ -169,6 +170,7 @@ TEST_F(EggPanel, ExportingRendersTheChosenColourAtTheTexturesOwnSize)
     egg->side = 4096;
     egg->height = 3072;
     ASSERT_TRUE(panel().eggOpaque());
+    finishExport();
     EXPECT_EQ(egg->rendered.back(), kEggTransparent);
     const QImage clear = offeredPicture();
     EXPECT_EQ(clear.size(), QSize(3072, 3072));

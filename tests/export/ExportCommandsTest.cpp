@@ -15,7 +15,9 @@
 #include "platform/Bundle.h"
 #include "platform/DocumentInteractionController.h"
 #include "platform/RatingPrompt.h"
+#include "platform/Button.h"
 #include "platform/View.h"
+#include "platform/ViewRenderer.h"
 #include "support/PlatformFakes.h"
 #include "support/PlatformTestSupport.h"
 
@@ -32,7 +34,7 @@ public:
     MyPaintViewProt* view { nullptr };
     DocumentFakeSlotPaint paint;
     SymmetryDescriptorInputs inputs;
-    bool sphere { false }, hyperbolic { false }, egg { false };
+    bool sphere { false }, hyperbolic { false }, egg { false }, phone { false };
     int eggPanels { 0 }, events { 0 };
     std::shared_ptr<View> root { std::make_shared<View>(Rect { 0, 0, 1024, 768 }) };
     CompanionOptions companion;
@@ -46,7 +48,12 @@ public:
     void specialForEggs() override { ++eggPanels; }
     void significantEvent() override { ++events; }
     View* shareView() override { return root.get(); }
-    Rect exportPosition() override { return rodozidi::exportPosition(false, inputs.proActive); }
+    std::optional<Rect> exportPosition() override
+    {
+        if (phone)
+            return std::nullopt;
+        return rodozidi::exportPosition(false, inputs.proActive);
+    }
     CompanionOptions companionOptions() override { return companion; }
     std::weak_ptr<DocumentInteractionDelegate> shareDelegate() override { return {}; }
 };
@@ -201,6 +208,41 @@ TEST_P(EngineExport, ViewModesChooseTheImage)
     EXPECT_FALSE(AtomicFile::exists(documents.file(PhotoShareHelper::kImageFileName)));
     EXPECT_EQ(host.events, 0);
     EXPECT_TRUE(suite->stringForKey(CompanionHandoff::kTypeKey).empty());
+}
+
+// A phone has no place for the tablet's anchor: the options rise from the
+// bottom of its screen, every entry on it.
+TEST_P(EngineExport, OnAPhoneTheOptionsRiseWithinTheScreen)
+{
+    host.phone = true;
+    host.root = std::make_shared<View>(Rect { 0, 0, 320, 667 });
+    host.root->setBackgroundColor(Color::black());
+    ASSERT_TRUE(commands.postToOther());
+    advance(1.0);
+    ASSERT_TRUE(share.controller() && share.controller()->isMenuShown());
+    std::vector<Rect> entries;
+    std::function<void(View&)> walk = [&](View& v) {
+        if (dynamic_cast<Button*>(&v) && !v.isHidden())
+            entries.push_back(v.convertRect(v.bounds(), host.root.get()));
+        for (const auto& sub : v.subviews())
+            walk(*sub);
+    };
+    walk(*host.root);
+    ASSERT_GE(entries.size(), 3u) << "the options and Cancel";
+    double lowest = 0;
+    for (const Rect& r : entries) {
+        EXPECT_TRUE(r.minX() >= 0 && r.minY() >= 0 && r.maxX() <= 320 && r.maxY() <= 667)
+            << "an entry at " << r.minX() << "," << r.minY() << " " << r.width() << "x" << r.height();
+        lowest = std::max(lowest, r.maxY());
+    }
+    EXPECT_GT(lowest, 600) << "at the bottom";
+    const QImage shot = renderToImage(*host.root);
+    // The light sheet under the middle of the bottom, on the black screen.
+    EXPECT_GT(qGray(shot.pixel(160, int(lowest) - 10)), 180);
+    EXPECT_LT(qGray(shot.pixel(160, 40)), 100);
+    const auto folder = std::filesystem::path(RODOZIDI_TEST_BUNDLE).parent_path() / "screenshots" / "export";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(shot.save(QString::fromStdString((folder / ("phone-options-" + engineName({ GetParam(), 0 }) + ".png")).string())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineExport, ::testing::Values(EngineKind::Metal, EngineKind::Legacy), engineName);

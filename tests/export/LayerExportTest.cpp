@@ -122,8 +122,8 @@ protected:
             ++grabs;
             return GrabResult { grabOf(syntheticLayer(layer)), {} };
         };
-        hooks.share = [this](const QImage& image) {
-            shared.push_back(image);
+        hooks.share = [this](std::function<QImage()> make) {
+            shared.push_back(make());
             return true;
         };
         hooks.inStroke = [this] { return stroke; };
@@ -227,6 +227,7 @@ TEST_F(LayerPanel, TheEngineExportsLayerZeroAloneOnTransparency)
     ASSERT_NE(panels->expLayers(), nullptr);
     panels->expLayers()->addLayer(2);
     ASSERT_TRUE(panels->expLayers()->triggerLayerExport());
+    finishExport();
     const QImage out = offeredPicture();
     ASSERT_FALSE(out.isNull());
     EXPECT_EQ(out.size(), QSize(layer2.image.width, layer2.image.height));

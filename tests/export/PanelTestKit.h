@@ -25,8 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -56,7 +58,7 @@ public:
     }
     void significantEvent() override { ++events; }
     View* shareView() override { return root; }
-    Rect exportPosition() override { return rodozidi::exportPosition(false, true); }
+    std::optional<Rect> exportPosition() override { return rodozidi::exportPosition(false, true); }
     CompanionOptions companionOptions() override { return {}; }
     std::weak_ptr<DocumentInteractionDelegate> shareDelegate() override { return {}; }
 };
@@ -164,6 +166,17 @@ protected:
     std::string sharedFile(const std::string& name) const
     {
         return AtomicFile::read(documents.file(name)).value_or(std::string {});
+    }
+    // Runs the main loop, as the program's would, until the export in
+    // progress has made, encoded and offered its file (a minute at most).
+    void finishExport()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        advance(0.1);
+        while (commands.exporting() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            advance(0.02);
+        }
     }
     // The picture offered last, decoded (null when none).
     QImage offeredPicture() const

@@ -13,6 +13,8 @@ namespace rodozidi {
 namespace {
 
 const GLfloat kFullQuad[] = { -1, -1, 1, -1, -1, 1, 1, 1 };
+// The corona's grey far from the ball (CoronaShader.fsh).
+constexpr GLfloat kCoronaFar = 0.05f;
 const GLfloat kQuadTexCoords[] = { 0, 0, 1, 0, 0, 1, 1, 1 };
 
 using gles::setFloat;
@@ -20,7 +22,7 @@ using gles::setInt;
 
 } // namespace
 
-GlesPlacement GlesProjection::placementFor(const GlesViewState& state, bool screen, bool disc)
+GlesPlacement GlesProjection::placementFor(const GlesViewState& state, bool screen, bool disc, double viewHeight)
 {
     GlesPlacement p;
     if (!state.iPhone) {
@@ -29,16 +31,16 @@ GlesPlacement GlesProjection::placementFor(const GlesViewState& state, bool scre
     }
     p.shift = -224;
     const bool x = state.iPhoneX && !disc;
-    if (state.iPhone5 || (state.iPhoneX && disc)) {
+    if (state.iPhone5 || (state.iPhoneX && disc))
         p.shifty = 20;
-        p.phoneAdjy = p.shifty + 225;
-    } else if (x) {
+    else if (x)
         p.shifty = 60;
-        p.phoneAdjy = p.shifty + 132;
-    } else {
+    else
         p.shifty = -64;
-        p.phoneAdjy = 160;
-    }
+    // Touches find the ball where it is drawn, its centre 384 + shifty points
+    // above the screen's bottom edge, whatever the phone's height (141 on a
+    // 667-point screen).
+    p.phoneAdjy = static_cast<float>(768 + 2 * p.shifty - viewHeight);
     // The ball and the disc as wide as the phone: 384 * sc = 160 points.
     p.sc = 0.41666666f;
     return p;
@@ -98,7 +100,7 @@ void GlesProjection::explicitInitSphereGeometry(double mainScreenScale)
 
 void GlesProjection::applyPlacement(bool screen, bool disc)
 {
-    placement = placementFor(m_state, screen, disc);
+    placement = placementFor(m_state, screen, disc, m_screen.viewSize().height);
     // On phones the read-back keeps the screen's shift.
     m_sphere.shift = placement.shift;
     m_sphere.shifty = placement.shifty;
@@ -152,6 +154,12 @@ void GlesProjection::drawSphereFrame(const SphereFrame& frame)
     glBindFramebuffer(GL_FRAMEBUFFER, m_screen.viewFramebuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, m_screen.viewRenderbuffer);
     glDisable(GL_BLEND);
+    // On phones the corona's square leaves the framebuffer's lowest rows:
+    // they take its far grey instead of what the plane view left there.
+    if (!frame.transparent) {
+        glClearColor(kCoronaFar, kCoronaFar, kCoronaFar, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     drawCorona(scale);
     if (frame.transparent) {
         glClearColor(0, 0, 0, 0);

@@ -34,8 +34,8 @@ struct GlesPlacement {
 class GlesProjection : public SphereViewHost, public HyperbolicHost {
 public:
     // Placement of the square for a device, the screen or a read-back, and
-    // the sphere or the disc frame.
-    static GlesPlacement placementFor(const GlesViewState& state, bool screen, bool disc);
+    // the sphere or the disc frame; `viewHeight` is the screen's in points.
+    static GlesPlacement placementFor(const GlesViewState& state, bool screen, bool disc, double viewHeight);
     // The disc's fundamental triangle of a tiling (family and variant).
     static hyp::Triangle foldFor(int hypType, int hypVar);
     // The mesh's texture coordinates in the form the solid pass samples:

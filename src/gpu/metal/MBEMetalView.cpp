@@ -385,6 +385,8 @@ void MBEMetalView::clearAll()
     setR(0, 0, 0, 0, undo2Texture);
     setR(0, 0, 0, 0, undo1Texture);
     setR(0, 0, 0, 0, undo0Texture);
+    // The next backup's slot: its pages in place before it is copied into.
+    Texture::prefault(undo4Texture);
 }
 
 // --- copies and undo
@@ -429,11 +431,17 @@ void MBEMetalView::copyBack(int slot, int toLayer)
 
 void MBEMetalView::createBackup()
 {
-    copyFrom(undo3Texture, undo4Texture);
-    copyFrom(undo2Texture, undo3Texture);
-    copyFrom(undo1Texture, undo2Texture);
-    copyFrom(undo0Texture, undo1Texture);
+    // Each slot takes the one before it by name, the same bytes as copying
+    // it over, without moving four layers' worth of texels; the oldest
+    // slot's texture takes the layer.
+    std::shared_ptr<Texture> oldest = std::move(undo4Texture);
+    undo4Texture = std::move(undo3Texture);
+    undo3Texture = std::move(undo2Texture);
+    undo2Texture = std::move(undo1Texture);
+    undo1Texture = std::move(undo0Texture);
+    undo0Texture = std::move(oldest);
     copyLayer(activeLayer, 0);
+    if (undo4Texture->knownZero()) Texture::prefault(undo4Texture);
     act4 = act3;
     act3 = act2;
     act2 = act1;
@@ -444,10 +452,15 @@ void MBEMetalView::createBackup()
 void MBEMetalView::undo()
 {
     copyBack(0, act0);
-    copyFrom(undo1Texture, undo0Texture);
-    copyFrom(undo2Texture, undo1Texture);
-    copyFrom(undo3Texture, undo2Texture);
-    copyFrom(undo4Texture, undo3Texture);
+    // The slots move up by name; the last keeps its bytes in the texture
+    // the first slot let go.
+    std::shared_ptr<Texture> first = std::move(undo0Texture);
+    undo0Texture = std::move(undo1Texture);
+    undo1Texture = std::move(undo2Texture);
+    undo2Texture = std::move(undo3Texture);
+    undo3Texture = std::move(undo4Texture);
+    undo4Texture = std::move(first);
+    copyFrom(undo3Texture, undo4Texture);
     act0 = act1;
     act1 = act2;
     act2 = act3;

@@ -605,9 +605,27 @@ bool tryAlignedRows(WorkerPool& pool, const Setup& s)
     return true;
 }
 
+bool allZero(const uint8_t* bytes, size_t n)
+{
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, bytes + i, 8);
+        any |= v;
+    }
+    for (; i < n; ++i) any |= bytes[i];
+    return any == 0;
+}
+
 void copyLevel(WorkerPool& pool, const Texture& src, Texture& dst, int level)
 {
     const bool swap = src.pixelFormat() != dst.pixelFormat();
+    // Zeros in either channel order: a copy of a cleared texture is a clear.
+    if (src.knownZero() && dst.clearToZero(level)) return;
+    // Into a cleared level only the rows that are not zero: the others stay
+    // on the kernel's zero pages, unwritten.
+    const bool skipZeros = level == 0 && dst.knownZero();
     const uint8_t* from = src.levelData(0);
     uint8_t* to = dst.levelData(level);
     const int w = dst.levelWidth(level), h = dst.levelHeight(level);
@@ -616,6 +634,7 @@ void copyLevel(WorkerPool& pool, const Texture& src, Texture& dst, int level)
         for (int y = y0; y < y1; ++y) {
             const uint8_t* sr = from + static_cast<size_t>(y) * rowBytes;
             uint8_t* dr = to + static_cast<size_t>(y) * rowBytes;
+            if (skipZeros && allZero(sr, rowBytes)) continue;
             if (!swap) {
                 std::memcpy(dr, sr, rowBytes);
                 continue;
@@ -882,6 +901,8 @@ void fillLevel(WorkerPool& pool, Texture& texture, int level, float4 colour)
     uint8_t* data = texture.levelData(level);
     const size_t stride = texture.levelBytesPerRow(level);
     const bool sameBytes = px[0] == px[1] && px[1] == px[2] && px[2] == px[3];
+    // Nothing to write until the level is drawn on.
+    if (sameBytes && px[0] == 0 && texture.clearToZero(level)) return;
     forBands(&pool, h, 64, wholeTargetParallel(w, h), [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             uint8_t* row = data + static_cast<size_t>(y) * stride;

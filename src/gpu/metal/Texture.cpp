@@ -1,6 +1,7 @@
 #include "gpu/metal/Texture.h"
 
 #include "gpu/metal/WorkerPool.h"
+#include "platform/core/DispatchQueue.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -8,6 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -15,6 +20,27 @@
 #endif
 
 namespace rodozidi::mtl {
+
+namespace {
+
+// Levels of this size and more get pages of their own.
+constexpr size_t kMappedBytes = size_t { 1 } << 20;
+
+size_t levelBytes(int w, int h) { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4; }
+
+uint8_t* mapZeroed(size_t bytes)
+{
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+}
+
+void release(const Texture::Level& level, bool mapped)
+{
+    if (mapped) ::munmap(level.data, levelBytes(level.width, level.height));
+    else std::free(level.data);
+}
+
+} // namespace
 
 
 // Texels reach the shaders with 11 significant bits, cut toward zero, as
@@ -108,6 +134,7 @@ std::vector<PixelBox> CellMask::boxes() const
 
 void Texture::noteWritten(const PixelBox& box)
 {
+    if (!box.clipped(m_width, m_height).empty()) m_level0Zero.store(false, std::memory_order_release);
     std::lock_guard lock(m_writtenMutex);
     m_written.mark(box);
 }
@@ -138,13 +165,17 @@ Texture::Texture(const TextureDescriptor& d)
     int w = m_width, h = m_height;
     for (int i = 0; i < count; ++i) {
         Level level { w, h, nullptr };
-        // calloc: untouched levels stay on the kernel's zero pages.
-        level.data = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(w) * static_cast<size_t>(h), 4));
+        // Untouched levels stay on the kernel's zero pages: large ones are
+        // mapped on their own, so that a clear can give the pages back.
+        const size_t bytes = levelBytes(w, h);
+        const bool mapped = bytes >= kMappedBytes;
+        level.data = mapped ? mapZeroed(bytes) : static_cast<uint8_t*>(std::calloc(bytes, 1));
         if (!level.data) {
-            for (auto& l : m_levels) std::free(l.data);
+            for (size_t i = 0; i < m_levels.size(); ++i) release(m_levels[i], m_mapped[i]);
             throw std::bad_alloc();
         }
         m_levels.push_back(level);
+        m_mapped.push_back(mapped);
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
     }
@@ -152,9 +183,49 @@ Texture::Texture(const TextureDescriptor& d)
     m_written.markAll();
 }
 
+namespace {
+
+DispatchQueue& prefaultQueue()
+{
+    static const std::shared_ptr<DispatchQueue> queue = [] {
+        auto q = DispatchQueue::createSerial("rodozidi.prefault");
+        // Behind the frames on a machine of two cores.
+        q->async([] { ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10); });
+        return q;
+    }();
+    return *queue;
+}
+
+} // namespace
+
+void Texture::finishPrefaults() { prefaultQueue().waitUntilIdle(); }
+
+void Texture::prefault(const std::shared_ptr<Texture>& texture)
+{
+#if defined(MADV_POPULATE_WRITE)
+    if (!texture || !texture->m_mapped[0]) return;
+    prefaultQueue().async([texture] {
+        const Level& l = texture->m_levels[0];
+        ::madvise(l.data, levelBytes(l.width, l.height), MADV_POPULATE_WRITE);
+    });
+#else
+    (void)texture;
+#endif
+}
+
 Texture::~Texture()
 {
-    for (auto& l : m_levels) std::free(l.data);
+    for (size_t i = 0; i < m_levels.size(); ++i) release(m_levels[i], m_mapped[i]);
+}
+
+bool Texture::clearToZero(int level)
+{
+    if (level < 0 || level >= mipmapLevelCount() || !m_mapped[static_cast<size_t>(level)]) return false;
+    const Level& l = this->level(level);
+    if (::madvise(l.data, levelBytes(l.width, l.height), MADV_DONTNEED) != 0) return false;
+    noteWrittenLevel(level, { 0, 0, l.width, l.height });
+    if (level == 0) m_level0Zero.store(true, std::memory_order_release);
+    return true;
 }
 
 int Texture::levelWidth(int level) const

@@ -6,6 +6,7 @@
 #include "gpu/metal/DeviceUse.h"
 #include "gpu/metal/MetalTypes.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -108,6 +109,19 @@ public:
     void noteWrittenLevel(int level, const PixelBox& box);
     CellMask takeWritten();
 
+    // Level 0 holds nothing but zeros: as made, or since clearToZero.
+    bool knownZero() const { return m_level0Zero.load(std::memory_order_acquire); }
+    // Sets every texel of the level to zero without touching its memory: a
+    // large level gives its pages back and reads as zeros until it is next
+    // written. False (nothing done) for a level too small for that.
+    bool clearToZero(int level);
+    // Maps level 0's pages on a background thread, leaving its texels as
+    // they are, so that the next copy into a cleared texture does not fault
+    // them in page by page on the copying thread.
+    static void prefault(const std::shared_ptr<Texture>& texture);
+    // Blocks until the prefaults asked for so far are done (tests).
+    static void finishPrefaults();
+
     float4 readTexel(int level, int x, int y) const;
     void writeTexel(int level, int x, int y, float4 c);
 
@@ -120,6 +134,9 @@ private:
     PixelFormat m_format { PixelFormat::Invalid };
     uint32_t m_usage { 0 };
     std::vector<Level> m_levels;
+    // Levels mapped on their own pages (large ones), which can drop them.
+    std::vector<bool> m_mapped;
+    std::atomic<bool> m_level0Zero { true };
     std::mutex m_writtenMutex;
     CellMask m_written;
     mutable DeviceUse m_use;

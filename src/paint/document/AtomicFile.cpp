@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace rodozidi::AtomicFile {
@@ -86,9 +88,36 @@ void syncFolderOf(const std::string& path)
     }
 }
 
+// An open file handed to a later sync; closed with the last copy of the job.
+struct OpenFile {
+    explicit OpenFile(int d) : fd(d) { }
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    // Syncs and closes; false (errno set) when either fails.
+    bool syncAndClose(const std::string& path, bool dataOnly)
+    {
+        bool ok = sync(fd, path, dataOnly);
+        int error = errno;
+        if (::close(std::exchange(fd, -1)) != 0 && ok) {
+            ok = false;
+            error = errno;
+        }
+        errno = error;
+        return ok;
+    }
+    int fd;
+};
+
 // A synced temporary file beside the path holding the bytes; its name, or
-// nothing (errno set).
-std::optional<std::string> temporaryCopy(const std::string& path, std::string_view bytes)
+// nothing (errno set). With `later`, the file is left open and unsynced in
+// `unsynced`.
+std::optional<std::string> temporaryCopy(const std::string& path, std::string_view bytes,
+                                         std::shared_ptr<OpenFile>* unsynced = nullptr)
 {
     if (failed(FileStep::Create, path))
         return std::nullopt;
@@ -99,9 +128,13 @@ std::optional<std::string> temporaryCopy(const std::string& path, std::string_vi
     if (fd < 0)
         return std::nullopt;
     tmp.assign(name.data());
-    bool ok = writeAll(fd, path, bytes) && sync(fd, path, false);
+    bool ok = writeAll(fd, path, bytes) && (unsynced || sync(fd, path, false));
     int error = errno;
     ::fchmod(fd, 0644);
+    if (unsynced && ok) {
+        *unsynced = std::make_shared<OpenFile>(fd);
+        return tmp;
+    }
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;
@@ -142,9 +175,10 @@ void setFaultHook(FaultHook hook)
     g_hook = std::move(hook);
 }
 
-bool write(const std::string& path, std::string_view bytes)
+bool write(const std::string& path, std::string_view bytes, LaterSyncs* later)
 {
-    const auto tmp = temporaryCopy(path, bytes);
+    std::shared_ptr<OpenFile> unsynced;
+    const auto tmp = temporaryCopy(path, bytes, later ? &unsynced : nullptr);
     if (!tmp)
         return false;
     if (failed(FileStep::Rename, path) || ::rename(tmp->c_str(), path.c_str()) != 0) {
@@ -153,7 +187,19 @@ bool write(const std::string& path, std::string_view bytes)
         errno = error;
         return false;
     }
-    syncFolderOf(path);
+    if (!later) {
+        syncFolderOf(path);
+        return true;
+    }
+    // Renamed before it is synced: a killed program keeps the new text, and
+    // a file system that orders a replacing rename after the data (ext4's
+    // default) keeps old or new across a power cut.
+    later->push_back({ path, [unsynced, path] {
+                          if (!unsynced->syncAndClose(path, false))
+                              return false;
+                          syncFolderOf(path);
+                          return true;
+                      } });
     return true;
 }
 
@@ -197,7 +243,7 @@ CreateResult writeNew(const std::string& path, std::string_view bytes)
     return CreateResult::Created;
 }
 
-AppendResult appendLine(const std::string& path, std::string_view bytes)
+AppendResult appendLine(const std::string& path, std::string_view bytes, LaterSyncs* later)
 {
     if (failed(FileStep::Open, path))
         return errno == ENOENT ? AppendResult::Missing : AppendResult::Failed;
@@ -218,7 +264,12 @@ AppendResult appendLine(const std::string& path, std::string_view bytes)
             return AppendResult::EndsTorn;
         }
     }
-    if (writeAll(fd, path, bytes) && sync(fd, path, true)) {
+    if (later && writeAll(fd, path, bytes)) {
+        auto file = std::make_shared<OpenFile>(fd);
+        later->push_back({ path, [file, path] { return file->syncAndClose(path, true); } });
+        return AppendResult::Appended;
+    }
+    if (!later && writeAll(fd, path, bytes) && sync(fd, path, true)) {
         ::close(fd);
         return AppendResult::Appended;
     }

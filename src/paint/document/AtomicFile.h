@@ -1,6 +1,9 @@
 // File writes that cannot leave a half-written document behind: whole files
 // go to a temporary file that is renamed over the old one; journal lines are
 // appended and flushed to storage, and an append that fails is taken back.
+// A write may leave its syncs for later: the bytes are in the file (a killed
+// program keeps them) when it returns, and whoever may wait on the disk runs
+// the syncs afterwards, in the order the writes were made.
 #pragma once
 
 #include <cstddef>
@@ -8,16 +11,27 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rodozidi::AtomicFile {
 
 // Files larger than this are not read whole into memory.
 inline constexpr std::size_t kMaxReadBytes = std::size_t { 512 } << 20;
 
+// A sync a write left for later, with the path it is for. run() is called
+// once at most; false (errno set) when the bytes may not be on storage. A
+// sync that is never run only closes its file.
+struct LaterSync {
+    std::string path;
+    std::function<bool()> run;
+};
+using LaterSyncs = std::vector<LaterSync>;
+
 // Writes the bytes to a temporary file beside the path, syncs it and renames
 // it over the path. On failure the old file is untouched, errno says why and
-// false is returned.
-bool write(const std::string& path, std::string_view bytes);
+// false is returned. With `later`, the syncs of the file and of its folder
+// are appended there instead of run.
+bool write(const std::string& path, std::string_view bytes, LaterSyncs* later = nullptr);
 
 enum class CreateResult { Created, Exists, Failed };
 // Like write, but never replaces anything: an existing path (of any kind)
@@ -38,8 +52,9 @@ enum class AppendResult {
     Torn,
 };
 // Appends to an existing regular file (a missing file is not created) and
-// syncs it. errno says why when the result is not Appended.
-AppendResult appendLine(const std::string& path, std::string_view bytes);
+// syncs it. errno says why when the result is not Appended. With `later`, an
+// appended line's sync is appended there instead of run.
+AppendResult appendLine(const std::string& path, std::string_view bytes, LaterSyncs* later = nullptr);
 
 enum class ReadStatus {
     Read,

@@ -4,6 +4,7 @@
 #include "paint/document/DocumentWriter.h"
 #include "paint/document/ThumbnailCodec.h"
 #include "paint/document/ThumbnailWriter.h"
+#include "platform/core/DispatchQueue.h"
 #include "platform/core/Log.h"
 #include "platform/Paths.h"
 
@@ -40,12 +41,38 @@ DocumentJournal::DocumentJournal(DocumentJournalHost& host, std::string document
     : m_host(host)
     , m_reporter(reporter ? *reporter : LogFailureReporter::shared())
     , m_folder(documentsFolder.empty() ? Paths::documentsFolder() : std::move(documentsFolder))
+    , m_syncs(DispatchQueue::createSerial("rodozidi.document"))
     , m_thumbnails(std::make_unique<ThumbnailWriter>(
           [this](std::uint64_t number, const std::string& png) { storeThumbnail(number, png); }))
 {
 }
 
-DocumentJournal::~DocumentJournal() { finishThumbnails(); }
+DocumentJournal::~DocumentJournal()
+{
+    finishThumbnails();
+    finishSyncs();
+}
+
+void DocumentJournal::finishSyncs() { m_syncs->waitUntilIdle(); }
+
+void DocumentJournal::syncLater(AtomicFile::LaterSyncs syncs)
+{
+    if (syncs.empty())
+        return;
+    m_syncs->async([this, syncs = std::move(syncs)] {
+        for (const AtomicFile::LaterSync& s : syncs) {
+            if (s.run())
+                continue;
+            const int error = errno;
+            std::lock_guard lock(m_mutex);
+            // The bytes may be lost with the power: the next write rewrites
+            // the files whole.
+            errno = error;
+            failedLocked(Keys::kDrawingNotSaved, "Unable to sync " + s.path);
+            return;
+        }
+    });
+}
 
 std::string DocumentJournal::filePath() const { return m_folder + "/" + kStrokeFile; }
 std::string DocumentJournal::filePathGroup() const { return m_folder + "/" + kGroupFile; }
@@ -306,10 +333,12 @@ void DocumentJournal::writeGroup()
         return;
     }
     // The old text stays whole until the new one is complete.
-    if (!AtomicFile::write(filePathGroup(), DocumentWriter::groupText(settings))) {
+    AtomicFile::LaterSyncs syncs;
+    if (!AtomicFile::write(filePathGroup(), DocumentWriter::groupText(settings), &syncs)) {
         logDebug("WRITING PROBLEMS!!!");
         failedLocked(Keys::kDrawingNotSaved, "Unable to write " + filePathGroup());
     }
+    syncLater(std::move(syncs));
 }
 
 void DocumentJournal::append(std::string_view entry)
@@ -321,8 +350,10 @@ void DocumentJournal::append(std::string_view entry)
         rewriteLocked();
         return;
     }
-    switch (AtomicFile::appendLine(filePath(), entry)) {
+    AtomicFile::LaterSyncs syncs;
+    switch (AtomicFile::appendLine(filePath(), entry, &syncs)) {
     case AtomicFile::AppendResult::Appended:
+        syncLater(std::move(syncs));
         return;
     case AtomicFile::AppendResult::Missing:
         // Not recreated by an append: the next reset or full write makes it.
@@ -465,7 +496,9 @@ void DocumentJournal::finishThumbnails()
 
 void DocumentJournal::storeThumbnail(std::uint64_t number, const std::string& png)
 {
-    std::lock_guard lock(m_mutex);
+    // Not the journal's lock: a stroke's end must not wait while a picture
+    // is synced to disk.
+    std::lock_guard lock(m_thumbnailMutex);
     if (number <= m_thumbnailWritten) {
         logDebug("Thumbnail %llu is older than the one on disk; it is dropped",
                  static_cast<unsigned long long>(number));
@@ -476,11 +509,17 @@ void DocumentJournal::storeThumbnail(std::uint64_t number, const std::string& pn
     if (!png.empty() && AtomicFile::write(thumbnailPath(), png)) {
         m_previewFailureShown = false;
     } else if (!m_previewFailureShown) {
+        const int error = errno;
         // One alert for one cause: a drawing not saved says it all.
         m_previewFailureShown = true;
-        if (!m_failureShown)
+        bool drawingFailureShown = false;
+        {
+            std::lock_guard journal(m_mutex);
+            drawingFailureShown = m_failureShown;
+        }
+        if (!drawingFailureShown)
             report(Keys::kPreviewNotSavedHead, Keys::kPreviewNotSaved,
-                   "Unable to write " + thumbnailPath() + ": " + (png.empty() ? "no PNG data" : reason(errno)));
+                   "Unable to write " + thumbnailPath() + ": " + (png.empty() ? "no PNG data" : reason(error)));
     }
 }
 

@@ -2,7 +2,11 @@
 // thumbnail in the documents folder. All journal I/O goes through one object
 // and one lock, so the serial work queue and the main thread never write a
 // file at the same time. Whole files are replaced atomically; the journal is
-// appended a line at a time and synced.
+// appended a line at a time and synced. At a stroke's end the journal line
+// and the group file are in their files when the call returns (a killed
+// program keeps them); their syncs run in order on the journal's own serial
+// queue, so the caller never waits on the disk, and a sync that fails is
+// reported as a failed write is.
 //
 // Whatever fails, the two files hold either the drawing in memory or the
 // drawing they held before, never a mixture: after a failed write the
@@ -11,6 +15,7 @@
 // the failure reporter, once each.
 #pragma once
 
+#include "paint/document/AtomicFile.h"
 #include "paint/document/DocumentFailureReporter.h"
 #include "paint/document/DocumentJournalHost.h"
 
@@ -23,6 +28,7 @@
 
 namespace rodozidi {
 
+class DispatchQueue;
 class ThumbnailWriter;
 
 class DocumentJournal {
@@ -100,6 +106,8 @@ public:
     // Blocks until the thumbnails taken so far are on disk (or dropped for a
     // newer one).
     void finishThumbnails();
+    // Blocks until the lines and group files written so far are synced.
+    void finishSyncs();
 
     // The texts read at start until they are answered for; nothing when a
     // file was missing or unreadable.
@@ -136,6 +144,8 @@ private:
     // Writes thumbnail `number` unless a newer one is already on disk.
     void storeThumbnail(std::uint64_t number, const std::string& png);
     void append(std::string_view entry);
+    // Runs the syncs on the sync queue, after those handed over before.
+    void syncLater(AtomicFile::LaterSyncs syncs);
     bool rewriteLocked();
     bool keepLocked(int number, std::string& failure);
     int nextKeptNumber() const;
@@ -164,10 +174,14 @@ private:
     std::optional<std::string> m_recoverDataGroup;
     std::string m_keptName;
     // Thumbnails in the order they were taken, and the newest one written
-    // (or tried).
+    // (or tried). The thumbnail file, m_thumbnailWritten and
+    // m_previewFailureShown are the thumbnail lock's, taken before the
+    // journal's where both are.
     std::uint64_t m_thumbnailsTaken { 0 };
+    std::mutex m_thumbnailMutex;
     std::uint64_t m_thumbnailWritten { 0 };
-    // Last: it is finished before the members it writes through go.
+    // Last: they are finished before the members they write through go.
+    std::shared_ptr<DispatchQueue> m_syncs;
     std::unique_ptr<ThumbnailWriter> m_thumbnails;
 };
 

@@ -258,8 +258,8 @@ void DynamicPenControl::buildManualSlider(bool phone)
     if (!holder)
         holder = m_mainView.lock();
     // On the phone the left edge belongs to the colour bar, which would cover
-    // the slider: it stands at the right edge there.
-    m_manualContainer = View::make(phone ? Rect { 190, 370, 230, 30 } : Rect { -180, 500, 420, 40 });
+    // the slider: it stands at the right edge there, below the tool menu.
+    m_manualContainer = View::make(phone ? Rect { 190, 445, 230, 30 } : Rect { -180, 500, 420, 40 });
     m_manualContainer->setTransform(AffineTransform::makeRotation(-std::numbers::pi / 2));
     // The platform has no blur here: a dark glass, or black when asked for
     // less transparency.

@@ -384,8 +384,12 @@ void MyColorControl::drawRanges(QPainter& painter, double selectedAngle) const
     };
     if (left != 0)
         arc(left);
-    if ((left != 0 || right != 0) && dynamicPen) {
-        const DynamicPenSettings& s = dynamicPen->settings();
+    // The numbers and names show while the dynamic hue is on, also for a
+    // selected colour off the wheel, which has no arcs.
+    const DynamicPenSettings* hue = dynamicPen ? &dynamicPen->settings() : nullptr;
+    const HueRange range = hue ? hueRangeArcs(hue->huetype, hue->hueIncDec, hue->huecontrol) : HueRange {};
+    if (hue && (range.left != 0 || range.right != 0)) {
+        const DynamicPenSettings& s = *hue;
         const Font font = Font::systemFont(12);
         // Under each slider: its number at the start, its name at the end.
         struct Row {

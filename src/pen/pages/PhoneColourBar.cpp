@@ -41,7 +41,7 @@ void PhoneColourBar::drawRect(QPainter& painter, const Rect&)
     const bool faceID = defaults.boolForKey("faceID");
     m_controls.setDeviceFlags(faceID, defaults.boolForKey("iPhone5"));
     const int dots = m_controls.dotCount();
-    const bool grid = master && (master->sphereActive() || master->eggActive());
+    const bool grid = gridShown();
     const int selected = m_controls.selectedCol();
     m_highlighted = m_controls.onBar(selected) ? selected : -1;
     for (int i = 0; i < dots; ++i) {
@@ -50,6 +50,24 @@ void PhoneColourBar::drawRect(QPainter& painter, const Rect&)
                     i == m_highlighted ? 0.9f : 0.3f);
         m_colsPos[static_cast<std::size_t>(i)] = { o.x + 15, o.y + 15 };
     }
+}
+
+int PhoneColourBar::dotCount() const { return m_controls.dotCount(); }
+
+bool PhoneColourBar::gridShown() const { return master && (master->sphereActive() || master->eggActive()); }
+
+bool PhoneColourBar::pointInside(Point point, const Event* event) const
+{
+    if (!gridShown())
+        return View::pointInside(point, event);
+    const UserDefaults& defaults = UserDefaults::standard();
+    const int dots = m_controls.dotCount();
+    for (int i = 0; i < dots; ++i) {
+        const Point d = dotOrigin(i, dots, true, defaults.boolForKey("faceID")) + Point { 15, 15 } - point;
+        if (d.x * d.x + d.y * d.y < 400)
+            return true;
+    }
+    return false;
 }
 
 void PhoneColourBar::touchesBegan(const TouchSet& touches, const Event&)

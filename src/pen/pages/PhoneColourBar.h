@@ -24,16 +24,23 @@ public:
     // Box of dot i (its top left corner) for a bar of `dots` dots.
     static Point dotOrigin(int i, int dots, bool grid, bool faceID);
     const std::array<Point, kMaxDots>& colsPos() const { return m_colsPos; }
+    // How many dots the bar shows.
+    int dotCount() const;
     // The dot drawn with the light outline, or −1.
     int highlightedDot() const { return m_highlighted; }
 
     void drawRect(QPainter& painter, const Rect& rect) override;
     void touchesBegan(const TouchSet& touches, const Event& event) override;
+    // The column takes the touches on its frame; the grid, wider than the
+    // frame, those near its dots only, so the canvas keeps the rest.
+    bool pointInside(Point point, const Event* event = nullptr) const override;
 
     void setNeedsDisplay() override { View::setNeedsDisplay(); }
     void setNeedsDisplayInRect(const Rect&) override { View::setNeedsDisplay(); }
 
 private:
+    bool gridShown() const;
+
     MyControlsIPhone& m_controls;
     std::weak_ptr<const void> m_controlsLifetime;
     std::array<Point, kMaxDots> m_colsPos {};

@@ -4,7 +4,9 @@
 #include "pen/PenPaintView.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/QtConvert.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <cmath>
@@ -46,12 +48,41 @@ bool StrokePreview::explicitInit(Backend backend)
     loadParticle();
     m_glow = false;
     m_block = false;
-    std::string why;
-    m_back = PreviewBackBuffer::create(backend == Backend::Automatic, &why);
-    if (backend == Backend::Automatic && m_back->kind() == "software")
-        logWarning("The stroke preview draws in software: %s", why.c_str());
     m_needsErase = true;
+    m_back.reset();
+    m_opensOnShow = backend == Backend::Automatic;
+    if (m_opensOnShow)
+        return true;
+    m_back = PreviewBackBuffer::createSoftware();
     return m_back != nullptr;
+}
+
+bool StrokePreview::openBackBuffer()
+{
+    m_opensOnShow = false;
+    std::string why;
+    m_back = PreviewBackBuffer::create(true, &why);
+    if (!m_back)
+        return false;
+    if (m_back->kind() == "software")
+        logWarning("The stroke preview draws in software: %s", why.c_str());
+    logDebug("The stroke preview opens its %s back buffer", m_back->kind().c_str());
+    layoutSubviews();
+    draw();
+    return true;
+}
+
+void StrokePreview::drawRect(QPainter& painter, const Rect& rect)
+{
+    if (!m_opensOnShow)
+        return;
+    // Off the window's edge is not shown yet.
+    const QRectF onDevice = painter.transform().mapRect(toQRectF(rect));
+    const QRectF device(0, 0, painter.device()->width(), painter.device()->height());
+    if (!onDevice.intersects(device) || !openBackBuffer())
+        return;
+    // The contents were drawn before this call: this paint shows them too.
+    painter.drawImage(toQRectF(rect), contents());
 }
 
 void StrokePreview::recoverFromSleep()

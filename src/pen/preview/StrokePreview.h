@@ -3,7 +3,9 @@
 // segment of the sample table with one colour, no symmetry copies and no
 // dynamic pen, in OpenGL ES 1.1 where EGL offers it and in software
 // otherwise, and shows its 512 × 512 back buffer scaled with the drawing's
-// zoom about the view's centre.
+// zoom about the view's centre. OpenGL ES loads a large driver, so its back
+// buffer opens when the preview is first painted on screen; drawings asked
+// for before then are put off until that moment.
 #pragma once
 
 #include "pen/PenPaintView.h"
@@ -32,8 +34,10 @@ public:
     void setGlow(bool glow) { m_glow = glow; }
 
     // Graphics set-up; false (drawing nothing) only when not even the
-    // software stamper can start. Automatic tries OpenGL ES 1.1 first.
+    // software stamper can start. Automatic tries OpenGL ES 1.1 first, when
+    // the preview is first painted on screen.
     bool explicitInit(Backend backend = Backend::Automatic);
+    // Null until the back buffer is open.
     const PreviewBackBuffer* backBuffer() const { return m_back.get(); }
 
     // Draws the sample stroke. Requests within about 0.055 s of the last
@@ -42,6 +46,7 @@ public:
     bool redrawPending() const { return m_trailing != 0; }
     void recoverFromSleep();
     void layoutSubviews() override;
+    void drawRect(QPainter& painter, const Rect& rect) override;
     void erase();
     // Shows the back buffer in the view.
     void relayout();
@@ -74,6 +79,8 @@ public:
 
 private:
     void draw();
+    // The put-off back buffer, opened and drawn; false when none could open.
+    bool openBackBuffer();
     void renderLine(Point from, Point to, const PreviewStroke::Brush& brush);
     void loadParticle();
 
@@ -82,6 +89,8 @@ private:
     bool m_glow { false };
     bool m_block { false };
     bool m_needsErase { false };
+    // Set up but not open yet: the back buffer opens on the first paint.
+    bool m_opensOnShow { false };
     std::unique_ptr<PreviewBackBuffer> m_back;
     Image m_soft, m_sharp; // the particle's images, reloaded after sleep
     QImage m_texture;

@@ -6,6 +6,8 @@
 #include "book/gl/ReflectionView2.h"
 #include "gpu/gles/ShaderManager.h"
 #include "platform/Bundle.h"
+#include "platform/Event.h"
+#include "platform/Touch.h"
 #include "platform/Paths.h"
 #include "support/LogCapture.h"
 #include "support/PlatformTestSupport.h"

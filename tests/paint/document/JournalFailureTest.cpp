@@ -240,10 +240,20 @@ TEST_F(FailingJournal, FailuresReachThePersonOnce)
     EXPECT_EQ(reported.keys.size(), 1u);
     EXPECT_TRUE(logged("written whole"));
 
+    // A sync runs after the line is in the file: its failure is reported,
+    // and the next write does not trust the file but writes it whole.
     faults.fail(FileStep::Sync, DocumentJournal::kStrokeFile, EIO);
     draw(documentSampleStroke(3, 0.9f));
+    journal->finishSyncs();
     EXPECT_EQ(reported.keys.size(), 2u);
-    EXPECT_EQ(readBack(strokeFile()).size(), host.strokeList.size() - 1);
+    EXPECT_EQ(readBack(strokeFile()).size(), host.strokeList.size());
+    faults.clear();
+    log.clear();
+    draw(documentSampleStroke(3, 0.95f));
+    journal->finishSyncs();
+    EXPECT_TRUE(logged("written whole"));
+    EXPECT_EQ(strokeFile(), DocumentWriter::strokeText(host.strokeList));
+    EXPECT_EQ(reported.keys.size(), 2u);
 }
 
 // A found journal too large to read, or unreadable, may still be a drawing:

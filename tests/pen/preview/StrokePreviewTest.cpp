@@ -5,6 +5,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ViewRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,8 @@ TEST_F(Preview, OpenGlEsAndSoftwareDrawTheSamePicture)
     gl->setControls(&rig->ctrs);
     gl->setPv(paintView.get());
     ASSERT_TRUE(gl->explicitInit(StrokePreview::Backend::Automatic));
+    renderToImage(*gl);
+    ASSERT_TRUE(gl->backBuffer());
     ASSERT_EQ(gl->backBuffer()->kind(), "OpenGL ES 1.1") << "Mesa offers OpenGL ES 1.1 through EGL";
     init();
     for (int b : { 0, 3, 5 }) {
@@ -221,6 +224,42 @@ TEST_F(Preview, OpenGlEsAndSoftwareDrawTheSamePicture)
             }
         }
     }
+}
+
+// OpenGL ES and its driver load only once the preview is painted on screen:
+// a drawing asked for before then (the program's start) is put off, not
+// lost, and not a preview off the window's edge opens it.
+TEST_F(Preview, OpenGlEsOpensWhenThePreviewFirstShows)
+{
+    auto window = View::make<View>(Rect { 0, 0, 300, 300 });
+    window->addSubview(preview);
+    ASSERT_TRUE(preview->explicitInit(StrokePreview::Backend::Automatic));
+    preview->layoutSubviews();
+    drawNow();
+    EXPECT_EQ(preview->backBuffer(), nullptr);
+    EXPECT_EQ(preview->stats().redraws, 0);
+
+    preview->setFrame(Rect { 400, 0, 230, 210 });
+    renderToImage(*window);
+    EXPECT_EQ(preview->backBuffer(), nullptr) << "opened off the window's edge";
+
+    preview->setFrame(Rect { 0, 0, 230, 210 });
+    const QImage shown = renderToImage(*window);
+    ASSERT_NE(preview->backBuffer(), nullptr);
+    EXPECT_EQ(preview->backBuffer()->kind(), "OpenGL ES 1.1");
+    EXPECT_EQ(preview->stats().redraws, 1);
+    EXPECT_GT(preview->stats().stamps, 0);
+    // The first paint shows the stroke already: the preview's own picture.
+    const QImage own = renderToImage(*preview);
+    int lit = 0, differ = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) {
+            lit += qRed(own.pixel(x, y)) > 40;
+            differ += own.pixel(x, y) != shown.pixel(x, y);
+        }
+    EXPECT_GT(lit, 200);
+    EXPECT_EQ(differ, 0);
+    shown.save(QString::fromStdString((shots() / "preview-first-show.png").string()));
 }
 
 // The preview shows the stroke the engine would draw with the same pen:

@@ -1,0 +1,96 @@
+#include "app/MainHelp.h"
+
+#include "app/MainCommands.h"
+#include "app/MainExport.h"
+#include "app/MainToolColumn.h"
+#include "app/RodozidiViewController.h"
+#include "app/SideBoxes.h"
+#include "export/OutsideLinks.h"
+#include "platform/Button.h"
+
+namespace rodozidi {
+
+MainHelp::MainHelp(RodozidiViewController& controller)
+    : m_c(controller)
+    , m_carousel(std::make_unique<TipCarousel>(
+          *this, TipDevice { controller.iPad, controller.iPhone, controller.iPhone5, controller.iPhoneX }))
+{
+}
+
+MainHelp::~MainHelp() = default;
+
+void MainHelp::showTip(View* sender) { m_carousel->showTip(sender, m_c.commands && m_c.commands->inStroke()); }
+
+View* MainHelp::rootView() { return m_c.view().get(); }
+
+View* MainHelp::noRotateWrapper() { return m_c.noRotateWrapper.lock().get(); }
+
+void MainHelp::setTipButtonSelected(bool selected)
+{
+    for (const auto* outlet : { &m_c.tipButton, &m_c.tipBut })
+        if (auto button = outlet->lock())
+            button->setSelected(selected);
+}
+
+bool MainHelp::blockTipMove() const { return m_c.blockTipMove; }
+
+void MainHelp::setBlockTipMove(bool block) { m_c.blockTipMove = block; }
+
+bool MainHelp::portrait() const { return m_c.portrait; }
+
+bool MainHelp::proActive() const { return m_c.proActive; }
+
+bool MainHelp::proButtonSelected() const
+{
+    const auto pro = m_c.proButton.lock();
+    return pro && pro->isSelected();
+}
+
+void MainHelp::showProMenu()
+{
+    if (m_c.toolColumn)
+        m_c.toolColumn->showProMenu(true);
+}
+
+void MainHelp::hideiPhoneUIs()
+{
+    if (m_c.sideBoxes)
+        m_c.sideBoxes->hideiPhoneUIs();
+}
+
+View* MainHelp::myControls() { return m_c.controlsPanel.lock().get(); }
+
+// No hint bubble is built on this screen yet, so there is none to take away.
+void MainHelp::hideHint() {}
+
+void MainHelp::gotoWeb()
+{
+    if (m_c.exportParts)
+        m_c.exportParts->links().gotoWeb();
+}
+
+void MainHelp::gotoWebQWE()
+{
+    if (m_c.exportParts)
+        m_c.exportParts->links().gotoWebQWE();
+}
+
+void MainHelp::gotoWebInsta()
+{
+    if (m_c.exportParts)
+        m_c.exportParts->links().gotoWebInsta();
+}
+
+void MainHelp::gotoWebAppStore()
+{
+    if (m_c.exportParts)
+        m_c.exportParts->links().gotoWebAppStore();
+}
+
+void MainHelp::gotoZRQ()
+{
+    if (m_c.exportParts)
+        m_c.exportParts->links().gotoZRQ();
+}
+
+} // namespace rodozidi
