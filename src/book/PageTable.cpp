@@ -4,7 +4,9 @@
 #include "book/Page_0_Contenet.h"
 #include "book/Page_Axes.h"
 #include "book/Page_ContentPro.h"
+#include "book/Page_Count.h"
 #include "book/Page_Platonic.h"
+#include "book/Page_Reflection.h"
 #include "book/Page_SymP3D.h"
 #include "book/Page_The17Groups.h"
 
@@ -32,11 +34,11 @@ const std::map<std::string, Entry, std::less<>>& registry()
         { "Page_SymInQila", { "3", nullptr } },
         { "Page_The17Groups", { "4", [](const Rect& f) { return Page::make<Page_The17Groups>(f); } } },
         { "Page_Tiles", { "5", nullptr } },
-        { "Page_Reflection", { "6", nullptr } },
+        { "Page_Reflection", { "6", [](const Rect& f) { return Page::make<Page_Reflection>(f); } } },
         { "Page_SqueezeShear", { "7a", nullptr } },
         { "Page_GS", { "7", nullptr } },
         { "Page_Deform", { "8", nullptr } },
-        { "Page_Count", { "9", nullptr } },
+        { "Page_Count", { "9", [](const Rect& f) { return Page::make<Page_Count>(f); } } },
         { "Page_ColQila1", { "P1", nullptr } },
         { "Page_ColQila", { "P2", nullptr } },
         { "Page_SymP3D", { "P4", [](const Rect& f) { return Page::make<Page_SymP3D>(f); } } },

@@ -4,6 +4,7 @@
 #include "book/gl/PlatonicView.h"
 #include "RecordingDrawCalls.h"
 #include "SolidViewTestUtil.h"
+#include "support/ViewTouches.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
