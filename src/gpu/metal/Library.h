@@ -152,6 +152,18 @@ struct FragmentSpan {
 };
 using FragmentSpanFunction = void (*)(const FragmentSpan& span, const StageBindings& bindings);
 
+// The shading of a draw of stamps, made once per draw: what its lookups need
+// is worked out before the first pixel, not per triangle and tile.
+class StampShader {
+public:
+    virtual ~StampShader() = default;
+    // The covered pixels of one triangle in one tile, stored as the span
+    // function would store them (same arithmetic, so the same bytes).
+    virtual void shade(const FragmentSpan& span) const = 0;
+};
+// bindings outlive the shader; lanes8: the eight-lane forms may be used.
+using StampShaderFunction = std::unique_ptr<StampShader> (*)(const StageBindings& bindings, bool lanes8);
+
 struct VertexFunctionInfo {
     VertexFunction function { nullptr };
     int varyingCount { 0 };
@@ -183,6 +195,11 @@ struct FragmentFunctionInfo {
     // pipeline state made where the processor has the lanes takes them.
     FragmentSpanFunction span8 { nullptr };
     AlignedRowFunction alignedRow8 { nullptr };
+    // Stamps: a draw whose vertices come as quads of six, two triangles each
+    // (a brush stamp: corners A, B, C and C, B, D), all affine. The rasterizer
+    // sets each quad's two triangles up together, bins the quad once, and
+    // shades with one StampShader per draw; the bytes are those of `span`.
+    StampShaderFunction stamps { nullptr };
 };
 
 enum class FunctionType { Vertex, Fragment };

@@ -9,8 +9,11 @@
 #include "gpu/metal/WorkerPool.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cassert>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -179,8 +182,8 @@ inline float4 loadPixel(const uint8_t* p, bool bgra) { return loadUnormPixel(p, 
 
 // --- vertex stage
 
-// Vertices i0 .. i1 - 1 into base, stride floats each.
-void shadeVertexRange(const Setup& s, uint32_t i0, uint32_t i1, float* base)
+// Vertices first + i for i0 <= i < i1 into base + i * stride.
+void shadeVertexRange(const Setup& s, uint32_t i0, uint32_t i1, float* base, uint32_t first)
 {
     const DrawRequest& req = *s.req;
     const VertexFunction vfn = s.fn->vertex;
@@ -193,7 +196,7 @@ void shadeVertexRange(const Setup& s, uint32_t i0, uint32_t i1, float* base)
         out.position = { 0, 0, 0, 1 };
         std::fill(std::begin(out.varyings), std::end(out.varyings), 0.0f);
         std::fill(std::begin(out.flat), std::end(out.flat), 0.0f);
-        vfn(req.vertexStart + i, req.vertex, out);
+        vfn(first + i, req.vertex, out);
         float* dst = base + static_cast<size_t>(i) * stride;
         dst[0] = out.position.x;
         dst[1] = out.position.y;
@@ -485,7 +488,7 @@ void shadeAndSetUp(WorkerPool& pool, Setup& s, std::vector<Setup>& parts, Scratc
     auto partRange = [&](Setup& part, int i) {
         const uint32_t t0 = static_cast<uint32_t>(i) * kSetupChunk;
         const uint32_t t1 = std::min(triangles, t0 + kSetupChunk);
-        shadeVertexRange(s, 3 * t0, 3 * t1, base);
+        shadeVertexRange(s, 3 * t0, 3 * t1, base, s.req->vertexStart);
         setupRange(part, vertices, t0, t1);
     };
     if (count <= 1 || pool.threadCount() <= 1) {
@@ -702,11 +705,29 @@ void binTriangles(const Setup& s, Bins& bins)
 
 // --- shading stage
 
+// Floor of a / b for b > 0: the double quotient is only a first guess, the
+// integer checks make it exact.
+inline int64_t divFloor(int64_t a, int64_t b)
+{
+    int64_t q = static_cast<int64_t>(std::floor(static_cast<double>(a) / static_cast<double>(b)));
+    while (q * b > a) --q;
+    while ((q + 1) * b <= a) ++q;
+    return q;
+}
+
 // The edge functions of a triangle at the pixel centres of one row, in
 // integers, stepped row by row. Ties go by a top-left rule: a pixel centre on
 // an edge shared by two triangles belongs to exactly one of them.
+//
+// Per edge the walk keeps the first (or last) covered column as an exact
+// quotient and remainder, so moving down a row is an add and a compare: no
+// division per row.
 struct EdgeWalk {
     int64_t stepX[3], stepY[3], rowE[3];
+    // stepX > 0: bound = ceil(-rowE / stepX), rem = bound * stepX + rowE;
+    // stepX < 0: bound = floor(rowE / -stepX), rem = rowE - bound * -stepX;
+    // both with 0 <= rem < |stepX|. stepY = carry * |stepX| + carryRem.
+    int64_t bound[3], rem[3], carry[3], carryRem[3];
     int x0, x1;
 
     EdgeWalk(const Tri& t, int left, int right, int top) : x0(left), x1(right)
@@ -720,6 +741,17 @@ struct EdgeWalk {
             rowE[e] = dx * (py0 - t.Y[a]) - dy * (px0 - t.X[a]);
             const bool topLeft = dy < 0 || (dy == 0 && dx < 0);
             rowE[e] += topLeft ? 0 : -1;
+            if (stepX[e] == 0) continue;
+            const int64_t n = stepX[e] > 0 ? stepX[e] : -stepX[e];
+            if (stepX[e] > 0) {
+                bound[e] = -divFloor(rowE[e], n); // ceil(-rowE / n)
+                rem[e] = bound[e] * n + rowE[e];
+            } else {
+                bound[e] = divFloor(rowE[e], n);
+                rem[e] = rowE[e] - bound[e] * n;
+            }
+            carry[e] = divFloor(stepY[e], n);
+            carryRem[e] = stepY[e] - carry[e] * n;
         }
     }
 
@@ -729,18 +761,39 @@ struct EdgeWalk {
     {
         lo = x0;
         hi = x1;
-        for (int e = 0; e < 3 && lo <= hi; ++e) {
-            if (stepX[e] > 0) lo = std::max(lo, x0 + spanFirst(rowE[e], stepX[e]));
-            else if (stepX[e] < 0) hi = std::min(hi, x0 + spanLast(rowE[e], -stepX[e]));
+        for (int e = 0; e < 3; ++e) {
+            if (stepX[e] > 0) lo = std::max(lo, x0 + bound[e]);
+            else if (stepX[e] < 0) hi = std::min(hi, x0 + bound[e]);
             else if (rowE[e] < 0) hi = lo - 1;
         }
+#ifndef NDEBUG
+        int64_t checkLo = x0, checkHi = x1;
+        for (int e = 0; e < 3 && checkLo <= checkHi; ++e) {
+            if (stepX[e] > 0) checkLo = std::max(checkLo, x0 + spanFirst(rowE[e], stepX[e]));
+            else if (stepX[e] < 0) checkHi = std::min(checkHi, x0 + spanLast(rowE[e], -stepX[e]));
+            else if (rowE[e] < 0) checkHi = checkLo - 1;
+        }
+        assert((lo > hi && checkLo > checkHi) || (lo == checkLo && hi == checkHi));
+#endif
     }
 
     void nextRow()
     {
-        rowE[0] += stepY[0];
-        rowE[1] += stepY[1];
-        rowE[2] += stepY[2];
+        for (int e = 0; e < 3; ++e) {
+            rowE[e] += stepY[e];
+            if (stepX[e] == 0) continue;
+            const int64_t n = stepX[e] > 0 ? stepX[e] : -stepX[e];
+            // stepX > 0: -rowE drops by stepY, so the bound drops by the carry;
+            // stepX < 0: rowE grows by stepY, so the bound grows by it.
+            int64_t r = rem[e] + carryRem[e];
+            int64_t c = carry[e];
+            if (r >= n) {
+                r -= n;
+                ++c;
+            }
+            rem[e] = r;
+            bound[e] += stepX[e] > 0 ? -c : c;
+        }
     }
 };
 
@@ -867,6 +920,200 @@ void shadeTiles(WorkerPool& pool, const Setup& s, Bins& bins)
         for (auto& parts : bins.parts) parts.clear();
 }
 
+// --- stamp stage
+
+constexpr int kStampVaryings = 4;
+constexpr uint32_t kStampChunk = 256;
+
+// One triangle of a stamp after set-up: what shadeTriangleInTile and the
+// span function read of a Tri, its planes, gradients and flats, in place.
+struct StampTriangle {
+    Tri tri;
+    bool drawn { false }; // false: culled, empty or not finite
+    float planes[3 * kStampVaryings];
+    float ddx[kStampVaryings], ddy[kStampVaryings];
+    float flat[kMaxFlats];
+};
+
+struct Stamp {
+    StampTriangle t[2];
+    int xmin, xmax, ymin, ymax; // of the drawn triangles; xmin > xmax when none
+};
+
+struct StampScratch {
+    ScratchVector<Stamp> stamps;
+    Bins bins;
+};
+
+// Whether the draw can go the stamp way at all: the pipeline has a stamp
+// shader and none of the whole-target fast paths, the vertices are quads of
+// six, and the pixels may be written anywhere in the clip box.
+bool stampDraw(const Setup& s)
+{
+    const DrawRequest& req = *s.req;
+    const FragmentFunctionInfo& info = req.pipeline->fragment();
+    return s.fn->stamps && !s.fn->constantColor && info.copiesTexture < 0 && !s.fn->alignedRow && !s.boxed
+        && req.vertexCount >= 6 && req.vertexCount % 6 == 0 && s.layout.varyings <= kStampVaryings
+        && s.layout.flats <= kMaxFlats;
+}
+
+// Sets stamp i up as the general set-up would its two triangles; false when
+// one of them needs what only that set-up does (clipping, perspective).
+bool setupStamp(const Setup& s, uint32_t i, float guard, Stamp& out)
+{
+    constexpr int kStride = 4 + kStampVaryings + kMaxFlats;
+    const int nv = s.layout.varyings, nf = s.layout.flats;
+    const size_t stride = static_cast<size_t>(s.layout.stride());
+    float shaded[6 * kStride];
+    shadeVertexRange(s, 0, 6, shaded, s.req->vertexStart + 6 * i);
+    out.xmin = out.ymin = std::numeric_limits<int>::max();
+    out.xmax = out.ymax = std::numeric_limits<int>::min();
+    for (int k = 0; k < 2; ++k) {
+        const float* first = shaded + static_cast<size_t>(3 * k) * stride;
+        const float* const v[3] = { first, first + stride, first + 2 * stride };
+        StampTriangle& st = out.t[k];
+        st.drawn = false;
+        const Placement placement = placementOf(v, guard);
+        if (placement == Placement::NotFinite) continue;
+        if (placement == Placement::NeedsClip) return false;
+        const Snapped p = snap(s, v);
+        if (p.perspective) return false;
+        if (!placeTriangle(s, p, st.tri)) continue;
+        const Planes pl = fitPlanes(v, p, nv);
+        for (int j = 0; j < nv; ++j) {
+            st.planes[3 * j] = static_cast<float>(pl.A[j]);
+            st.planes[3 * j + 1] = static_cast<float>(pl.B[j]);
+            st.planes[3 * j + 2] = static_cast<float>(pl.C[j]);
+            // Gradients of an affine triangle are its planes' slopes.
+            st.ddx[j] = static_cast<float>(pl.A[j]);
+            st.ddy[j] = static_cast<float>(pl.B[j]);
+        }
+        std::copy(first + 4 + nv, first + 4 + nv + nf, st.flat);
+        st.drawn = true;
+        out.xmin = std::min(out.xmin, st.tri.xmin);
+        out.xmax = std::max(out.xmax, st.tri.xmax);
+        out.ymin = std::min(out.ymin, st.tri.ymin);
+        out.ymax = std::max(out.ymax, st.tri.ymax);
+    }
+    return true;
+}
+
+// All stamps set up, in chunks on the workers when there are many; false
+// when one of them needs the general set-up.
+bool setupStamps(WorkerPool& pool, const Setup& s, ScratchVector<Stamp>& stamps, uint32_t count)
+{
+    stamps.resize(count);
+    const float guard = 2097152.0f / static_cast<float>(std::max(s.width, s.height)); // 2^21 pixels, as setupRange
+    const int chunks = static_cast<int>((count + kStampChunk - 1) / kStampChunk);
+    std::atomic<bool> ok { true };
+    forJobs(&pool, chunks, chunks > 1, [&](int c) {
+        const uint32_t i0 = static_cast<uint32_t>(c) * kStampChunk, i1 = std::min(count, i0 + kStampChunk);
+        for (uint32_t i = i0; i < i1 && ok.load(std::memory_order_relaxed); ++i)
+            if (!setupStamp(s, i, guard, stamps[i])) ok.store(false, std::memory_order_relaxed);
+    });
+    return ok.load();
+}
+
+void binStamps(const Setup& s, const ScratchVector<Stamp>& stamps, Bins& bins)
+{
+    bins.tilesX = (s.width + kTile - 1) >> kTileShift;
+    bins.tilesY = (s.height + kTile - 1) >> kTileShift;
+    const size_t tiles = static_cast<size_t>(bins.tilesX) * static_cast<size_t>(bins.tilesY);
+    if (bins.tiles.size() < tiles) bins.tiles.resize(tiles);
+    bins.work = 0;
+    for (uint32_t i = 0; i < stamps.size(); ++i) {
+        const Stamp& st = stamps[i];
+        if (st.xmin > st.xmax) continue;
+        bins.work += int64_t { st.xmax - st.xmin + 1 } * (st.ymax - st.ymin + 1);
+        for (int ty = st.ymin >> kTileShift; ty <= st.ymax >> kTileShift; ++ty)
+            for (int tx = st.xmin >> kTileShift; tx <= st.xmax >> kTileShift; ++tx)
+                bins.tiles[static_cast<size_t>(ty) * static_cast<size_t>(bins.tilesX) + static_cast<size_t>(tx)].push_back(i);
+    }
+    bins.busy.clear();
+    for (size_t i = 0; i < tiles; ++i)
+        if (!bins.tiles[i].empty()) bins.busy.push_back(static_cast<int>(i));
+}
+
+// shadeSpans for one triangle of a stamp.
+void shadeStampTriangle(const StampTriangle& st, const TileTarget& target, const StampShader& shader)
+{
+    const Tri& t = st.tri;
+    const int x0 = std::max(t.xmin, target.x0), x1 = std::min(t.xmax, target.x1);
+    const int y0 = std::max(t.ymin, target.y0), y1 = std::min(t.ymax, target.y1);
+    if (x0 > x1 || y0 > y1) return;
+    EdgeWalk edges(t, x0, x1, y0);
+    int spanX0[kTile], spanCount[kTile];
+    for (int y = y0; y <= y1; ++y) {
+        int64_t lo, hi;
+        edges.covered(lo, hi);
+        spanX0[y - y0] = static_cast<int>(lo);
+        spanCount[y - y0] = lo <= hi ? static_cast<int>(hi - lo + 1) : 0;
+        edges.nextRow();
+    }
+    FragmentSpan span;
+    span.y0 = y0;
+    span.rows = y1 - y0 + 1;
+    span.x0 = spanX0;
+    span.count = spanCount;
+    span.planes = st.planes;
+    span.ddx = st.ddx;
+    span.ddy = st.ddy;
+    span.flat = st.flat;
+    span.frontFacing = t.front;
+    span.target = target.data;
+    span.stride = target.stride;
+    span.targetBGRA = target.bgra;
+    shader.shade(span);
+}
+
+// The stamps of each busy tile in submission order, each stamp's first
+// triangle before its second, as shadeTiles draws their triangles.
+void shadeStampTiles(WorkerPool& pool, const Setup& s, const ScratchVector<Stamp>& stamps, Bins& bins,
+    const StampShader& shader)
+{
+    const DrawRequest& req = *s.req;
+    uint8_t* data = req.target->levelData(req.level);
+    const size_t rowStride = req.target->levelBytesPerRow(req.level);
+    const bool bgra = req.target->pixelFormat() == PixelFormat::BGRA8Unorm;
+    const bool parallel = bins.work >= kParallelPixels && bins.busy.size() > 1;
+    if (parallel)
+        std::stable_sort(bins.busy.begin(), bins.busy.end(), [&](int a, int b) {
+            return bins.tiles[static_cast<size_t>(a)].size() > bins.tiles[static_cast<size_t>(b)].size();
+        });
+    forJobs(&pool, static_cast<int>(bins.busy.size()), parallel, [&](int j) {
+        const size_t tile = static_cast<size_t>(bins.busy[static_cast<size_t>(j)]);
+        const int x0 = static_cast<int>(tile % static_cast<size_t>(bins.tilesX)) * kTile;
+        const int y0 = static_cast<int>(tile / static_cast<size_t>(bins.tilesX)) * kTile;
+        const TileTarget target { std::max(x0, s.clip.x0), std::max(y0, s.clip.y0),
+            std::min(s.clip.x1, x0 + kTile) - 1, std::min(s.clip.y1, y0 + kTile) - 1, data, rowStride, bgra };
+        for (uint32_t i : bins.tiles[tile])
+            for (const StampTriangle& st : stamps[i].t)
+                if (st.drawn) shadeStampTriangle(st, target, shader);
+    });
+    for (int tile : bins.busy) {
+        bins.tiles[static_cast<size_t>(tile)].clear();
+        const int x0 = (tile % bins.tilesX) * kTile, y0 = (tile / bins.tilesX) * kTile;
+        req.target->noteWrittenLevel(req.level, { x0, y0, x0 + kTile, y0 + kTile });
+    }
+}
+
+// The stamp path: false, with nothing written, when the draw is not one.
+bool tryStamps(WorkerPool& pool, const Setup& s, const ClearColor* pendingClear, DrawStats& stats)
+{
+    if (!stampDraw(s)) return false;
+    static thread_local StampScratch scratch;
+    const uint32_t count = s.req->vertexCount / 6;
+    if (!setupStamps(pool, s, scratch.stamps, count)) return false;
+    const std::unique_ptr<StampShader> shader = s.fn->stamps(s.req->fragment, s.fn->lanes8);
+    if (!shader) return false;
+    if (pendingClear) clearLevel(pool, *s.req->target, s.req->level, *pendingClear);
+    stats.stamps = true;
+    for (const Stamp& st : scratch.stamps) stats.triangles += int { st.t[0].drawn } + int { st.t[1].drawn };
+    binStamps(s, scratch.stamps, scratch.bins);
+    if (!scratch.bins.busy.empty()) shadeStampTiles(pool, s, scratch.stamps, scratch.bins, *shader);
+    return true;
+}
+
 float4 colourOf(const ClearColor& c)
 {
     return { static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue), static_cast<float>(c.alpha) };
@@ -918,6 +1165,7 @@ DrawStats rasterize(WorkerPool& pool, bool fastPaths, const DrawRequest& req, co
         flushClear();
         return stats;
     }
+    if (fastPaths && tryStamps(pool, s, pendingClear, stats)) return stats;
     shadeAndSetUp(pool, s, scratch.parts, scratch.vertices, triangles);
     stats.triangles = static_cast<int>(s.tris.size());
 

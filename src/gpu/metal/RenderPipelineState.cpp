@@ -12,6 +12,8 @@ DrawFunctions DrawFunctions::choose(const VertexFunctionInfo& v, const FragmentF
     d.constantColor = f.constantColor;
     d.alignedRow = lanes8 && f.alignedRow8 ? f.alignedRow8 : f.alignedRow;
     d.span = lanes8 && f.span8 ? f.span8 : f.span;
+    d.stamps = f.stamps;
+    d.lanes8 = lanes8;
     return d;
 }
 

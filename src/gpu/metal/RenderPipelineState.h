@@ -29,6 +29,8 @@ struct DrawFunctions {
     ConstantColorFunction constantColor { nullptr };
     AlignedRowFunction alignedRow { nullptr };
     FragmentSpanFunction span { nullptr };
+    StampShaderFunction stamps { nullptr };
+    bool lanes8 { false };
 
     static DrawFunctions choose(const VertexFunctionInfo& v, const FragmentFunctionInfo& f, bool lanes8);
 };

@@ -1,11 +1,13 @@
 #include "gpu/metal/ShaderLibrary.h"
 
+#include "gpu/metal/GreyQuads.h"
 #include "gpu/metal/Lanes8.h"
 #include "gpu/metal/Library.h"
 #include "gpu/metal/MetalRecords.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace rodozidi {
 
@@ -153,6 +155,161 @@ void brushSpan8(const FragmentSpan& s, const StageBindings& b)
 }
 #endif
 
+#if RODOZIDI_LANES8
+// A level of a grey brush (GreyQuads) as the eight-lane lookups read it.
+struct GreyLevel {
+    const uint32_t* words { nullptr };
+    int widthMask { 0 }, heightMask { 0 }, widthShift { 0 };
+    float fwidth { 0 }, fheight { 0 };
+};
+
+struct GreyPlan {
+    int levelCount { 0 };
+    GreyLevel level[2];
+    float weight { 0 };
+};
+
+// The four taps of each lane's bilinear lookup in one word, and the lane's
+// place between them: wide::gather's texels and weights, from one load.
+RODOZIDI_AVX2 __m256i greyTaps(const GreyLevel& l, __m256 u, __m256 v, __m256& fx, __m256& fy)
+{
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256 tx = _mm256_sub_ps(_mm256_mul_ps(u, _mm256_set1_ps(l.fwidth)), half);
+    const __m256 ty = _mm256_sub_ps(_mm256_mul_ps(v, _mm256_set1_ps(l.fheight)), half);
+    const __m256 flx = _mm256_floor_ps(tx), fly = _mm256_floor_ps(ty);
+    fx = _mm256_sub_ps(tx, flx);
+    fy = _mm256_sub_ps(ty, fly);
+    const __m256i x = _mm256_and_si256(_mm256_cvttps_epi32(flx), _mm256_set1_epi32(l.widthMask));
+    const __m256i y = _mm256_and_si256(_mm256_cvttps_epi32(fly), _mm256_set1_epi32(l.heightMask));
+    const __m256i index = _mm256_add_epi32(_mm256_sll_epi32(y, _mm_cvtsi32_si128(l.widthShift)), x);
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(l.words), index, 4);
+}
+
+// wide::filterChannel on the taps of one word.
+RODOZIDI_AVX2 __m256 greyFilter(__m256i taps, __m256 fx, __m256 fy)
+{
+    const __m256 top = wide::lerp(wide::unorm<0>(taps), wide::unorm<8>(taps), fx);
+    const __m256 bottom = wide::lerp(wide::unorm<16>(taps), wide::unorm<24>(taps), fx);
+    return wide::lerp(top, bottom, fy);
+}
+
+// brushPixels8 for a grey brush: every channel of a lookup is the same, so
+// one is filtered, from one load per lane and level.
+__attribute__((target("avx2,fma"))) void greyBrushPixels8(const FragmentSpan& s, const StageBindings& b,
+    const wide::Plan& plan, const GreyPlan& grey, int x0, int y, int count)
+{
+    const __m256 rowU = _mm256_set1_ps(s.rowBase(0, y)), rowV = _mm256_set1_ps(s.rowBase(1, y));
+    const __m256 stepU = _mm256_set1_ps(s.planeX(0)), stepV = _mm256_set1_ps(s.planeX(1));
+    const __m256 flat[4] = { _mm256_set1_ps(s.flat[0]), _mm256_set1_ps(s.flat[1]), _mm256_set1_ps(s.flat[2]),
+        _mm256_set1_ps(s.flat[3]) };
+    const __m256 weight = _mm256_set1_ps(grey.weight);
+    const int modif = static_cast<int>(s.flat[4]);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int i = 0; i < count; i += 8) {
+        const int n = std::min(8, count - i);
+        const __m256i x = _mm256_add_epi32(_mm256_set1_epi32(x0 + i), _mm256_min_epi32(lanes, _mm256_set1_epi32(n - 1)));
+        const __m256 fx = _mm256_add_ps(_mm256_cvtepi32_ps(x), _mm256_set1_ps(0.5f));
+        const __m256 u = _mm256_add_ps(rowU, _mm256_mul_ps(stepU, fx));
+        const __m256 v = _mm256_add_ps(rowV, _mm256_mul_ps(stepV, fx));
+        if (!wide::near(plan, u, v)) {
+            brushPixels(s, b, x0 + i, y, n);
+            continue;
+        }
+        __m256 wx, wy;
+        const __m256i lower = greyTaps(grey.level[0], u, v, wx, wy);
+        __m256 t;
+        if (grey.levelCount == 2) {
+            __m256 hx, hy;
+            const __m256i higher = greyTaps(grey.level[1], u, v, hx, hy);
+            const __m256i any = _mm256_or_si256(lower, higher);
+            if (_mm256_testz_si256(any, any)) continue; // a clear texel leaves the pixel as it is
+            t = wide::lerp(greyFilter(lower, wx, wy), greyFilter(higher, hx, hy), weight);
+        } else {
+            if (_mm256_testz_si256(lower, lower)) continue;
+            t = greyFilter(lower, wx, wy);
+        }
+        const __m256 src[4] = { _mm256_mul_ps(flat[0], t), _mm256_mul_ps(flat[1], t), _mm256_mul_ps(flat[2], t),
+            _mm256_mul_ps(flat[3], t) };
+        uint8_t* pixel = s.pixel(x0 + i, y);
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
+        const __m256i words = n == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel))
+                                     : _mm256_maskload_epi32(reinterpret_cast<const int*>(pixel), mask);
+        const __m256i blended = wide::blendUnorm8(modif, wide::unormWords(src, s.targetBGRA), words);
+        if (n == 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), blended);
+        else _mm256_maskstore_epi32(reinterpret_cast<int*>(pixel), mask, blended);
+    }
+}
+
+// brushSpan8 with a grey brush's quads.
+void greyBrushSpan8(const FragmentSpan& s, const StageBindings& b, const Texture& texture, const SamplerState& sampler,
+    const GreyQuads& quads)
+{
+    const float lod = samplerNeedsLod(texture, sampler)
+        ? levelOfDetail(texture, { s.ddx[0], s.ddx[1] }, { s.ddy[0], s.ddy[1] })
+        : 0.0f;
+    const SpanSampler lookup(&texture, &sampler, lod);
+    const wide::Plan plan = wide::planOf(lookup);
+    if (!plan.usable) {
+        brushSpan(s, b);
+        return;
+    }
+    GreyPlan grey;
+    grey.levelCount = plan.levelCount;
+    grey.weight = plan.weight;
+    for (int i = 0; i < plan.levelCount; ++i) {
+        const GreyQuads::Level& q = quads.levels[static_cast<size_t>(lookup.levelIndex(i))];
+        grey.level[i] = { q.words.data(), q.width - 1, q.height - 1, q.widthShift, plan.level[i].fwidth,
+            plan.level[i].fheight };
+    }
+    for (int i = 0; i < s.rows; ++i)
+        if (s.count[i] > 0) greyBrushPixels8(s, b, plan, grey, s.x0[i], s.y0 + i, s.count[i]);
+}
+#endif
+
+// The brush over the triangles of a batch of stamps. A grey brush under
+// repeat addressing takes the one-channel lookups.
+class BrushStamps final : public StampShader {
+public:
+    BrushStamps(const StageBindings& b, bool lanes8)
+        : m_bindings(b)
+        , m_lanes8(lanes8)
+    {
+#if RODOZIDI_LANES8
+        const Texture* texture = b.texture(0);
+        const SamplerState* sampler = b.sampler(0);
+        if (!lanes8 || !texture || !sampler) return;
+        const SamplerDescriptor& d = sampler->descriptor();
+        if (d.sAddressMode != SamplerAddressMode::Repeat || d.tAddressMode != SamplerAddressMode::Repeat) return;
+        m_grey = texture->greyQuads();
+#endif
+    }
+
+    void shade(const FragmentSpan& span) const override
+    {
+#if RODOZIDI_LANES8
+        if (m_grey) {
+            greyBrushSpan8(span, m_bindings, *m_bindings.texture(0), *m_bindings.sampler(0), *m_grey);
+            return;
+        }
+        if (m_lanes8) {
+            brushSpan8(span, m_bindings);
+            return;
+        }
+#endif
+        brushSpan(span, m_bindings);
+    }
+
+private:
+    const StageBindings& m_bindings;
+    bool m_lanes8;
+    std::shared_ptr<const GreyQuads> m_grey;
+};
+
+std::unique_ptr<StampShader> brushStamps(const StageBindings& b, bool lanes8)
+{
+    return std::make_unique<BrushStamps>(b, lanes8);
+}
+
 // Fills round to bytes as OpenGL ES clears do on llvmpipe (ties to even), so
 // both engines fill a layer with the same bytes.
 bool clearColour(const StageBindings& b, float4& out)
@@ -277,6 +434,7 @@ void addLayerShaderFunctions(Library& library)
 #if RODOZIDI_LANES8
     brush.span8 = brushSpan8;
 #endif
+    brush.stamps = brushStamps;
     library.addFragmentFunction("fragment_brush", brush);
     library.addVertexFunction("vertex_tile", { vertexQuad, 2, 0 });
     library.addFragmentFunction("fragment_clear", { fragmentClear, clearColour });

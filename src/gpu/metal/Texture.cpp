@@ -1,5 +1,6 @@
 #include "gpu/metal/Texture.h"
 
+#include "gpu/metal/GreyQuads.h"
 #include "gpu/metal/WorkerPool.h"
 #include "platform/core/Log.h"
 
@@ -116,6 +117,18 @@ void Texture::noteWrittenLevel(int level, const PixelBox& box)
 {
     if (level == 0) noteWritten(box);
     else noteWrittenAll();
+}
+
+std::shared_ptr<const GreyQuads> Texture::greyQuads() const
+{
+    std::lock_guard lock(m_derivedMutex);
+    const uint64_t version = m_version.load(std::memory_order_acquire);
+    if (!m_greyQuadsMade || m_greyQuadsVersion != version) {
+        m_greyQuads = GreyQuads::make(*this);
+        m_greyQuadsVersion = version;
+        m_greyQuadsMade = true;
+    }
+    return m_greyQuads;
 }
 
 CellMask Texture::takeWritten()
