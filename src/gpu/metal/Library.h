@@ -160,7 +160,14 @@ public:
     // The covered pixels of one triangle in one tile, stored as the span
     // function would store them (same arithmetic, so the same bytes).
     virtual void shade(const FragmentSpan& span) const = 0;
+    // A stamp's two triangles in one tile, side by side in every row: each
+    // row's run (left's x0 and count) holds left's pixels before split[i]
+    // and right's from there on. The spans differ only in their planes and
+    // gradients.
+    virtual void shadePair(const FragmentSpan& left, const FragmentSpan& right, const int* split) const = 0;
 };
+// shadePair as two calls of shade(), for shaders with no better way.
+void shadePairApart(const StampShader& shader, const FragmentSpan& left, const FragmentSpan& right, const int* split);
 // bindings outlive the shader; lanes8: the eight-lane forms may be used.
 using StampShaderFunction = std::unique_ptr<StampShader> (*)(const StageBindings& bindings, bool lanes8);
 

@@ -709,7 +709,7 @@ void binTriangles(const Setup& s, Bins& bins)
 // integer checks make it exact.
 inline int64_t divFloor(int64_t a, int64_t b)
 {
-    int64_t q = static_cast<int64_t>(std::floor(static_cast<double>(a) / static_cast<double>(b)));
+    int64_t q = static_cast<int64_t>(static_cast<double>(a) / static_cast<double>(b));
     while (q * b > a) --q;
     while ((q + 1) * b <= a) ++q;
     return q;
@@ -938,6 +938,12 @@ struct StampTriangle {
 struct Stamp {
     StampTriangle t[2];
     int xmin, xmax, ymin, ymax; // of the drawn triangles; xmin > xmax when none
+    // Both triangles drawn, facing alike, with the same flats: a row's two
+    // runs, side by side, can be shaded in one pass (shadePair)...
+    bool pair { false };
+    // ...or, with the same planes and gradients too, as one run: the pixels
+    // shade alike in either triangle.
+    bool oneField { false };
 };
 
 struct StampScratch {
@@ -995,6 +1001,12 @@ bool setupStamp(const Setup& s, uint32_t i, float guard, Stamp& out)
         out.ymin = std::min(out.ymin, st.tri.ymin);
         out.ymax = std::max(out.ymax, st.tri.ymax);
     }
+    const StampTriangle &t0 = out.t[0], &t1 = out.t[1];
+    const size_t planeBytes = sizeof(float) * static_cast<size_t>(3 * nv), slopeBytes = sizeof(float) * static_cast<size_t>(nv);
+    out.pair = t0.drawn && t1.drawn && t0.tri.front == t1.tri.front
+        && std::memcmp(t0.flat, t1.flat, sizeof(float) * static_cast<size_t>(nf)) == 0;
+    out.oneField = out.pair && std::memcmp(t0.planes, t1.planes, planeBytes) == 0
+        && std::memcmp(t0.ddx, t1.ddx, slopeBytes) == 0 && std::memcmp(t0.ddy, t1.ddy, slopeBytes) == 0;
     return true;
 }
 
@@ -1034,36 +1046,110 @@ void binStamps(const Setup& s, const ScratchVector<Stamp>& stamps, Bins& bins)
         if (!bins.tiles[i].empty()) bins.busy.push_back(static_cast<int>(i));
 }
 
-// shadeSpans for one triangle of a stamp.
-void shadeStampTriangle(const StampTriangle& st, const TileTarget& target, const StampShader& shader)
+// The covered runs of a stamp triangle's rows y0 .. y1 within columns
+// x0 .. x1: run i starts at x0s[i], count[i] pixels (0: none).
+void stampRuns(const StampTriangle& st, int x0, int x1, int y0, int y1, int* x0s, int* counts)
 {
     const Tri& t = st.tri;
-    const int x0 = std::max(t.xmin, target.x0), x1 = std::min(t.xmax, target.x1);
-    const int y0 = std::max(t.ymin, target.y0), y1 = std::min(t.ymax, target.y1);
-    if (x0 > x1 || y0 > y1) return;
-    EdgeWalk edges(t, x0, x1, y0);
-    int spanX0[kTile], spanCount[kTile];
+    const int top = std::max(t.ymin, y0), bottom = std::min(t.ymax, y1);
+    const int left = std::max(t.xmin, x0), right = std::min(t.xmax, x1);
     for (int y = y0; y <= y1; ++y) {
+        x0s[y - y0] = x0;
+        counts[y - y0] = 0;
+    }
+    if (left > right || top > bottom) return;
+    EdgeWalk edges(t, left, right, top);
+    for (int y = top; y <= bottom; ++y) {
         int64_t lo, hi;
         edges.covered(lo, hi);
-        spanX0[y - y0] = static_cast<int>(lo);
-        spanCount[y - y0] = lo <= hi ? static_cast<int>(hi - lo + 1) : 0;
+        x0s[y - y0] = static_cast<int>(lo);
+        counts[y - y0] = lo <= hi ? static_cast<int>(hi - lo + 1) : 0;
         edges.nextRow();
     }
+}
+
+FragmentSpan runsOf(const StampTriangle& st, int y0, int rows, const int* x0s, const int* counts, const TileTarget& target)
+{
     FragmentSpan span;
     span.y0 = y0;
-    span.rows = y1 - y0 + 1;
-    span.x0 = spanX0;
-    span.count = spanCount;
+    span.rows = rows;
+    span.x0 = x0s;
+    span.count = counts;
     span.planes = st.planes;
     span.ddx = st.ddx;
     span.ddy = st.ddy;
     span.flat = st.flat;
-    span.frontFacing = t.front;
+    span.frontFacing = st.tri.front;
     span.target = target.data;
     span.stride = target.stride;
     span.targetBGRA = target.bgra;
-    shader.shade(span);
+    return span;
+}
+
+void shadeRuns(const StampTriangle& st, int y0, int rows, const int* x0s, const int* counts, const TileTarget& target,
+    const StampShader& shader)
+{
+    shader.shade(runsOf(st, y0, rows, x0s, counts, target));
+}
+
+// Joins the two triangles' runs of each row into one, left of split[i] the
+// pixels of triangle `left`; false when some row's runs do not meet, or the
+// left one is not the same triangle in every row.
+bool joinRuns(int rows, int (&x0s)[2][kTile], int (&counts)[2][kTile], int& left, int* split)
+{
+    left = -1;
+    for (int i = 0; i < rows; ++i) {
+        const int a = counts[0][i], b = counts[1][i];
+        if (a == 0 || b == 0) continue;
+        const int l = x0s[0][i] + a == x0s[1][i] ? 0 : x0s[1][i] + b == x0s[0][i] ? 1 : -1;
+        if (l < 0 || (left >= 0 && l != left)) return false;
+        left = l;
+    }
+    if (left < 0) left = 0;
+    const int right = 1 - left;
+    for (int i = 0; i < rows; ++i) {
+        const int a = counts[left][i], b = counts[right][i];
+        if (a == 0) {
+            x0s[left][i] = x0s[right][i];
+            split[i] = x0s[right][i];
+        } else {
+            split[i] = x0s[left][i] + a;
+        }
+        counts[left][i] = a + b;
+    }
+    return true;
+}
+
+// One stamp in one tile: its first triangle's pixels, then its second's, as
+// shadeTiles draws them. The triangles of a pair share their pixels' rows:
+// both are shaded in one pass, which stores the same bytes.
+void shadeStamp(const Stamp& stamp, const TileTarget& target, const StampShader& shader)
+{
+    const int x0 = std::max(stamp.xmin, target.x0), x1 = std::min(stamp.xmax, target.x1);
+    const int y0 = std::max(stamp.ymin, target.y0), y1 = std::min(stamp.ymax, target.y1);
+    if (x0 > x1 || y0 > y1) return;
+    const int rows = y1 - y0 + 1;
+    int x0s[2][kTile], counts[2][kTile];
+    for (int k = 0; k < 2; ++k)
+        if (stamp.t[k].drawn) stampRuns(stamp.t[k], x0, x1, y0, y1, x0s[k], counts[k]);
+    if (stamp.pair) {
+        int left = 0, split[kTile];
+        if (joinRuns(rows, x0s, counts, left, split)) {
+            if (stamp.oneField) {
+                shadeRuns(stamp.t[left], y0, rows, x0s[left], counts[left], target, shader);
+                return;
+            }
+            FragmentSpan spans[2];
+            for (int k = 0; k < 2; ++k) {
+                const StampTriangle& st = stamp.t[k == 0 ? left : 1 - left];
+                spans[k] = runsOf(st, y0, rows, x0s[left], counts[left], target);
+            }
+            shader.shadePair(spans[0], spans[1], split);
+            return;
+        }
+    }
+    for (int k = 0; k < 2; ++k)
+        if (stamp.t[k].drawn) shadeRuns(stamp.t[k], y0, rows, x0s[k], counts[k], target, shader);
 }
 
 // The stamps of each busy tile in submission order, each stamp's first
@@ -1086,9 +1172,7 @@ void shadeStampTiles(WorkerPool& pool, const Setup& s, const ScratchVector<Stamp
         const int y0 = static_cast<int>(tile / static_cast<size_t>(bins.tilesX)) * kTile;
         const TileTarget target { std::max(x0, s.clip.x0), std::max(y0, s.clip.y0),
             std::min(s.clip.x1, x0 + kTile) - 1, std::min(s.clip.y1, y0 + kTile) - 1, data, rowStride, bgra };
-        for (uint32_t i : bins.tiles[tile])
-            for (const StampTriangle& st : stamps[i].t)
-                if (st.drawn) shadeStampTriangle(st, target, shader);
+        for (uint32_t i : bins.tiles[tile]) shadeStamp(stamps[i], target, shader);
     });
     for (int tile : bins.busy) {
         bins.tiles[static_cast<size_t>(tile)].clear();

@@ -193,26 +193,53 @@ RODOZIDI_AVX2 __m256 greyFilter(__m256i taps, __m256 fx, __m256 fy)
     return wide::lerp(top, bottom, fy);
 }
 
-// brushPixels8 for a grey brush: every channel of a lookup is the same, so
-// one is filtered, from one load per lane and level.
-__attribute__((target("avx2,fma"))) void greyBrushPixels8(const FragmentSpan& s, const StageBindings& b,
-    const wide::Plan& plan, const GreyPlan& grey, int x0, int y, int count)
+// A triangle's lookups for a grey brush: its plan and its mip weight.
+struct GreyField {
+    const FragmentSpan* span { nullptr };
+    wide::Plan plan;
+    GreyPlan grey;
+};
+
+// The pixels x0 .. x0 + count - 1 of row y: those left of `split` shade with
+// `left`, the rest with `right` (one stamp's two triangles, whose lookups
+// read the same levels). brushPixels8 for a grey brush: every channel of a
+// lookup is the same, so one is filtered, from one load per lane and level.
+template <bool Pair>
+__attribute__((target("avx2,fma"))) void greyBrushPixels8(const GreyField& left, const GreyField& right,
+    const StageBindings& b, int x0, int split, int y, int count)
 {
+    const FragmentSpan& s = *left.span;
+    const FragmentSpan& r = *right.span;
     const __m256 rowU = _mm256_set1_ps(s.rowBase(0, y)), rowV = _mm256_set1_ps(s.rowBase(1, y));
     const __m256 stepU = _mm256_set1_ps(s.planeX(0)), stepV = _mm256_set1_ps(s.planeX(1));
+    const __m256 rowU2 = Pair ? _mm256_set1_ps(r.rowBase(0, y)) : rowU, rowV2 = Pair ? _mm256_set1_ps(r.rowBase(1, y)) : rowV;
+    const __m256 stepU2 = Pair ? _mm256_set1_ps(r.planeX(0)) : stepU, stepV2 = Pair ? _mm256_set1_ps(r.planeX(1)) : stepV;
     const __m256 flat[4] = { _mm256_set1_ps(s.flat[0]), _mm256_set1_ps(s.flat[1]), _mm256_set1_ps(s.flat[2]),
         _mm256_set1_ps(s.flat[3]) };
-    const __m256 weight = _mm256_set1_ps(grey.weight);
+    const __m256 weightLeft = _mm256_set1_ps(left.grey.weight), weightRight = _mm256_set1_ps(right.grey.weight);
+    const GreyPlan& grey = left.grey;
     const int modif = static_cast<int>(s.flat[4]);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i splitAt = _mm256_set1_epi32(split);
     for (int i = 0; i < count; i += 8) {
         const int n = std::min(8, count - i);
         const __m256i x = _mm256_add_epi32(_mm256_set1_epi32(x0 + i), _mm256_min_epi32(lanes, _mm256_set1_epi32(n - 1)));
         const __m256 fx = _mm256_add_ps(_mm256_cvtepi32_ps(x), _mm256_set1_ps(0.5f));
-        const __m256 u = _mm256_add_ps(rowU, _mm256_mul_ps(stepU, fx));
-        const __m256 v = _mm256_add_ps(rowV, _mm256_mul_ps(stepV, fx));
-        if (!wide::near(plan, u, v)) {
-            brushPixels(s, b, x0 + i, y, n);
+        __m256 u = _mm256_add_ps(rowU, _mm256_mul_ps(stepU, fx));
+        __m256 v = _mm256_add_ps(rowV, _mm256_mul_ps(stepV, fx));
+        __m256 weight = weightLeft;
+        if (Pair) {
+            const __m256 isLeft = _mm256_castsi256_ps(_mm256_cmpgt_epi32(splitAt, x));
+            u = _mm256_blendv_ps(_mm256_add_ps(rowU2, _mm256_mul_ps(stepU2, fx)), u, isLeft);
+            v = _mm256_blendv_ps(_mm256_add_ps(rowV2, _mm256_mul_ps(stepV2, fx)), v, isLeft);
+            weight = _mm256_blendv_ps(weightRight, weightLeft, isLeft);
+        }
+        if (!wide::near(left.plan, u, v)) {
+            // One pixel at a time, each with its own triangle's planes.
+            const int first = x0 + i, end = first + n;
+            const int mid = Pair ? std::clamp(split, first, end) : end;
+            if (mid > first) brushPixels(s, b, first, y, mid - first);
+            if (end > mid) brushPixels(r, b, mid, y, end - mid);
             continue;
         }
         __m256 wx, wy;
@@ -240,29 +267,50 @@ __attribute__((target("avx2,fma"))) void greyBrushPixels8(const FragmentSpan& s,
     }
 }
 
-// brushSpan8 with a grey brush's quads.
-void greyBrushSpan8(const FragmentSpan& s, const StageBindings& b, const Texture& texture, const SamplerState& sampler,
-    const GreyQuads& quads)
+// The span's lookups for a grey brush; false when the eight lanes cannot
+// take them (then brushSpan does).
+bool greyField(const FragmentSpan& s, const Texture& texture, const SamplerState& sampler, const GreyQuads& quads,
+    GreyField& out)
 {
     const float lod = samplerNeedsLod(texture, sampler)
         ? levelOfDetail(texture, { s.ddx[0], s.ddx[1] }, { s.ddy[0], s.ddy[1] })
         : 0.0f;
     const SpanSampler lookup(&texture, &sampler, lod);
-    const wide::Plan plan = wide::planOf(lookup);
-    if (!plan.usable) {
+    out.span = &s;
+    out.plan = wide::planOf(lookup);
+    if (!out.plan.usable) return false;
+    GreyPlan& grey = out.grey;
+    grey.levelCount = out.plan.levelCount;
+    grey.weight = out.plan.weight;
+    for (int i = 0; i < out.plan.levelCount; ++i) {
+        const GreyQuads::Level& q = quads.levels[static_cast<size_t>(lookup.levelIndex(i))];
+        grey.level[i] = { q.words.data(), q.width - 1, q.height - 1, q.widthShift, out.plan.level[i].fwidth,
+            out.plan.level[i].fheight };
+    }
+    return true;
+}
+
+// brushSpan8 with a grey brush's quads.
+void greyBrushSpan8(const FragmentSpan& s, const StageBindings& b, const Texture& texture, const SamplerState& sampler,
+    const GreyQuads& quads)
+{
+    GreyField field;
+    if (!greyField(s, texture, sampler, quads, field)) {
         brushSpan(s, b);
         return;
     }
-    GreyPlan grey;
-    grey.levelCount = plan.levelCount;
-    grey.weight = plan.weight;
-    for (int i = 0; i < plan.levelCount; ++i) {
-        const GreyQuads::Level& q = quads.levels[static_cast<size_t>(lookup.levelIndex(i))];
-        grey.level[i] = { q.words.data(), q.width - 1, q.height - 1, q.widthShift, plan.level[i].fwidth,
-            plan.level[i].fheight };
-    }
     for (int i = 0; i < s.rows; ++i)
-        if (s.count[i] > 0) greyBrushPixels8(s, b, plan, grey, s.x0[i], s.y0 + i, s.count[i]);
+        if (s.count[i] > 0) greyBrushPixels8<false>(field, field, b, s.x0[i], 0, s.y0 + i, s.count[i]);
+}
+
+// Whether two fields read the same levels, so that their lanes can share
+// the lookups (each lane keeps its own weight).
+bool sameLevels(const GreyField& a, const GreyField& b)
+{
+    if (a.grey.levelCount != b.grey.levelCount) return false;
+    for (int i = 0; i < a.grey.levelCount; ++i)
+        if (a.grey.level[i].words != b.grey.level[i].words) return false;
+    return true;
 }
 #endif
 
@@ -282,6 +330,25 @@ public:
         if (d.sAddressMode != SamplerAddressMode::Repeat || d.tAddressMode != SamplerAddressMode::Repeat) return;
         m_grey = texture->greyQuads();
 #endif
+    }
+
+    void shadePair(const FragmentSpan& left, const FragmentSpan& right, const int* split) const override
+    {
+#if RODOZIDI_LANES8
+        if (m_grey) {
+            const Texture& texture = *m_bindings.texture(0);
+            const SamplerState& sampler = *m_bindings.sampler(0);
+            GreyField a, b;
+            if (greyField(left, texture, sampler, *m_grey, a) && greyField(right, texture, sampler, *m_grey, b)
+                && sameLevels(a, b)) {
+                for (int i = 0; i < left.rows; ++i)
+                    if (left.count[i] > 0)
+                        greyBrushPixels8<true>(a, b, m_bindings, left.x0[i], split[i], left.y0 + i, left.count[i]);
+                return;
+            }
+        }
+#endif
+        shadePairApart(*this, left, right, split);
     }
 
     void shade(const FragmentSpan& span) const override

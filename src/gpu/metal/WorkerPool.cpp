@@ -3,30 +3,9 @@
 #include "gpu/metal/DeviceUse.h"
 
 #include <algorithm>
-#include <chrono>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 namespace rodozidi::mtl {
-
-namespace {
-
-// About 50 microseconds of polling: longer than the gaps between the stages
-// of one draw, far shorter than a frame.
-constexpr auto kPollTime = std::chrono::microseconds(50);
-
-inline void relax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    _mm_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
-} // namespace
 
 WorkerPool::WorkerPool(int threads)
     : m_threads(std::clamp(threads, 1, 64))
@@ -37,11 +16,9 @@ WorkerPool::WorkerPool(int threads)
 
 WorkerPool::~WorkerPool()
 {
-    {
-        std::lock_guard lock(m_sleep);
-        m_stop = true;
-    }
-    m_wake.notify_all();
+    m_stop.store(true);
+    m_generation.fetch_add(1);
+    m_generation.notify_all();
     for (auto& t : m_workers) t.join();
 }
 
@@ -54,50 +31,23 @@ void WorkerPool::runJobs(Batch& batch)
     }
 }
 
-std::optional<unsigned> WorkerPool::awaitBatch(unsigned seen)
-{
-    const auto pollUntil = std::chrono::steady_clock::now() + kPollTime;
-    unsigned generation = seen;
-    for (int spins = 0;; ++spins) {
-        generation = m_generation.load(std::memory_order_acquire);
-        if (generation != seen || m_stop.load(std::memory_order_relaxed)) break;
-        if ((spins & 63) == 63 && std::chrono::steady_clock::now() > pollUntil) {
-            std::unique_lock lock(m_sleep);
-            // Announced before the generation is read again: a submitter
-            // that publishes after this sees a sleeper and wakes it.
-            m_sleepers.fetch_add(1);
-            m_wake.wait(lock, [&] {
-                generation = m_generation.load();
-                return m_stop.load() || generation != seen;
-            });
-            m_sleepers.fetch_sub(1);
-            break;
-        }
-        relax();
-    }
-    if (m_stop.load()) return std::nullopt;
-    return generation;
-}
-
 void WorkerPool::workerLoop()
 {
     unsigned seen = 0;
-    while (const std::optional<unsigned> generation = awaitBatch(seen)) {
+    for (;;) {
+        m_generation.wait(seen);
+        if (m_stop.load()) return;
         // Counted busy before the batch is read: the submitter does not
         // return, and free its batch, while a worker may hold it.
         m_busy.fetch_add(1);
+        seen = m_generation.load();
         Batch* batch = m_current.load();
-        if (batch && batch->generation != seen) {
-            seen = batch->generation;
+        if (batch) {
             device::t_runningCommands = batch->runningCommands;
             runJobs(*batch);
             device::t_runningCommands = false;
-        } else {
-            // The batch of that generation is done already; a later one
-            // still wakes this worker.
-            seen = *generation;
         }
-        m_busy.fetch_sub(1, std::memory_order_release);
+        if (m_busy.fetch_sub(1) == 1) m_busy.notify_all();
     }
 }
 
@@ -109,22 +59,19 @@ void WorkerPool::parallelFor(int count, const std::function<void(int)>& job)
         return;
     }
     std::lock_guard submit(m_submit);
-    Batch batch { &job, count, m_generation.load(std::memory_order_relaxed) + 1, device::t_runningCommands };
+    Batch batch { &job, count, m_generation.load() + 1, device::t_runningCommands };
     m_current.store(&batch);
     m_generation.store(batch.generation);
-    if (m_sleepers.load() > 0) {
-        // Taking the lock orders this after a sleeper's check of the
-        // generation, so the notification cannot fall between check and wait.
-        { std::lock_guard lock(m_sleep); }
-        m_wake.notify_all();
+    const int helpers = std::min(count - 1, static_cast<int>(m_workers.size()));
+    if (helpers == static_cast<int>(m_workers.size())) {
+        m_generation.notify_all();
+    } else {
+        for (int i = 0; i < helpers; ++i) m_generation.notify_one();
     }
     runJobs(batch);
     // Every index is taken; the ones on workers finish before the batch goes.
     m_current.store(nullptr);
-    for (int spins = 0; m_busy.load(std::memory_order_acquire) != 0; ++spins) {
-        if (spins < 4096) relax();
-        else std::this_thread::yield();
-    }
+    for (int busy = m_busy.load(); busy != 0; busy = m_busy.load()) m_busy.wait(busy);
 }
 
 void forJobs(WorkerPool* pool, int count, bool parallel, const std::function<void(int)>& job)
