@@ -270,18 +270,27 @@ void MBEMetalView::changeBrushTexture(const RGBAImage& image)
 void MBEMetalView::appendVertices(const float* vertices, int count, int cornerBase)
 {
     uint8_t* slot = brushRing[static_cast<size_t>(m_brushRingIndex)]->bytes();
-    const float colour[4] = { r, g, b, a };
-    const int32_t modifier = modif;
-    for (int i = 0; i < count; ++i) {
-        uint8_t* v = slot + static_cast<size_t>(cashedvertexcount) * sizeof(BrushVertex);
-        const float position[4] = { vertices[2 * i], vertices[2 * i + 1], 0, 1 };
-        const float* corner = kCorners[(cornerBase + i) % 6];
-        std::memcpy(v + offsetof(BrushVertex, position), position, sizeof position);
-        std::memcpy(v + offsetof(BrushVertex, texCoord), corner, 2 * sizeof(float));
-        std::memcpy(v + offsetof(BrushVertex, color), colour, sizeof colour);
-        std::memcpy(v + offsetof(BrushVertex, modif), &modifier, sizeof modifier);
-        ++cashedvertexcount;
+    // Whole records from one prototype: the stamps of a batch share colour
+    // and modifier, and one 64-byte store per vertex beats four field copies.
+    BrushVertex proto {};
+    proto.position[3] = 1;
+    proto.color[0] = r;
+    proto.color[1] = g;
+    proto.color[2] = b;
+    proto.color[3] = a;
+    proto.modif = modif;
+    int corner = cornerBase % 6;
+    uint8_t* out = slot + static_cast<size_t>(cashedvertexcount) * sizeof(BrushVertex);
+    for (int i = 0; i < count; ++i, out += sizeof(BrushVertex)) {
+        BrushVertex v = proto;
+        v.position[0] = vertices[2 * i];
+        v.position[1] = vertices[2 * i + 1];
+        v.texCoord[0] = kCorners[corner][0];
+        v.texCoord[1] = kCorners[corner][1];
+        std::memcpy(out, &v, sizeof v);
+        corner = corner == 5 ? 0 : corner + 1;
     }
+    cashedvertexcount += count;
 }
 
 void MBEMetalView::drawArr(const float* vertices, int n)

@@ -1010,20 +1010,27 @@ bool setupStamp(const Setup& s, uint32_t i, float guard, Stamp& out)
     return true;
 }
 
-// All stamps set up, in chunks on the workers when there are many; false
-// when one of them needs the general set-up.
-bool setupStamps(WorkerPool& pool, const Setup& s, ScratchVector<Stamp>& stamps, uint32_t count)
+// Stamps first .. first + count - 1 set up, in chunks on the workers when
+// there are many. Returns how many of them in a row, from the first, the
+// stamp path can take: all, or up to the first that needs the general set-up.
+uint32_t setupStamps(WorkerPool& pool, const Setup& s, ScratchVector<Stamp>& stamps, uint32_t first, uint32_t count)
 {
     stamps.resize(count);
     const float guard = 2097152.0f / static_cast<float>(std::max(s.width, s.height)); // 2^21 pixels, as setupRange
     const int chunks = static_cast<int>((count + kStampChunk - 1) / kStampChunk);
-    std::atomic<bool> ok { true };
+    std::atomic<uint32_t> usable { count };
     forJobs(&pool, chunks, chunks > 1, [&](int c) {
         const uint32_t i0 = static_cast<uint32_t>(c) * kStampChunk, i1 = std::min(count, i0 + kStampChunk);
-        for (uint32_t i = i0; i < i1 && ok.load(std::memory_order_relaxed); ++i)
-            if (!setupStamp(s, i, guard, stamps[i])) ok.store(false, std::memory_order_relaxed);
+        for (uint32_t i = i0; i < i1 && i < usable.load(std::memory_order_relaxed); ++i)
+            if (!setupStamp(s, first + i, guard, stamps[i])) {
+                uint32_t seen = usable.load();
+                while (i < seen && !usable.compare_exchange_weak(seen, i)) {
+                }
+                break;
+            }
     });
-    return ok.load();
+    stamps.resize(usable.load());
+    return usable.load();
 }
 
 void binStamps(const Setup& s, const ScratchVector<Stamp>& stamps, Bins& bins)
@@ -1181,21 +1188,37 @@ void shadeStampTiles(WorkerPool& pool, const Setup& s, const ScratchVector<Stamp
     }
 }
 
-// The stamp path: false, with nothing written, when the draw is not one.
-bool tryStamps(WorkerPool& pool, const Setup& s, const ClearColor* pendingClear, DrawStats& stats)
+// The stamp path, a wave of stamps at a time: each wave is set up, binned
+// and shaded while its records are still in the caches, and waves go in
+// order, so every pixel sees the stamps in submission order. Returns how many
+// stamps it drew, from the first; the draw's other vertices are left to the
+// general path. Nothing is drawn (and no clear flushed) when the draw is no
+// stamp draw or its first stamp needs the general set-up.
+uint32_t drawStamps(WorkerPool& pool, const Setup& s, const ClearColor* pendingClear, DrawStats& stats)
 {
-    if (!stampDraw(s)) return false;
+    constexpr uint32_t kWave = 2048;
+    if (!stampDraw(s)) return 0;
     static thread_local StampScratch scratch;
     const uint32_t count = s.req->vertexCount / 6;
-    if (!setupStamps(pool, s, scratch.stamps, count)) return false;
-    const std::unique_ptr<StampShader> shader = s.fn->stamps(s.req->fragment, s.fn->lanes8);
-    if (!shader) return false;
-    if (pendingClear) clearLevel(pool, *s.req->target, s.req->level, *pendingClear);
-    stats.stamps = true;
-    for (const Stamp& st : scratch.stamps) stats.triangles += int { st.t[0].drawn } + int { st.t[1].drawn };
-    binStamps(s, scratch.stamps, scratch.bins);
-    if (!scratch.bins.busy.empty()) shadeStampTiles(pool, s, scratch.stamps, scratch.bins, *shader);
-    return true;
+    std::unique_ptr<StampShader> shader;
+    uint32_t done = 0;
+    while (done < count) {
+        const uint32_t wave = std::min(kWave, count - done);
+        const uint32_t usable = setupStamps(pool, s, scratch.stamps, done, wave);
+        if (usable == 0) break;
+        if (!shader) {
+            shader = s.fn->stamps(s.req->fragment, s.fn->lanes8);
+            if (!shader) return 0;
+            if (pendingClear) clearLevel(pool, *s.req->target, s.req->level, *pendingClear);
+            stats.stamps = true;
+        }
+        for (const Stamp& st : scratch.stamps) stats.triangles += int { st.t[0].drawn } + int { st.t[1].drawn };
+        binStamps(s, scratch.stamps, scratch.bins);
+        if (!scratch.bins.busy.empty()) shadeStampTiles(pool, s, scratch.stamps, scratch.bins, *shader);
+        done += usable;
+        if (usable < wave) break;
+    }
+    return done;
 }
 
 float4 colourOf(const ClearColor& c)
@@ -1249,7 +1272,19 @@ DrawStats rasterize(WorkerPool& pool, bool fastPaths, const DrawRequest& req, co
         flushClear();
         return stats;
     }
-    if (fastPaths && tryStamps(pool, s, pendingClear, stats)) return stats;
+    if (fastPaths) {
+        const uint32_t stamps = drawStamps(pool, s, pendingClear, stats);
+        if (stamps > 0) {
+            if (6 * stamps == req.vertexCount) return stats;
+            // The rest from the stamp that needs the general set-up on.
+            DrawRequest rest = req;
+            rest.vertexStart += 6 * stamps;
+            rest.vertexCount -= 6 * stamps;
+            const DrawStats more = rasterize(pool, fastPaths, rest, nullptr);
+            stats.triangles += more.triangles;
+            return stats;
+        }
+    }
     shadeAndSetUp(pool, s, scratch.parts, scratch.vertices, triangles);
     stats.triangles = static_cast<int>(s.tris.size());
 

@@ -58,7 +58,7 @@ void addStamp(std::vector<BrushVertex>& out, float cx, float cy, float r, float 
 struct Case {
     const char* name;
     std::function<void(std::vector<BrushVertex>&, std::mt19937&)> stamps;
-    bool stampPath { true }; // false: the draw must fall back to triangles
+    bool stampPath { true }; // false: the whole draw must fall back to triangles
 };
 
 void colour(std::mt19937& rng, float col[4])
@@ -119,14 +119,23 @@ const std::vector<Case>& cases()
                         col, i % 4);
                 }
             } },
-        { "a corner outside the guard band",
+        { "first stamp outside the guard band",
+            [](std::vector<BrushVertex>& out, std::mt19937& rng) {
+                float col[4];
+                colour(rng, col);
+                addStamp(out, 0, 0, 1e6f, 0.3f, 0, false, col, 0);
+                scatter(30, 0.9f, 0.05f, 0.2f)(out, rng);
+            },
+            false },
+        { "a stamp amid others outside the guard band",
             [](std::vector<BrushVertex>& out, std::mt19937& rng) {
                 scatter(30, 0.9f, 0.05f, 0.2f)(out, rng);
                 float col[4];
                 colour(rng, col);
                 addStamp(out, 0, 0, 1e6f, 0.3f, 0, false, col, 0);
-            },
-            false },
+                scatter(30, 0.9f, 0.05f, 0.2f)(out, rng);
+            } },
+        { "more stamps than a wave", scatter(5000, 1.0f, 0.004f, 0.03f) },
         { "a corner not finite",
             [](std::vector<BrushVertex>& out, std::mt19937& rng) {
                 scatter(30, 0.9f, 0.05f, 0.2f)(out, rng);
