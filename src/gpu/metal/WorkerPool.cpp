@@ -4,8 +4,46 @@
 
 #include <algorithm>
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 
 namespace rodozidi::mtl {
+
+namespace {
+
+// Raw futex calls: unlike std::atomic::wait they never yield the processor
+// in between, which on a busy machine cost a context switch each time.
+static_assert(sizeof(std::atomic<unsigned>) == sizeof(unsigned) && sizeof(std::atomic<int>) == sizeof(int));
+
+template <class T>
+void futexWait(std::atomic<T>& word, T expected)
+{
+    syscall(SYS_futex, reinterpret_cast<T*>(&word), FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
+}
+
+template <class T>
+void futexWake(std::atomic<T>& word, int count)
+{
+    syscall(SYS_futex, reinterpret_cast<T*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
+
+inline void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#endif
+}
+
+// About a few microseconds: the gap between the stages of one draw.
+constexpr int kWatchSpins = 128;
+
+} // namespace
 
 WorkerPool::WorkerPool(int threads)
     : m_threads(std::clamp(threads, 1, 64))
@@ -18,7 +56,7 @@ WorkerPool::~WorkerPool()
 {
     m_stop.store(true);
     m_generation.fetch_add(1);
-    m_generation.notify_all();
+    futexWake(m_generation, static_cast<int>(m_workers.size()));
     for (auto& t : m_workers) t.join();
 }
 
@@ -35,7 +73,14 @@ void WorkerPool::workerLoop()
 {
     unsigned seen = 0;
     for (;;) {
-        m_generation.wait(seen);
+        for (int spin = 0; spin < kWatchSpins && m_generation.load(std::memory_order_relaxed) == seen; ++spin) relax();
+        while (m_generation.load() == seen) {
+            // Counted before the generation is read again: a submitter that
+            // publishes after this read sees a sleeper and wakes it.
+            m_sleepers.fetch_add(1);
+            if (m_generation.load() == seen) futexWait(m_generation, seen);
+            m_sleepers.fetch_sub(1);
+        }
         if (m_stop.load()) return;
         // Counted busy before the batch is read: the submitter does not
         // return, and free its batch, while a worker may hold it.
@@ -47,7 +92,7 @@ void WorkerPool::workerLoop()
             runJobs(*batch);
             device::t_runningCommands = false;
         }
-        if (m_busy.fetch_sub(1) == 1) m_busy.notify_all();
+        if (m_busy.fetch_sub(1) == 1 && m_awaitingBusy.load()) futexWake(m_busy, 1);
     }
 }
 
@@ -62,16 +107,15 @@ void WorkerPool::parallelFor(int count, const std::function<void(int)>& job)
     Batch batch { &job, count, m_generation.load() + 1, device::t_runningCommands };
     m_current.store(&batch);
     m_generation.store(batch.generation);
-    const int helpers = std::min(count - 1, static_cast<int>(m_workers.size()));
-    if (helpers == static_cast<int>(m_workers.size())) {
-        m_generation.notify_all();
-    } else {
-        for (int i = 0; i < helpers; ++i) m_generation.notify_one();
-    }
+    if (m_sleepers.load() > 0) futexWake(m_generation, std::min(count - 1, static_cast<int>(m_workers.size())));
     runJobs(batch);
     // Every index is taken; the ones on workers finish before the batch goes.
     m_current.store(nullptr);
-    for (int busy = m_busy.load(); busy != 0; busy = m_busy.load()) m_busy.wait(busy);
+    for (int spin = 0; spin < kWatchSpins && m_busy.load() != 0; ++spin) relax();
+    if (m_busy.load() == 0) return;
+    m_awaitingBusy.store(true);
+    for (int busy = m_busy.load(); busy != 0; busy = m_busy.load()) futexWait(m_busy, busy);
+    m_awaitingBusy.store(false);
 }
 
 void forJobs(WorkerPool* pool, int count, bool parallel, const std::function<void(int)>& job)
