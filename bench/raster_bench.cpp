@@ -117,7 +117,7 @@ void BM_BrushStamps(benchmark::State& state)
     stampCounters(state, size);
     state.counters["threads"] = view->device->threadCount();
 }
-BENCHMARK(BM_BrushStamps)->ArgNames({ "px", "threads" })->ArgsProduct({ { 16, 64, 256 }, { 1, 8 } })
+BENCHMARK(BM_BrushStamps)->ArgNames({ "px", "threads" })->ArgsProduct({ { 16, 64, 256 }, { 1, 2, 8 } })
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same stamps, brush, colour and blending on a 2048 x 2048 layer of the
@@ -194,7 +194,7 @@ void BM_CopyBound(benchmark::State& state)
         benchmark::Counter::kIsRate);
     state.counters["threads"] = pool.threadCount();
 }
-BENCHMARK(BM_CopyBound)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyBound)->ArgName("threads")->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The composition pass of a screen frame: four layers into the composite.
 void BM_ComposeLayers(benchmark::State& state)

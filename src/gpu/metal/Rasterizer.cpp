@@ -1196,7 +1196,7 @@ void shadeStampTiles(WorkerPool& pool, const Setup& s, const ScratchVector<Stamp
 // stamp draw or its first stamp needs the general set-up.
 uint32_t drawStamps(WorkerPool& pool, const Setup& s, const ClearColor* pendingClear, DrawStats& stats)
 {
-    constexpr uint32_t kWave = 2048;
+    constexpr uint32_t kWave = 4096;
     if (!stampDraw(s)) return 0;
     static thread_local StampScratch scratch;
     const uint32_t count = s.req->vertexCount / 6;

@@ -40,8 +40,9 @@ inline void relax()
 #endif
 }
 
-// About a few microseconds: the gap between the stages of one draw.
-constexpr int kWatchSpins = 128;
+// A submitter whose last jobs run on workers watches for their end this
+// long (a microsecond or two) before it sleeps; idle workers sleep at once.
+constexpr int kWatchSpins = 64;
 
 } // namespace
 
@@ -73,7 +74,6 @@ void WorkerPool::workerLoop()
 {
     unsigned seen = 0;
     for (;;) {
-        for (int spin = 0; spin < kWatchSpins && m_generation.load(std::memory_order_relaxed) == seen; ++spin) relax();
         while (m_generation.load() == seen) {
             // Counted before the generation is read again: a submitter that
             // publishes after this read sees a sleeper and wakes it.

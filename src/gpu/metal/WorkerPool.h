@@ -39,9 +39,9 @@ private:
     int m_threads { 1 };
     std::vector<std::thread> m_workers;
     std::mutex m_submit; // one parallelFor at a time
-    // Idle workers sleep on the generation (a futex wait) after a few
-    // microseconds of watching it, so a pool between draws costs no
-    // processor time; a submitter wakes as many as its batch has jobs for.
+    // Idle workers sleep on the generation (a futex wait), so a pool
+    // between draws costs no processor time, on a busy machine least of
+    // all; a submitter wakes as many as its batch has jobs for.
     std::atomic<Batch*> m_current { nullptr };
     std::atomic<unsigned> m_generation { 0 };
     std::atomic<int> m_sleepers { 0 };     // workers in (or entering) their futex wait
