@@ -171,10 +171,16 @@ void shadePairApart(const StampShader& shader, const FragmentSpan& left, const F
 // bindings outlive the shader; lanes8: the eight-lane forms may be used.
 using StampShaderFunction = std::unique_ptr<StampShader> (*)(const StageBindings& bindings, bool lanes8);
 
+// Vertices first .. first + count - 1, one after another into out, each as
+// its position (4 floats), varyings and flats: the floats `function` gives,
+// without a call and a cleared record per vertex.
+using VertexBatchFunction = void (*)(uint32_t first, uint32_t count, const StageBindings& bindings, float* out);
+
 struct VertexFunctionInfo {
     VertexFunction function { nullptr };
     int varyingCount { 0 };
     int flatCount { 0 };
+    VertexBatchFunction batch { nullptr }; // optional
 };
 
 struct FragmentFunctionInfo {

@@ -189,6 +189,10 @@ void shadeVertexRange(const Setup& s, uint32_t i0, uint32_t i1, float* base, uin
     const VertexFunction vfn = s.fn->vertex;
     const VertexLayout layout = s.layout;
     const size_t stride = static_cast<size_t>(layout.stride());
+    if (s.fn->vertexBatch) {
+        s.fn->vertexBatch(first + i0, i1 - i0, req.vertex, base + static_cast<size_t>(i0) * stride);
+        return;
+    }
     VertexOut out;
     for (uint32_t i = i0; i < i1; ++i) {
         // A fresh record per vertex, cleared by fixed-size stores: a cleared

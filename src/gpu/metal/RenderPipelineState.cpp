@@ -8,6 +8,7 @@ DrawFunctions DrawFunctions::choose(const VertexFunctionInfo& v, const FragmentF
 {
     DrawFunctions d;
     d.vertex = v.function;
+    d.vertexBatch = v.batch;
     d.fragment = f.function;
     d.constantColor = f.constantColor;
     d.alignedRow = lanes8 && f.alignedRow8 ? f.alignedRow8 : f.alignedRow;

@@ -25,6 +25,7 @@ struct RenderPipelineDescriptor {
 // processor has them (wide::enabled()), else the one-pixel ones.
 struct DrawFunctions {
     VertexFunction vertex { nullptr };
+    VertexBatchFunction vertexBatch { nullptr };
     FragmentFunction fragment { nullptr };
     ConstantColorFunction constantColor { nullptr };
     AlignedRowFunction alignedRow { nullptr };

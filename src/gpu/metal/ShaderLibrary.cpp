@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace rodozidi {
@@ -23,6 +24,22 @@ void vertexBrush(uint32_t vid, const StageBindings& b, VertexOut& out)
     out.varyings[1] = v.texCoord[1];
     for (int i = 0; i < 4; ++i) out.flat[i] = v.color[i];
     out.flat[4] = static_cast<float>(v.modif & 3);
+}
+
+// vertexBrush over a run of vertices, one bounds check for the run.
+void vertexBrushBatch(uint32_t first, uint32_t count, const StageBindings& b, float* out)
+{
+    const uint8_t* bytes = b.bufferBytes(0);
+    const bool inside = bytes && (size_t { first } + count) * sizeof(BrushVertex) <= b.bufferLength(0);
+    for (uint32_t i = 0; i < count; ++i, out += 4 + 2 + 5) {
+        BrushVertex v;
+        if (inside) std::memcpy(&v, bytes + (size_t { first } + i) * sizeof(BrushVertex), sizeof v);
+        else v = b.fetch<BrushVertex>(0, first + i);
+        std::memcpy(out, v.position, 4 * sizeof(float));
+        std::memcpy(out + 4, v.texCoord, 2 * sizeof(float));
+        std::memcpy(out + 6, v.color, 4 * sizeof(float));
+        out[10] = static_cast<float>(v.modif & 3);
+    }
 }
 
 // The brush blends in bytes the way OpenGL ES blending into an RGBA8 layer
@@ -495,7 +512,7 @@ void vertexQuad(uint32_t vid, const StageBindings& b, VertexOut& out)
 
 void addLayerShaderFunctions(Library& library)
 {
-    library.addVertexFunction("vertex_brush", { vertexBrush, 2, 5 });
+    library.addVertexFunction("vertex_brush", { vertexBrush, 2, 5, vertexBrushBatch });
     FragmentFunctionInfo brush { fragmentBrush };
     brush.span = brushSpan;
 #if RODOZIDI_LANES8

@@ -232,6 +232,35 @@ TEST(StampPath, OnlyWholeQuadsAreStamps)
     EXPECT_TRUE(fast.bytes == generic.bytes);
 }
 
+// The brush's vertex function over a run gives, vertex for vertex, the
+// floats of the one-vertex function, also for vertices past the buffer's end.
+TEST(StampPath, VertexBatchGivesTheFloatsOfTheVertexFunction)
+{
+    MetalKit kit({ 1, true });
+    const VertexFunctionInfo info = kit.library->newFunction("vertex_brush")->vertex();
+    ASSERT_TRUE(info.batch);
+    std::mt19937 rng(8);
+    std::vector<BrushVertex> stamps;
+    scatter(3, 0.8f, 0.1f, 0.2f)(stamps, rng);
+    stamps[4].modif = 7; // only the low two bits count
+    auto buffer = kit.device->newBuffer(stamps.data(), stamps.size() * sizeof(BrushVertex));
+    StageBindings b;
+    b.buffers[0] = { buffer.get(), 0 };
+    const int stride = 4 + info.varyingCount + info.flatCount;
+    const uint32_t first = 2, count = static_cast<uint32_t>(stamps.size()) + 2; // runs past the end
+    std::vector<float> batch(static_cast<size_t>(count) * static_cast<size_t>(stride), -1.0f);
+    info.batch(first, count, b, batch.data());
+    for (uint32_t i = 0; i < count; ++i) {
+        VertexOut one;
+        info.function(first + i, b, one);
+        const float* got = batch.data() + static_cast<size_t>(i) * static_cast<size_t>(stride);
+        const float position[4] = { one.position.x, one.position.y, one.position.z, one.position.w };
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(got[k], position[k]) << "vertex " << i;
+        for (int k = 0; k < info.varyingCount; ++k) EXPECT_EQ(got[4 + k], one.varyings[k]) << "vertex " << i;
+        for (int k = 0; k < info.flatCount; ++k) EXPECT_EQ(got[4 + info.varyingCount + k], one.flat[k]) << "vertex " << i;
+    }
+}
+
 // Grey quads: one word per texel with its right, lower and lower-right
 // neighbours wrapped; made again when the texels change; none for a colour
 // or a side that is not a power of two.
