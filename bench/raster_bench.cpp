@@ -117,8 +117,10 @@ void BM_BrushStamps(benchmark::State& state)
     stampCounters(state, size);
     state.counters["threads"] = view->device->threadCount();
 }
+// CPU: the whole process's (every thread's) processor time, which a loaded
+// machine distorts far less than the wall time.
 BENCHMARK(BM_BrushStamps)->ArgNames({ "px", "threads" })->ArgsProduct({ { 16, 64, 256 }, { 1, 2, 8 } })
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The same stamps, brush, colour and blending on a 2048 x 2048 layer of the
 // OpenGL ES engine. Mesa picks its own thread count (LP_NUM_THREADS).
@@ -170,7 +172,8 @@ void BM_BrushStampsGles(benchmark::State& state)
     }
     stampCounters(state, size);
 }
-BENCHMARK(BM_BrushStampsGles)->ArgName("px")->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BrushStampsGles)->ArgName("px")->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The copy bound of the stamps: as many bytes as the stamps of one batch
 // cover (4 per pixel), read from one layer-sized buffer and written to
@@ -194,7 +197,8 @@ void BM_CopyBound(benchmark::State& state)
         benchmark::Counter::kIsRate);
     state.counters["threads"] = pool.threadCount();
 }
-BENCHMARK(BM_CopyBound)->ArgName("threads")->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyBound)->ArgName("threads")->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The composition pass of a screen frame: four layers into the composite.
 void BM_ComposeLayers(benchmark::State& state)

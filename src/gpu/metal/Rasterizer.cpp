@@ -1,7 +1,10 @@
 // A draw runs in stages: vertex (shade every vertex), set-up (clip, snap and
 // cull triangles, fit their planes), then either a whole-target fast path or
 // binning (triangles into the tiles their bounding boxes touch) and shading
-// (every busy tile draws its triangles in submission order).
+// (every busy tile draws its triangles in submission order). Brush stamps
+// (quads of six vertices under a pipeline with a stamp shader) have stages of
+// their own: each quad's two triangles are set up and binned together, and a
+// tile shades its quads in order, both triangles of a quad in one pass.
 #include "gpu/metal/Rasterizer.h"
 
 #include "gpu/metal/RenderPipelineState.h"
