@@ -1,16 +1,25 @@
 // Throughput of the CPU rasterizer behind the Metal view: brush stamps of
 // 16, 64 and 256 pixels onto a 2048 x 2048 layer, full-layer composition and
-// the undo backup's copies, in pixels per second.
+// the undo backup's copies, in pixels per second. The same stamps drawn by
+// OpenGL ES on Mesa (llvmpipe here) and a plain copy of as many bytes as the
+// stamps cover give the two yardsticks for the stamps, in the same run.
+#include "gpu/gles/GlesPrograms.h"
+#include "gpu/gles/GlesView.h"
 #include "gpu/metal/Buffer.h"
 #include "gpu/metal/MBEMetalView.h"
+#include "gpu/metal/WorkerPool.h"
+#include "platform/Bundle.h"
+#include "platform/Paths.h"
 #include "platform/core/Log.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -56,6 +65,39 @@ void fillLayers(MBEMetalView& view)
     }
 }
 
+// The stamps of one batch: about four million stamp pixels, at most one
+// ring slot, at random places and angles; corners A, B, C, C, B, D in layer
+// pixels.
+int stampCount(int size) { return std::min(MBEMetalView::kBrushBatchChunk / 6, std::max(16, 4 * 1024 * 1024 / (size * size))); }
+
+std::vector<float> stampCorners(int size, int side)
+{
+    const int stamps = stampCount(size);
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> pos(0, static_cast<float>(side)), angle(0, 6.2831853f);
+    std::vector<float> corners;
+    corners.reserve(static_cast<size_t>(stamps) * 12);
+    for (int i = 0; i < stamps; ++i) {
+        const float cx = pos(rng), cy = pos(rng), t = angle(rng), h = size / 2.0f;
+        const float ex = h * std::cos(t), ey = h * std::sin(t);
+        const float c[4][2] = { { cx - ex + ey, cy - ey - ex }, { cx + ex + ey, cy + ey - ex },
+            { cx - ex - ey, cy - ey + ex }, { cx + ex - ey, cy + ey + ex } };
+        for (int k : { 0, 1, 2, 2, 1, 3 }) {
+            corners.push_back(c[k][0]);
+            corners.push_back(c[k][1]);
+        }
+    }
+    return corners;
+}
+
+void stampCounters(benchmark::State& state, int size)
+{
+    const double stamps = stampCount(size);
+    const double pixels = stamps * size * size;
+    state.counters["pixels/s"] = benchmark::Counter(pixels * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["stamps/s"] = benchmark::Counter(stamps * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_BrushStamps(benchmark::State& state)
 {
     const int size = static_cast<int>(state.range(0));
@@ -63,21 +105,8 @@ void BM_BrushStamps(benchmark::State& state)
     view->changeBrushTexture(particle(128));
     view->clearAll(); // as the engine does at start; also maps the layers' pages
     const int S = view->layerSide();
-    // About four million stamp pixels per batch, at most one ring slot.
-    const int stamps = std::min(MBEMetalView::kBrushBatchChunk / 6, std::max(16, 4 * 1024 * 1024 / (size * size)));
-    std::mt19937 rng(17);
-    std::uniform_real_distribution<float> pos(0, static_cast<float>(S)), angle(0, 6.2831853f);
-    std::vector<float> vertices;
-    for (int i = 0; i < stamps; ++i) {
-        const float cx = pos(rng), cy = pos(rng), t = angle(rng), h = size / 2.0f;
-        const float ex = h * std::cos(t), ey = h * std::sin(t);
-        const float corners[4][2] = { { cx - ex + ey, cy - ey - ex }, { cx + ex + ey, cy + ey - ex },
-            { cx - ex - ey, cy - ey + ex }, { cx + ex - ey, cy + ey + ex } };
-        for (int k : { 0, 1, 2, 2, 1, 3 }) {
-            vertices.push_back(2 * corners[k][0] / S - 1);
-            vertices.push_back(2 * corners[k][1] / S - 1);
-        }
-    }
+    std::vector<float> vertices = stampCorners(size, S);
+    for (float& v : vertices) v = 2 * v / S - 1;
     view->setR(0.3 * 0.6, 0.5 * 0.6, 0.8 * 0.6, 0.6);
     for (auto& slot : view->brushRing) std::memset(slot->contents(), 0, slot->length()); // warm, as after the first strokes
     for (auto _ : state) {
@@ -85,14 +114,91 @@ void BM_BrushStamps(benchmark::State& state)
         view->drawArr(vertices.data(), static_cast<int>(vertices.size() / 2));
         view->exitDraw();
     }
-    const double pixels = static_cast<double>(stamps) * size * size;
-    state.counters["pixels/s"] = benchmark::Counter(pixels * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["stamps/s"] = benchmark::Counter(static_cast<double>(stamps) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+    stampCounters(state, size);
     state.counters["threads"] = view->device->threadCount();
 }
-BENCHMARK(BM_BrushStamps)->ArgNames({ "px", "threads" })->ArgsProduct({ { 16, 64, 256 }, { 1, 8 } })
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+// CPU: the whole process's (every thread's) processor time, which a loaded
+// machine distorts far less than the wall time.
+BENCHMARK(BM_BrushStamps)->ArgNames({ "px", "threads" })->ArgsProduct({ { 16, 64, 256 }, { 1, 2, 8 } })
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The same stamps, brush, colour and blending on a 2048 x 2048 layer of the
+// OpenGL ES engine. Mesa picks its own thread count (LP_NUM_THREADS).
+void BM_BrushStampsGles(benchmark::State& state)
+{
+    const int size = static_cast<int>(state.range(0));
+    constexpr int kSide = 2048;
+    Paths::setBundleFolder(RODOZIDI_TEST_BUNDLE);
+    setLogSink([](const std::string&) {});
+    auto context = GlesContext::create();
+    ShaderManager shaders { GlFunctions::real(), [](const std::string& f) { return Bundle::contentsOfResource(f, ""); } };
+    if (!context->makeCurrent() || !registerEnginePrograms(shaders)) {
+        setLogSink(nullptr);
+        state.SkipWithError("no OpenGL ES context");
+        return;
+    }
+    auto view = std::make_unique<GlesView>(context, shaders, kSide / 512.0, rodozidi::Size { 1024, 768 }, 1.0,
+        [](const std::string& name) -> std::optional<GlesImage> {
+            if (name != "Particle") return GlesImage { 1, 1, { 0, 0, 0, 0 } };
+            const RGBAImage p = particle(128);
+            return GlesImage { p.width, p.height, p.pixels };
+        });
+    if (!view->start()) {
+        setLogSink(nullptr);
+        state.SkipWithError("the OpenGL ES view did not start");
+        return;
+    }
+    view->layers.brushTexture = view->layers.loadTextureWithName("Particle");
+    setLogSink(nullptr);
+    const std::vector<float> corners = stampCorners(size, kSide);
+    std::vector<float> work(corners.size());
+    auto brush = shaders.useShader("BrushShader");
+    glUniform1f(brush->uniformLocation("red"), 0.3f * 0.6f);
+    glUniform1f(brush->uniformLocation("green"), 0.5f * 0.6f);
+    glUniform1f(brush->uniformLocation("blue"), 0.8f * 0.6f);
+    glUniform1f(brush->uniformLocation("alpha"), 0.6f);
+    glUniform1i(brush->uniformLocation("pointsprite"), 0);
+    GlesLayers::setBrushBlending(false, false);
+    // The first draw compiles llvmpipe's shader variants for this state.
+    work = corners;
+    view->layers.bindtextures();
+    view->layers.flushToBackBufferBrush(work.data(), 6);
+    glFinish();
+    for (auto _ : state) {
+        work = corners; // the flush turns them into clip space in place
+        view->layers.bindtextures();
+        view->layers.flushToBackBufferBrush(work.data(), static_cast<int>(work.size() / 2));
+        glFinish();
+    }
+    stampCounters(state, size);
+}
+BENCHMARK(BM_BrushStampsGles)->ArgName("px")->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// The copy bound of the stamps: as many bytes as the stamps of one batch
+// cover (4 per pixel), read from one layer-sized buffer and written to
+// another, in bands on the rasterizer's worker pool.
+void BM_CopyBound(benchmark::State& state)
+{
+    constexpr size_t kLayerBytes = size_t { 2048 } * 2048 * 4;
+    constexpr size_t kBytes = size_t { 4 } * 1024 * 1024 * 4;
+    WorkerPool pool(static_cast<int>(state.range(0)));
+    std::vector<uint8_t> from(kLayerBytes, 7), to(kLayerBytes, 0);
+    constexpr size_t kBand = 64 * 1024;
+    const int bands = static_cast<int>(kBytes / kBand);
+    for (auto _ : state) {
+        pool.parallelFor(bands, [&](int b) {
+            const size_t at = static_cast<size_t>(b) * kBand % kLayerBytes;
+            std::memcpy(to.data() + at, from.data() + at, kBand);
+        });
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(kBytes / 4) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
+    state.counters["threads"] = pool.threadCount();
+}
+BENCHMARK(BM_CopyBound)->ArgName("threads")->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The composition pass of a screen frame: four layers into the composite.
 void BM_ComposeLayers(benchmark::State& state)

@@ -15,6 +15,28 @@ float FragmentIn::levelOfDetailFor(const Texture& texture, int i) const
     return lod;
 }
 
+void shadePairApart(const StampShader& shader, const FragmentSpan& left, const FragmentSpan& right, const int* split)
+{
+    const size_t rows = static_cast<size_t>(std::max(0, left.rows));
+    std::vector<int> x0s(2 * rows), counts(2 * rows);
+    for (size_t i = 0; i < rows; ++i) {
+        const int x0 = left.x0[i], end = x0 + left.count[i], mid = std::clamp(split[i], x0, end);
+        x0s[i] = x0;
+        counts[i] = mid - x0;
+        x0s[rows + i] = mid;
+        counts[rows + i] = end - mid;
+    }
+    FragmentSpan a = left, b = right;
+    a.x0 = x0s.data();
+    a.count = counts.data();
+    b.rows = left.rows;
+    b.y0 = left.y0;
+    b.x0 = x0s.data() + rows;
+    b.count = counts.data() + rows;
+    shader.shade(a);
+    shader.shade(b);
+}
+
 void Library::addVertexFunction(const std::string& name, VertexFunctionInfo info)
 {
     info.varyingCount = std::clamp(info.varyingCount, 0, kMaxVaryings);

@@ -152,10 +152,35 @@ struct FragmentSpan {
 };
 using FragmentSpanFunction = void (*)(const FragmentSpan& span, const StageBindings& bindings);
 
+// The shading of a draw of stamps, made once per draw: what its lookups need
+// is worked out before the first pixel, not per triangle and tile.
+class StampShader {
+public:
+    virtual ~StampShader() = default;
+    // The covered pixels of one triangle in one tile, stored as the span
+    // function would store them (same arithmetic, so the same bytes).
+    virtual void shade(const FragmentSpan& span) const = 0;
+    // A stamp's two triangles in one tile, side by side in every row: each
+    // row's run (left's x0 and count) holds left's pixels before split[i]
+    // and right's from there on. The spans differ only in their planes and
+    // gradients.
+    virtual void shadePair(const FragmentSpan& left, const FragmentSpan& right, const int* split) const = 0;
+};
+// shadePair as two calls of shade(), for shaders with no better way.
+void shadePairApart(const StampShader& shader, const FragmentSpan& left, const FragmentSpan& right, const int* split);
+// bindings outlive the shader; lanes8: the eight-lane forms may be used.
+using StampShaderFunction = std::unique_ptr<StampShader> (*)(const StageBindings& bindings, bool lanes8);
+
+// Vertices first .. first + count - 1, one after another into out, each as
+// its position (4 floats), varyings and flats: the floats `function` gives,
+// without a call and a cleared record per vertex.
+using VertexBatchFunction = void (*)(uint32_t first, uint32_t count, const StageBindings& bindings, float* out);
+
 struct VertexFunctionInfo {
     VertexFunction function { nullptr };
     int varyingCount { 0 };
     int flatCount { 0 };
+    VertexBatchFunction batch { nullptr }; // optional
 };
 
 struct FragmentFunctionInfo {
@@ -183,6 +208,11 @@ struct FragmentFunctionInfo {
     // pipeline state made where the processor has the lanes takes them.
     FragmentSpanFunction span8 { nullptr };
     AlignedRowFunction alignedRow8 { nullptr };
+    // Stamps: a draw whose vertices come as quads of six, two triangles each
+    // (a brush stamp: corners A, B, C and C, B, D), all affine. The rasterizer
+    // sets each quad's two triangles up together, bins the quad once, and
+    // shades with one StampShader per draw; the bytes are those of `span`.
+    StampShaderFunction stamps { nullptr };
 };
 
 enum class FunctionType { Vertex, Fragment };

@@ -3,6 +3,9 @@
 #include "gpu/metal/Buffer.h"
 #include "platform/core/Log.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstring>
 
@@ -270,18 +273,37 @@ void MBEMetalView::changeBrushTexture(const RGBAImage& image)
 void MBEMetalView::appendVertices(const float* vertices, int count, int cornerBase)
 {
     uint8_t* slot = brushRing[static_cast<size_t>(m_brushRingIndex)]->bytes();
+    uint8_t* out = slot + static_cast<size_t>(cashedvertexcount) * sizeof(BrushVertex);
+    int corner = cornerBase % 6;
+#if defined(__SSE2__)
+    // Each record as four 16-byte stores straight into the slot (the reserved
+    // bytes become zero): the stamps of a call share colour and modifier.
+    static_assert(offsetof(BrushVertex, texCoord) == 16 && offsetof(BrushVertex, color) == 32
+        && offsetof(BrushVertex, modif) == 48 && sizeof(BrushVertex) == 64);
+    const __m128 colour = _mm_setr_ps(r, g, b, a);
+    const __m128i modifier = _mm_cvtsi32_si128(modif);
+    for (int i = 0; i < count; ++i, out += sizeof(BrushVertex)) {
+        const __m128 position = _mm_setr_ps(vertices[2 * i], vertices[2 * i + 1], 0.0f, 1.0f);
+        const __m128 texCoord = _mm_setr_ps(kCorners[corner][0], kCorners[corner][1], 0.0f, 0.0f);
+        _mm_storeu_ps(reinterpret_cast<float*>(out), position);
+        _mm_storeu_ps(reinterpret_cast<float*>(out + 16), texCoord);
+        _mm_storeu_ps(reinterpret_cast<float*>(out + 32), colour);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 48), modifier);
+        corner = corner == 5 ? 0 : corner + 1;
+    }
+#else
     const float colour[4] = { r, g, b, a };
     const int32_t modifier = modif;
-    for (int i = 0; i < count; ++i) {
-        uint8_t* v = slot + static_cast<size_t>(cashedvertexcount) * sizeof(BrushVertex);
+    for (int i = 0; i < count; ++i, out += sizeof(BrushVertex)) {
         const float position[4] = { vertices[2 * i], vertices[2 * i + 1], 0, 1 };
-        const float* corner = kCorners[(cornerBase + i) % 6];
-        std::memcpy(v + offsetof(BrushVertex, position), position, sizeof position);
-        std::memcpy(v + offsetof(BrushVertex, texCoord), corner, 2 * sizeof(float));
-        std::memcpy(v + offsetof(BrushVertex, color), colour, sizeof colour);
-        std::memcpy(v + offsetof(BrushVertex, modif), &modifier, sizeof modifier);
-        ++cashedvertexcount;
+        std::memcpy(out + offsetof(BrushVertex, position), position, sizeof position);
+        std::memcpy(out + offsetof(BrushVertex, texCoord), kCorners[corner], 2 * sizeof(float));
+        std::memcpy(out + offsetof(BrushVertex, color), colour, sizeof colour);
+        std::memcpy(out + offsetof(BrushVertex, modif), &modifier, sizeof modifier);
+        corner = corner == 5 ? 0 : corner + 1;
     }
+#endif
+    cashedvertexcount += count;
 }
 
 void MBEMetalView::drawArr(const float* vertices, int n)

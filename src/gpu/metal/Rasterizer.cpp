@@ -1,7 +1,10 @@
 // A draw runs in stages: vertex (shade every vertex), set-up (clip, snap and
 // cull triangles, fit their planes), then either a whole-target fast path or
 // binning (triangles into the tiles their bounding boxes touch) and shading
-// (every busy tile draws its triangles in submission order).
+// (every busy tile draws its triangles in submission order). Brush stamps
+// (quads of six vertices under a pipeline with a stamp shader) have stages of
+// their own: each quad's two triangles are set up and binned together, and a
+// tile shades its quads in order, both triangles of a quad in one pass.
 #include "gpu/metal/Rasterizer.h"
 
 #include "gpu/metal/RenderPipelineState.h"
@@ -9,8 +12,11 @@
 #include "gpu/metal/WorkerPool.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cassert>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -179,13 +185,17 @@ inline float4 loadPixel(const uint8_t* p, bool bgra) { return loadUnormPixel(p, 
 
 // --- vertex stage
 
-// Vertices i0 .. i1 - 1 into base, stride floats each.
-void shadeVertexRange(const Setup& s, uint32_t i0, uint32_t i1, float* base)
+// Vertices first + i for i0 <= i < i1 into base + i * stride.
+void shadeVertexRange(const Setup& s, uint32_t i0, uint32_t i1, float* base, uint32_t first)
 {
     const DrawRequest& req = *s.req;
     const VertexFunction vfn = s.fn->vertex;
     const VertexLayout layout = s.layout;
     const size_t stride = static_cast<size_t>(layout.stride());
+    if (s.fn->vertexBatch) {
+        s.fn->vertexBatch(first + i0, i1 - i0, req.vertex, base + static_cast<size_t>(i0) * stride);
+        return;
+    }
     VertexOut out;
     for (uint32_t i = i0; i < i1; ++i) {
         // A fresh record per vertex, cleared by fixed-size stores: a cleared
@@ -193,7 +203,7 @@ void shadeVertexRange(const Setup& s, uint32_t i0, uint32_t i1, float* base)
         out.position = { 0, 0, 0, 1 };
         std::fill(std::begin(out.varyings), std::end(out.varyings), 0.0f);
         std::fill(std::begin(out.flat), std::end(out.flat), 0.0f);
-        vfn(req.vertexStart + i, req.vertex, out);
+        vfn(first + i, req.vertex, out);
         float* dst = base + static_cast<size_t>(i) * stride;
         dst[0] = out.position.x;
         dst[1] = out.position.y;
@@ -485,7 +495,7 @@ void shadeAndSetUp(WorkerPool& pool, Setup& s, std::vector<Setup>& parts, Scratc
     auto partRange = [&](Setup& part, int i) {
         const uint32_t t0 = static_cast<uint32_t>(i) * kSetupChunk;
         const uint32_t t1 = std::min(triangles, t0 + kSetupChunk);
-        shadeVertexRange(s, 3 * t0, 3 * t1, base);
+        shadeVertexRange(s, 3 * t0, 3 * t1, base, s.req->vertexStart);
         setupRange(part, vertices, t0, t1);
     };
     if (count <= 1 || pool.threadCount() <= 1) {
@@ -721,11 +731,29 @@ void binTriangles(const Setup& s, Bins& bins)
 
 // --- shading stage
 
+// Floor of a / b for b > 0: the double quotient is only a first guess, the
+// integer checks make it exact.
+inline int64_t divFloor(int64_t a, int64_t b)
+{
+    int64_t q = static_cast<int64_t>(static_cast<double>(a) / static_cast<double>(b));
+    while (q * b > a) --q;
+    while ((q + 1) * b <= a) ++q;
+    return q;
+}
+
 // The edge functions of a triangle at the pixel centres of one row, in
 // integers, stepped row by row. Ties go by a top-left rule: a pixel centre on
 // an edge shared by two triangles belongs to exactly one of them.
+//
+// Per edge the walk keeps the first (or last) covered column as an exact
+// quotient and remainder, so moving down a row is an add and a compare: no
+// division per row.
 struct EdgeWalk {
     int64_t stepX[3], stepY[3], rowE[3];
+    // stepX > 0: bound = ceil(-rowE / stepX), rem = bound * stepX + rowE;
+    // stepX < 0: bound = floor(rowE / -stepX), rem = rowE - bound * -stepX;
+    // both with 0 <= rem < |stepX|. stepY = carry * |stepX| + carryRem.
+    int64_t bound[3], rem[3], carry[3], carryRem[3];
     int x0, x1;
 
     EdgeWalk(const Tri& t, int left, int right, int top) : x0(left), x1(right)
@@ -739,6 +767,17 @@ struct EdgeWalk {
             rowE[e] = dx * (py0 - t.Y[a]) - dy * (px0 - t.X[a]);
             const bool topLeft = dy < 0 || (dy == 0 && dx < 0);
             rowE[e] += topLeft ? 0 : -1;
+            if (stepX[e] == 0) continue;
+            const int64_t n = stepX[e] > 0 ? stepX[e] : -stepX[e];
+            if (stepX[e] > 0) {
+                bound[e] = -divFloor(rowE[e], n); // ceil(-rowE / n)
+                rem[e] = bound[e] * n + rowE[e];
+            } else {
+                bound[e] = divFloor(rowE[e], n);
+                rem[e] = rowE[e] - bound[e] * n;
+            }
+            carry[e] = divFloor(stepY[e], n);
+            carryRem[e] = stepY[e] - carry[e] * n;
         }
     }
 
@@ -748,18 +787,39 @@ struct EdgeWalk {
     {
         lo = x0;
         hi = x1;
-        for (int e = 0; e < 3 && lo <= hi; ++e) {
-            if (stepX[e] > 0) lo = std::max(lo, x0 + spanFirst(rowE[e], stepX[e]));
-            else if (stepX[e] < 0) hi = std::min(hi, x0 + spanLast(rowE[e], -stepX[e]));
+        for (int e = 0; e < 3; ++e) {
+            if (stepX[e] > 0) lo = std::max(lo, x0 + bound[e]);
+            else if (stepX[e] < 0) hi = std::min(hi, x0 + bound[e]);
             else if (rowE[e] < 0) hi = lo - 1;
         }
+#ifndef NDEBUG
+        int64_t checkLo = x0, checkHi = x1;
+        for (int e = 0; e < 3 && checkLo <= checkHi; ++e) {
+            if (stepX[e] > 0) checkLo = std::max(checkLo, x0 + spanFirst(rowE[e], stepX[e]));
+            else if (stepX[e] < 0) checkHi = std::min(checkHi, x0 + spanLast(rowE[e], -stepX[e]));
+            else if (rowE[e] < 0) checkHi = checkLo - 1;
+        }
+        assert((lo > hi && checkLo > checkHi) || (lo == checkLo && hi == checkHi));
+#endif
     }
 
     void nextRow()
     {
-        rowE[0] += stepY[0];
-        rowE[1] += stepY[1];
-        rowE[2] += stepY[2];
+        for (int e = 0; e < 3; ++e) {
+            rowE[e] += stepY[e];
+            if (stepX[e] == 0) continue;
+            const int64_t n = stepX[e] > 0 ? stepX[e] : -stepX[e];
+            // stepX > 0: -rowE drops by stepY, so the bound drops by the carry;
+            // stepX < 0: rowE grows by stepY, so the bound grows by it.
+            int64_t r = rem[e] + carryRem[e];
+            int64_t c = carry[e];
+            if (r >= n) {
+                r -= n;
+                ++c;
+            }
+            rem[e] = r;
+            bound[e] += stepX[e] > 0 ? -c : c;
+        }
     }
 };
 
@@ -886,6 +946,307 @@ void shadeTiles(WorkerPool& pool, const Setup& s, Bins& bins)
         for (auto& parts : bins.parts) parts.clear();
 }
 
+// --- stamp stage
+
+constexpr int kStampVaryings = 4;
+constexpr uint32_t kStampChunk = 256;
+
+// One triangle of a stamp after set-up: what shadeTriangleInTile and the
+// span function read of a Tri, its planes, gradients and flats, in place.
+struct StampTriangle {
+    Tri tri;
+    bool drawn { false }; // false: culled, empty or not finite
+    float planes[3 * kStampVaryings];
+    float ddx[kStampVaryings], ddy[kStampVaryings];
+    float flat[kMaxFlats];
+};
+
+struct Stamp {
+    StampTriangle t[2];
+    int xmin, xmax, ymin, ymax; // of the drawn triangles; xmin > xmax when none
+    // Both triangles drawn, facing alike, with the same flats: a row's two
+    // runs, side by side, can be shaded in one pass (shadePair)...
+    bool pair { false };
+    // ...or, with the same planes and gradients too, as one run: the pixels
+    // shade alike in either triangle.
+    bool oneField { false };
+};
+
+struct StampScratch {
+    ScratchVector<Stamp> stamps;
+    Bins bins;
+};
+
+// Whether the draw can go the stamp way at all: the pipeline has a stamp
+// shader and none of the whole-target fast paths, the vertices are quads of
+// six, and the pixels may be written anywhere in the clip box.
+bool stampDraw(const Setup& s)
+{
+    const DrawRequest& req = *s.req;
+    const FragmentFunctionInfo& info = req.pipeline->fragment();
+    return s.fn->stamps && !s.fn->constantColor && info.copiesTexture < 0 && !s.fn->alignedRow && !s.boxed
+        && req.vertexCount >= 6 && req.vertexCount % 6 == 0 && s.layout.varyings <= kStampVaryings
+        && s.layout.flats <= kMaxFlats;
+}
+
+// Sets stamp i up as the general set-up would its two triangles; false when
+// one of them needs what only that set-up does (clipping, perspective).
+bool setupStamp(const Setup& s, uint32_t i, float guard, Stamp& out)
+{
+    constexpr int kStride = 4 + kStampVaryings + kMaxFlats;
+    const int nv = s.layout.varyings, nf = s.layout.flats;
+    const size_t stride = static_cast<size_t>(s.layout.stride());
+    float shaded[6 * kStride];
+    shadeVertexRange(s, 0, 6, shaded, s.req->vertexStart + 6 * i);
+    out.xmin = out.ymin = std::numeric_limits<int>::max();
+    out.xmax = out.ymax = std::numeric_limits<int>::min();
+    for (int k = 0; k < 2; ++k) {
+        const float* first = shaded + static_cast<size_t>(3 * k) * stride;
+        const float* const v[3] = { first, first + stride, first + 2 * stride };
+        StampTriangle& st = out.t[k];
+        st.drawn = false;
+        const Placement placement = placementOf(v, guard);
+        if (placement == Placement::NotFinite) continue;
+        if (placement == Placement::NeedsClip) return false;
+        const Snapped p = snap(s, v);
+        if (p.perspective) return false;
+        if (!placeTriangle(s, p, st.tri)) continue;
+        const Planes pl = fitPlanes(v, p, nv);
+        for (int j = 0; j < nv; ++j) {
+            st.planes[3 * j] = static_cast<float>(pl.A[j]);
+            st.planes[3 * j + 1] = static_cast<float>(pl.B[j]);
+            st.planes[3 * j + 2] = static_cast<float>(pl.C[j]);
+            // Gradients of an affine triangle are its planes' slopes.
+            st.ddx[j] = static_cast<float>(pl.A[j]);
+            st.ddy[j] = static_cast<float>(pl.B[j]);
+        }
+        std::copy(first + 4 + nv, first + 4 + nv + nf, st.flat);
+        st.drawn = true;
+        out.xmin = std::min(out.xmin, st.tri.xmin);
+        out.xmax = std::max(out.xmax, st.tri.xmax);
+        out.ymin = std::min(out.ymin, st.tri.ymin);
+        out.ymax = std::max(out.ymax, st.tri.ymax);
+    }
+    const StampTriangle &t0 = out.t[0], &t1 = out.t[1];
+    const size_t planeBytes = sizeof(float) * static_cast<size_t>(3 * nv), slopeBytes = sizeof(float) * static_cast<size_t>(nv);
+    out.pair = t0.drawn && t1.drawn && t0.tri.front == t1.tri.front
+        && std::memcmp(t0.flat, t1.flat, sizeof(float) * static_cast<size_t>(nf)) == 0;
+    out.oneField = out.pair && std::memcmp(t0.planes, t1.planes, planeBytes) == 0
+        && std::memcmp(t0.ddx, t1.ddx, slopeBytes) == 0 && std::memcmp(t0.ddy, t1.ddy, slopeBytes) == 0;
+    return true;
+}
+
+// Stamps first .. first + count - 1 set up, in chunks on the workers when
+// there are many. Returns how many of them in a row, from the first, the
+// stamp path can take: all, or up to the first that needs the general set-up.
+uint32_t setupStamps(WorkerPool& pool, const Setup& s, ScratchVector<Stamp>& stamps, uint32_t first, uint32_t count)
+{
+    stamps.resize(count);
+    const float guard = 2097152.0f / static_cast<float>(std::max(s.width, s.height)); // 2^21 pixels, as setupRange
+    const int chunks = static_cast<int>((count + kStampChunk - 1) / kStampChunk);
+    std::atomic<uint32_t> usable { count };
+    forJobs(&pool, chunks, chunks > 1, [&](int c) {
+        const uint32_t i0 = static_cast<uint32_t>(c) * kStampChunk, i1 = std::min(count, i0 + kStampChunk);
+        for (uint32_t i = i0; i < i1 && i < usable.load(std::memory_order_relaxed); ++i)
+            if (!setupStamp(s, first + i, guard, stamps[i])) {
+                uint32_t seen = usable.load();
+                while (i < seen && !usable.compare_exchange_weak(seen, i)) {
+                }
+                break;
+            }
+    });
+    stamps.resize(usable.load());
+    return usable.load();
+}
+
+void binStamps(const Setup& s, const ScratchVector<Stamp>& stamps, Bins& bins)
+{
+    bins.tilesX = (s.width + kTile - 1) >> kTileShift;
+    bins.tilesY = (s.height + kTile - 1) >> kTileShift;
+    const size_t tiles = static_cast<size_t>(bins.tilesX) * static_cast<size_t>(bins.tilesY);
+    if (bins.tiles.size() < tiles) bins.tiles.resize(tiles);
+    bins.work = 0;
+    for (uint32_t i = 0; i < stamps.size(); ++i) {
+        const Stamp& st = stamps[i];
+        if (st.xmin > st.xmax) continue;
+        bins.work += int64_t { st.xmax - st.xmin + 1 } * (st.ymax - st.ymin + 1);
+        for (int ty = st.ymin >> kTileShift; ty <= st.ymax >> kTileShift; ++ty)
+            for (int tx = st.xmin >> kTileShift; tx <= st.xmax >> kTileShift; ++tx)
+                bins.tiles[static_cast<size_t>(ty) * static_cast<size_t>(bins.tilesX) + static_cast<size_t>(tx)].push_back(i);
+    }
+    bins.busy.clear();
+    for (size_t i = 0; i < tiles; ++i)
+        if (!bins.tiles[i].empty()) bins.busy.push_back(static_cast<int>(i));
+}
+
+// The covered runs of a stamp triangle's rows y0 .. y1 within columns
+// x0 .. x1: run i starts at x0s[i], count[i] pixels (0: none).
+void stampRuns(const StampTriangle& st, int x0, int x1, int y0, int y1, int* x0s, int* counts)
+{
+    const Tri& t = st.tri;
+    const int top = std::max(t.ymin, y0), bottom = std::min(t.ymax, y1);
+    const int left = std::max(t.xmin, x0), right = std::min(t.xmax, x1);
+    for (int y = y0; y <= y1; ++y) {
+        x0s[y - y0] = x0;
+        counts[y - y0] = 0;
+    }
+    if (left > right || top > bottom) return;
+    EdgeWalk edges(t, left, right, top);
+    for (int y = top; y <= bottom; ++y) {
+        int64_t lo, hi;
+        edges.covered(lo, hi);
+        x0s[y - y0] = static_cast<int>(lo);
+        counts[y - y0] = lo <= hi ? static_cast<int>(hi - lo + 1) : 0;
+        edges.nextRow();
+    }
+}
+
+FragmentSpan runsOf(const StampTriangle& st, int y0, int rows, const int* x0s, const int* counts, const TileTarget& target)
+{
+    FragmentSpan span;
+    span.y0 = y0;
+    span.rows = rows;
+    span.x0 = x0s;
+    span.count = counts;
+    span.planes = st.planes;
+    span.ddx = st.ddx;
+    span.ddy = st.ddy;
+    span.flat = st.flat;
+    span.frontFacing = st.tri.front;
+    span.target = target.data;
+    span.stride = target.stride;
+    span.targetBGRA = target.bgra;
+    return span;
+}
+
+void shadeRuns(const StampTriangle& st, int y0, int rows, const int* x0s, const int* counts, const TileTarget& target,
+    const StampShader& shader)
+{
+    shader.shade(runsOf(st, y0, rows, x0s, counts, target));
+}
+
+// Joins the two triangles' runs of each row into one, left of split[i] the
+// pixels of triangle `left`; false when some row's runs do not meet, or the
+// left one is not the same triangle in every row.
+bool joinRuns(int rows, int (&x0s)[2][kTile], int (&counts)[2][kTile], int& left, int* split)
+{
+    left = -1;
+    for (int i = 0; i < rows; ++i) {
+        const int a = counts[0][i], b = counts[1][i];
+        if (a == 0 || b == 0) continue;
+        const int l = x0s[0][i] + a == x0s[1][i] ? 0 : x0s[1][i] + b == x0s[0][i] ? 1 : -1;
+        if (l < 0 || (left >= 0 && l != left)) return false;
+        left = l;
+    }
+    if (left < 0) left = 0;
+    const int right = 1 - left;
+    for (int i = 0; i < rows; ++i) {
+        const int a = counts[left][i], b = counts[right][i];
+        if (a == 0) {
+            x0s[left][i] = x0s[right][i];
+            split[i] = x0s[right][i];
+        } else {
+            split[i] = x0s[left][i] + a;
+        }
+        counts[left][i] = a + b;
+    }
+    return true;
+}
+
+// One stamp in one tile: its first triangle's pixels, then its second's, as
+// shadeTiles draws them. The triangles of a pair share their pixels' rows:
+// both are shaded in one pass, which stores the same bytes.
+void shadeStamp(const Stamp& stamp, const TileTarget& target, const StampShader& shader)
+{
+    const int x0 = std::max(stamp.xmin, target.x0), x1 = std::min(stamp.xmax, target.x1);
+    const int y0 = std::max(stamp.ymin, target.y0), y1 = std::min(stamp.ymax, target.y1);
+    if (x0 > x1 || y0 > y1) return;
+    const int rows = y1 - y0 + 1;
+    int x0s[2][kTile], counts[2][kTile];
+    for (int k = 0; k < 2; ++k)
+        if (stamp.t[k].drawn) stampRuns(stamp.t[k], x0, x1, y0, y1, x0s[k], counts[k]);
+    if (stamp.pair) {
+        int left = 0, split[kTile];
+        if (joinRuns(rows, x0s, counts, left, split)) {
+            if (stamp.oneField) {
+                shadeRuns(stamp.t[left], y0, rows, x0s[left], counts[left], target, shader);
+                return;
+            }
+            FragmentSpan spans[2];
+            for (int k = 0; k < 2; ++k) {
+                const StampTriangle& st = stamp.t[k == 0 ? left : 1 - left];
+                spans[k] = runsOf(st, y0, rows, x0s[left], counts[left], target);
+            }
+            shader.shadePair(spans[0], spans[1], split);
+            return;
+        }
+    }
+    for (int k = 0; k < 2; ++k)
+        if (stamp.t[k].drawn) shadeRuns(stamp.t[k], y0, rows, x0s[k], counts[k], target, shader);
+}
+
+// The stamps of each busy tile in submission order, each stamp's first
+// triangle before its second, as shadeTiles draws their triangles.
+void shadeStampTiles(WorkerPool& pool, const Setup& s, const ScratchVector<Stamp>& stamps, Bins& bins,
+    const StampShader& shader)
+{
+    const DrawRequest& req = *s.req;
+    uint8_t* data = req.target->levelData(req.level);
+    const size_t rowStride = req.target->levelBytesPerRow(req.level);
+    const bool bgra = req.target->pixelFormat() == PixelFormat::BGRA8Unorm;
+    const bool parallel = bins.work >= kParallelPixels && bins.busy.size() > 1;
+    if (parallel)
+        std::stable_sort(bins.busy.begin(), bins.busy.end(), [&](int a, int b) {
+            return bins.tiles[static_cast<size_t>(a)].size() > bins.tiles[static_cast<size_t>(b)].size();
+        });
+    forJobs(&pool, static_cast<int>(bins.busy.size()), parallel, [&](int j) {
+        const size_t tile = static_cast<size_t>(bins.busy[static_cast<size_t>(j)]);
+        const int x0 = static_cast<int>(tile % static_cast<size_t>(bins.tilesX)) * kTile;
+        const int y0 = static_cast<int>(tile / static_cast<size_t>(bins.tilesX)) * kTile;
+        const TileTarget target { std::max(x0, s.clip.x0), std::max(y0, s.clip.y0),
+            std::min(s.clip.x1, x0 + kTile) - 1, std::min(s.clip.y1, y0 + kTile) - 1, data, rowStride, bgra };
+        for (uint32_t i : bins.tiles[tile]) shadeStamp(stamps[i], target, shader);
+    });
+    for (int tile : bins.busy) {
+        bins.tiles[static_cast<size_t>(tile)].clear();
+        const int x0 = (tile % bins.tilesX) * kTile, y0 = (tile / bins.tilesX) * kTile;
+        req.target->noteWrittenLevel(req.level, { x0, y0, x0 + kTile, y0 + kTile });
+    }
+}
+
+// The stamp path, a wave of stamps at a time: each wave is set up, binned
+// and shaded while its records are still in the caches, and waves go in
+// order, so every pixel sees the stamps in submission order. Returns how many
+// stamps it drew, from the first; the draw's other vertices are left to the
+// general path. Nothing is drawn (and no clear flushed) when the draw is no
+// stamp draw or its first stamp needs the general set-up.
+uint32_t drawStamps(WorkerPool& pool, const Setup& s, const ClearColor* pendingClear, DrawStats& stats)
+{
+    constexpr uint32_t kWave = 4096;
+    if (!stampDraw(s)) return 0;
+    static thread_local StampScratch scratch;
+    const uint32_t count = s.req->vertexCount / 6;
+    std::unique_ptr<StampShader> shader;
+    uint32_t done = 0;
+    while (done < count) {
+        const uint32_t wave = std::min(kWave, count - done);
+        const uint32_t usable = setupStamps(pool, s, scratch.stamps, done, wave);
+        if (usable == 0) break;
+        if (!shader) {
+            shader = s.fn->stamps(s.req->fragment, s.fn->lanes8);
+            if (!shader) return 0;
+            if (pendingClear) clearLevel(pool, *s.req->target, s.req->level, *pendingClear);
+            stats.stamps = true;
+        }
+        for (const Stamp& st : scratch.stamps) stats.triangles += int { st.t[0].drawn } + int { st.t[1].drawn };
+        binStamps(s, scratch.stamps, scratch.bins);
+        if (!scratch.bins.busy.empty()) shadeStampTiles(pool, s, scratch.stamps, scratch.bins, *shader);
+        done += usable;
+        if (usable < wave) break;
+    }
+    return done;
+}
+
 float4 colourOf(const ClearColor& c)
 {
     return { static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue), static_cast<float>(c.alpha) };
@@ -938,6 +1299,19 @@ DrawStats rasterize(WorkerPool& pool, bool fastPaths, const DrawRequest& req, co
     if (triangles == 0) {
         flushClear();
         return stats;
+    }
+    if (fastPaths) {
+        const uint32_t stamps = drawStamps(pool, s, pendingClear, stats);
+        if (stamps > 0) {
+            if (6 * stamps == req.vertexCount) return stats;
+            // The rest from the stamp that needs the general set-up on.
+            DrawRequest rest = req;
+            rest.vertexStart += 6 * stamps;
+            rest.vertexCount -= 6 * stamps;
+            const DrawStats more = rasterize(pool, fastPaths, rest, nullptr);
+            stats.triangles += more.triangles;
+            return stats;
+        }
     }
     shadeAndSetUp(pool, s, scratch.parts, scratch.vertices, triangles);
     stats.triangles = static_cast<int>(s.tris.size());

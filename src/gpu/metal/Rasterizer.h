@@ -35,6 +35,7 @@ struct DrawStats {
     bool fastFill { false };
     bool fastCopy { false };
     bool alignedRows { false };
+    bool stamps { false };
     int triangles { 0 };
 };
 

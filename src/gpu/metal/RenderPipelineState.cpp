@@ -8,10 +8,13 @@ DrawFunctions DrawFunctions::choose(const VertexFunctionInfo& v, const FragmentF
 {
     DrawFunctions d;
     d.vertex = v.function;
+    d.vertexBatch = v.batch;
     d.fragment = f.function;
     d.constantColor = f.constantColor;
     d.alignedRow = lanes8 && f.alignedRow8 ? f.alignedRow8 : f.alignedRow;
     d.span = lanes8 && f.span8 ? f.span8 : f.span;
+    d.stamps = f.stamps;
+    d.lanes8 = lanes8;
     return d;
 }
 

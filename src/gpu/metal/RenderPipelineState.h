@@ -25,10 +25,13 @@ struct RenderPipelineDescriptor {
 // processor has them (wide::enabled()), else the one-pixel ones.
 struct DrawFunctions {
     VertexFunction vertex { nullptr };
+    VertexBatchFunction vertexBatch { nullptr };
     FragmentFunction fragment { nullptr };
     ConstantColorFunction constantColor { nullptr };
     AlignedRowFunction alignedRow { nullptr };
     FragmentSpanFunction span { nullptr };
+    StampShaderFunction stamps { nullptr };
+    bool lanes8 { false };
 
     static DrawFunctions choose(const VertexFunctionInfo& v, const FragmentFunctionInfo& f, bool lanes8);
 };

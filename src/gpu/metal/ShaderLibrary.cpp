@@ -1,11 +1,14 @@
 #include "gpu/metal/ShaderLibrary.h"
 
+#include "gpu/metal/GreyQuads.h"
 #include "gpu/metal/Lanes8.h"
 #include "gpu/metal/Library.h"
 #include "gpu/metal/MetalRecords.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace rodozidi {
 
@@ -21,6 +24,22 @@ void vertexBrush(uint32_t vid, const StageBindings& b, VertexOut& out)
     out.varyings[1] = v.texCoord[1];
     for (int i = 0; i < 4; ++i) out.flat[i] = v.color[i];
     out.flat[4] = static_cast<float>(v.modif & 3);
+}
+
+// vertexBrush over a run of vertices, one bounds check for the run.
+void vertexBrushBatch(uint32_t first, uint32_t count, const StageBindings& b, float* out)
+{
+    const uint8_t* bytes = b.bufferBytes(0);
+    const bool inside = bytes && (size_t { first } + count) * sizeof(BrushVertex) <= b.bufferLength(0);
+    for (uint32_t i = 0; i < count; ++i, out += 4 + 2 + 5) {
+        BrushVertex v;
+        if (inside) std::memcpy(&v, bytes + (size_t { first } + i) * sizeof(BrushVertex), sizeof v);
+        else v = b.fetch<BrushVertex>(0, first + i);
+        std::memcpy(out, v.position, 4 * sizeof(float));
+        std::memcpy(out + 4, v.texCoord, 2 * sizeof(float));
+        std::memcpy(out + 6, v.color, 4 * sizeof(float));
+        out[10] = static_cast<float>(v.modif & 3);
+    }
 }
 
 // The brush blends in bytes the way OpenGL ES blending into an RGBA8 layer
@@ -153,6 +172,228 @@ void brushSpan8(const FragmentSpan& s, const StageBindings& b)
 }
 #endif
 
+#if RODOZIDI_LANES8
+// A level of a grey brush (GreyQuads) as the eight-lane lookups read it.
+struct GreyLevel {
+    const uint32_t* words { nullptr };
+    int widthMask { 0 }, heightMask { 0 }, widthShift { 0 };
+    float fwidth { 0 }, fheight { 0 };
+};
+
+struct GreyPlan {
+    int levelCount { 0 };
+    GreyLevel level[2];
+    float weight { 0 };
+};
+
+// The four taps of each lane's bilinear lookup in one word, and the lane's
+// place between them: wide::gather's texels and weights, from one load.
+RODOZIDI_AVX2 __m256i greyTaps(const GreyLevel& l, __m256 u, __m256 v, __m256& fx, __m256& fy)
+{
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256 tx = _mm256_sub_ps(_mm256_mul_ps(u, _mm256_set1_ps(l.fwidth)), half);
+    const __m256 ty = _mm256_sub_ps(_mm256_mul_ps(v, _mm256_set1_ps(l.fheight)), half);
+    const __m256 flx = _mm256_floor_ps(tx), fly = _mm256_floor_ps(ty);
+    fx = _mm256_sub_ps(tx, flx);
+    fy = _mm256_sub_ps(ty, fly);
+    const __m256i x = _mm256_and_si256(_mm256_cvttps_epi32(flx), _mm256_set1_epi32(l.widthMask));
+    const __m256i y = _mm256_and_si256(_mm256_cvttps_epi32(fly), _mm256_set1_epi32(l.heightMask));
+    const __m256i index = _mm256_add_epi32(_mm256_sll_epi32(y, _mm_cvtsi32_si128(l.widthShift)), x);
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(l.words), index, 4);
+}
+
+// wide::filterChannel on the taps of one word.
+RODOZIDI_AVX2 __m256 greyFilter(__m256i taps, __m256 fx, __m256 fy)
+{
+    const __m256 top = wide::lerp(wide::unorm<0>(taps), wide::unorm<8>(taps), fx);
+    const __m256 bottom = wide::lerp(wide::unorm<16>(taps), wide::unorm<24>(taps), fx);
+    return wide::lerp(top, bottom, fy);
+}
+
+// A triangle's lookups for a grey brush: its plan and its mip weight.
+struct GreyField {
+    const FragmentSpan* span { nullptr };
+    wide::Plan plan;
+    GreyPlan grey;
+};
+
+// The pixels x0 .. x0 + count - 1 of row y: those left of `split` shade with
+// `left`, the rest with `right` (one stamp's two triangles, whose lookups
+// read the same levels). brushPixels8 for a grey brush: every channel of a
+// lookup is the same, so one is filtered, from one load per lane and level.
+template <bool Pair>
+__attribute__((target("avx2,fma"))) void greyBrushPixels8(const GreyField& left, const GreyField& right,
+    const StageBindings& b, int x0, int split, int y, int count)
+{
+    const FragmentSpan& s = *left.span;
+    const FragmentSpan& r = *right.span;
+    const __m256 rowU = _mm256_set1_ps(s.rowBase(0, y)), rowV = _mm256_set1_ps(s.rowBase(1, y));
+    const __m256 stepU = _mm256_set1_ps(s.planeX(0)), stepV = _mm256_set1_ps(s.planeX(1));
+    const __m256 rowU2 = Pair ? _mm256_set1_ps(r.rowBase(0, y)) : rowU, rowV2 = Pair ? _mm256_set1_ps(r.rowBase(1, y)) : rowV;
+    const __m256 stepU2 = Pair ? _mm256_set1_ps(r.planeX(0)) : stepU, stepV2 = Pair ? _mm256_set1_ps(r.planeX(1)) : stepV;
+    const __m256 flat[4] = { _mm256_set1_ps(s.flat[0]), _mm256_set1_ps(s.flat[1]), _mm256_set1_ps(s.flat[2]),
+        _mm256_set1_ps(s.flat[3]) };
+    const __m256 weightLeft = _mm256_set1_ps(left.grey.weight), weightRight = _mm256_set1_ps(right.grey.weight);
+    const GreyPlan& grey = left.grey;
+    const int modif = static_cast<int>(s.flat[4]);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i splitAt = _mm256_set1_epi32(split);
+    for (int i = 0; i < count; i += 8) {
+        const int n = std::min(8, count - i);
+        const __m256i x = _mm256_add_epi32(_mm256_set1_epi32(x0 + i), _mm256_min_epi32(lanes, _mm256_set1_epi32(n - 1)));
+        const __m256 fx = _mm256_add_ps(_mm256_cvtepi32_ps(x), _mm256_set1_ps(0.5f));
+        __m256 u = _mm256_add_ps(rowU, _mm256_mul_ps(stepU, fx));
+        __m256 v = _mm256_add_ps(rowV, _mm256_mul_ps(stepV, fx));
+        __m256 weight = weightLeft;
+        if (Pair) {
+            const __m256 isLeft = _mm256_castsi256_ps(_mm256_cmpgt_epi32(splitAt, x));
+            u = _mm256_blendv_ps(_mm256_add_ps(rowU2, _mm256_mul_ps(stepU2, fx)), u, isLeft);
+            v = _mm256_blendv_ps(_mm256_add_ps(rowV2, _mm256_mul_ps(stepV2, fx)), v, isLeft);
+            weight = _mm256_blendv_ps(weightRight, weightLeft, isLeft);
+        }
+        if (!wide::near(left.plan, u, v)) {
+            // One pixel at a time, each with its own triangle's planes.
+            const int first = x0 + i, end = first + n;
+            const int mid = Pair ? std::clamp(split, first, end) : end;
+            if (mid > first) brushPixels(s, b, first, y, mid - first);
+            if (end > mid) brushPixels(r, b, mid, y, end - mid);
+            continue;
+        }
+        __m256 wx, wy;
+        const __m256i lower = greyTaps(grey.level[0], u, v, wx, wy);
+        __m256 t;
+        if (grey.levelCount == 2) {
+            __m256 hx, hy;
+            const __m256i higher = greyTaps(grey.level[1], u, v, hx, hy);
+            const __m256i any = _mm256_or_si256(lower, higher);
+            if (_mm256_testz_si256(any, any)) continue; // a clear texel leaves the pixel as it is
+            t = wide::lerp(greyFilter(lower, wx, wy), greyFilter(higher, hx, hy), weight);
+        } else {
+            if (_mm256_testz_si256(lower, lower)) continue;
+            t = greyFilter(lower, wx, wy);
+        }
+        const __m256 src[4] = { _mm256_mul_ps(flat[0], t), _mm256_mul_ps(flat[1], t), _mm256_mul_ps(flat[2], t),
+            _mm256_mul_ps(flat[3], t) };
+        uint8_t* pixel = s.pixel(x0 + i, y);
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
+        const __m256i words = n == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel))
+                                     : _mm256_maskload_epi32(reinterpret_cast<const int*>(pixel), mask);
+        const __m256i blended = wide::blendUnorm8(modif, wide::unormWords(src, s.targetBGRA), words);
+        if (n == 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), blended);
+        else _mm256_maskstore_epi32(reinterpret_cast<int*>(pixel), mask, blended);
+    }
+}
+
+// The span's lookups for a grey brush; false when the eight lanes cannot
+// take them (then brushSpan does).
+bool greyField(const FragmentSpan& s, const Texture& texture, const SamplerState& sampler, const GreyQuads& quads,
+    GreyField& out)
+{
+    const float lod = samplerNeedsLod(texture, sampler)
+        ? levelOfDetail(texture, { s.ddx[0], s.ddx[1] }, { s.ddy[0], s.ddy[1] })
+        : 0.0f;
+    const SpanSampler lookup(&texture, &sampler, lod);
+    out.span = &s;
+    out.plan = wide::planOf(lookup);
+    if (!out.plan.usable) return false;
+    GreyPlan& grey = out.grey;
+    grey.levelCount = out.plan.levelCount;
+    grey.weight = out.plan.weight;
+    for (int i = 0; i < out.plan.levelCount; ++i) {
+        const GreyQuads::Level& q = quads.levels[static_cast<size_t>(lookup.levelIndex(i))];
+        grey.level[i] = { q.words.data(), q.width - 1, q.height - 1, q.widthShift, out.plan.level[i].fwidth,
+            out.plan.level[i].fheight };
+    }
+    return true;
+}
+
+// brushSpan8 with a grey brush's quads.
+void greyBrushSpan8(const FragmentSpan& s, const StageBindings& b, const Texture& texture, const SamplerState& sampler,
+    const GreyQuads& quads)
+{
+    GreyField field;
+    if (!greyField(s, texture, sampler, quads, field)) {
+        brushSpan(s, b);
+        return;
+    }
+    for (int i = 0; i < s.rows; ++i)
+        if (s.count[i] > 0) greyBrushPixels8<false>(field, field, b, s.x0[i], 0, s.y0 + i, s.count[i]);
+}
+
+// Whether two fields read the same levels, so that their lanes can share
+// the lookups (each lane keeps its own weight).
+bool sameLevels(const GreyField& a, const GreyField& b)
+{
+    if (a.grey.levelCount != b.grey.levelCount) return false;
+    for (int i = 0; i < a.grey.levelCount; ++i)
+        if (a.grey.level[i].words != b.grey.level[i].words) return false;
+    return true;
+}
+#endif
+
+// The brush over the triangles of a batch of stamps. A grey brush under
+// repeat addressing takes the one-channel lookups.
+class BrushStamps final : public StampShader {
+public:
+    BrushStamps(const StageBindings& b, bool lanes8)
+        : m_bindings(b)
+        , m_lanes8(lanes8)
+    {
+#if RODOZIDI_LANES8
+        const Texture* texture = b.texture(0);
+        const SamplerState* sampler = b.sampler(0);
+        if (!lanes8 || !texture || !sampler) return;
+        const SamplerDescriptor& d = sampler->descriptor();
+        if (d.sAddressMode != SamplerAddressMode::Repeat || d.tAddressMode != SamplerAddressMode::Repeat) return;
+        m_grey = texture->greyQuads();
+#endif
+    }
+
+    void shadePair(const FragmentSpan& left, const FragmentSpan& right, const int* split) const override
+    {
+#if RODOZIDI_LANES8
+        if (m_grey) {
+            const Texture& texture = *m_bindings.texture(0);
+            const SamplerState& sampler = *m_bindings.sampler(0);
+            GreyField a, b;
+            if (greyField(left, texture, sampler, *m_grey, a) && greyField(right, texture, sampler, *m_grey, b)
+                && sameLevels(a, b)) {
+                for (int i = 0; i < left.rows; ++i)
+                    if (left.count[i] > 0)
+                        greyBrushPixels8<true>(a, b, m_bindings, left.x0[i], split[i], left.y0 + i, left.count[i]);
+                return;
+            }
+        }
+#endif
+        shadePairApart(*this, left, right, split);
+    }
+
+    void shade(const FragmentSpan& span) const override
+    {
+#if RODOZIDI_LANES8
+        if (m_grey) {
+            greyBrushSpan8(span, m_bindings, *m_bindings.texture(0), *m_bindings.sampler(0), *m_grey);
+            return;
+        }
+        if (m_lanes8) {
+            brushSpan8(span, m_bindings);
+            return;
+        }
+#endif
+        brushSpan(span, m_bindings);
+    }
+
+private:
+    const StageBindings& m_bindings;
+    bool m_lanes8;
+    std::shared_ptr<const GreyQuads> m_grey;
+};
+
+std::unique_ptr<StampShader> brushStamps(const StageBindings& b, bool lanes8)
+{
+    return std::make_unique<BrushStamps>(b, lanes8);
+}
+
 // Fills round to bytes as OpenGL ES clears do on llvmpipe (ties to even), so
 // both engines fill a layer with the same bytes.
 bool clearColour(const StageBindings& b, float4& out)
@@ -271,12 +512,13 @@ void vertexQuad(uint32_t vid, const StageBindings& b, VertexOut& out)
 
 void addLayerShaderFunctions(Library& library)
 {
-    library.addVertexFunction("vertex_brush", { vertexBrush, 2, 5 });
+    library.addVertexFunction("vertex_brush", { vertexBrush, 2, 5, vertexBrushBatch });
     FragmentFunctionInfo brush { fragmentBrush };
     brush.span = brushSpan;
 #if RODOZIDI_LANES8
     brush.span8 = brushSpan8;
 #endif
+    brush.stamps = brushStamps;
     library.addFragmentFunction("fragment_brush", brush);
     library.addVertexFunction("vertex_tile", { vertexQuad, 2, 0 });
     library.addFragmentFunction("fragment_clear", { fragmentClear, clearColour });

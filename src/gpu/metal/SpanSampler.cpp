@@ -17,6 +17,7 @@ SpanSampler::SpanSampler(const Texture* t, const SamplerState* s, float lod)
         const Texture::Level& l = t->level(level);
         m_level[slot] = { l.data, l.width, l.height, static_cast<float>(l.width), static_cast<float>(l.height),
             static_cast<size_t>(l.width) * 4 };
+        m_levelIndex[slot] = level;
     };
     auto single = [&](int level, SamplerMinMagFilter filter) {
         use(0, level);

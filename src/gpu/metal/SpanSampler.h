@@ -90,6 +90,8 @@ public:
     // What the lookups read, for wider forms of sample() (Lanes8.h).
     int levelCount() const { return m_levelCount; }
     const Level& level(int i) const { return m_level[i]; }
+    // The texture's level that lookup level i reads.
+    int levelIndex(int i) const { return m_levelIndex[i]; }
     float weight() const { return m_weight; }
     bool linear() const { return m_linear; }
     bool bgra() const { return m_bgra; }
@@ -127,6 +129,7 @@ private:
     const SamplerState* m_sampler { nullptr };
     float m_lod { 0 };
     Level m_level[2];
+    int m_levelIndex[2] {};
     int m_levelCount { 0 };
     float m_weight { 0 };
     bool m_linear { false };

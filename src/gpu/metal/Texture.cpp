@@ -1,5 +1,6 @@
 #include "gpu/metal/Texture.h"
 
+#include "gpu/metal/GreyQuads.h"
 #include "gpu/metal/WorkerPool.h"
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/Log.h"
@@ -145,6 +146,18 @@ void Texture::noteWrittenLevel(int level, const PixelBox& box)
     else noteWrittenAll();
 }
 
+std::shared_ptr<const GreyQuads> Texture::greyQuads() const
+{
+    std::lock_guard lock(m_derivedMutex);
+    const uint64_t version = m_version.load(std::memory_order_acquire);
+    if (!m_greyQuadsMade || m_greyQuadsVersion != version) {
+        m_greyQuads = GreyQuads::make(*this);
+        m_greyQuadsVersion = version;
+        m_greyQuadsMade = true;
+    }
+    return m_greyQuads;
+}
+
 CellMask Texture::takeWritten()
 {
     m_use.awaitUnused(); // what committed commands write counts too
@@ -223,6 +236,8 @@ bool Texture::clearToZero(int level)
     if (level < 0 || level >= mipmapLevelCount() || !m_mapped[static_cast<size_t>(level)]) return false;
     const Level& l = this->level(level);
     if (::madvise(l.data, levelBytes(l.width, l.height), MADV_DONTNEED) != 0) return false;
+    // New content: what was made from the old texels (grey quads) is stale.
+    m_version.fetch_add(1, std::memory_order_acq_rel);
     noteWrittenLevel(level, { 0, 0, l.width, l.height });
     if (level == 0) m_level0Zero.store(true, std::memory_order_release);
     return true;

@@ -15,6 +15,7 @@
 namespace rodozidi::mtl {
 
 class WorkerPool;
+struct GreyQuads;
 
 struct TextureDescriptor {
     PixelFormat pixelFormat { PixelFormat::RGBA8Unorm };
@@ -84,7 +85,12 @@ public:
         return m_levels[static_cast<size_t>(index)];
     }
     size_t levelBytesPerRow(int level) const { return static_cast<size_t>(levelWidth(level)) * 4; }
-    uint8_t* levelData(int level) { return this->level(level).data; }
+    // Writable texels: whatever was made from the old ones is made again.
+    uint8_t* levelData(int level)
+    {
+        m_version.fetch_add(1, std::memory_order_acq_rel);
+        return this->level(level).data;
+    }
     const uint8_t* levelData(int level) const { return this->level(level).data; }
     DeviceUse& deviceUse() const { return m_use; }
 
@@ -122,6 +128,10 @@ public:
     // Blocks until the prefaults asked for so far are done (tests).
     static void finishPrefaults();
 
+    // The texture's grey quads (GreyQuads.h), made once per content; null
+    // when it has none.
+    std::shared_ptr<const GreyQuads> greyQuads() const;
+
     float4 readTexel(int level, int x, int y) const;
     void writeTexel(int level, int x, int y, float4 c);
 
@@ -140,6 +150,11 @@ private:
     std::mutex m_writtenMutex;
     CellMask m_written;
     mutable DeviceUse m_use;
+    std::atomic<uint64_t> m_version { 0 };
+    mutable std::mutex m_derivedMutex;
+    mutable std::shared_ptr<const GreyQuads> m_greyQuads;
+    mutable uint64_t m_greyQuadsVersion { 0 };
+    mutable bool m_greyQuadsMade { false };
 };
 
 } // namespace rodozidi::mtl

@@ -3,28 +3,46 @@
 #include "gpu/metal/DeviceUse.h"
 
 #include <algorithm>
-#include <chrono>
+
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
 
+
 namespace rodozidi::mtl {
 
 namespace {
 
-// About 50 microseconds of polling: longer than the gaps between the stages
-// of one draw, far shorter than a frame.
-constexpr auto kPollTime = std::chrono::microseconds(50);
+// Raw futex calls: unlike std::atomic::wait they never yield the processor
+// in between, which on a busy machine cost a context switch each time.
+static_assert(sizeof(std::atomic<unsigned>) == sizeof(unsigned) && sizeof(std::atomic<int>) == sizeof(int));
+
+template <class T>
+void futexWait(std::atomic<T>& word, T expected)
+{
+    syscall(SYS_futex, reinterpret_cast<T*>(&word), FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
+}
+
+template <class T>
+void futexWake(std::atomic<T>& word, int count)
+{
+    syscall(SYS_futex, reinterpret_cast<T*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
 
 inline void relax()
 {
 #if defined(__x86_64__) || defined(__i386__)
     _mm_pause();
-#else
-    std::this_thread::yield();
 #endif
 }
+
+// A submitter whose last jobs run on workers watches for their end this
+// long (a microsecond or two) before it sleeps; idle workers sleep at once.
+constexpr int kWatchSpins = 64;
 
 } // namespace
 
@@ -37,11 +55,9 @@ WorkerPool::WorkerPool(int threads)
 
 WorkerPool::~WorkerPool()
 {
-    {
-        std::lock_guard lock(m_sleep);
-        m_stop = true;
-    }
-    m_wake.notify_all();
+    m_stop.store(true);
+    m_generation.fetch_add(1);
+    futexWake(m_generation, static_cast<int>(m_workers.size()));
     for (auto& t : m_workers) t.join();
 }
 
@@ -54,50 +70,29 @@ void WorkerPool::runJobs(Batch& batch)
     }
 }
 
-std::optional<unsigned> WorkerPool::awaitBatch(unsigned seen)
-{
-    const auto pollUntil = std::chrono::steady_clock::now() + kPollTime;
-    unsigned generation = seen;
-    for (int spins = 0;; ++spins) {
-        generation = m_generation.load(std::memory_order_acquire);
-        if (generation != seen || m_stop.load(std::memory_order_relaxed)) break;
-        if ((spins & 63) == 63 && std::chrono::steady_clock::now() > pollUntil) {
-            std::unique_lock lock(m_sleep);
-            // Announced before the generation is read again: a submitter
-            // that publishes after this sees a sleeper and wakes it.
-            m_sleepers.fetch_add(1);
-            m_wake.wait(lock, [&] {
-                generation = m_generation.load();
-                return m_stop.load() || generation != seen;
-            });
-            m_sleepers.fetch_sub(1);
-            break;
-        }
-        relax();
-    }
-    if (m_stop.load()) return std::nullopt;
-    return generation;
-}
-
 void WorkerPool::workerLoop()
 {
     unsigned seen = 0;
-    while (const std::optional<unsigned> generation = awaitBatch(seen)) {
+    for (;;) {
+        while (m_generation.load() == seen) {
+            // Counted before the generation is read again: a submitter that
+            // publishes after this read sees a sleeper and wakes it.
+            m_sleepers.fetch_add(1);
+            if (m_generation.load() == seen) futexWait(m_generation, seen);
+            m_sleepers.fetch_sub(1);
+        }
+        if (m_stop.load()) return;
         // Counted busy before the batch is read: the submitter does not
         // return, and free its batch, while a worker may hold it.
         m_busy.fetch_add(1);
+        seen = m_generation.load();
         Batch* batch = m_current.load();
-        if (batch && batch->generation != seen) {
-            seen = batch->generation;
+        if (batch) {
             device::t_runningCommands = batch->runningCommands;
             runJobs(*batch);
             device::t_runningCommands = false;
-        } else {
-            // The batch of that generation is done already; a later one
-            // still wakes this worker.
-            seen = *generation;
         }
-        m_busy.fetch_sub(1, std::memory_order_release);
+        if (m_busy.fetch_sub(1) == 1 && m_awaitingBusy.load()) futexWake(m_busy, 1);
     }
 }
 
@@ -109,22 +104,18 @@ void WorkerPool::parallelFor(int count, const std::function<void(int)>& job)
         return;
     }
     std::lock_guard submit(m_submit);
-    Batch batch { &job, count, m_generation.load(std::memory_order_relaxed) + 1, device::t_runningCommands };
+    Batch batch { &job, count, m_generation.load() + 1, device::t_runningCommands };
     m_current.store(&batch);
     m_generation.store(batch.generation);
-    if (m_sleepers.load() > 0) {
-        // Taking the lock orders this after a sleeper's check of the
-        // generation, so the notification cannot fall between check and wait.
-        { std::lock_guard lock(m_sleep); }
-        m_wake.notify_all();
-    }
+    if (m_sleepers.load() > 0) futexWake(m_generation, std::min(count - 1, static_cast<int>(m_workers.size())));
     runJobs(batch);
     // Every index is taken; the ones on workers finish before the batch goes.
     m_current.store(nullptr);
-    for (int spins = 0; m_busy.load(std::memory_order_acquire) != 0; ++spins) {
-        if (spins < 4096) relax();
-        else std::this_thread::yield();
-    }
+    for (int spin = 0; spin < kWatchSpins && m_busy.load() != 0; ++spin) relax();
+    if (m_busy.load() == 0) return;
+    m_awaitingBusy.store(true);
+    for (int busy = m_busy.load(); busy != 0; busy = m_busy.load()) futexWait(m_busy, busy);
+    m_awaitingBusy.store(false);
 }
 
 void forJobs(WorkerPool* pool, int count, bool parallel, const std::function<void(int)>& job)

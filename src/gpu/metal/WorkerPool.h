@@ -5,10 +5,8 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -36,24 +34,20 @@ private:
     };
 
     void workerLoop();
-    // Waits for a generation other than `seen` and returns it; none when the
-    // pool stops.
-    std::optional<unsigned> awaitBatch(unsigned seen);
     static void runJobs(Batch& batch);
 
     int m_threads { 1 };
     std::vector<std::thread> m_workers;
     std::mutex m_submit; // one parallelFor at a time
-    // A draw runs several batches back to back: workers poll for the next
-    // one a little while before they sleep, so the submitter rarely has to
-    // wake them.
+    // Idle workers sleep on the generation (a futex wait), so a pool
+    // between draws costs no processor time, on a busy machine least of
+    // all; a submitter wakes as many as its batch has jobs for.
     std::atomic<Batch*> m_current { nullptr };
     std::atomic<unsigned> m_generation { 0 };
-    std::atomic<int> m_busy { 0 };     // workers that may hold m_current
-    std::atomic<int> m_sleepers { 0 }; // workers on m_wake, or about to be
+    std::atomic<int> m_sleepers { 0 };     // workers in (or entering) their futex wait
+    std::atomic<int> m_busy { 0 };         // workers that may hold m_current
+    std::atomic<bool> m_awaitingBusy { false }; // the submitter sleeps until m_busy is 0
     std::atomic<bool> m_stop { false };
-    std::mutex m_sleep;
-    std::condition_variable m_wake;
 };
 
 // Jobs 0 .. count - 1: on the pool's threads when `parallel` and there is a
