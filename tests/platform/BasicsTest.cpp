@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <string>
 
 using namespace rodozidi;
 
@@ -187,13 +188,20 @@ TEST(Cores, TheLimitIsAWholeCountFromOne)
         { "abc", 0 }, { " 4", 4 }, { "99999", 0 } };
     for (const auto& c : cases)
         EXPECT_EQ(coreLimit(c.text), c.limit) << (c.text ? c.text : "(unset)");
+    // The test run itself may set a limit: measured without it, and put back.
+    const char* const outer = std::getenv("RODOZIDI_CORES");
+    const std::string saved = outer ? outer : "";
+    unsetenv("RODOZIDI_CORES");
     const int all = allowedCores();
     EXPECT_GE(all, 1);
     setenv("RODOZIDI_CORES", "1", 1);
     EXPECT_EQ(allowedCores(), 1);
     setenv("RODOZIDI_CORES", "nonsense", 1);
     EXPECT_EQ(allowedCores(), all);
-    unsetenv("RODOZIDI_CORES");
+    if (outer)
+        setenv("RODOZIDI_CORES", saved.c_str(), 1);
+    else
+        unsetenv("RODOZIDI_CORES");
 }
 
 } // namespace

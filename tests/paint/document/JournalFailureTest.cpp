@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -328,23 +330,41 @@ TEST_F(FailingJournal, ARealFullDiskLeavesAWholeJournal)
         return read.size() <= host.strokeList.size()
             && std::equal(read.begin(), read.end(), host.strokeList.begin());
     };
+    // The picture is written on a thread of its own: it may meet the full
+    // disk before the journal does (and again after a picture that fitted),
+    // and says so.
+    const auto drawingReports = [&] {
+        return std::count(reported.keys.begin(), reported.keys.end(), DocumentFailureKeys::kDrawingNotSaved);
+    };
     int drawn = 0;
-    for (; drawn < 300 && reported.keys.empty(); ++drawn) {
+    for (; drawn < 300 && drawingReports() == 0; ++drawn) {
         draw(documentSampleStroke(30, static_cast<float>(drawn % 9) / 8));
         ASSERT_TRUE(isPrefix(readBack(strokeFile()))) << drawn;
     }
-    ASSERT_EQ(reported.keys, std::vector<std::string> { DocumentFailureKeys::kDrawingNotSaved });
+    ASSERT_EQ(drawingReports(), 1);
+    journal->finishThumbnails();
+    const std::size_t reports = reported.keys.size();
+    for (const std::string& key : reported.keys)
+        EXPECT_TRUE(key == DocumentFailureKeys::kDrawingNotSaved || key == DocumentFailureKeys::kPreviewNotSaved) << key;
     for (int i = 0; i < 3; ++i) {
         draw(documentSampleStroke(30, 0.5f));
         ASSERT_TRUE(isPrefix(readBack(strokeFile())));
     }
     ASSERT_TRUE(strokeFile().ends_with("\n"));
 
+    // Room again, with no picture on its way to the disk meanwhile.
+    journal->finishThumbnails();
     std::filesystem::remove(filler);
     draw(documentSampleStroke(30, 0.9f));
-    EXPECT_EQ(strokeFile(), DocumentWriter::strokeText(host.strokeList));
+    // Whole again: written anew now, or earlier when a failed picture freed
+    // a little room, with this stroke appended.
+    const auto back = readBack(strokeFile());
+    EXPECT_EQ(back.size(), host.strokeList.size());
+    EXPECT_TRUE(isPrefix(back));
+    EXPECT_TRUE(strokeFile().ends_with("\n"));
     EXPECT_EQ(groupFile(), DocumentWriter::groupText(host.settings));
-    EXPECT_EQ(reported.keys.size(), 1u);
+    journal->finishThumbnails();
+    EXPECT_EQ(reported.keys.size(), reports) << "one report for one full disk";
     journal.reset();
     ::umount2(disk.c_str(), MNT_DETACH);
 }
