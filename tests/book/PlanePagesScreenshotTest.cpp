@@ -63,19 +63,25 @@ TEST_F(PlanePagesScreenshotTest, TabletPages)
 TEST_F(PlanePagesScreenshotTest, PhonePagesBothSides)
 {
     useDevice({ .phone = true });
-    for (const auto& [index, name] : { std::pair { 1, "collection" }, std::pair { 2, "elementary" }, std::pair { 5, "tiles" } }) {
-        auto book = ExplanationView::initWithFrameiPhone({ 0, 0, 320, 568 });
-        book->gotoViewFrom(0, index);
-        advance(0.8);
-        const QImage text = renderToImage(*book);
-        text.save(QString::fromStdString(shotPath(std::string("phone-") + name + "-text.png").string()));
-        EXPECT_GT(lit(text, { 10, 50, 300, 350 }, 150), 0.01) << name;
-        book->hideText();
-        advance(0.8);
-        const QImage demo = renderToImage(*book);
-        demo.save(QString::fromStdString(shotPath(std::string("phone-") + name + "-demo.png").string()));
-        EXPECT_GT(lit(demo, { 10, 60, 300, 300 }, 60), 0.15) << name << ": the demo side shows its pictures";
+    for (const std::string language : { "en", "de" }) {
+        setBookPreferredLanguageForTesting(language);
+        LocalizedStrings::setLanguage(language);
+        for (const auto& [index, name] : { std::pair { 1, "collection" }, std::pair { 2, "elementary" }, std::pair { 5, "tiles" } }) {
+            auto book = ExplanationView::initWithFrameiPhone({ 0, 0, 320, 568 });
+            book->gotoViewFrom(0, index);
+            advance(0.8);
+            const std::string stem = std::string("phone-") + name + "-" + language;
+            const QImage text = renderToImage(*book);
+            text.save(QString::fromStdString(shotPath(stem + "-text.png").string()));
+            EXPECT_GT(lit(text, { 10, 50, 300, 350 }, 150), 0.01) << stem;
+            book->hideText();
+            advance(0.8);
+            const QImage demo = renderToImage(*book);
+            demo.save(QString::fromStdString(shotPath(stem + "-demo.png").string()));
+            EXPECT_GT(lit(demo, { 10, 60, 300, 300 }, 60), 0.15) << stem << ": the demo side shows its pictures";
+        }
     }
+    LocalizedStrings::setLanguage("en");
 }
 
 } // namespace
