@@ -48,7 +48,7 @@ protected:
     virtual ExplainPattern pattern() const;
     virtual void drawCopies(QPainter& painter, const Image& picture) const;
     virtual void play();
-    // Adds a half-second-style flip or turn to the opaque copy under "transform".
+    // A flip or turn of the opaque copy under "transform", kept at its end.
     void addTurn(const char* keyPath, double to, double duration);
     std::weak_ptr<LayerAnimationDelegate> weakDelegate();
 };

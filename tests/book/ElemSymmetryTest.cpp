@@ -4,6 +4,7 @@
 #include "book/SymmetryExplain.h"
 #include "platform/BasicAnimation.h"
 #include "platform/ImageView.h"
+#include "platform/ViewRenderer.h"
 #include "support/ViewTouches.h"
 
 #include <QImage>
@@ -163,6 +164,32 @@ TEST_F(ElemSymmetryTest, FlipsAndTurnAreRequestedAsLayerAnimations)
             EXPECT_NEAR(again.m12, 0, 1e-6);
         }
     }
+}
+
+// Seen on screen: half way through the glide (slid, not yet flipped) the
+// pale pattern shows beside the coloured copy; once flipped, the copy
+// covers it again.
+TEST_F(ElemSymmetryTest, GlideLandsOnThePalePatternOnScreen)
+{
+    auto d = demo<ExplainGlide>("Foot.png");
+    d->setBackgroundColor(Color::black());
+    // Pixels where only the pale pattern shows: the tint at half strength.
+    auto paleOnly = [&] {
+        const QImage shot = renderToImage(*d);
+        int n = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                n += c.red() > 100 && c.red() < 135 && c.green() > 75 && c.green() < 105;
+            }
+        return n;
+    };
+    EXPECT_LT(paleOnly(), 300) << "a whole glide period off: the copy lies on the pale pattern";
+    touch(*d);
+    advance(1.02);
+    EXPECT_GT(paleOnly(), 2000) << "slid half a period, not yet mirrored";
+    advance(1.2);
+    EXPECT_LT(paleOnly(), 300) << "mirrored: upper row on the lower and lower on the upper";
 }
 
 TEST_F(ElemSymmetryTest, PagePlacesItsFourDemosOnBothDevices)

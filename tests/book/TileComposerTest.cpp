@@ -114,6 +114,26 @@ TEST_F(TileComposerTest, WaveTurnsChangedColumnsOneAfterAnother)
     EXPECT_EQ(tiles->turnsStarted, 3) << "the same type again turns nothing";
 }
 
+TEST_F(TileComposerTest, TapDuringAWaveStartsAnotherFromTheShownOrientation)
+{
+    auto tiles = composer();
+    tiles->changeType(1);
+    advance(0.3);
+    tiles->changeType(2); // column 0 now changes in its odd rows, column 1 in its odd rows back to 0
+    const auto* first = dynamic_cast<const BasicAnimation*>(tiles->cells[0][1]->animationForKey("transform"));
+    ASSERT_TRUE(first) << "the second wave starts at column 0 at once";
+    EXPECT_EQ(std::get<Transform3D>(*first->toValue), orientationTransform(2));
+    advance(0.75);
+    const auto* back = dynamic_cast<const BasicAnimation*>(tiles->cells[1][1]->animationForKey("transform"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(std::get<Transform3D>(*back->fromValue), orientationTransform(2)) << "from where the first wave turned it";
+    EXPECT_EQ(std::get<Transform3D>(*back->toValue), orientationTransform(0));
+    advance(5);
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+            EXPECT_EQ(tiles->shownCodes[c][r], arrangementCode(2, c, r)) << c << "," << r;
+}
+
 TEST_F(TileComposerTest, TapsStepTheTypeAndWrapAround)
 {
     auto tiles = composer();
