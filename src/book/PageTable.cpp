@@ -1,14 +1,17 @@
-#include "book/PageTable.h"
 
 #include "book/LaterPage.h"
+#include "book/PageTable.h"
 #include "book/Page_0_Contenet.h"
+#include "book/Page_1_Collection.h"
 #include "book/Page_Axes.h"
 #include "book/Page_ContentPro.h"
 #include "book/Page_Count.h"
+#include "book/Page_ElemSymmetry.h"
 #include "book/Page_Platonic.h"
 #include "book/Page_Reflection.h"
 #include "book/Page_SymP3D.h"
 #include "book/Page_The17Groups.h"
+#include "book/Page_Tiles.h"
 
 #include <functional>
 #include <map>
@@ -29,11 +32,11 @@ const std::map<std::string, Entry, std::less<>>& registry()
     static const std::map<std::string, Entry, std::less<>> entries = {
         { "Page_0_Contenet", { "0", [](const Rect& f) { return Page::make<Page_0_Contenet>(f); } } },
         { "Page_ContentPro", { "P0", [](const Rect& f) { return Page::make<Page_ContentPro>(f); } } },
-        { "Page_1_Collection", { "1", nullptr } },
-        { "Page_ElemSymmetry", { "2", nullptr } },
+        { "Page_1_Collection", { "1", [](const Rect& f) { return Page::make<Page_1_Collection>(f); } } },
+        { "Page_ElemSymmetry", { "2", [](const Rect& f) { return Page::make<Page_ElemSymmetry>(f); } } },
         { "Page_SymInQila", { "3", nullptr } },
         { "Page_The17Groups", { "4", [](const Rect& f) { return Page::make<Page_The17Groups>(f); } } },
-        { "Page_Tiles", { "5", nullptr } },
+        { "Page_Tiles", { "5", [](const Rect& f) { return Page::make<Page_Tiles>(f); } } },
         { "Page_Reflection", { "6", [](const Rect& f) { return Page::make<Page_Reflection>(f); } } },
         { "Page_SqueezeShear", { "7a", nullptr } },
         { "Page_GS", { "7", nullptr } },
