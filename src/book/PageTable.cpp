@@ -3,6 +3,9 @@
 #include "book/LaterPage.h"
 #include "book/Page_0_Contenet.h"
 #include "book/Page_ContentPro.h"
+#include "book/Page_Deform.h"
+#include "book/Page_GS.h"
+#include "book/Page_SqueezeShear.h"
 
 #include <functional>
 #include <map>
@@ -29,9 +32,9 @@ const std::map<std::string, Entry, std::less<>>& registry()
         { "Page_The17Groups", { "4", nullptr } },
         { "Page_Tiles", { "5", nullptr } },
         { "Page_Reflection", { "6", nullptr } },
-        { "Page_SqueezeShear", { "7a", nullptr } },
-        { "Page_GS", { "7", nullptr } },
-        { "Page_Deform", { "8", nullptr } },
+        { "Page_SqueezeShear", { "7a", [](const Rect& f) { return Page::make<Page_SqueezeShear>(f); } } },
+        { "Page_GS", { "7", [](const Rect& f) { return Page::make<Page_GS>(f); } } },
+        { "Page_Deform", { "8", [](const Rect& f) { return Page::make<Page_Deform>(f); } } },
         { "Page_Count", { "9", nullptr } },
         { "Page_ColQila1", { "P1", nullptr } },
         { "Page_ColQila", { "P2", nullptr } },
