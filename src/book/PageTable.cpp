@@ -1,14 +1,17 @@
+#include "book/PageTable.h"
 
 #include "book/LaterPage.h"
-#include "book/PageTable.h"
 #include "book/Page_0_Contenet.h"
 #include "book/Page_1_Collection.h"
 #include "book/Page_Axes.h"
 #include "book/Page_ContentPro.h"
 #include "book/Page_Count.h"
+#include "book/Page_Deform.h"
 #include "book/Page_ElemSymmetry.h"
+#include "book/Page_GS.h"
 #include "book/Page_Platonic.h"
 #include "book/Page_Reflection.h"
+#include "book/Page_SqueezeShear.h"
 #include "book/Page_SymP3D.h"
 #include "book/Page_The17Groups.h"
 #include "book/Page_Tiles.h"
@@ -38,9 +41,9 @@ const std::map<std::string, Entry, std::less<>>& registry()
         { "Page_The17Groups", { "4", [](const Rect& f) { return Page::make<Page_The17Groups>(f); } } },
         { "Page_Tiles", { "5", [](const Rect& f) { return Page::make<Page_Tiles>(f); } } },
         { "Page_Reflection", { "6", [](const Rect& f) { return Page::make<Page_Reflection>(f); } } },
-        { "Page_SqueezeShear", { "7a", nullptr } },
-        { "Page_GS", { "7", nullptr } },
-        { "Page_Deform", { "8", nullptr } },
+        { "Page_SqueezeShear", { "7a", [](const Rect& f) { return Page::make<Page_SqueezeShear>(f); } } },
+        { "Page_GS", { "7", [](const Rect& f) { return Page::make<Page_GS>(f); } } },
+        { "Page_Deform", { "8", [](const Rect& f) { return Page::make<Page_Deform>(f); } } },
         { "Page_Count", { "9", [](const Rect& f) { return Page::make<Page_Count>(f); } } },
         { "Page_ColQila1", { "P1", nullptr } },
         { "Page_ColQila", { "P2", nullptr } },

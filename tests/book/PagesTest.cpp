@@ -113,8 +113,12 @@ TEST_F(BookPagesTest, BuiltPagesHaveTheirTextsInBothLanguagesAndFit)
         }
         if (!PageTable::isBuilt(name))
             continue;
+        // Pages of the tablet alone have no phone documents.
+        const bool onPhone = std::find(PageTable::kPhone.begin(), PageTable::kPhone.end(), name) != PageTable::kPhone.end();
         for (const bool phone : { false, true })
             for (const char* language : { "en", "de" }) {
+                if (phone && !onPhone)
+                    continue;
                 const std::string doc = Page::documentName("QilaDoc_" + id, phone, language);
                 EXPECT_FALSE(Bundle::pathForResource(doc, "html").empty()) << doc;
             }

@@ -1,0 +1,352 @@
+// The squeeze-and-shear, surviving-symmetries and deformation pages in a
+// real tablet book: their buttons, sliders and drags as the reader uses
+// them, what the demos then show, a screenshot of each page in English and
+// German, and the pictures they show, held to the symmetries the pages
+// claim for them.
+#include "BookTestKit.h"
+
+#include "book/ExplanationView.h"
+#include "book/Page_Deform.h"
+#include "book/Page_GS.h"
+#include "book/Page_SqueezeShear.h"
+#include "book/PlanePictures.h"
+#include "book/PureImage.h"
+#include "book/QilaSqueeze.h"
+#include "book/SqueezeShear.h"
+#include "platform/Button.h"
+#include "platform/Event.h"
+#include "platform/Touch.h"
+#include "platform/ImageView.h"
+#include "platform/Slider.h"
+#include "platform/ViewRenderer.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <filesystem>
+
+namespace rodozidi::test::deformpages {
+namespace {
+
+class DeformPagesTest : public BookTest {
+protected:
+    std::shared_ptr<ExplanationView> bookAt(const std::string& name, bool zoll11 = false)
+    {
+        useDevice({ .zoll11 = zoll11 });
+        auto book = ExplanationView::initWithFrame({ 0, 0, 1024, 768 });
+        int index = 0;
+        while (PageTable::page(index, false) != name)
+            ++index;
+        book->gotoViewFrom(0, index);
+        advance(0.8);
+        EXPECT_EQ(book->current, index);
+        return book;
+    }
+    template<class T>
+    static std::shared_ptr<T> pageIn(View& root)
+    {
+        for (const auto& v : root.subviews()) {
+            if (auto p = std::dynamic_pointer_cast<T>(v))
+                return p;
+            if (auto p = pageIn<T>(*v))
+                return p;
+        }
+        return nullptr;
+    }
+    static void press(Button& b) { b.sendActionsForControlEvents(ControlEvent::TouchUpInside); }
+    static void slide(Slider& s, float value)
+    {
+        s.setValue(value);
+        s.sendActionsForControlEvents(ControlEvent::ValueChanged);
+    }
+    static void shoot(const QImage& image, const std::string& name)
+    {
+        const auto dir = std::filesystem::path(RODOZIDI_TEST_BUNDLE).parent_path() / "screenshots" / "book";
+        std::filesystem::create_directories(dir);
+        image.save(QString::fromStdString((dir / (name + ".png")).string()));
+    }
+    static double litIn(const QImage& image, const QRect& rect, int level = 60)
+    {
+        int lit = 0, all = 0;
+        for (int y = rect.top(); y <= rect.bottom(); y += 2)
+            for (int x = rect.left(); x <= rect.right(); x += 2) {
+                const QColor c = image.pixelColor(x, y);
+                lit += std::max({ c.red(), c.green(), c.blue() }) > level;
+                ++all;
+            }
+        return all ? double(lit) / all : 0;
+    }
+    static int warm(const QImage& image, const QRect& rect)
+    {
+        int n = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += c.red() > 150 && c.red() > c.blue() + 40 && c.green() > c.blue() + 20;
+            }
+        return n;
+    }
+    // The page's look: headline, text column, demo, buttons and captions lit.
+    void expectPage(const QImage& shot, const std::string& what, int captionsTop)
+    {
+        EXPECT_GT(warm(shot, { 10, 25, 500, 50 }), 150) << what << ": the headline";
+        EXPECT_GT(litIn(shot, { 30, 110, 460, 500 }, 150), 0.01) << what << ": the text";
+        EXPECT_GT(litIn(shot, { 560, 60, 430, 430 }), 0.15) << what << ": the demo";
+        EXPECT_GT(litIn(shot, { 560, captionsTop, 400, 40 }, 120), 0.005) << what << ": the captions";
+    }
+};
+
+TEST_F(DeformPagesTest, SqueezeAndShearPage)
+{
+    auto book = bookAt("Page_SqueezeShear");
+    auto page = pageIn<Page_SqueezeShear>(*book);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->documentLoaded);
+    ASSERT_EQ(page->buttonssqueeze.size(), 6u);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(page->buttonssqueeze[size_t(k)]->frame(), (Rect { 550.0 + 76 * k, 580, 68, 68 }));
+    EXPECT_EQ(page->img->frame(), (Rect { 550 + 225 - 112.5, 50 + 225 - 112.5, 225, 225 })) << "Smiley at half size";
+    EXPECT_TRUE(page->buttonssqueeze[0]->isSelected());
+
+    // A slider let go near the middle snaps back and changes nothing.
+    slide(*page->slider1, 0.07f);
+    EXPECT_EQ(page->slider1->value(), 0);
+    EXPECT_TRUE(page->img->transform() == AffineTransform::makeScale(0.5, 0.5));
+
+    slide(*page->slider1, 1);
+    slide(*page->slider2, -0.6f);
+    const QImage squeezed = renderToImage(*book);
+    shoot(squeezed, "tablet-page7a-squeezed");
+    const AffineTransform t = page->img->transform();
+    EXPECT_NEAR(t.a / t.d, std::pow(2.0, 1.8), 1e-6) << "wider by 2^0.9 and lower by as much";
+    EXPECT_NEAR(t.c, -0.5f * t.d, 1e-6) << "sheared after the squeeze";
+
+    // The butterfly comes with its own size and the sliders as they stand.
+    press(*page->buttonssqueeze[1]);
+    EXPECT_EQ(page->selector, 1);
+    EXPECT_TRUE(page->buttonssqueeze[1]->isSelected());
+    EXPECT_FALSE(page->buttonssqueeze[0]->isSelected());
+    advance(0.35);
+    EXPECT_EQ(page->img->image().size(), Image::named("Butterfly.png").size());
+    EXPECT_NEAR(page->img->transform().a, 1.3 * t.a, 1e-6);
+    int motifs = 0;
+    for (const auto& v : page->subviews())
+        motifs += std::dynamic_pointer_cast<ImageView>(v) && v->frame().intersects({ 550, 50, 450, 450 });
+    EXPECT_EQ(motifs, 1) << "the old motif is gone after the fade";
+
+    // Pressed twice quickly, the last one stays.
+    press(*page->buttonssqueeze[4]);
+    advance(0.1);
+    press(*page->buttonssqueeze[2]);
+    advance(0.4);
+    EXPECT_EQ(page->img->image().size(), Image::named("RTwoFold.png").size());
+    EXPECT_EQ(page->img->alpha(), 1);
+}
+
+TEST_F(DeformPagesTest, SurvivingSymmetriesPage)
+{
+    auto book = bookAt("Page_GS");
+    auto page = pageIn<Page_GS>(*book);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->documentLoaded);
+    ASSERT_EQ(page->squeezeButtons.size(), 6u);
+    EXPECT_EQ(page->img->frame(), (Rect { 550, 50, 450, 450 }));
+    const QImage rest = renderToImage(*book);
+    shoot(rest, "tablet-page7");
+    expectPage(rest, "surviving symmetries", 635);
+
+    press(*page->squeezeButtons[5]);
+    EXPECT_TRUE(page->squeezeButtons[5]->isSelected());
+    EXPECT_FALSE(page->squeezeButtons[0]->isSelected());
+    advance(1.2);
+    EXPECT_EQ(page->img->squeezeIndex, 5);
+    const QImage sheared = renderToImage(*book);
+    shoot(sheared, "tablet-page7-sheared");
+    // The sheared 4-fold icon leans: its top edge has moved left of its bottom edge.
+    EXPECT_NE(rest.copy(560, 250, 180, 180), sheared.copy(560, 250, 180, 180));
+}
+
+TEST_F(DeformPagesTest, DeformationPage)
+{
+    auto book = bookAt("Page_Deform");
+    auto page = pageIn<Page_Deform>(*book);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->documentLoaded);
+    auto demo = page->img;
+    ASSERT_NE(demo->patternView, nullptr);
+    EXPECT_EQ(demo->patternView->pattern().size(), (Size { 100, 100 })) << "half the prototile's 200 points";
+    const QImage shot = renderToImage(*book);
+    shoot(shot, "tablet-page8");
+    expectPage(shot, "deformation", 615);
+    // The wallpaper repeats every 100 points across the demo.
+    EXPECT_EQ(shot.copy(560, 60, 100, 100), shot.copy(660, 160, 100, 100));
+
+    // Drags: far left stays at the floor, and back needs to climb past it.
+    const auto drag = [&](Point by) {
+        auto touch = std::make_shared<Touch>();
+        touch->previousWindowLocation = demo->convertPoint({ 225, 225 }, nullptr);
+        touch->windowLocation = demo->convertPoint({ 225 + by.x, 225 + by.y }, nullptr);
+        touch->phase = TouchPhase::Moved;
+        Event event;
+        event.setAllTouches({ touch });
+        demo->touchesMoved({ touch }, event);
+    };
+    struct Step {
+        Point by;
+        double shiftX, shiftY, scx, scy;
+    };
+    const Step steps[] = {
+        { { 0, 200 }, 0, 200, 0.5, 0.5 * std::exp(1.0) },
+        { { -300, 0 }, -300, 200, 0.5 * std::exp(-1.5), 0.5 * std::exp(1.0) },
+        { { -300, 0 }, -500, 200, 0.1, 0.5 * std::exp(1.0) },
+        { { 150, -400 }, -350, -200, 0.1, 0.5 * std::exp(-1.0) },
+        { { 50, 600 }, -300, 350, 0.5 * std::exp(-1.5), 0.5 * std::exp(1.75) },
+    };
+    for (const Step& s : steps) {
+        drag(s.by);
+        EXPECT_EQ(demo->shift.x, s.shiftX);
+        EXPECT_EQ(demo->shift.y, s.shiftY);
+        EXPECT_NEAR(demo->scx, s.scx, 1e-12);
+        EXPECT_NEAR(demo->scy, s.scy, 1e-12);
+        EXPECT_EQ(demo->patternView->pattern().size(),
+                  (Size { std::round(200 * s.scx), std::round(200 * s.scy) }));
+    }
+    const QImage stretched = renderToImage(*book);
+    shoot(stretched, "tablet-page8-dragged");
+
+    // Any prototile button, the chosen one too, starts again at half size.
+    for (int tag : { 3, 3 }) {
+        press(*page->buttonssqueeze[size_t(tag)]);
+        advance(0.35);
+        EXPECT_NE(page->img, demo);
+        EXPECT_EQ(page->img->shift, Point {});
+        EXPECT_EQ(page->img->patternView->pattern().size(), (Size { 100, 100 }));
+        EXPECT_EQ(demo->superview(), nullptr) << "the old demo is removed";
+        demo = page->img;
+    }
+    EXPECT_TRUE(page->buttonssqueeze[3]->isSelected());
+}
+
+TEST_F(DeformPagesTest, ElevenInchTabletShiftsTheDemosRight)
+{
+    for (const char* name : { "Page_SqueezeShear", "Page_GS", "Page_Deform" }) {
+        auto book = bookAt(name, true);
+        if (auto p = pageIn<Page_SqueezeShear>(*book)) {
+            press(*p->buttonssqueeze[2]);
+            advance(0.35);
+            EXPECT_NEAR(p->img->center().x, 775 + 45, 1e-9);
+            EXPECT_EQ(p->slider2->frame().origin.x, 845);
+        }
+        if (auto p = pageIn<Page_GS>(*book)) {
+            EXPECT_EQ(p->squeezeButtons[5]->frame().origin.x, 550 + 350 + 45);
+        }
+        if (auto p = pageIn<Page_Deform>(*book)) {
+            press(*p->buttonssqueeze[1]);
+            advance(0.35);
+            EXPECT_EQ(p->img->frame().origin.x, 595);
+        }
+    }
+}
+
+TEST_F(DeformPagesTest, PagesInGerman)
+{
+    setBookPreferredLanguageForTesting("de");
+    LocalizedStrings::setLanguage("de");
+    for (const char* name : { "Page_SqueezeShear", "Page_GS", "Page_Deform" }) {
+        auto book = bookAt(name);
+        const QImage shot = renderToImage(*book);
+        shoot(shot, std::string("tablet-") + name + "-de");
+        EXPECT_GT(litIn(shot, { 30, 110, 460, 500 }, 150), 0.01) << name;
+        EXPECT_GT(warm(shot, { 10, 25, 500, 50 }), 150) << name;
+    }
+    LocalizedStrings::setLanguage("en");
+}
+
+// The pictures as the bundle holds them keep the symmetries the pages name.
+TEST_F(DeformPagesTest, PicturesHaveTheirSymmetries)
+{
+    const auto differs = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); y += 2)
+            for (int x = 0; x < a.width(); x += 2) {
+                const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                n += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 120;
+            }
+        return double(n) / ((a.width() / 2) * (a.height() / 2));
+    };
+    const auto load = [](const char* name) {
+        return QImage(QString::fromStdString(Bundle::pathForResource(name, ""))).convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto turned = [](const QImage& image, double degrees) {
+        QImage out(image.size(), QImage::Format_ARGB32);
+        out.fill(image.pixelColor(0, 0));
+        QPainter p(&out);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(image.width() / 2.0, image.height() / 2.0);
+        p.rotate(degrees);
+        p.translate(-image.width() / 2.0, -image.height() / 2.0);
+        p.drawImage(0, 0, image);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        double keeps;  // a turn that maps it onto itself (0: none besides the mirror)
+        double breaks; // a turn that does not
+        bool mirror;
+    };
+    const Case cases[] = {
+        { "RTwoFold.png", 180, 90, false },   { "RThreeFold.png", 120, 180, false },
+        { "RFourFold.png", 90, 45, false },   { "RMirror.png", 0, 180, true },
+        { "Smiley.png", 0, 90, true },        { "Butterfly.png", 0, 180, true },
+    };
+    for (const Case& c : cases) {
+        const QImage image = load(c.name);
+        ASSERT_FALSE(image.isNull()) << c.name;
+        if (c.keeps > 0) {
+            EXPECT_LT(differs(image, turned(image, c.keeps)), 0.01) << c.name;
+        }
+        EXPECT_GT(differs(image, turned(image, c.breaks)), 0.02) << c.name;
+        const QImage flipped = image.mirrored(true, false);
+        if (c.mirror) {
+            EXPECT_LT(differs(image, flipped), 0.01) << c.name;
+        } else {
+            EXPECT_GT(differs(image, flipped), 0.02) << c.name << " has no mirror";
+        }
+    }
+    // The strip: a flip over its middle row and a slide by one step.
+    const QImage strip = load("RGlide.png");
+    const int step = PlanePictures::kGlideStep;
+    const QImage glided = strip.mirrored(false, true).copy(step, 0, 600, 80);
+    EXPECT_LT(differs(strip.copy(0, 0, 600, 80), glided), 0.01);
+    EXPECT_GT(differs(strip.copy(0, 0, 600, 80), strip.mirrored(false, true).copy(0, 0, 600, 80)), 0.02);
+    // Every prototile repeats seamlessly and its group's maps hold on the
+    // wallpaper: a 2 x 2 block, moved by the group's maps, lands on itself.
+    for (size_t k = 0; k < 6; ++k) {
+        const QImage tile = load(("Prototile" + std::to_string(k + 1) + ".png").c_str());
+        ASSERT_EQ(tile.size(), QSize(PlanePictures::kTileSide, PlanePictures::kTileSide));
+        const int s = PlanePictures::kTileSide;
+        QImage block(3 * s, 3 * s, QImage::Format_ARGB32);
+        {
+            QPainter p(&block);
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    p.drawImage(i * s, j * s, tile);
+        }
+        for (const LatticeMap& e : listRecipe(PlanePictures::prototileGroups()[k]).entries) {
+            const AffineTransform m = e.toDocument({ double(s), 0 }, { 0, double(s) });
+            int wrong = 0, all = 0;
+            for (int y = s; y < 2 * s; y += 3)
+                for (int x = s; x < 2 * s; x += 3) {
+                    const Point q = m.apply(Point { x + 0.5, y + 0.5 });
+                    const int qx = int(std::floor(q.x)) % s, qy = int(std::floor(q.y)) % s;
+                    const QColor a = block.pixelColor(x, y), b = tile.pixelColor((qx + s) % s, (qy + s) % s);
+                    wrong += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 150;
+                    ++all;
+                }
+            EXPECT_LT(double(wrong) / all, 0.01) << "prototile " << k + 1;
+        }
+    }
+}
+
+} // namespace
+} // namespace rodozidi::test::deformpages
