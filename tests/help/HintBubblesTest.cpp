@@ -266,6 +266,7 @@ struct Shot {
     HintDevice device;
     bool portrait;
     HintBubble bubble;
+    const char* language { "en" };
 };
 
 QColor at(const QImage& image, Point p) { return image.pixelColor(static_cast<int>(p.x), static_cast<int>(p.y)); }
@@ -283,9 +284,13 @@ TEST_F(HintBubblesTest, ScreenshotsOfBubblesOnBothLayouts)
         { "hint-instagram-tablet.png", tabletHints(), false, HintBubble::Instagram },
         { "hint-version2-phone.png", phoneHints(), false, HintBubble::Vers2Phone },
         { "hint-zorbit-phone.png", phoneHints(false, true), false, HintBubble::ZorbitPhone },
+        { "hint-design-landscape-de.png", tabletHints(), false, HintBubble::Design, "de" },
+        { "hint-dynamic-portrait-de.png", tabletHints(), true, HintBubble::Dynamic, "de" },
+        { "hint-version2-phone-de.png", phoneHints(), false, HintBubble::Vers2Phone, "de" },
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.file);
+        LocalizedStrings::setLanguage(s.language);
         make(s.device, s.portrait);
         ASSERT_TRUE(bubbles->show(s.bubble));
         settle();
@@ -320,6 +325,7 @@ TEST_F(HintBubblesTest, ScreenshotsOfBubblesOnBothLayouts)
                     lit += brightness(image.pixelColor(x, y)) > 200;
         EXPECT_GT(lit, 400) << "text and frame";
     }
+    LocalizedStrings::setLanguage("en");
 }
 
 } // namespace
