@@ -42,7 +42,7 @@ struct SpeechBubbleLook {
     Rect text;
 };
 
-struct SpeechBubbleSpec {
+struct SpeechBubbleRow {
     HintBubble bubble;
     // Written YES in this order when the bubble is built (null: none).
     std::array<const char*, 2> flags;
@@ -57,7 +57,7 @@ struct SpeechBubbleSpec {
     bool overlay;
 };
 
-inline constexpr std::array<SpeechBubbleSpec, 9> kSpeechBubbles { {
+inline constexpr std::array<SpeechBubbleRow, 9> kSpeechBubbles { {
     { HintBubble::Glow, { "didGlow", nullptr },
       { "BubbleL.png", { 0, 0 }, false, { 50, -40 }, { 445, 360 }, { 30, 40, 290, 300 } },
       { "BubbleR.png", { -35, 0 }, false, { 50, -40 }, { 70, 670 }, { 30, 40, 290, 300 } },
@@ -101,7 +101,7 @@ inline constexpr std::array<SpeechBubbleSpec, 9> kSpeechBubbles { {
 enum class PanelLink { Vers2Tips, ZRQ, Zorbit, Insta };
 enum class PanelGuard { None, Zrq, Zorbit };
 
-struct PanelBubbleSpec {
+struct PanelBubbleRow {
     HintBubble bubble;
     // Tablet panels need the tablet; phone panels test no device.
     bool tablet;
@@ -123,7 +123,7 @@ inline constexpr const char* kShowedSomething = "showedSomething";
 inline constexpr const char* kPanelButtonTitle = "ExhibitionS2";
 inline constexpr double kPanelButtonScale = 0.8;
 
-inline constexpr std::array<PanelBubbleSpec, 7> kPanelBubbles { {
+inline constexpr std::array<PanelBubbleRow, 7> kPanelBubbles { {
     { HintBubble::Vers2Phone, false, PanelGuard::None, "Vers2.png", 0.42, { -150, -90 }, { -20, 20, 300, 350 },
       "Vers2HintIP", { 20, 170, 340, 300 }, 18, { 115, 280, 180, 60 }, PanelLink::Vers2Tips, "didShowVers2Hint" },
     { HintBubble::ZRQ, true, PanelGuard::Zrq, "ZRQLogo.png", 0.35, { -100, -100 }, { 30, 40, 300, 400 }, "ZRQHint",

@@ -87,29 +87,29 @@ HintBubbles::~HintBubbles()
 
 bool HintBubbles::show(HintBubble bubble)
 {
-    for (const auto& spec : kSpeechBubbles)
-        if (spec.bubble == bubble)
-            return showSpeech(spec);
-    for (const auto& spec : kPanelBubbles)
-        if (spec.bubble == bubble)
-            return showPanel(spec);
+    for (const auto& row : kSpeechBubbles)
+        if (row.bubble == bubble)
+            return showSpeech(row);
+    for (const auto& row : kPanelBubbles)
+        if (row.bubble == bubble)
+            return showPanel(row);
     return false;
 }
 
-bool HintBubbles::showSpeech(const SpeechBubbleSpec& spec)
+bool HintBubbles::showSpeech(const SpeechBubbleRow& row)
 {
     if (!m_device.iPad || m_hint)
         return false;
-    for (const char* flag : spec.flags)
+    for (const char* flag : row.flags)
         writeYes(flag);
-    const SpeechBubbleLook& look = m_host.portrait() ? spec.portrait : spec.landscape;
+    const SpeechBubbleLook& look = m_host.portrait() ? row.portrait : row.landscape;
 
     auto picture = View::make<ImageView>(Image::named(look.image));
     AffineTransform place = AffineTransform::makeTranslation(look.imageShift.x, look.imageShift.y);
     if (look.mirrored)
         place = AffineTransform::makeScale(1, -1).concat(place);
     picture->setTransform(place);
-    auto icon = iconView(spec.icon, spec.iconScale, look.iconShift, spec.iconTurned);
+    auto icon = iconView(row.icon, row.iconScale, look.iconShift, row.iconTurned);
 
     // The bubble's size is its picture's, before the picture is moved.
     const Size size = picture->bounds().size;
@@ -118,35 +118,35 @@ bool HintBubbles::showSpeech(const SpeechBubbleSpec& spec)
     m_hint->opaque = false;
     m_hint->addSubview(picture);
     m_hint->addSubview(icon);
-    m_hint->addSubview(hintText(spec.textKey, look.text, spec.textSize));
-    m_current = spec.bubble;
+    m_hint->addSubview(hintText(row.textKey, look.text, row.textSize));
+    m_current = row.bubble;
     m_button.reset();
     m_hint->setAlpha(kAlpha);
-    showHint(spec.overlay, false);
+    showHint(row.overlay, false);
     return true;
 }
 
-bool HintBubbles::showPanel(const PanelBubbleSpec& spec)
+bool HintBubbles::showPanel(const PanelBubbleRow& row)
 {
-    if ((spec.guard == PanelGuard::Zrq && !m_device.zrq) || (spec.guard == PanelGuard::Zorbit && !m_device.zorbit))
+    if ((row.guard == PanelGuard::Zrq && !m_device.zrq) || (row.guard == PanelGuard::Zorbit && !m_device.zorbit))
         return false;
-    if ((spec.tablet && !m_device.iPad) || m_hint)
+    if ((row.tablet && !m_device.iPad) || m_hint)
         return false;
     writeYes(kShowedSomething);
-    writeYes(spec.didShowKey);
+    writeYes(row.didShowKey);
 
-    auto icon = iconView(spec.icon, spec.iconScale, spec.iconShift, false);
-    m_hint = View::make<View>(spec.panel);
+    auto icon = iconView(row.icon, row.iconScale, row.iconShift, false);
+    m_hint = View::make<View>(row.panel);
     m_hint->setCornerRadius(5);
     m_hint->setBorderColor(Color::white());
     m_hint->setBorderWidth(2);
     m_hint->setBackgroundColor(Color::black());
-    auto text = hintText(spec.textKey, spec.text, spec.textSize);
+    auto text = hintText(row.textKey, row.text, row.textSize);
     // The maker adds the button to the panel; it goes back on top of the text.
-    m_button = m_host.createButton(localized(kPanelButtonTitle), spec.button, *m_hint);
+    m_button = m_host.createButton(localized(kPanelButtonTitle), row.button, *m_hint);
     if (m_button) {
         m_button->setTransform(AffineTransform::makeScale(kPanelButtonScale, kPanelButtonScale));
-        const PanelLink link = spec.link;
+        const PanelLink link = row.link;
         m_button->addAction([this, link, alive = std::weak_ptr<bool>(m_alive)](Control&) {
             if (alive.lock())
                 follow(link);
@@ -157,7 +157,7 @@ bool HintBubbles::showPanel(const PanelBubbleSpec& spec)
     m_hint->addSubview(text);
     if (m_button)
         m_hint->addSubview(m_button);
-    m_current = spec.bubble;
+    m_current = row.bubble;
     m_hint->setAlpha(kAlpha);
     showHint(false, true);
     return true;

@@ -62,8 +62,8 @@ public:
     Button* linkButton() const { return m_button.get(); }
 
 private:
-    bool showSpeech(const SpeechBubbleSpec& spec);
-    bool showPanel(const PanelBubbleSpec& spec);
+    bool showSpeech(const SpeechBubbleRow& row);
+    bool showPanel(const PanelBubbleRow& row);
     void follow(PanelLink link);
 
     HintHost& m_host;
