@@ -6,6 +6,9 @@
 #include "app/RodozidiViewController.h"
 #include "app/SideBoxes.h"
 #include "export/OutsideLinks.h"
+#include "help/HintSchedule.h"
+#include "paint/replay/PaintDocumentStore.h"
+#include "pen/pages/WidgetFactory.h"
 #include "platform/Button.h"
 
 namespace rodozidi {
@@ -18,6 +21,24 @@ MainHelp::MainHelp(RodozidiViewController& controller)
 }
 
 MainHelp::~MainHelp() = default;
+
+HintBubbles& MainHelp::hints()
+{
+    if (!m_hints)
+        m_hints = std::make_unique<HintBubbles>(*this, HintDevice { m_c.iPad, m_c.zrq, m_c.zorbit });
+    return *m_hints;
+}
+
+void MainHelp::checkForHints()
+{
+    HintSchedule::State state;
+    state.iPad = m_c.iPad;
+    state.strokes = numbStrokes();
+    state.proActive = m_c.proActive;
+    state.zrq = m_c.zrq;
+    state.zorbit = m_c.zorbit;
+    HintSchedule::checkForHints(state, hints());
+}
 
 void MainHelp::showTip(View* sender) { m_carousel->showTip(sender, m_c.commands && m_c.commands->inStroke()); }
 
@@ -60,8 +81,38 @@ void MainHelp::hideiPhoneUIs()
 
 View* MainHelp::myControls() { return m_c.controlsPanel.lock().get(); }
 
-// No hint bubble is built on this screen yet, so there is none to take away.
-void MainHelp::hideHint() {}
+void MainHelp::hideHint()
+{
+    if (m_hints)
+        m_hints->hideHint();
+}
+
+int MainHelp::numbStrokes() const { return m_c.store ? m_c.store->strokeCount() : 0; }
+
+void MainHelp::showPro()
+{
+    if (m_c.toolColumn)
+        m_c.toolColumn->showPro(m_c.proButton.lock().get());
+}
+
+void MainHelp::glow()
+{
+    if (m_c.commands)
+        m_c.commands->glow(m_c.glowButton.lock().get());
+}
+
+void MainHelp::gotoVers2Tips() { m_carousel->gotoVers2Tips(); }
+
+void MainHelp::gotoWebZorbit()
+{
+    if (m_c.exportParts)
+        m_c.exportParts->links().gotoWebZorbit();
+}
+
+std::shared_ptr<Button> MainHelp::createButton(const std::string& title, const Rect& at, View& parent)
+{
+    return WidgetFactory::createButton(title, at, &parent);
+}
 
 void MainHelp::gotoWeb()
 {

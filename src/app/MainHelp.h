@@ -1,8 +1,11 @@
 // The main screen's side of the help: the tip carousel over the screen, its
-// arrow among the screen's controls, and the answers the carousel needs
-// (the tip buttons, the tool column, the phone's pen panel, the links).
+// arrow among the screen's controls, the hint bubbles and their schedule,
+// and the answers they need (the tip buttons, the tool column, the glow
+// button, the phone's pen panel, the stroke count, the links).
 #pragma once
 
+#include "help/HintBubbles.h"
+#include "help/HintHost.h"
 #include "help/TipCarousel.h"
 #include "help/TipHost.h"
 
@@ -12,7 +15,7 @@ namespace rodozidi {
 
 class RodozidiViewController;
 
-class MainHelp final : public TipHost {
+class MainHelp final : public TipHost, public HintHost {
 public:
     explicit MainHelp(RodozidiViewController& controller);
     ~MainHelp() override;
@@ -24,6 +27,11 @@ public:
     void showTip(View* sender);
     // What the tool column moves with itself (null while no tip is open).
     View* tipArrowHolder() const { return m_carousel->tipArrowHolder(); }
+    // The hint bubbles (made on first use, when the day's switches are known).
+    HintBubbles& hints();
+    bool hasHint() const { return m_hints && m_hints->hasHint(); }
+    // A touch on the drawing has ended: the schedule shows what is due.
+    void checkForHints();
 
     // --- TipHost
     View* rootView() override;
@@ -44,9 +52,18 @@ public:
     void gotoWebAppStore() override;
     void gotoZRQ() override;
 
+    // --- HintHost (rootView, portrait, proActive and the links above serve it too)
+    int numbStrokes() const override;
+    void showPro() override;
+    void glow() override;
+    void gotoVers2Tips() override;
+    void gotoWebZorbit() override;
+    std::shared_ptr<Button> createButton(const std::string& title, const Rect& at, View& parent) override;
+
 private:
     RodozidiViewController& m_c;
     std::unique_ptr<TipCarousel> m_carousel;
+    std::unique_ptr<HintBubbles> m_hints;
 };
 
 } // namespace rodozidi

@@ -1,5 +1,6 @@
 #include "app/MainModeHost.h"
 
+#include "app/MainHelp.h"
 #include "app/OrientationLayout.h"
 #include "app/RodozidiViewController.h"
 #include "app/MainToolColumn.h"
@@ -139,7 +140,11 @@ bool MainModeHost::explanationsBuilt() const { return false; }
 void MainModeHost::triggerHypExplanation() {} // no explanation page exists yet
 void MainModeHost::explainLocal() {}          // its button is dimmed until the page exists
 void MainModeHost::perhapsExplainEgg() {}     // "eggExplained" stays unset until the egg page can show
-void MainModeHost::showRotateHint() {}        // no hint bubbles exist yet
+void MainModeHost::showRotateHint()
+{
+    if (m_c.help)
+        m_c.help->hints().showRotateHint();
+}
 
 bool MainModeHost::proActive() const { return m_c.proActive; }
 

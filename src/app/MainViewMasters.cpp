@@ -1,6 +1,7 @@
 #include "app/MainViewMasters.h"
 
 #include "app/MainCommands.h"
+#include "app/MainHelp.h"
 #include "app/MainMenuPages.h"
 #include "app/MainModeHost.h"
 #include "app/PenSliders.h"
@@ -164,6 +165,20 @@ void MainViewMasters::updateGravityAnimation()
 }
 
 bool MainViewMasters::callbackForPullOver() { return m_c.sideBoxes && m_c.sideBoxes->callbackForPullOver(); }
+
+bool MainViewMasters::hasHint() const { return m_c.help && m_c.help->hasHint(); }
+
+void MainViewMasters::hideHint()
+{
+    if (m_c.help)
+        m_c.help->hideHint();
+}
+
+void MainViewMasters::checkForHints()
+{
+    if (m_c.help)
+        m_c.help->checkForHints();
+}
 
 void MainViewMasters::likeADaisy()
 {

@@ -52,11 +52,10 @@ public:
     // --- StrokeInputMaster
     MyControls* myControls() override;
     bool callbackForPullOver() override;
-    // The program shows no hint bubbles: none is ever on screen to hide,
-    // and a touch's end has no hint to schedule.
-    bool hasHint() const override { return false; }
-    void hideHint() override {}
-    void checkForHints() override {}
+    // The hint bubbles of the main screen's help.
+    bool hasHint() const override;
+    void hideHint() override;
+    void checkForHints() override;
 
     // --- DocumentMaster (the mode commands go to the mode controls)
     void likeADaisy() override;

@@ -384,6 +384,11 @@ void MainViewStartup::observeOrientation()
         const auto* orientation = std::any_cast<DeviceOrientation>(&object);
         if (!orientation)
             return;
+        // A turn while a hint bubble is up only closes the bubble.
+        if (c.help && c.help->hasHint()) {
+            c.help->hideHint();
+            return;
+        }
         // The container stays centred in the root view, whichever way it stands.
         if (auto wrapper = c.noRotateWrapper.lock(); wrapper && c.view())
             performWithoutAnimation([&] { wrapper->setCenter(c.view()->bounds().center()); });

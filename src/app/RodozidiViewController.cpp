@@ -45,6 +45,15 @@ void RodozidiViewController::didReceiveMemoryWarning()
     logWarning("I Got a Memory Warning!!!");
 }
 
+void RodozidiViewController::touchesBegan(const TouchSet& touches, const Event& event)
+{
+    if (help && help->hasHint()) {
+        help->hideHint();
+        return;
+    }
+    ViewController::touchesBegan(touches, event);
+}
+
 void RodozidiViewController::viewDidUnload()
 {
     releaseModeControls();

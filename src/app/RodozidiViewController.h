@@ -62,6 +62,8 @@ public:
     void didReceiveMemoryWarning();
     // Drops the outlets and parts a platform unloading the view would drop.
     void viewDidUnload();
+    // A touch that reaches the controller itself closes a hint bubble first.
+    void touchesBegan(const TouchSet& touches, const Event& event) override;
 
     // --- start-up values (the rules and the device flags)
     void applyStartupFlags(const StartupFlags& flags);

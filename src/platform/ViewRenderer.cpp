@@ -58,6 +58,23 @@ void drawContent(QPainter& painter, View& view, double opacity)
     }
 }
 
+// What a view draws on, in its own coordinates: its bounds and, unless it
+// clips, whatever its subviews draw beyond them.
+QRectF coveredArea(const View& view)
+{
+    QRectF area = toQRectF(view.presentedBounds());
+    if (view.clipsToBounds())
+        return area;
+    for (const auto& sub : view.subviews()) {
+        if (sub->isHidden() || sub->presentedAlpha() <= 0)
+            continue;
+        const AffineTransform place = sub->presentedTransformToSuperview();
+        if (place.determinant() != 0)
+            area |= toQTransform(place).mapRect(coveredArea(*sub));
+    }
+    return area;
+}
+
 } // namespace
 
 void renderView(QPainter& painter, View& view, double opacity)
@@ -81,12 +98,12 @@ void renderView(QPainter& painter, View& view, double opacity)
     // overlapping children do not show through each other.
     QPaintDevice* device = painter.device();
     const double ratio = device ? device->devicePixelRatioF() : 1;
-    // The layer covers the view on the device, no more (images count in pixels).
+    // The layer covers what the view draws on the device, no more (images count in pixels).
     const double toLogical = device && device->devType() == QInternal::Image ? 1 / ratio : 1;
     const QRect visible = device ? QRectF(0, 0, device->width() * toLogical, device->height() * toLogical).toAlignedRect()
                                  : QRect();
     const QRect area
-        = painter.worldTransform().mapRect(toQRectF(view.presentedBounds())).toAlignedRect().intersected(visible);
+        = painter.worldTransform().mapRect(coveredArea(view)).toAlignedRect().intersected(visible);
     if (area.isEmpty()) {
         painter.restore();
         return;

@@ -453,6 +453,8 @@ TEST_F(MainScreenTest, RestartWithRecoveryShowsTheSameMainScreen)
         a.store().waitUntilIdle();
         advance(0.5);
         EXPECT_TRUE(c().p6mSwitch.lock()->isSelected());
+        // The first run's pinch bubble would come up at the third stroke.
+        UserDefaults::standard().setBool("didPinch", true);
         fingerStroke(script, { 150, 150 }, { 300, 260 });
         fingerStroke(script, { 200, 500 }, { 420, 380 });
         fingerStroke(script, { 500, 300 }, { 600, 600 });

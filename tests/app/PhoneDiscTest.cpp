@@ -124,6 +124,9 @@ protected:
     // A few strokes over the canvas, so that the drawing shows a pattern.
     void drawSomething(bool phone)
     {
+        // The strokes are what is measured: no hint bubble comes up over them.
+        for (const char* seen : { "didPinch", "didGlow", "didShowDynamicHint" })
+            UserDefaults::standard().setBool(seen, true);
         TouchScript script(app->window());
         const double w = phone ? 320 : 660, h = phone ? 560 : 700;
         for (int k = 0; k < 5; ++k) {
