@@ -3,6 +3,7 @@
 #include "book/LaterPage.h"
 #include "book/Page_0_Contenet.h"
 #include "book/Page_ContentPro.h"
+#include "book/Page_SymInQila.h"
 
 #include <functional>
 #include <map>
@@ -25,7 +26,7 @@ const std::map<std::string, Entry, std::less<>>& registry()
         { "Page_ContentPro", { "P0", [](const Rect& f) { return Page::make<Page_ContentPro>(f); } } },
         { "Page_1_Collection", { "1", nullptr } },
         { "Page_ElemSymmetry", { "2", nullptr } },
-        { "Page_SymInQila", { "3", nullptr } },
+        { "Page_SymInQila", { "3", [](const Rect& f) { return Page::make<Page_SymInQila>(f); } } },
         { "Page_The17Groups", { "4", nullptr } },
         { "Page_Tiles", { "5", nullptr } },
         { "Page_Reflection", { "6", nullptr } },
