@@ -51,6 +51,8 @@ void TileView::addPresenter()
     sp->opaque = false;
     sp->userInteractionEnabled = false;
     addSubview(sp);
+    // The marks run far past the view's edges; only the part over the wallpaper shows.
+    setClipsToBounds(true);
 }
 
 void TileView::freeArrays()
