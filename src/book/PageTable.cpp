@@ -1,5 +1,6 @@
 #include "book/PageTable.h"
 
+#include "book/ColourSymmetryPage.h"
 #include "book/LaterPage.h"
 #include "book/Page_0_Contenet.h"
 #include "book/Page_ContentPro.h"
@@ -34,8 +35,8 @@ const std::map<std::string, Entry, std::less<>>& registry()
         { "Page_GS", { "7", nullptr } },
         { "Page_Deform", { "8", nullptr } },
         { "Page_Count", { "9", nullptr } },
-        { "Page_ColQila1", { "P1", nullptr } },
-        { "Page_ColQila", { "P2", nullptr } },
+        { "Page_ColQila1", { "P1", [](const Rect& f) { return Page::make<Page_ColQila1>(f); } } },
+        { "Page_ColQila", { "P2", [](const Rect& f) { return Page::make<Page_ColQila>(f); } } },
         { "Page_SymP3D", { "P4", nullptr } },
         { "Page_Axes", { "P5", nullptr } },
         { "Page_Platonic", { "P6", nullptr } },

@@ -6,6 +6,14 @@
 // through the half turns and the glide axes along the edges at 1/4 + k/2.
 // Each map's shape is taken with the maximum over the orbit, so the pixels
 // of two symmetric places agree exactly.
+//
+// Also the coloured wallpapers of the colour symmetry pages and their button
+// pictures: a motif repeated by a rotation group (p4, p3 or p6) about the
+// picture's top-left corner and its lattice, each copy coloured by a rule
+// that every symmetry of the shapes carries over to a consistent exchange
+// of colours (the turn's step count, with p4 also the parity of the
+// lattice step). A turn about a centre therefore puts every shape onto a
+// shape of the same form, in another colour.
 // Usage: tilegen <bundle folder> [stamp file]
 #include "symmetry/PlaneGroupLists.h"
 
@@ -136,10 +144,111 @@ const std::vector<Tile>& tiles()
     return list;
 }
 
+// --- colour wallpapers --------------------------------------------------------
+
+struct ColourWallpaper {
+    const char* name;
+    const char* button;
+    int order;            // 4: square lattice of 150 points; 3 or 6: hexagonal, lattice points (150, 0), (75, 129.9)
+    bool parityColours;   // p4 only: the lattice step's parity doubles the colours
+    double scale;         // 2 for the double-size hexagonal picture
+    double width, height; // the picture's repeat in points (before scale)
+    std::vector<QColor> palette;
+    std::vector<Stroke> motif; // in points about the rotation centre at the origin
+};
+
+constexpr double kRoot3 = 1.7320508075688772;
+
+QImage drawColourWallpaper(const ColourWallpaper& w)
+{
+    const double width = w.width * w.scale, height = w.height * w.scale;
+    const int pw = int(std::lround(width * 2)), ph = int(std::lround(height * 2));
+    QImage image(pw, ph, QImage::Format_RGB32);
+    const Point a = w.order == 4 ? Point { 150 * w.scale, 0 } : Point { 150 * w.scale, 0 };
+    const Point b = w.order == 4 ? Point { 0, 150 * w.scale } : Point { 75 * w.scale, 75 * kRoot3 * w.scale };
+    const double det = a.x * b.y - a.y * b.x;
+    double reach = 0;
+    for (const Stroke& s : w.motif)
+        reach = std::max({ reach, std::hypot(s.a.x, s.a.y) + s.radius, std::hypot(s.b.x, s.b.y) + s.radius });
+    reach *= w.scale;
+    const QColor background(18, 20, 28);
+    std::vector<double> cover(w.palette.size());
+    for (int py = 0; py < ph; ++py)
+        for (int px = 0; px < pw; ++px) {
+            const Point p { (px + 0.5) * width / pw, (py + 0.5) * height / ph };
+            std::fill(cover.begin(), cover.end(), 0.0);
+            // Lattice points near p: p's lattice coordinates, give or take the motif's reach.
+            const double fm = (b.y * p.x - b.x * p.y) / det, fn = (a.x * p.y - a.y * p.x) / det;
+            const int span = 2;
+            for (int m = int(std::floor(fm)) - span; m <= int(std::floor(fm)) + span + 1; ++m)
+                for (int n = int(std::floor(fn)) - span; n <= int(std::floor(fn)) + span + 1; ++n) {
+                    const Point t { m * a.x + n * b.x, m * a.y + n * b.y };
+                    const Point d { p.x - t.x, p.y - t.y };
+                    if (std::hypot(d.x, d.y) > reach + 2)
+                        continue;
+                    for (int k = 0; k < w.order; ++k) {
+                        // The copy turned k steps about t: read the motif at the point turned back.
+                        const double ang = -2 * M_PI * k / w.order;
+                        const Point q { (std::cos(ang) * d.x - std::sin(ang) * d.y) / w.scale,
+                                        (std::sin(ang) * d.x + std::cos(ang) * d.y) / w.scale };
+                        int colour = k;
+                        if (w.parityColours)
+                            colour += 2 * (((m + n) % 2 + 2) % 2);
+                        colour %= int(w.palette.size());
+                        for (const Stroke& s : w.motif)
+                            cover[size_t(colour)] = std::max(
+                                cover[size_t(colour)], std::clamp((s.radius + 1.0 - segmentDistance(q, s.a, s.b)) / 2.0, 0.0, 1.0));
+                    }
+                }
+            double r = background.redF(), g = background.greenF(), bl = background.blueF();
+            for (size_t c = 0; c < w.palette.size(); ++c) {
+                r += (w.palette[c].redF() - r) * cover[c];
+                g += (w.palette[c].greenF() - g) * cover[c];
+                bl += (w.palette[c].blueF() - bl) * cover[c];
+            }
+            image.setPixel(px, py, qRgb(int(std::lround(r * 255)), int(std::lround(g * 255)), int(std::lround(bl * 255))));
+        }
+    return image;
+}
+
+// The button: the picture's top left, a square as wide as one repeat across.
+QImage buttonPicture(const QImage& picture)
+{
+    const int side = std::min(picture.width(), picture.height());
+    return picture.copy(0, 0, side, side).scaled(160, 160, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+const std::vector<ColourWallpaper>& colourWallpapers()
+{
+    const double hexHeight = 150 * kRoot3;
+    const QColor red(220, 60, 50), yellow(240, 200, 60), blue(60, 110, 220), green(70, 180, 90),
+        violet(170, 80, 200), cyan(70, 200, 210), orange(240, 140, 40), white(235, 235, 225);
+    // A bent stroke and a dot, off every centre, within 50 points of the origin.
+    const std::vector<Stroke> hook { { { 18, 6 }, { 40, 14 }, 6, {} }, { { 40, 14 }, { 44, 30 }, 5, {} },
+                                     { { 26, 24 }, { 26, 24 }, 5, {} } };
+    const std::vector<Stroke> leaf { { { 14, -4 }, { 46, 8 }, 7, {} }, { { 30, 14 }, { 34, 22 }, 4, {} } };
+    const std::vector<Stroke> bar { { { 20, 4 }, { 42, 4 }, 5, {} }, { { 42, 4 }, { 42, 24 }, 5, {} } };
+    static const std::vector<ColourWallpaper> list = {
+        { "ColorQilaKachel1.jpg", "ColSyBut1.png", 6, false, 1, 150, hexHeight, { red, blue }, hook },
+        { "ColorQilaKachel4.jpg", "ColSyBut5.png", 6, false, 1, 150, hexHeight, { red, yellow, blue }, leaf },
+        { "ColorQilaKachel3.jpg", "ColSyBut4.png", 6, false, 1, 150, hexHeight,
+          { red, orange, yellow, green, blue, violet }, bar },
+        { "ColorQilaKachel2.jpg", "ColSyBut3.png", 6, false, 1, 450, hexHeight, { cyan, orange }, leaf },
+        { "ColorQilaKachel5.jpg", "ColSyBut2.png", 6, false, 1, 450, hexHeight, { white, red, green }, hook },
+        { "ColorQilaKachel8.jpg", "ColSyBut9.png", 4, true, 1, 300, 300, { red, yellow, blue, green }, hook },
+        { "ColorQilaKachel6.jpg", "ColSyBut8.png", 4, false, 1, 150, 150, { orange, cyan }, leaf },
+        { "ColorQilaKachel7.jpg", "ColSyBut7.png", 6, false, 2, 150, hexHeight, { yellow, violet, cyan }, bar },
+        { "ColorQilaKachel9.jpg", "ColSyBut6.png", 3, false, 1, 150, hexHeight, { red, green, blue }, hook },
+    };
+    return list;
+}
+
 bool save(const QDir& dir, const char* name, const QImage& image)
 {
+    const bool jpeg = QString::fromLatin1(name).endsWith(QStringLiteral(".jpg"));
     QSaveFile file(dir.filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, jpeg ? "JPEG" : "PNG", jpeg ? 95 : -1)
+        || !file.commit()) {
         std::fprintf(stderr, "tilegen: cannot write %s\n", name);
         return false;
     }
@@ -162,6 +271,11 @@ int main(int argc, char** argv)
     for (const Tile& tile : tiles())
         if (!save(dir, tile.name, drawTile(tile, maps)))
             return 1;
+    for (const ColourWallpaper& w : colourWallpapers()) {
+        const QImage picture = drawColourWallpaper(w);
+        if (!save(dir, w.name, picture) || !save(dir, w.button, buttonPicture(picture)))
+            return 1;
+    }
     if (argc == 3) {
         std::ofstream stamp(argv[2], std::ios::trunc);
         stamp << "generated\n";
