@@ -354,3 +354,15 @@ TEST_F(TileTest, StaleFadesAndSecondStartsDoNotStackAndTheGlideFollowsFrames)
     EXPECT_GE(steps, 5 * SymInQila2::kGlideStepsPerFrame);
     EXPECT_LE(steps, 7 * SymInQila2::kGlideStepsPerFrame);
 }
+
+TEST_F(TileTest, TileProgramTakesEveryInputTheTileViewsSend)
+{
+    auto view = finder(4);
+    ASSERT_FALSE(view->failed());
+    const GLuint program = view->programHandle();
+    ASSERT_NE(program, 0u);
+    for (const char* attribute : { "a_position", "texCoords" })
+        EXPECT_GE(glGetAttribLocation(program, attribute), 0) << attribute;
+    for (const char* uniform : { "my_texture", "modelview", "alpha", "angle", "mx", "my" })
+        EXPECT_NE(glGetUniformLocation(program, uniform), -1) << uniform << " is not used by the program";
+}
