@@ -1,5 +1,6 @@
 #include "book/PageTable.h"
 
+#include "book/ColourSymmetryPage.h"
 #include "book/LaterPage.h"
 #include "book/Page_0_Contenet.h"
 #include "book/Page_1_Collection.h"
@@ -12,6 +13,7 @@
 #include "book/Page_Platonic.h"
 #include "book/Page_Reflection.h"
 #include "book/Page_SqueezeShear.h"
+#include "book/Page_SymInQila.h"
 #include "book/Page_SymP3D.h"
 #include "book/Page_The17Groups.h"
 #include "book/Page_Tiles.h"
@@ -37,7 +39,7 @@ const std::map<std::string, Entry, std::less<>>& registry()
         { "Page_ContentPro", { "P0", [](const Rect& f) { return Page::make<Page_ContentPro>(f); } } },
         { "Page_1_Collection", { "1", [](const Rect& f) { return Page::make<Page_1_Collection>(f); } } },
         { "Page_ElemSymmetry", { "2", [](const Rect& f) { return Page::make<Page_ElemSymmetry>(f); } } },
-        { "Page_SymInQila", { "3", nullptr } },
+        { "Page_SymInQila", { "3", [](const Rect& f) { return Page::make<Page_SymInQila>(f); } } },
         { "Page_The17Groups", { "4", [](const Rect& f) { return Page::make<Page_The17Groups>(f); } } },
         { "Page_Tiles", { "5", [](const Rect& f) { return Page::make<Page_Tiles>(f); } } },
         { "Page_Reflection", { "6", [](const Rect& f) { return Page::make<Page_Reflection>(f); } } },
@@ -45,8 +47,8 @@ const std::map<std::string, Entry, std::less<>>& registry()
         { "Page_GS", { "7", [](const Rect& f) { return Page::make<Page_GS>(f); } } },
         { "Page_Deform", { "8", [](const Rect& f) { return Page::make<Page_Deform>(f); } } },
         { "Page_Count", { "9", [](const Rect& f) { return Page::make<Page_Count>(f); } } },
-        { "Page_ColQila1", { "P1", nullptr } },
-        { "Page_ColQila", { "P2", nullptr } },
+        { "Page_ColQila1", { "P1", [](const Rect& f) { return Page::make<Page_ColQila1>(f); } } },
+        { "Page_ColQila", { "P2", [](const Rect& f) { return Page::make<Page_ColQila>(f); } } },
         { "Page_SymP3D", { "P4", [](const Rect& f) { return Page::make<Page_SymP3D>(f); } } },
         { "Page_Axes", { "P5", [](const Rect& f) { return Page::make<Page_Axes>(f); } } },
         { "Page_Platonic", { "P6", [](const Rect& f) { return Page::make<Page_Platonic>(f); } } },
