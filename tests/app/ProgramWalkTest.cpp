@@ -891,7 +891,7 @@ TEST(ProgramScript, TapKeyResizeAndControlsWorkAndBadLinesAreSkipped)
     ensureGuiApp();
     DocumentTempFolder home;
     WalkedProgram program(home.path(), false, 1);
-    ASSERT_TRUE(program.run("fly to the moon\ntap 12\nresize 0 5\nkey NoSuchKey\nkey\ncontrols\npause x"));
+    ASSERT_TRUE(program.run("fly to the moon\ntap 12\nresize 0 5\nkey NoSuchKey\nkey\ncontrols\npause x\nspeed 0\nspeed 2"));
     const auto start = program.controls();
     const auto pro = std::find_if(start.begin(), start.end(), [](const WalkControl& c) { return c.label == "Pro.png"; });
     ASSERT_NE(pro, start.end()) << "the tool column's button is listed";
@@ -907,6 +907,11 @@ TEST(ProgramScript, TapKeyResizeAndControlsWorkAndBadLinesAreSkipped)
     ASSERT_NE(slider, column.end());
     EXPECT_GE(slider->thumb.x, std::min(slider->trackStart.x, slider->trackEnd.x));
     EXPECT_LE(slider->thumb.x, std::max(slider->trackStart.x, slider->trackEnd.x));
+    // A reset closes what is open: the main screen as it started.
+    ASSERT_TRUE(program.run("reset\nsettle"));
+    const auto closed = program.controls();
+    EXPECT_EQ(signatureOf(closed), signatureOf(start));
+    EXPECT_TRUE(std::none_of(closed.begin(), closed.end(), [](const WalkControl& c) { return c.label == "Home.png"; }));
     // Keys and a turn of the window.
     ASSERT_TRUE(program.run("key Ctrl+Z\nkey Escape\nresize 768 1024\nsettle\npause 0.1"));
     const QImage portrait = program.screenshot(home.file("portrait.png"));
@@ -917,7 +922,7 @@ TEST(ProgramScript, TapKeyResizeAndControlsWorkAndBadLinesAreSkipped)
     EXPECT_TRUE(std::any_of(turned.begin(), turned.end(), [](const WalkControl& c) { return c.frame.maxY() > 800; }));
     EXPECT_TRUE(program.running());
     const std::string log = program.log();
-    for (const char* bad : { "fly to the moon", "tap 12", "resize 0 5", "NoSuchKey", "controls", "pause x" })
+    for (const char* bad : { "fly to the moon", "tap 12", "resize 0 5", "NoSuchKey", "controls", "pause x", "speed 0", "speed 2" })
         EXPECT_NE(log.find(bad), std::string::npos) << bad << " is logged";
 }
 
