@@ -4,17 +4,24 @@
 #include "app/IntroSequence.h"
 #include "modes/GroupAvailability.h"
 #include "modes/ModeControls.h"
+#include "app/MainToolColumn.h"
+#include "app/QuickAccess.h"
 #include "app/RodozidiViewController.h"
+#include "app/SideBoxes.h"
+#include "menus/MyMenuContainer.h"
+#include "paint/gallery/GalleryController.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/FullRedraw.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "paint/replay/RecoveryOffer.h"
 #include "paint/input/PaintTouchView.h"
+#include "pen/NibDial.h"
 #include "pen/pages/MyColorControl.h"
 #include "pen/pages/PenBrushController.h"
 #include "pen/pages/PenColourPanel.h"
 #include "pen/pages/PhoneColourBar.h"
 #include "menus/BackgroundController.h"
+#include "platform/ActivityIndicatorView.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/GestureRecognizer.h"
@@ -24,6 +31,7 @@
 #include "platform/Slider.h"
 #include "platform/Switch.h"
 #include "platform/Window.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Timer.h"
 #include "symmetry/SymmetryEngine.h"
@@ -41,6 +49,7 @@
 #include <cxxabi.h>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <typeinfo>
 
@@ -53,6 +62,8 @@ constexpr double kStepInterval = 0.02;
 // A settle gives up after this long (a spinner may turn for ever).
 constexpr double kSettleLimit = 2;
 constexpr int kLinesPerStep = 16;
+// A settle waits this long for a spinner to go.
+constexpr double kWorkLimit = 20;
 
 double now()
 {
@@ -70,6 +81,27 @@ std::string className(const std::type_info& type)
         name = name.substr(10);
     return name;
 }
+
+// The program's time running `factor` times faster than the real one, from
+// where the real one stands: animations, delays and timers end sooner, and
+// the window draws fewer frames of them.
+class FastClock final : public Clock {
+public:
+    explicit FastClock(double factor)
+        : m_factor(factor)
+        , m_realStart(m_real.now())
+        , m_wallStart(m_real.wallTime())
+    {
+    }
+    double now() const override { return m_realStart + (m_real.now() - m_realStart) * m_factor; }
+    double wallTime() const override { return m_wallStart + (now() - m_realStart); }
+
+private:
+    RealClock m_real;
+    double m_factor;
+    double m_realStart;
+    double m_wallStart;
+};
 
 // A label field holds no tab and no line break.
 std::string oneLine(std::string text)
@@ -107,6 +139,16 @@ std::string pathOf(const View& view)
     return path;
 }
 
+bool spinnerShown(const View& view)
+{
+    if (view.isHidden() || view.alpha() < 0.01)
+        return false;
+    if (const auto* spinner = dynamic_cast<const ActivityIndicatorView*>(&view); spinner && spinner->isAnimating())
+        return true;
+    return std::any_of(view.subviews().begin(), view.subviews().end(),
+        [](const std::shared_ptr<View>& sub) { return spinnerShown(*sub); });
+}
+
 // Views that take touches themselves, without being controls.
 bool takesTouches(View& view)
 {
@@ -120,13 +162,20 @@ bool takesTouches(View& view)
         || dynamic_cast<BackgroundController*>(&view) || dynamic_cast<PaintTouchView*>(&view);
 }
 
-// The touch targets a view draws itself (colour dots), in its own points.
-std::vector<std::pair<std::string, Point>> drawnTargets(View& view)
+// The touch targets a view draws itself (colour dots), in its own points; a
+// wheel or dial is turned by a drag from `at` to `to`.
+struct DrawnTarget {
+    std::string name;
+    Point at;
+    std::optional<Point> to;
+};
+
+std::vector<DrawnTarget> drawnTargets(View& view)
 {
-    std::vector<std::pair<std::string, Point>> targets;
+    std::vector<DrawnTarget> targets;
     const auto add = [&](const std::string& name, Point p) {
         if (p.x != 0 || p.y != 0)
-            targets.emplace_back(name, p);
+            targets.push_back({ name, p, std::nullopt });
     };
     if (auto* panel = dynamic_cast<PenColourPanel*>(&view)) {
         for (int i = 0; i < PenColourPanel::kDots; ++i)
@@ -140,6 +189,14 @@ std::vector<std::pair<std::string, Point>> drawnTargets(View& view)
             add("wheel dot " + std::to_string(i), wheel->colsrPos()[i]);
         for (std::size_t i = 0; i < wheel->innerPos().size(); ++i)
             add("inner dot " + std::to_string(i), wheel->innerPos()[i]);
+    } else if (dynamic_cast<BackgroundController*>(&view)) {
+        // From the middle of the colour wheel half-way to its rim.
+        const double c = BackgroundController::kWheelCentre;
+        targets.push_back({ "colour wheel", { c, c }, Point { c + BackgroundController::kWheelRadius / 2, c } });
+    } else if (dynamic_cast<PenBrushController*>(&view)) {
+        // A quarter turn of the nib dial.
+        const double x = NibDial::kCenterX, y = NibDial::kCenterY, r = NibDial::kRadius;
+        targets.push_back({ "nib dial", { x + r, y }, Point { x, y + r } });
     }
     return targets;
 }
@@ -225,9 +282,14 @@ bool LauncherScript::idle() const
 
 bool LauncherScript::settled()
 {
+    // A spinner on screen is work under way (an export): its end shows
+    // what comes next, so it is waited for longer than an animation.
+    const bool working = spinnerShown(*m_launcher.window().rootView());
     if (m_until == 0)
-        m_until = now() + kSettleLimit;
-    if (animationsRunning() && now() < m_until)
+        m_until = now() + (working ? kWorkLimit : kSettleLimit);
+    // A redraw of the drawing on the engine's queue shows when it is done.
+    const bool redrawing = m_launcher.store().fullRedraw().inProcess();
+    if ((animationsRunning() || working || redrawing) && now() < m_until)
         return false;
     m_until = 0;
     return true;
@@ -346,6 +408,21 @@ bool LauncherScript::runLine(const std::string& line)
         std::string file;
         in >> file;
         m_launcher.window().renderFrame().save(QString::fromStdString(file));
+    } else if (command == "speed") {
+        double factor = 0;
+        if (!(in >> factor) || !(factor >= 1 && factor <= 100)) {
+            logWarning("script: %s: a speed from 1 to 100", line.c_str());
+            return true;
+        }
+        // Once, before anything waits on the clock it replaces.
+        if (m_fast) {
+            logWarning("script: %s: the speed is set already", line.c_str());
+            return true;
+        }
+        m_fast = true;
+        Clock::install(std::make_shared<FastClock>(factor));
+    } else if (command == "reset") {
+        closeScreens();
     } else if (command == "mark") {
         std::string file;
         in >> file;
@@ -410,6 +487,30 @@ void LauncherScript::resize(int width, int height)
     }
     // At once, not when the platform reports the new geometry.
     window.resize(width, height);
+}
+
+void LauncherScript::closeScreens()
+{
+    key("Escape");
+    RodozidiViewController* c = m_launcher.controller();
+    if (!c)
+        return;
+    // Each through the control a person taps, where there is one.
+    const auto tap = [](Button* button) {
+        if (button && !button->isHidden() && button->isEnabled())
+            button->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    };
+    if (c->gallery && c->gallery->inSaveLoad())
+        tap(c->gallery->closeButton().get());
+    if (c->menuContainer && c->menuContainer->superview() && c->menuContainer->alpha() > 0.01)
+        c->menuContainer->hideMe();
+    if (c->presetViewShowing)
+        tap(c->presetViewButton.get());
+    if (c->proActive)
+        if (auto pro = c->proButton.lock())
+            tap(pro.get());
+    if (c->iPhone && c->sideBoxes)
+        c->sideBoxes->hideiPhoneUIs();
 }
 
 void LauncherScript::writeControls(const std::string& file)
@@ -487,13 +588,16 @@ void LauncherScript::writeControls(const std::string& file)
                     << "\tenabled=" << (control && !control->isEnabled() ? 0 : 1) << "\ttap=" << tap
                     << "\tstate=" << state << "\tlabel=" << oneLine(label) << "\tpath=" << pathOf(view) << extra
                     << "\n";
-                for (const auto& [name, point] : drawnTargets(view)) {
-                    const Point p = view.convertPoint(point, nullptr);
+                for (const DrawnTarget& target : drawnTargets(view)) {
+                    const Point p = view.convertPoint(target.at, nullptr);
                     const auto reached = hit(p);
                     const bool reaches = reached && (reached.get() == &view || reached->isDescendantOf(&view));
                     out << "class=" << className(typeid(view)) << "\tframe=" << rectText({ p.x - 1, p.y - 1, 2, 2 })
-                        << "\tenabled=1\ttap=" << (reaches ? pointText(p) : "-") << "\tstate=\tlabel=" << name
-                        << "\tpath=" << pathOf(view) << "\n";
+                        << "\tenabled=1\ttap=" << (reaches ? pointText(p) : "-") << "\tstate=\tlabel=" << target.name
+                        << "\tpath=" << pathOf(view) << "\tdrawn=1";
+                    if (target.to)
+                        out << "\tdrag=" << pointText(p) << "," << pointText(view.convertPoint(*target.to, nullptr));
+                    out << "\n";
                 }
             }
         }

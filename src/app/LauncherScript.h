@@ -9,7 +9,11 @@
 //   key NAME                  a key pressed and released: "Escape", "Ctrl+Z"
 //   resize W H                the window's size in pixels (taller than wide
 //                             is portrait)
-//   settle                    until no animation runs (at most 2 s)
+//   speed FACTOR              the program's clock runs FACTOR times faster
+//                             (1 to 100; once, as the first line): animations
+//                             and delays end sooner
+//   settle                    until no animation or redraw runs (at most
+//                             2 s) and no spinner shows (at most 20 s)
 //   pause SECONDS             lets the program run that long
 //   controls FILE             the visible, interactive controls of the view
 //                             tree, one a line (see writeControls)
@@ -23,6 +27,11 @@
 //   screenshot FILE           the window as a PNG
 //   layers PREFIX             layers 0 to 3 as PREFIX-<n>.rgba (raw
 //                             premultiplied RGBA, row 0 first)
+//   reset                     closes what a person closes to get back to
+//                             the main screen: dialogs and menus (as
+//                             Escape), the gallery, the tool menu, the
+//                             presets panel, the tool column, the phone's
+//                             side boxes; the drawing, pen and mode stay
 //   mark FILE                 writes FILE (the test knows the step is done)
 //   quit                      ends the program
 // Unknown or malformed lines are logged and skipped.
@@ -59,9 +68,12 @@ private:
     void mouse(int type, double x, double y);
     void key(const std::string& name);
     void resize(int width, int height);
+    void closeScreens();
     void writeLayers(const std::string& prefix);
     // One line a control: class, frame, enabled, reachable, state, label,
-    // tab-separated `key=value` fields.
+    // tab-separated `key=value` fields; a slider adds its thumb and track; a
+    // target a view draws itself (a colour dot) is marked drawn, a drawn
+    // wheel or dial adds the drag that turns it.
     void writeControls(const std::string& file);
 
     AppLauncher& m_launcher;
@@ -76,6 +88,7 @@ private:
     std::string m_path;
     std::size_t m_offset { 0 };
     bool m_follow { false };
+    bool m_fast { false };
     // A settle or pause in progress: when it gives up or ends (seconds of
     // the monotonic clock), 0 when none runs.
     double m_until { 0 };

@@ -143,8 +143,14 @@ void PenColourPanel::drawGroupName(int group)
         }
     }
     const bool named = m_controls.showNames && group >= 0 && group <= 16;
-    m_labc->setText(named ? "Name: " + std::string(m_controls.groupName()) : "");
-    m_lab1c->setText(named ? "Orbifold: " + std::string(m_controls.orbifoldSymbol()) : "");
+    const std::string name = named ? "Name: " + std::string(m_controls.groupName()) : "";
+    const std::string orbifold = named ? "Orbifold: " + std::string(m_controls.orbifoldSymbol()) : "";
+    // Drawn on every frame: setting the same texts again would mark the
+    // tree changed and ask for the next frame, for ever.
+    if (m_labc->text() == name && m_lab1c->text() == orbifold)
+        return;
+    m_labc->setText(name);
+    m_lab1c->setText(orbifold);
     // The tablet's rosette button stands 95 points to the right of the labels'
     // start: a longer text is set smaller (both alike) rather than run under it.
     double size = 16;

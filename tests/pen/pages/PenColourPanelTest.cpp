@@ -201,6 +201,21 @@ TEST_F(ColourPanel, GroupNamesOnlyWhenAsked)
     EXPECT_EQ(panel->labc()->text(), "");
 }
 
+// Drawing the panel again with nothing changed changes no view: otherwise
+// the window would draw a new frame for ever.
+TEST_F(ColourPanel, DrawingAgainAsksForNoNewFrame)
+{
+    for (const bool names : { false, true }) {
+        SCOPED_TRACE(names);
+        controls.showNames = names;
+        controls.selectedGroup = 5;
+        draw();
+        View::clearTreeChanged();
+        draw();
+        EXPECT_FALSE(View::treeChanged());
+    }
+}
+
 // --- the phone bar
 
 class ColourBar : public PagesTest {
