@@ -398,6 +398,7 @@ const Known kNothingVisible[] = {
     { "", "Button", "RosBut2.png", "rosette panel", "the mirror kind is chosen at start" },
     { "tablet", "Button", "", "presets panel", "the theme and the size source chosen at start", "PresetView/View" },
     { "", "ScrollView", "", "help text, gallery, presets", "a scroll view scrolls under a drag; a tap does nothing" },
+    { "", "Button", "Back", "the book", "the book opens on its first page: there is no page before it", "ExplanationView" },
     { "tablet", "Button", "", "tool column", "its bottom slot: enabled by the modes that use it", "PenColourPanel/View" },
 };
 
@@ -414,17 +415,12 @@ const Known kDeadToday[] = {
 
 // Controls shown dimmed because the pages they open are not built yet.
 const Known kNotYetBuilt[] = {
-    { "", "Button", "Tip.png", "main screen", "the tips page" },
-    { "tablet", "Button", "Home.png", "tool column", "the usage and entry pages" },
     { "tablet", "Button", "Explain.png", "local-symmetry panel", "its help page" },
 };
 
 // Lines of the log of a control whose command is not wired yet.
 const char* const kUnansweredToday[] = {
-    "tipButton sends tips",
-    "tipBut sends tips",
     "questionmark sends help",
-    "HomeButton sends home",
 };
 
 // --- the walk -----------------------------------------------------------------------
