@@ -398,6 +398,12 @@ const Known kNothingVisible[] = {
     { "", "Button", "RosBut2.png", "rosette panel", "the mirror kind is chosen at start" },
     { "tablet", "Button", "", "presets panel", "the theme and the size source chosen at start", "PresetView/View" },
     { "", "ScrollView", "", "help text, gallery, presets", "a scroll view scrolls under a drag; a tap does nothing" },
+    { "", "Button", "DynDecrease.png", "colour menu", "the decrease direction is the one chosen at start", "MyColorControl" },
+    { "", "CaptionedButton", "DynDecrease.png", "dynamic pen panel", "the decrease direction is the one chosen at start", "DynamicPenControl" },
+    // The colour slots of the last row are empty (black) until a colour is
+    // dropped on them; the slot tapped before already made the paper black.
+    { "tablet", "Button", "tag 73", "tool menu, background tab", "an empty slot: black, as the paper is already" },
+    { "tablet", "Button", "tag 83", "tool menu, background tab", "an empty slot: black, as the paper is already" },
     { "", "Button", "Back", "the book", "the book opens on its first page: there is no page before it", "ExplanationView" },
     { "tablet", "Button", "", "tool column", "its bottom slot: enabled by the modes that use it", "PenColourPanel/View" },
 };
@@ -406,10 +412,6 @@ const Known kNothingVisible[] = {
 // walk passes with them; it fails when one answers, so that its line is
 // struck off.
 const Known kDeadToday[] = {
-    { "", "Button", "DynDecrease.png", "colour menu", "the decrease direction shows no change", "MyColorControl" },
-    { "phone", "CaptionedButton", "DynDecrease.png", "dynamic pen panel", "the decrease direction shows no change" },
-    { "tablet", "Button", "tag 73", "tool menu, background tab", "a paper button shows no change" },
-    { "tablet", "Button", "tag 83", "tool menu, background tab", "a paper button shows no change" },
     { "tablet", "Button", "Geometric.png", "tool column in sphere mode", "geometry mode shows nothing on the sphere" },
 };
 
