@@ -150,13 +150,16 @@ void MainHelp::gotoZRQ()
 
 void MainHelp::showSampler()
 {
-    View* parent = noRotateWrapper() ? noRotateWrapper() : rootView();
+    View* parent = rootView();
     if (!parent)
         return;
     if (m_samplerScreen)
         m_samplerScreen->removeFromSuperview();
-    auto screen = View::make(Rect { 0, 0, 1024, 768 });
+    // Black over the whole screen, so nothing of the drawing's controls shows or takes a tap.
+    auto screen = View::make(parent->bounds());
     screen->setBackgroundColor(Color::black());
+    auto art = View::make(Rect { 0, 0, 1024, 768 });
+    art->setBackgroundColor(Color::black());
     // The grid of plates beneath the sampler, as the art screen shows it.
     for (int s = 0; s < 20; ++s) {
         if (samplerSlotEmpty(s))
@@ -168,11 +171,11 @@ void MainHelp::showSampler()
         auto mask = std::make_shared<ImageView>(frame);
         mask->opaque = false;
         mask->setImage(Image::named("MaskAlpha.png"));
-        screen->addSubview(plate);
-        screen->addSubview(mask);
+        art->addSubview(plate);
+        art->addSubview(mask);
     }
     m_sampler = std::make_shared<SamplerButtons>(Rect { 0, 0, 1024, 768 }, *this);
-    screen->addSubview(m_sampler);
+    art->addSubview(m_sampler);
     // A portrait screen (the phone) shows the sheet on its side, as large as fits.
     const Size room = parent->bounds().size;
     const bool turn = room.height > room.width;
@@ -180,8 +183,9 @@ void MainHelp::showSampler()
     AffineTransform t = AffineTransform::makeScale(scale, scale);
     if (turn)
         t = t.rotatedBy(3.14159265358979323846 / 2);
-    screen->setCenter(parent->bounds().center());
-    screen->setTransform(t);
+    art->setCenter(screen->bounds().center());
+    art->setTransform(t);
+    screen->addSubview(art);
     parent->addSubview(screen);
     parent->bringSubviewToFront(screen);
     m_samplerScreen = screen;

@@ -131,8 +131,8 @@ void SymmetryAnnotation::createButtons()
         auto row = View::make(Rect { 10, y0 + 60 * double(k), 250, 60 });
         row->opaque = false;
         auto button = std::make_shared<Button>(Rect { 0, 0, 250, 60 });
-        button->setImage(Image::named("ButLight.png"), ControlState::Normal);
-        button->setImage(Image::named("ButDark.png"), ControlState::Selected);
+        button->setBackgroundImage(Image::named("ButLight.png"), ControlState::Normal);
+        button->setBackgroundImage(Image::named("ButDark.png"), ControlState::Selected);
         button->setTintColor(Color::black());
         button->tag = int(k);
         button->setTitle(groupData[k]->label, ControlState::Normal);
