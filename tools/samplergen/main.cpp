@@ -82,16 +82,21 @@ QImage drawPlate(int plate)
     const PlateDescription& d = plateDescription(plate);
     const Palette& palette = kPalettes[plate];
     const double cell = std::hypot(d.first.x, d.first.y);
+    const double edge = 1.2 / kSize;
     struct Placed {
         Vec2 a, b;
         double radius;
         int colour;
+        double left, right, bottom, top; // where the stroke can touch a pixel
     };
     std::vector<Placed> strokes;
-    for (const auto& s : kMotif)
-        strokes.push_back({ at(d, s.a), at(d, s.b), s.radius * cell, s.colour });
+    for (const auto& s : kMotif) {
+        const Vec2 a = at(d, s.a), b = at(d, s.b);
+        const double reach = s.radius * cell + edge;
+        strokes.push_back({ a, b, s.radius * cell, s.colour, std::min(a.x, b.x) - reach, std::max(a.x, b.x) + reach,
+                            std::min(a.y, b.y) - reach, std::max(a.y, b.y) + reach });
+    }
     const double det = d.first.x * d.second.y - d.first.y * d.second.x;
-    const double edge = 1.2 / kSize;
 
     QImage image(kSize, kSize, QImage::Format_RGB32);
     std::vector<double> alpha(strokes.size());
@@ -110,6 +115,8 @@ QImage drawPlate(int plate)
                     for (int j = -1; j <= 1; ++j) {
                         const Vec2 r = at(d, { u + i, v + j });
                         for (size_t k = 0; k < strokes.size(); ++k) {
+                            if (r.x < strokes[k].left || r.x > strokes[k].right || r.y < strokes[k].bottom || r.y > strokes[k].top)
+                                continue;
                             const double dist = segmentDistance(r, strokes[k].a, strokes[k].b);
                             alpha[k] = std::max(alpha[k], std::clamp((strokes[k].radius + edge - dist) / (2 * edge), 0.0, 1.0));
                         }
