@@ -9,7 +9,9 @@
 #include "help/SymmetryAnnotation.h"
 #include "platform/Bundle.h"
 #include "platform/Button.h"
+#include "platform/Font.h"
 #include "platform/Image.h"
+#include "platform/Label.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -535,6 +538,31 @@ TEST_F(SamplerScreenTest, AnnotatedPlates)
         sheet->deselectSample();
         advance(1.3);
     }
+}
+
+// Every headline, group name and class caption fits its box in both languages.
+TEST_F(SamplerScreenTest, TextsFitTheirBoxes)
+{
+    const QFontMetricsF headline(Font::named("Papyrus", 42).qfont());
+    const QFontMetricsF name(Font::systemFont(36).qfont());
+    const QFontMetricsF caption(Label().font().qfont());
+    for (const char* language : { "en", "de" }) {
+        LocalizedStrings::setLanguage(language);
+        for (const auto& g : sampler::samplerGroups()) {
+            const std::string key = std::string("Vantry_") + g.infix;
+            SCOPED_TRACE(std::string(language) + " " + key);
+            EXPECT_NE(localized(key + "_Head"), key + "_Head");
+            EXPECT_LT(headline.horizontalAdvance(QString::fromStdString(localized(key + "_Head"))), 650 - 16);
+            EXPECT_LT(name.horizontalAdvance(QString::fromStdString(localized(key + "_Group"))), 290 - 16);
+            EXPECT_NE(localized(key + "_Text"), key + "_Text");
+            for (size_t k = 1; k <= g.classes.size(); ++k) {
+                const std::string label = localized(key + "_B" + std::to_string(k));
+                EXPECT_NE(label, key + "_B" + std::to_string(k));
+                EXPECT_LT(caption.horizontalAdvance(QString::fromStdString(label)), 200) << label;
+            }
+        }
+    }
+    LocalizedStrings::setLanguage("en");
 }
 
 // Lines alone: a mirror's pixels carry its colour along the whole chord across the plate.
