@@ -540,6 +540,40 @@ TEST_F(SamplerScreenTest, AnnotatedPlates)
     }
 }
 
+// The factory holds coordinates in single precision and starts every class hidden;
+// the data methods only append, so the caller clears first.
+TEST_F(SamplerScreenTest, DataMethodsAppendHiddenClasses)
+{
+    struct Closer final : SampleCloser {
+        void deselectSample() override {}
+    } closer;
+    SymmetryAnnotation anot(Rect { 0, 0, 640, 640 }, closer);
+    const double coords[] = { 0.046, 0.9836, 4, -0.0528, -4, -3.9718 };
+    const auto entry = anot.createEntry(coords, 2, Color { 0, 0.6f, 0, 1 }, "2", "Corner", 1);
+    ASSERT_EQ(entry->coordsn.size(), 6u);
+    EXPECT_EQ(entry->coordsn[1], 0.9836f);
+    EXPECT_EQ(entry->visible, 0);
+    EXPECT_EQ(entry->count, 2);
+    EXPECT_EQ(entry->type, 1);
+
+    anot.setDataP1();
+    EXPECT_TRUE(anot.groupData.empty());
+    EXPECT_EQ(anot.groupName, localized("Vantry_P1_Group"));
+    EXPECT_EQ(anot.groupHeader, localized("Vantry_P1_Head"));
+    EXPECT_EQ(anot.groupDescription, localized("Vantry_P1_Text"));
+    anot.setDataP2();
+    anot.setDataP2();
+    ASSERT_EQ(anot.groupData.size(), 8u);
+    EXPECT_EQ(anot.groupData[4]->coordsn, anot.groupData[0]->coordsn);
+    EXPECT_EQ(anot.groupData[1]->label, localized("Vantry_P2_B2"));
+    // setupGroup starts again from an empty list.
+    anot.setupGroup(6);
+    EXPECT_EQ(anot.groupData.size(), 5u);
+    EXPECT_EQ(anot.groupData[4]->count, 1);
+    anot.setupGroup(13);
+    EXPECT_TRUE(anot.groupData.empty());
+}
+
 // Every headline, group name and class caption fits its box in both languages.
 TEST_F(SamplerScreenTest, TextsFitTheirBoxes)
 {
