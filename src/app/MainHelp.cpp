@@ -9,7 +9,11 @@
 #include "help/HintSchedule.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "pen/pages/WidgetFactory.h"
+#include "platform/Animation.h"
 #include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/ImageView.h"
+#include "help/SamplerPlateTable.h"
 
 namespace rodozidi {
 
@@ -142,6 +146,61 @@ void MainHelp::gotoZRQ()
 {
     if (m_c.exportParts)
         m_c.exportParts->links().gotoZRQ();
+}
+
+void MainHelp::showSampler()
+{
+    View* parent = rootView();
+    if (!parent)
+        return;
+    if (m_samplerScreen)
+        m_samplerScreen->removeFromSuperview();
+    // Black over the whole screen, so nothing of the drawing's controls shows or takes a tap.
+    auto screen = View::make(parent->bounds());
+    screen->setBackgroundColor(Color::black());
+    auto art = View::make(Rect { 0, 0, 1024, 768 });
+    art->setBackgroundColor(Color::black());
+    // The grid of plates beneath the sampler, as the art screen shows it.
+    for (int s = 0; s < 20; ++s) {
+        if (samplerSlotEmpty(s))
+            continue;
+        const Rect slot = samplerSlotRect(s);
+        const Rect frame { slot.origin.x - 3, slot.origin.y - 3, 152, 152 };
+        auto plate = std::make_shared<ImageView>(frame);
+        plate->setImage(Image::named(SamplerPlateTable[size_t(s)]));
+        auto mask = std::make_shared<ImageView>(frame);
+        mask->opaque = false;
+        mask->setImage(Image::named("MaskAlpha.png"));
+        art->addSubview(plate);
+        art->addSubview(mask);
+    }
+    m_sampler = std::make_shared<SamplerButtons>(Rect { 0, 0, 1024, 768 }, *this);
+    art->addSubview(m_sampler);
+    // A portrait screen (the phone) shows the sheet on its side, as large as fits.
+    const Size room = parent->bounds().size;
+    const bool turn = room.height > room.width;
+    const double scale = turn ? std::min(room.width / 768, room.height / 1024) : std::min(room.width / 1024, room.height / 768);
+    AffineTransform t = AffineTransform::makeScale(scale, scale);
+    if (turn)
+        t = t.rotatedBy(3.14159265358979323846 / 2);
+    art->setCenter(screen->bounds().center());
+    art->setTransform(t);
+    screen->addSubview(art);
+    parent->addSubview(screen);
+    parent->bringSubviewToFront(screen);
+    m_samplerScreen = screen;
+    screen->setAlpha(0);
+    animate(1.0, [&] { screen->setAlpha(1); });
+}
+
+void MainHelp::hideArt()
+{
+    auto screen = m_samplerScreen;
+    if (!screen)
+        return;
+    animate(1.0, [&] { screen->setAlpha(0); }, [screen](bool) { screen->removeFromSuperview(); });
+    m_samplerScreen.reset();
+    m_sampler.reset();
 }
 
 } // namespace rodozidi

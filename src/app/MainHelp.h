@@ -6,6 +6,8 @@
 
 #include "help/HintBubbles.h"
 #include "help/HintHost.h"
+#include "help/SamplerButtons.h"
+#include "help/SamplerHost.h"
 #include "help/TipCarousel.h"
 #include "help/TipHost.h"
 
@@ -15,7 +17,7 @@ namespace rodozidi {
 
 class RodozidiViewController;
 
-class MainHelp final : public TipHost, public HintHost {
+class MainHelp final : public TipHost, public HintHost, public SamplerHost {
 public:
     explicit MainHelp(RodozidiViewController& controller);
     ~MainHelp() override;
@@ -60,8 +62,19 @@ public:
     void gotoWebZorbit() override;
     std::shared_ptr<Button> createButton(const std::string& title, const Rect& at, View& parent) override;
 
+    // The pattern-book sampler over its grid of plates, on top of the screen
+    // (laid on its side and scaled down on a phone); `hideArt` closes it.
+    void showSampler();
+    SamplerButtons* sampler() const { return m_sampler.get(); }
+    View* samplerScreen() const { return m_samplerScreen.get(); }
+
+    // --- SamplerHost
+    void hideArt() override;
+
 private:
     RodozidiViewController& m_c;
+    std::shared_ptr<View> m_samplerScreen;
+    std::shared_ptr<SamplerButtons> m_sampler;
     std::unique_ptr<TipCarousel> m_carousel;
     std::unique_ptr<HintBubbles> m_hints;
 };
