@@ -1,9 +1,7 @@
 // Draws the kaleidoscope's three pictures (Kbild1S.jpg, Kbild2S.jpg,
-// Kbild4S.jpg) and the seventeen wallpaper group pictures (01_P1.jpg ...
-// 17_P6M.jpg) into the bundle folder given as the first argument, then
-// touches the stamp file given as the second.
-#include "symmetry/DesignMode.h"
-#include "symmetry/PlaneGroupLists.h"
+// Kbild4S.jpg) into the bundle folder given as the first argument, then
+// touches the stamp file given as the second. The wallpaper group pictures
+// the orbifold count shows are the pattern book's plates (samplergen).
 
 #include <QFile>
 #include <QGuiApplication>
@@ -19,7 +17,6 @@
 #include <string>
 #include <vector>
 
-using namespace rodozidi;
 
 namespace {
 
@@ -143,68 +140,6 @@ QImage sweets()
     return image;
 }
 
-// One motif repeated by a group's transformation list over every lattice
-// cell: a lopsided flag, so every turn and mirror of it can be told apart.
-QImage wallpaper(int group)
-{
-    const std::optional<GroupDispatch> dispatch = colorVariantBuilder(group, 0);
-    QImage image(210, 210, QImage::Format_RGB32);
-    image.fill(QColor(18, 20, 32));
-    if (!dispatch)
-        return image;
-    const ListRecipe& recipe = listRecipe(dispatch->builder);
-
-    // The basis on which every entry is a motion: square, or one of the two
-    // hexagonal ones.
-    const double s3 = std::sqrt(3.0);
-    const QPointF bases[3][2] = { { { 1, 0 }, { 0, 1 } }, { { 1, 0 }, { 0.5, s3 / 2 } }, { { 1, 0 }, { -0.5, s3 / 2 } } };
-    int chosen = 0;
-    for (int b = 0; b < 3; ++b) {
-        bool motions = true;
-        for (const LatticeMap& m : recipe.entries) {
-            // The images of the basis vectors must keep their lengths and angle.
-            const QPointF e1 = m.m[0] * bases[b][0] + m.m[2] * bases[b][1];
-            const QPointF e2 = m.m[1] * bases[b][0] + m.m[3] * bases[b][1];
-            auto dot = [](QPointF u, QPointF v) { return u.x() * v.x() + u.y() * v.y(); };
-            motions = motions && std::abs(dot(e1, e1) - dot(bases[b][0], bases[b][0])) < 1e-9
-                && std::abs(dot(e2, e2) - dot(bases[b][1], bases[b][1])) < 1e-9
-                && std::abs(dot(e1, e2) - dot(bases[b][0], bases[b][1])) < 1e-9;
-        }
-        if (motions) {
-            chosen = b;
-            break;
-        }
-    }
-    const double cell = recipe.hexWrapCell ? 210.0 : 70.0;
-    const QPointF b1 = bases[chosen][0] * cell, b2 = bases[chosen][1] * cell;
-    auto toPixels = [&](double u, double v) { return QPointF(105, 105) + u * b1 + v * b2; };
-
-    const std::vector<QPointF> flag = { { 0.10, 0.08 }, { 0.34, 0.12 }, { 0.27, 0.20 }, { 0.36, 0.28 },
-                                        { 0.16, 0.26 }, { 0.13, 0.40 }, { 0.07, 0.38 } };
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const int reach = 8;
-    for (size_t k = 0; k < recipe.entries.size(); ++k) {
-        const LatticeMap& m = recipe.entries[k];
-        const QColor colour = QColor::fromHsvF(float(std::fmod(0.08 + 0.13 * double(k), 1.0)), 0.65f, 0.95f);
-        p.setBrush(colour);
-        p.setPen(QPen(colour.darker(200), 1.2));
-        for (int i = -reach; i <= reach; ++i) {
-            for (int j = -reach; j <= reach; ++j) {
-                QPolygonF shape;
-                for (const QPointF& q : flag) {
-                    const double u = m.m[0] * q.x() + m.m[1] * q.y() + m.e.value() + i;
-                    const double v = m.m[2] * q.x() + m.m[3] * q.y() + m.f.value() + j;
-                    shape << toPixels(u, v);
-                }
-                if (shape.boundingRect().intersects(QRectF(-5, -5, 220, 220)))
-                    p.drawPolygon(shape);
-            }
-        }
-    }
-    return image;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -215,29 +150,9 @@ int main(int argc, char** argv)
     }
     QGuiApplication app(argc, argv);
     const std::string folder = argv[1];
-    bool ok = save(flowers(), folder, "Kbild1S.jpg") && save(shards(), folder, "Kbild2S.jpg")
+    const bool ok = save(flowers(), folder, "Kbild1S.jpg") && save(shards(), folder, "Kbild2S.jpg")
         && save(sweets(), folder, "Kbild4S.jpg");
 
-    // File names by the groups' names, in the order of the orbifold list.
-    const char* names[17][2] = { { "P1", "01_P1" },   { "P2", "02_P2" },     { "Pm", "03_PM" },    { "Pg", "04_PG" },
-                                 { "Cm", "05_CM" },   { "Pmm", "06_PMM" },   { "Pmg", "07_PMG" },  { "Pgg", "08_PGG" },
-                                 { "Cmm", "09_CMM" }, { "P4", "10_P4" },     { "P4m", "11_P4M" },  { "P4g", "12_P4G" },
-                                 { "P3", "13_P3" },   { "P3m1", "14_P3M1" }, { "P31m", "15_P31M" }, { "P6", "16_P6" },
-                                 { "P6m", "17_P6M" } };
-    for (const auto& entry : names) {
-        int group = -1;
-        for (int g = 0; g < 17; ++g) {
-            const char* label = planeGroupLabel(g);
-            if (label && std::string(label) == entry[0])
-                group = g;
-        }
-        if (group < 0) {
-            std::fprintf(stderr, "kaleidogen: no plane group is called %s\n", entry[0]);
-            ok = false;
-            continue;
-        }
-        ok = save(wallpaper(group), folder, std::string(entry[1]) + ".jpg") && ok;
-    }
     if (!ok)
         return 1;
     QFile stamp(QString::fromLocal8Bit(argv[2]));
