@@ -117,11 +117,17 @@ void SqueezeShear::touchesBegan(const TouchSet& touches, const Event&)
     // Only the part of an icon inside the demo answers.
     if (!bounds().contains(at))
         return;
-    void (SqueezeShear::*const anims[5])() = { &SqueezeShear::anim1, &SqueezeShear::anim2, &SqueezeShear::anim3,
-                                               &SqueezeShear::anim4, &SqueezeShear::anim5 };
-    for (size_t k = 0; k < 5; ++k)
-        if (cont[k]->frame().contains(at))
-            (this->*anims[k])();
+    for (size_t k = 0; k < 5; ++k) {
+        if (!cont[k]->frame().contains(at))
+            continue;
+        switch (k) {
+        case 0: anim1(); break;
+        case 1: anim2(); break;
+        case 2: anim3(); break;
+        case 3: anim4(); break;
+        default: anim5(); break;
+        }
+    }
 }
 
 KeyframeAnimation SqueezeShear::transformAnimation(const std::vector<AffineTransform>& frames, double duration) const
