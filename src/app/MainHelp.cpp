@@ -5,11 +5,13 @@
 #include "app/MainToolColumn.h"
 #include "app/RodozidiViewController.h"
 #include "app/SideBoxes.h"
+#include "app/WidgetMakers.h"
 #include "export/OutsideLinks.h"
 #include "help/HintSchedule.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "pen/pages/WidgetFactory.h"
 #include "platform/Button.h"
+#include "platform/core/Log.h"
 
 namespace rodozidi {
 
@@ -17,6 +19,7 @@ MainHelp::MainHelp(RodozidiViewController& controller)
     : m_c(controller)
     , m_carousel(std::make_unique<TipCarousel>(
           *this, TipDevice { controller.iPad, controller.iPhone, controller.iPhone5, controller.iPhoneX }))
+    , m_usage(std::make_unique<UsageScreen>(*this))
 {
 }
 
@@ -143,5 +146,37 @@ void MainHelp::gotoZRQ()
     if (m_c.exportParts)
         m_c.exportParts->links().gotoZRQ();
 }
+
+void MainHelp::showUsage()
+{
+    if (m_c.commands && m_c.commands->inStroke())
+        return;
+    m_usage->showUsage();
+}
+
+void MainHelp::controllerTouched()
+{
+    // Ends any typing, which dismisses a keyboard.
+    if (Responder* typing = Responder::firstResponder())
+        typing->resignFirstResponder();
+    logDebug("TAP\n");
+    switch (controllerTouch(false, m_usage->state())) {
+    case ControllerTouch::HideUsage:
+        m_usage->hideUsage();
+        break;
+    case ControllerTouch::HideArt:
+    case ControllerTouch::HideHint:
+    case ControllerTouch::Nothing:
+        break;
+    }
+}
+
+void MainHelp::addText(const std::string& text, const Rect& at, const std::string& font, int size, double gray,
+                       View& in)
+{
+    WidgetMakers::addText(text, at, font, size, gray, &in);
+}
+
+void MainHelp::pdfToImg(ImageView& view, const std::string& name) { WidgetMakers::pdfToImg(view, name); }
 
 } // namespace rodozidi

@@ -8,6 +8,7 @@
 #include "help/HintHost.h"
 #include "help/TipCarousel.h"
 #include "help/TipHost.h"
+#include "help/UsageScreen.h"
 
 #include <memory>
 
@@ -15,7 +16,7 @@ namespace rodozidi {
 
 class RodozidiViewController;
 
-class MainHelp final : public TipHost, public HintHost {
+class MainHelp final : public TipHost, public HintHost, public UsageHost {
 public:
     explicit MainHelp(RodozidiViewController& controller);
     ~MainHelp() override;
@@ -32,6 +33,13 @@ public:
     bool hasHint() const { return m_hints && m_hints->hasHint(); }
     // A touch on the drawing has ended: the schedule shows what is due.
     void checkForHints();
+
+    // The usage screen and which help screen is on top.
+    UsageScreen& usage() { return *m_usage; }
+    // The help button's action: refused while a stroke is being drawn.
+    void showUsage();
+    // A touch that reached the controller closes the passing overlay on top.
+    void controllerTouched();
 
     // --- TipHost
     View* rootView() override;
@@ -60,10 +68,16 @@ public:
     void gotoWebZorbit() override;
     std::shared_ptr<Button> createButton(const std::string& title, const Rect& at, View& parent) override;
 
+    // --- UsageHost (noRotateWrapper and portrait above serve it too)
+    void addText(const std::string& text, const Rect& at, const std::string& font, int size, double gray,
+                 View& in) override;
+    void pdfToImg(ImageView& view, const std::string& name) override;
+
 private:
     RodozidiViewController& m_c;
     std::unique_ptr<TipCarousel> m_carousel;
     std::unique_ptr<HintBubbles> m_hints;
+    std::unique_ptr<UsageScreen> m_usage;
 };
 
 } // namespace rodozidi
