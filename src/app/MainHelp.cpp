@@ -20,6 +20,7 @@ MainHelp::MainHelp(RodozidiViewController& controller)
     , m_carousel(std::make_unique<TipCarousel>(
           *this, TipDevice { controller.iPad, controller.iPhone, controller.iPhone5, controller.iPhoneX }))
     , m_usage(std::make_unique<UsageScreen>(*this))
+    , m_explain(std::make_unique<ExplanationPopups>(*this, ExplainDevice { controller.iPhone, controller.zoll11 }))
 {
 }
 
@@ -176,6 +177,8 @@ void MainHelp::addText(const std::string& text, const Rect& at, const std::strin
 {
     WidgetMakers::addText(text, at, font, size, gray, &in);
 }
+
+std::string MainHelp::headFont() const { return "Helvetica"; }
 
 void MainHelp::pdfToImg(ImageView& view, const std::string& name) { WidgetMakers::pdfToImg(view, name); }
 

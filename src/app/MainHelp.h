@@ -4,6 +4,7 @@
 // button, the phone's pen panel, the stroke count, the links).
 #pragma once
 
+#include "help/ExplanationPopups.h"
 #include "help/HintBubbles.h"
 #include "help/HintHost.h"
 #include "help/TipCarousel.h"
@@ -16,7 +17,7 @@ namespace rodozidi {
 
 class RodozidiViewController;
 
-class MainHelp final : public TipHost, public HintHost, public UsageHost {
+class MainHelp final : public TipHost, public HintHost, public UsageHost, public ExplainHost {
 public:
     explicit MainHelp(RodozidiViewController& controller);
     ~MainHelp() override;
@@ -34,6 +35,8 @@ public:
     // A touch on the drawing has ended: the schedule shows what is due.
     void checkForHints();
 
+    // The explanation pop-ups and buttons of the hyperbolic, local and egg modes.
+    ExplanationPopups& explanations() { return *m_explain; }
     // The usage screen and which help screen is on top.
     UsageScreen& usage() { return *m_usage; }
     // The help button's action: refused while a stroke is being drawn.
@@ -73,11 +76,15 @@ public:
                  View& in) override;
     void pdfToImg(ImageView& view, const std::string& name) override;
 
+    // --- ExplainHost (rootView, noRotateWrapper, portrait and myControls above serve it too)
+    std::string headFont() const override;
+
 private:
     RodozidiViewController& m_c;
     std::unique_ptr<TipCarousel> m_carousel;
     std::unique_ptr<HintBubbles> m_hints;
     std::unique_ptr<UsageScreen> m_usage;
+    std::unique_ptr<ExplanationPopups> m_explain;
 };
 
 } // namespace rodozidi

@@ -308,6 +308,8 @@ void OrientationLayout::adjustUI()
     }
     adaptPresetView();
     adaptMenuContainer();
+    if (m_c.help)
+        m_c.help->explanations().adaptHypExplain();
 }
 
 void OrientationLayout::adaptPresetView()
