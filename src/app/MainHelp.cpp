@@ -3,6 +3,7 @@
 #include "app/MainCommands.h"
 #include "app/MainExport.h"
 #include "app/MainToolColumn.h"
+#include "app/OrientationLayout.h"
 #include "app/RodozidiViewController.h"
 #include "app/SideBoxes.h"
 #include "app/WidgetMakers.h"
@@ -11,6 +12,7 @@
 #include "paint/replay/PaintDocumentStore.h"
 #include "pen/pages/WidgetFactory.h"
 #include "platform/Button.h"
+#include "platform/Touch.h"
 #include "platform/core/Log.h"
 
 namespace rodozidi {
@@ -21,7 +23,10 @@ MainHelp::MainHelp(RodozidiViewController& controller)
           *this, TipDevice { controller.iPad, controller.iPhone, controller.iPhone5, controller.iPhoneX }))
     , m_usage(std::make_unique<UsageScreen>(*this))
     , m_explain(std::make_unique<ExplanationPopups>(*this, ExplainDevice { controller.iPhone, controller.zoll11 }))
+    , m_art(std::make_unique<ArtScreen>(*this, *m_usage))
 {
+    // The sampler's Home button sends this up the responder chain.
+    controller.setActionHandler("hideArt", [this](Control*) { m_art->hideArt(); });
 }
 
 MainHelp::~MainHelp() = default;
@@ -155,7 +160,7 @@ void MainHelp::showUsage()
     m_usage->showUsage();
 }
 
-void MainHelp::controllerTouched()
+void MainHelp::controllerTouched(const TouchSet& touches)
 {
     // Ends any typing, which dismisses a keyboard.
     if (Responder* typing = Responder::firstResponder())
@@ -165,7 +170,18 @@ void MainHelp::controllerTouched()
     case ControllerTouch::HideUsage:
         m_usage->hideUsage();
         break;
-    case ControllerTouch::HideArt:
+    case ControllerTouch::HideArt: {
+        Point at {};
+        if (View* art = m_art->artView())
+            for (const auto& touch : touches)
+                if (touch && touch->view() && touch->view()->isDescendantOf(art)) {
+                    at = touch->locationInView(art);
+                    break;
+                }
+        if (!m_art->testVantryHit(at))
+            m_art->hideArt();
+        break;
+    }
     case ControllerTouch::HideHint:
     case ControllerTouch::Nothing:
         break;
@@ -179,6 +195,17 @@ void MainHelp::addText(const std::string& text, const Rect& at, const std::strin
 }
 
 std::string MainHelp::headFont() const { return "Helvetica"; }
+
+void MainHelp::showPortraitBlocker()
+{
+    if (m_c.orientationLayout)
+        m_c.orientationLayout->showPortraitBlocker();
+}
+
+// The pattern book's plates and sampler sheet are the sampler's own; until it
+// lands the thumbnails stay black under their masks and no sheet lies on top.
+std::string MainHelp::plateImage(int) { return " "; }
+std::shared_ptr<View> MainHelp::makeSamplerSheet(const Rect&) { return nullptr; }
 
 void MainHelp::pdfToImg(ImageView& view, const std::string& name) { WidgetMakers::pdfToImg(view, name); }
 

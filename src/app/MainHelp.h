@@ -4,6 +4,7 @@
 // button, the phone's pen panel, the stroke count, the links).
 #pragma once
 
+#include "help/ArtScreen.h"
 #include "help/ExplanationPopups.h"
 #include "help/HintBubbles.h"
 #include "help/HintHost.h"
@@ -17,7 +18,7 @@ namespace rodozidi {
 
 class RodozidiViewController;
 
-class MainHelp final : public TipHost, public HintHost, public UsageHost, public ExplainHost {
+class MainHelp final : public TipHost, public HintHost, public UsageHost, public ExplainHost, public ArtHost {
 public:
     explicit MainHelp(RodozidiViewController& controller);
     ~MainHelp() override;
@@ -41,8 +42,10 @@ public:
     UsageScreen& usage() { return *m_usage; }
     // The help button's action: refused while a stroke is being drawn.
     void showUsage();
+    // The art screen with the pattern book's plates.
+    ArtScreen& art() { return *m_art; }
     // A touch that reached the controller closes the passing overlay on top.
-    void controllerTouched();
+    void controllerTouched(const TouchSet& touches);
 
     // --- TipHost
     View* rootView() override;
@@ -79,12 +82,18 @@ public:
     // --- ExplainHost (rootView, noRotateWrapper, portrait and myControls above serve it too)
     std::string headFont() const override;
 
+    // --- ArtHost (noRotateWrapper, portrait, addText and headFont above serve it too)
+    void showPortraitBlocker() override;
+    std::string plateImage(int slot) override;
+    std::shared_ptr<View> makeSamplerSheet(const Rect& frame) override;
+
 private:
     RodozidiViewController& m_c;
     std::unique_ptr<TipCarousel> m_carousel;
     std::unique_ptr<HintBubbles> m_hints;
     std::unique_ptr<UsageScreen> m_usage;
     std::unique_ptr<ExplanationPopups> m_explain;
+    std::unique_ptr<ArtScreen> m_art;
 };
 
 } // namespace rodozidi

@@ -53,7 +53,7 @@ void RodozidiViewController::touchesBegan(const TouchSet& touches, const Event& 
     }
     if (help) {
         // Touches that reach the controller stop here.
-        help->controllerTouched();
+        help->controllerTouched(touches);
         return;
     }
     ViewController::touchesBegan(touches, event);
