@@ -1,7 +1,9 @@
-// The usage screen through the running program, as a person meets it: the
-// main screen's help button opens the figure with its labels, a tap closes
-// it; then the window turns to portrait and the help button opens the turned
-// layout. One program start; screenshots of each step under the build folder.
+// The usage screen and an explanation through the running program, as a
+// person meets them: the main screen's help button opens the figure with its
+// labels, a tap closes it; the local symmetry's explanation button opens its
+// pop-up, whose cross closes it; then the window turns to portrait and the
+// help button opens the turned layout. One program start; screenshots of each
+// step under the build folder.
 #include "help/UsageFigure.h"
 #include "support/PlatformTestSupport.h"
 
@@ -156,6 +158,32 @@ TEST(UsageProgram, TheHelpButtonOpensTheFigureATapClosesItAndPortraitOpensTheTur
     ASSERT_TRUE(program.run(tapAt({ 700, 700 })));
     const QImage closed = program.screenshot(usageShotFolder() / "program-usage-tablet-2-closed.png");
     EXPECT_FALSE(penColumnShows(closed, column)) << "a tap closed it";
+
+    // The local symmetry's explanation: the tools, local symmetry, its
+    // explanation button; the pop-up's cross closes it.
+    const auto tapLabel = [&program](const std::string& label) {
+        const auto now = program.controls();
+        const auto it = now.find(label);
+        EXPECT_NE(it, now.end()) << label << " is reachable";
+        return it != now.end() && program.run(tapAt(it->second));
+    };
+    ASSERT_TRUE(tapLabel("Pro.png"));
+    ASSERT_TRUE(tapLabel("Local.png"));
+    ASSERT_TRUE(tapLabel("Explain.png"));
+    const QImage popup = program.screenshot(usageShotFolder() / "program-explain-tablet-local.png");
+    // The orange heading in the panel's top left.
+    int orange = 0;
+    for (int y = 35; y < 85; ++y)
+        for (int x = 30; x < 330; ++x) {
+            const Rgba p = pixelAt(popup, x * popup.width() / 1024.0, y * popup.width() / 1024.0);
+            orange += p.r > 180 && p.g > 100 && p.g < 190 && p.b < 100;
+        }
+    EXPECT_GT(orange, 50) << "the pop-up's heading shows";
+    ASSERT_TRUE(tapLabel("CrossX.png"));
+    const QImage back = program.screenshot(usageShotFolder() / "program-explain-tablet-closed.png");
+    EXPECT_EQ(program.controls().count("CrossX.png"), 0u) << "the pop-up has gone";
+    ASSERT_TRUE(tapLabel("CrossY.png"));
+    ASSERT_TRUE(tapLabel("Pro.png"));
 
     // Portrait: the column runs along the bottom edge of the turned figure.
     ASSERT_TRUE(program.run("resize 768 1024\npause 0.5\nsettle"));
