@@ -2,6 +2,7 @@
 
 #include "app/AppLauncher.h"
 #include "app/IntroSequence.h"
+#include "app/MainHelp.h"
 #include "modes/GroupAvailability.h"
 #include "modes/ModeControls.h"
 #include "app/MainToolColumn.h"
@@ -502,6 +503,9 @@ void LauncherScript::closeScreens()
     };
     if (c->gallery && c->gallery->inSaveLoad())
         tap(c->gallery->closeButton().get());
+    // A tap on the screen closes the usage and the art screen.
+    if (c->help && c->help->helpScreenShown())
+        c->help->controllerTouched({});
     if (c->menuContainer && c->menuContainer->superview() && c->menuContainer->alpha() > 0.01)
         c->menuContainer->hideMe();
     if (c->presetViewShowing)

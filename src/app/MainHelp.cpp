@@ -3,17 +3,21 @@
 #include "app/MainCommands.h"
 #include "app/MainExport.h"
 #include "app/MainToolColumn.h"
+#include "app/OrientationLayout.h"
 #include "app/RodozidiViewController.h"
 #include "app/SideBoxes.h"
+#include "app/WidgetMakers.h"
 #include "export/OutsideLinks.h"
 #include "help/HintSchedule.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "pen/pages/WidgetFactory.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
+#include "help/SamplerPlateTable.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
-#include "help/SamplerPlateTable.h"
+#include "platform/Touch.h"
+#include "platform/core/Log.h"
 
 namespace rodozidi {
 
@@ -21,7 +25,12 @@ MainHelp::MainHelp(RodozidiViewController& controller)
     : m_c(controller)
     , m_carousel(std::make_unique<TipCarousel>(
           *this, TipDevice { controller.iPad, controller.iPhone, controller.iPhone5, controller.iPhoneX }))
+    , m_usage(std::make_unique<UsageScreen>(*this))
+    , m_explain(std::make_unique<ExplanationPopups>(*this, ExplainDevice { controller.iPhone, controller.zoll11 }))
+    , m_art(std::make_unique<ArtScreen>(*this, *m_usage))
 {
+    // The sampler's Home button sends this up the responder chain.
+    controller.setActionHandler("hideArt", [this](Control*) { m_art->hideArt(); });
 }
 
 MainHelp::~MainHelp() = default;
@@ -195,12 +204,85 @@ void MainHelp::showSampler()
 
 void MainHelp::hideArt()
 {
-    auto screen = m_samplerScreen;
-    if (!screen)
-        return;
-    animate(1.0, [&] { screen->setAlpha(0); }, [screen](bool) { screen->removeFromSuperview(); });
-    m_samplerScreen.reset();
     m_sampler.reset();
+    if (auto screen = m_samplerScreen) {
+        animate(1.0, [&] { screen->setAlpha(0); }, [screen](bool) { screen->removeFromSuperview(); });
+        m_samplerScreen.reset();
+        return;
+    }
+    if (m_art && m_art->artView())
+        m_art->hideArt();
 }
+
+
+void MainHelp::showUsage()
+{
+    if (m_c.commands && m_c.commands->inStroke())
+        return;
+    m_usage->showUsage();
+}
+
+bool MainHelp::helpScreenShown() const
+{
+    const HelpScreenState state = m_usage ? m_usage->state() : HelpScreenState::Start;
+    return state == HelpScreenState::Usage || state == HelpScreenState::Art;
+}
+
+void MainHelp::controllerTouched(const TouchSet& touches)
+{
+    // Ends any typing, which dismisses a keyboard.
+    if (Responder* typing = Responder::firstResponder())
+        typing->resignFirstResponder();
+    logDebug("TAP\n");
+    switch (controllerTouch(false, m_usage->state())) {
+    case ControllerTouch::HideUsage:
+        m_usage->hideUsage();
+        break;
+    case ControllerTouch::HideArt: {
+        Point at {};
+        if (View* art = m_art->artView())
+            for (const auto& touch : touches)
+                if (touch && touch->view() && touch->view()->isDescendantOf(art)) {
+                    at = touch->locationInView(art);
+                    break;
+                }
+        if (!m_art->testVantryHit(at))
+            m_art->hideArt();
+        break;
+    }
+    case ControllerTouch::HideHint:
+    case ControllerTouch::Nothing:
+        break;
+    }
+}
+
+void MainHelp::addText(const std::string& text, const Rect& at, const std::string& font, int size, double gray,
+                       View& in)
+{
+    WidgetMakers::addText(text, at, font, size, gray, &in);
+}
+
+std::string MainHelp::headFont() const { return "Helvetica"; }
+
+void MainHelp::showPortraitBlocker()
+{
+    if (m_c.orientationLayout)
+        m_c.orientationLayout->showPortraitBlocker();
+}
+
+std::string MainHelp::plateImage(int slot)
+{
+    return slot >= 0 && static_cast<std::size_t>(slot) < SamplerPlateTable.size() ? SamplerPlateTable[size_t(slot)] : " ";
+}
+
+// The art screen's sheet is the pattern book's sampler; its Home closes the
+// art screen through hideArt.
+std::shared_ptr<View> MainHelp::makeSamplerSheet(const Rect& frame)
+{
+    m_sampler = std::make_shared<SamplerButtons>(frame, *this);
+    return m_sampler;
+}
+
+void MainHelp::pdfToImg(ImageView& view, const std::string& name) { WidgetMakers::pdfToImg(view, name); }
 
 } // namespace rodozidi

@@ -4,12 +4,15 @@
 // button, the phone's pen panel, the stroke count, the links).
 #pragma once
 
+#include "help/ArtScreen.h"
+#include "help/ExplanationPopups.h"
 #include "help/HintBubbles.h"
 #include "help/HintHost.h"
 #include "help/SamplerButtons.h"
 #include "help/SamplerHost.h"
 #include "help/TipCarousel.h"
 #include "help/TipHost.h"
+#include "help/UsageScreen.h"
 
 #include <memory>
 
@@ -17,7 +20,8 @@ namespace rodozidi {
 
 class RodozidiViewController;
 
-class MainHelp final : public TipHost, public HintHost, public SamplerHost {
+class MainHelp final : public TipHost, public HintHost, public SamplerHost, public UsageHost, public ExplainHost,
+                       public ArtHost {
 public:
     explicit MainHelp(RodozidiViewController& controller);
     ~MainHelp() override;
@@ -34,6 +38,19 @@ public:
     bool hasHint() const { return m_hints && m_hints->hasHint(); }
     // A touch on the drawing has ended: the schedule shows what is due.
     void checkForHints();
+
+    // The explanation pop-ups and buttons of the hyperbolic, local and egg modes.
+    ExplanationPopups& explanations() { return *m_explain; }
+    // The usage screen and which help screen is on top.
+    UsageScreen& usage() { return *m_usage; }
+    // The help button's action: refused while a stroke is being drawn.
+    void showUsage();
+    // The art screen with the pattern book's plates.
+    ArtScreen& art() { return *m_art; }
+    // A touch that reached the controller closes the passing overlay on top.
+    void controllerTouched(const TouchSet& touches);
+    // The usage or the art screen is on top (a tap on the screen closes it).
+    bool helpScreenShown() const;
 
     // --- TipHost
     View* rootView() override;
@@ -71,12 +88,28 @@ public:
     // --- SamplerHost
     void hideArt() override;
 
+    // --- UsageHost (noRotateWrapper and portrait above serve it too)
+    void addText(const std::string& text, const Rect& at, const std::string& font, int size, double gray,
+                 View& in) override;
+    void pdfToImg(ImageView& view, const std::string& name) override;
+
+    // --- ExplainHost (rootView, noRotateWrapper, portrait and myControls above serve it too)
+    std::string headFont() const override;
+
+    // --- ArtHost (noRotateWrapper, portrait, addText and headFont above serve it too)
+    void showPortraitBlocker() override;
+    std::string plateImage(int slot) override;
+    std::shared_ptr<View> makeSamplerSheet(const Rect& frame) override;
+
 private:
     RodozidiViewController& m_c;
     std::shared_ptr<View> m_samplerScreen;
     std::shared_ptr<SamplerButtons> m_sampler;
     std::unique_ptr<TipCarousel> m_carousel;
     std::unique_ptr<HintBubbles> m_hints;
+    std::unique_ptr<UsageScreen> m_usage;
+    std::unique_ptr<ExplanationPopups> m_explain;
+    std::unique_ptr<ArtScreen> m_art;
 };
 
 } // namespace rodozidi

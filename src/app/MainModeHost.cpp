@@ -135,11 +135,25 @@ void MainModeHost::rosetteCoversEggButtons(bool covered)
 // that no panel can be open, so there is nothing to take away.
 void MainModeHost::removeLocalSymmetryPanel() {}
 
-// The explanation pop-ups and hint bubbles are later work; their buttons show dimmed.
-bool MainModeHost::explanationsBuilt() const { return false; }
-void MainModeHost::triggerHypExplanation() {} // no explanation page exists yet
-void MainModeHost::explainLocal() {}          // its button is dimmed until the page exists
-void MainModeHost::perhapsExplainEgg() {}     // "eggExplained" stays unset until the egg page can show
+bool MainModeHost::explanationsBuilt() const { return true; }
+
+void MainModeHost::triggerHypExplanation()
+{
+    if (m_c.help)
+        m_c.help->explanations().triggerHypExplanation();
+}
+
+void MainModeHost::explainLocal()
+{
+    if (m_c.help)
+        m_c.help->explanations().explainLocal();
+}
+
+void MainModeHost::perhapsExplainEgg()
+{
+    if (m_c.help)
+        m_c.help->explanations().perhapsExplainEgg();
+}
 void MainModeHost::showRotateHint()
 {
     if (m_c.help)

@@ -86,7 +86,7 @@ const std::map<std::string, std::weak_ptr<Slider> C::*> kSliderOutlets = {
 };
 
 // Commands whose pages come later; their buttons are dimmed meanwhile.
-const std::set<std::string> kNotYetBuilt = { "help" };
+const std::set<std::string> kNotYetBuilt = {};
 
 } // namespace
 
@@ -133,6 +133,12 @@ void MainViewStartup::wireActions()
         { "home", [&c](Control&) {
               if (c.book)
                   c.book->showMath();
+              if (c.help)
+                  c.help->usage().setState(HelpScreenState::Passed);
+          } },
+        { "help", [&c](Control&) {
+              if (c.help)
+                  c.help->showUsage();
           } },
         { "undo", [&c](Control&) { c.commands->undo(); } },
         { "redo", [&c](Control&) { c.commands->redo(); } },
@@ -331,8 +337,7 @@ void MainViewStartup::tabletTools()
         eraser->setFrame({ 28, 656, 45, 45 });
         panel->addSubview(eraser);
     }
-    if (auto q = c.questionmark.lock())
-        q->removeFromSuperview();
+    // The help button keeps its place on the panel, beside the eraser.
     if (auto b = c.proButton.lock())
         b->setFrame({ 227, 650, 45, 45 });
     if (auto b = c.rosetteSwitch.lock())
@@ -355,14 +360,13 @@ void MainViewStartup::tabletTools()
 
 void MainViewStartup::dimUnbuiltPages()
 {
-    C& c = m_p.controller;
-    // The help pages are not built yet: their button shows that it does
-    // nothing and takes no touches.
-    for (const auto* outlet : { &c.questionmark })
-        if (auto help = outlet->lock()) {
-            help->setEnabled(false);
-            help->setAlpha(kUnavailableAlpha);
-        }
+    // Buttons whose commands have no page yet show that they do nothing.
+    for (const auto& w : m_layout.wiring())
+        if (kNotYetBuilt.contains(w.action))
+            if (auto control = m_layout.as<Control>(w.name)) {
+                control->setEnabled(false);
+                control->setAlpha(kUnavailableAlpha);
+            }
 }
 
 void MainViewStartup::initialOrientation()

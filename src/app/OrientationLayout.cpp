@@ -218,7 +218,8 @@ void OrientationLayout::setRestPortrait()
     place(m_c.tipButton, row(63.5, -385.5));
     place(m_c.proButton, row(14.5, -480));
     place(m_c.rosetteSwitch, RT(-46.5, -94.5));
-    place(m_c.questionmark, RT(45, -370));
+    // Under the colours: every mode's panel leaves that corner free.
+    place(m_c.questionmark, RT(191, -523));
     // Right of the colours' last row, above where the column opens.
     placeShared(m_c.presetViewButton, presetButtonTurn().concat(RT(104, 1)));
     auto panel = m_c.controlsPanel.lock();
@@ -308,6 +309,8 @@ void OrientationLayout::adjustUI()
     }
     adaptPresetView();
     adaptMenuContainer();
+    if (m_c.help)
+        m_c.help->explanations().adaptHypExplain();
 }
 
 void OrientationLayout::adaptPresetView()

@@ -51,6 +51,11 @@ void RodozidiViewController::touchesBegan(const TouchSet& touches, const Event& 
         help->hideHint();
         return;
     }
+    if (help) {
+        // Touches that reach the controller stop here.
+        help->controllerTouched(touches);
+        return;
+    }
     ViewController::touchesBegan(touches, event);
 }
 

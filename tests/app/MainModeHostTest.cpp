@@ -18,6 +18,7 @@
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "pen/MyControls.h"
+#include "app/MainHelp.h"
 #include "pen/pages/PenBrushController.h"
 #include "platform/AlertController.h"
 #include "platform/Button.h"
@@ -551,7 +552,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, LocalSymmetryOnScreen,
 
 // --- explanations and Home: pages not built yet show dimmed
 
-TEST_F(MainModeHostTest, ButtonsOfPagesNotBuiltYetShowDimmedAndTakeNoTaps)
+TEST_F(MainModeHostTest, HomeAndTheLocalExplanationAnswerTheirTaps)
 {
     AppLauncher& a = launchAndSettle();
     TouchScript script(a.window());
@@ -571,11 +572,17 @@ TEST_F(MainModeHostTest, ButtonsOfPagesNotBuiltYetShowDimmedAndTakeNoTaps)
     LocalSymmetryPanel& local = c().modeControls->localSymmetry();
     script.tap(centreOnScreen(*local.localSymmetryButton()));
     ASSERT_TRUE(local.isOn());
+    // The local symmetry's explanation button opens its pop-up.
+    Button* explain = nullptr;
     for (const auto& sub : local.localSymView()->subviews())
-        if (auto* b = dynamic_cast<Button*>(sub.get()); b && sub->frame() == Rect { 10, 10, 40, 40 }) {
-            EXPECT_FALSE(b->isEnabled()) << "the local symmetry's explanation";
-            EXPECT_LT(b->alpha(), 0.5);
-        }
+        if (auto* b = dynamic_cast<Button*>(sub.get()); b && sub->frame() == Rect { 10, 10, 40, 40 })
+            explain = b;
+    ASSERT_NE(explain, nullptr);
+    EXPECT_TRUE(explain->isEnabled());
+    EXPECT_GT(explain->alpha(), 0.5);
+    script.tap(centreOnScreen(*explain));
+    advance(0.4);
+    EXPECT_TRUE(c().help->explanations().inHypExplain());
 }
 
 // --- geometry mode: switching it off ends the shape's editing
@@ -631,6 +638,10 @@ TEST_F(MainModeHostTest, TheEggReachesTheRendererOnASolidAndItsDensityTheGroupFi
     c().toolColumn->toolAction(ToolAction::Egg);
     a.store().waitUntilIdle();
     advance(1);
+    // The egg's first use explains it; the pop-up's close button puts it away.
+    ASSERT_TRUE(c().help->explanations().inHypExplain());
+    c().help->explanations().returnFromHypExplain();
+    advance(0.5);
     EXPECT_TRUE(c().reallyEgg()) << "the renderer reads the screen's flag";
     EXPECT_TRUE(c().sphereActive) << "the solid stays";
     const QImage egg = frameOf(a);

@@ -8,6 +8,7 @@
 
 #include "app/MainExport.h"
 #include "app/MainMenuPages.h"
+#include "app/MainHelp.h"
 #include "menus/EffectsController.h"
 #include "menus/MyMenuContainer.h"
 #include "menus/ToolController.h"
@@ -70,6 +71,10 @@ TEST_F(MainScreenLinksTest, AnEggDrawingIsSavedAndLoadedWithItsDensity)
     sphere.egg();
     advance(0.5);
     ASSERT_TRUE(sphere.reallyEgg());
+    // The egg's first use explains it; the pop-up's close button puts it away.
+    ASSERT_TRUE(c().help->explanations().inHypExplain());
+    c().help->explanations().returnFromHypExplain();
+    advance(0.5);
     sphere.eggGrid(); // density 10 -> 11
     advance(0.5);
     ASSERT_EQ(sphere.eggRodureN(), 11);

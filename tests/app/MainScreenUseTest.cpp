@@ -420,8 +420,8 @@ TEST_F(MainScreenUse, ButtonsOfPagesToComeAreDimmedAndNothingIsUnanswered)
         EXPECT_GT(help->alpha(), MainViewStartup::kUnavailableAlpha);
         EXPECT_TRUE(help->isEnabled());
         if (const auto q = c().questionmark.lock(); q && q->superview()) {
-            EXPECT_LE(q->alpha(), MainViewStartup::kUnavailableAlpha);
-            EXPECT_FALSE(q->isEnabled());
+            EXPECT_GT(q->alpha(), MainViewStartup::kUnavailableAlpha) << "the help pages are built";
+            EXPECT_TRUE(q->isEnabled());
         }
         tap(*help);
         EXPECT_TRUE(c().help->carousel().exists()) << "the tips open";

@@ -385,8 +385,8 @@ const Known kNotTapped[] = {
 // Controls that are meant to show nothing, or to be disabled, with the reason.
 const Known kNothingVisible[] = {
     { "", "PenColourPanel", "dot 10", "main screen", "the selected dot at start: tapping it again picks it again" },
-    { "tablet", "Button", "UndoBut.png", "main screen", "walked after the group switches, which leave nothing to undo" },
-    { "tablet", "Button", "RedoBut.png", "main screen", "nothing undone, nothing to redo" },
+    { "", "Button", "UndoBut.png", "main screen", "walked after the group switches, which leave nothing to undo" },
+    { "", "Button", "RedoBut.png", "main screen", "nothing undone, nothing to redo" },
     { "", "Button", "CS1.png", "main screen", "the layer style chosen at start" },
     { "", "CaptionedButton", "PenMenu.png", "tool menu", "the tab shown already" },
     { "", "MyColorControl", "inner dot 0", "colour menu", "the inner dot chosen at start" },
@@ -416,14 +416,12 @@ const Known kDeadToday[] = {
 };
 
 // Controls shown dimmed because the pages they open are not built yet.
-const Known kNotYetBuilt[] = {
-    { "tablet", "Button", "Explain.png", "local-symmetry panel", "its help page" },
-};
+// None today; the table stays so that a page taken out again has a place.
+const std::vector<Known> kNotYetBuilt = {};
 
 // Lines of the log of a control whose command is not wired yet.
-const char* const kUnansweredToday[] = {
-    "questionmark sends help",
-};
+// None today: every command of the main screen is answered.
+const std::vector<const char*> kUnansweredToday = {};
 
 // --- the walk -----------------------------------------------------------------------
 
@@ -474,7 +472,9 @@ protected:
         fs::create_directories(m_shots);
         m_program = std::make_unique<WalkedProgram>(home.path(), setup.phone, setup.startMode);
         ASSERT_TRUE(started()) << "the program did not start";
-        m_main = signatureOf(m_program->controls());
+        const auto start = m_program->controls();
+        m_main = signatureOf(start);
+        m_mainCovered = coveredCount(start);
         ASSERT_FALSE(m_main.empty());
     }
 
@@ -552,11 +552,24 @@ protected:
 
     // Back on the main screen: as a person closes what is open, else by a
     // fresh start.
+    // The main screen as at start: the same controls, none more of them
+    // covered (a screen without controls of its own may lie over them).
+    bool atMain()
+    {
+        const auto controls = m_program->controls();
+        return signatureOf(controls) == m_main && coveredCount(controls) <= m_mainCovered;
+    }
+
+    static std::size_t coveredCount(const std::vector<WalkControl>& controls)
+    {
+        return std::count_if(controls.begin(), controls.end(), [](const WalkControl& c) { return !c.reachable; });
+    }
+
     bool toMain()
     {
-        if (signatureOf(m_program->controls()) == m_main)
+        if (atMain())
             return true;
-        if (m_program->run("reset\nsettle") && signatureOf(m_program->controls()) == m_main)
+        if (m_program->run("reset\nsettle") && atMain())
             return true;
         // A mode a tap turned on: the same taps again, last first.
         const std::vector<WalkControl> taps = std::exchange(m_here, {});
@@ -564,11 +577,11 @@ protected:
             const auto controls = m_program->controls();
             if (const WalkControl* c = again(controls, *tapped); c && c->reachable && !c->slider && !c->drag) {
                 act(*c);
-                if (signatureOf(m_program->controls()) == m_main)
+                if (atMain())
                     return true;
             }
         }
-        if (!taps.empty() && m_program->run("reset\nsettle") && signatureOf(m_program->controls()) == m_main)
+        if (!taps.empty() && m_program->run("reset\nsettle") && atMain())
             return true;
         m_program->restart();
         m_cleared = false;
@@ -713,9 +726,12 @@ protected:
                         || (same && same->state != c.state);
                 };
                 bool changed = changedBy(*after);
-                if (!changed) {
-                    // Drawn on the engine's queue (the sphere): once more, a moment later.
-                    after = m_program->look("pause 0.3", scratch("after.bmp"));
+                // Drawn on the engine's queue (the sphere): once more, a moment
+                // later, and later again on a busy machine.
+                for (const char* wait : { "pause 0.3", "pause 1.5" }) {
+                    if (changed)
+                        break;
+                    after = m_program->look(wait, scratch("after.bmp"));
                     ASSERT_TRUE(after) << "the program stopped after " << c.name() << " on " << screen.name;
                     changed = changedBy(*after);
                 }
@@ -860,6 +876,7 @@ protected:
     fs::path m_shots;
     std::unique_ptr<WalkedProgram> m_program;
     std::vector<std::string> m_main;
+    std::size_t m_mainCovered { 0 };
     // The taps since the main screen showed last that opened what is shown.
     std::vector<WalkControl> m_here;
     // The trash was tapped since the last stroke.

@@ -17,12 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 using namespace rodozidi;
@@ -86,7 +86,7 @@ std::string readFile(const std::string& path)
 // The page's words, without tags.
 std::string plainText(const std::string& html)
 {
-    return std::regex_replace(html, std::regex("<[^>]*>"), " ");
+    return QString::fromStdString(html).replace(QRegularExpression("<[^>]*>"), " ").toStdString();
 }
 
 std::filesystem::path shotFolder()
@@ -143,7 +143,7 @@ protected:
 // page's height, nothing past the right margin, its pictures in the bundle.
 TEST_F(TipPages, EveryPageOfBothListsFitsItsPanel)
 {
-    const std::regex picture("src=\"([^\"]+)\"");
+    const QRegularExpression picture("src=\"([^\"]+)\"");
     for (const Device* device : { &kTablet, &kPhone })
         for (const std::string language : { "en", "de" })
             for (const std::string& page : *device->pages) {
@@ -152,8 +152,10 @@ TEST_F(TipPages, EveryPageOfBothListsFitsItsPanel)
                 const std::string path = Bundle::pathForResource(name, "html");
                 ASSERT_FALSE(path.empty()) << "missing page";
                 const std::string html = readFile(path);
-                for (auto it = std::sregex_iterator(html.begin(), html.end(), picture); it != std::sregex_iterator(); ++it)
-                    EXPECT_FALSE(Bundle::pathForResource((*it)[1], "").empty()) << "missing picture " << (*it)[1];
+                for (auto it = picture.globalMatch(QString::fromStdString(html)); it.hasNext();) {
+                    const std::string src = it.next().captured(1).toStdString();
+                    EXPECT_FALSE(Bundle::pathForResource(src, "").empty()) << "missing picture " << src;
+                }
 
                 auto web = load(*device, path);
                 const Size document = web->documentSize();
@@ -181,7 +183,10 @@ TEST_F(TipPages, GermanPagesAreTranslated)
             const std::string de = plainText(readFile(Bundle::pathForResource(resourceName(*device, "de", page), "html")));
             EXPECT_NE(en, de);
             // Common German words that an English page lacks.
-            EXPECT_TRUE(std::regex_search(de, std::regex("\\b(und|die|der|das|sie|ein|eine|mit)\\b", std::regex::icase))) << de;
+            EXPECT_TRUE(QRegularExpression("\\b(und|die|der|das|sie|ein|eine|mit)\\b", QRegularExpression::CaseInsensitiveOption)
+                            .match(QString::fromStdString(de))
+                            .hasMatch())
+                << de;
         }
 }
 

@@ -1,0 +1,195 @@
+// Draws the usage screen's figures into a folder: "Usage.pdf", whose page
+// lands under the landscape labels through the app's figure placement, and
+// "UsagePortrait@2x.png" under the portrait labels. Both show the pen panel's
+// rows, boxes behind the label groups and a rosette standing for a drawing.
+// Usage: usagefig <bundle folder> [stamp file]
+#include "help/UsageFigure.h"
+#include "help/UsageScreen.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <numbers>
+#include <span>
+
+namespace {
+
+using rodozidi::UsageLabel;
+
+const UsageLabel& label(std::span<const UsageLabel> labels, const char* key)
+{
+    for (const UsageLabel& l : labels)
+        if (std::strcmp(l.key, key) == 0)
+            return l;
+    return labels.front();
+}
+
+// A rounded box from the top of one label to the bottom of another, with an
+// accent bar at its left edge in the group's colour.
+// The last label may take `lines` lines of text.
+void groupBox(QPainter& p, std::span<const UsageLabel> labels, const char* first, const char* last, double width,
+              const QColor& accent, int lines = 1)
+{
+    const UsageLabel& a = label(labels, first);
+    const UsageLabel& b = label(labels, last);
+    const double bottom = b.y + std::min(b.height, b.size * 1.2 * lines + 8);
+    const QRectF box(a.x - 14, a.y - 6, width, bottom - a.y + 10);
+    p.setPen(QPen(QColor(255, 255, 255, 60), 1.5));
+    p.setBrush(QColor(30, 34, 48));
+    p.drawRoundedRect(box, 12, 12);
+    p.setPen(Qt::NoPen);
+    p.setBrush(accent);
+    p.drawRoundedRect(QRectF(box.left() + 3, box.top() + 8, 5, box.height() - 16), 2.5, 2.5);
+}
+
+// The pen panel: a column with one control per row, each joined to its label.
+void penColumn(QPainter& p, std::span<const UsageLabel> labels, double left)
+{
+    const char* rows[] = { "Usage_W1", "Usage_W2", "Usage_W2a", "Usage_W3", "Usage_W4",
+                           "Usage_W5", "Usage_W6", "Usage_W7", "Usage_W8", "Usage_W9" };
+    const UsageLabel& head = label(labels, "Usage_P");
+    const UsageLabel& lastRow = label(labels, rows[9]);
+    p.setPen(QPen(QColor(255, 255, 255, 70), 1.5));
+    p.setBrush(QColor(22, 24, 30));
+    p.drawRoundedRect(QRectF(left, head.y + 44, 52, lastRow.y + 36 - head.y - 44), 10, 10);
+    for (int i = 0; i < 10; ++i) {
+        const UsageLabel& row = label(labels, rows[i]);
+        const QPointF c(left + 26, row.y + 13);
+        const QColor tint = QColor::fromHsvF(static_cast<float>(i) / 10.0f, 0.55f, 0.95f);
+        p.setPen(QPen(tint, 2));
+        p.setBrush(Qt::NoBrush);
+        if (i < 5) { // sliders
+            p.drawLine(QPointF(c.x() - 16, c.y()), QPointF(c.x() + 16, c.y()));
+            p.setBrush(tint);
+            p.drawEllipse(QPointF(c.x() - 12 + 6 * i, c.y()), 5, 5);
+        } else { // buttons
+            p.drawRoundedRect(QRectF(c.x() - 13, c.y() - 11, 26, 22), 5, 5);
+        }
+        p.setPen(QPen(QColor(255, 255, 255, 90), 1, Qt::DotLine));
+        p.drawLine(QPointF(left + 52, c.y()), QPointF(row.x - 4, c.y()));
+    }
+}
+
+// Twelve petals in six-fold mirror symmetry.
+void rosette(QPainter& p, QPointF centre, double radius)
+{
+    p.save();
+    p.translate(centre);
+    p.setPen(Qt::NoPen);
+    for (int k = 0; k < 12; ++k) {
+        p.save();
+        p.rotate(30.0 * k);
+        const QColor petal = QColor::fromHsvF(k % 2 ? 0.08f : 0.55f, 0.7f, 0.9f, 0.55f);
+        p.setBrush(petal);
+        p.drawEllipse(QRectF(radius * 0.15, -radius * 0.12, radius * 0.85, radius * 0.24));
+        p.restore();
+    }
+    p.setBrush(QColor(250, 235, 180));
+    p.drawEllipse(centre * 0, radius * 0.1, radius * 0.1);
+    p.setPen(QPen(QColor(255, 255, 255, 80), 1, Qt::DashLine));
+    for (int k = 0; k < 6; ++k) {
+        const double a = k * std::numbers::pi / 6;
+        p.drawLine(QPointF(-radius * std::cos(a), -radius * std::sin(a)),
+                   QPointF(radius * std::cos(a), radius * std::sin(a)));
+    }
+    p.restore();
+}
+
+// Everything in usage-view points.
+void drawLandscape(QPainter& p)
+{
+    const auto labels = rodozidi::UsageLayout::landscape();
+    p.fillRect(QRectF(0, 0, 1024, 768), QColor(8, 9, 14));
+    penColumn(p, labels, 18);
+    groupBox(p, labels, "Usage_C1", "Usage_C3", 440, QColor(230, 150, 60));
+    groupBox(p, labels, "Usage_S1", "Usage_S6", 440, QColor(80, 170, 240));
+    groupBox(p, labels, "Usage_D1", "Usage_D3", 180, QColor(150, 220, 120));
+    groupBox(p, labels, "Usage_G1", "Usage_G5", 440, QColor(210, 110, 200));
+    // The drawing, above its label "Usage_P1".
+    rosette(p, QPointF(905, 455), 115);
+    p.setPen(QPen(QColor(255, 255, 255, 110), 1.5));
+    p.drawLine(QPointF(350, 628), QPointF(840, 628));
+}
+
+void drawPortrait(QPainter& p)
+{
+    const auto labels = rodozidi::UsageLayout::portrait();
+    p.fillRect(QRectF(0, 0, 768, 1024), QColor(8, 9, 14));
+    penColumn(p, labels, 10);
+    groupBox(p, labels, "Usage_S1", "Usage_S6a", 236, QColor(80, 170, 240));
+    groupBox(p, labels, "Usage_D1", "Usage_D3", 180, QColor(150, 220, 120));
+    groupBox(p, labels, "Usage_G1", "Usage_GX", 210, QColor(210, 110, 200), 4);
+    groupBox(p, labels, "Usage_C1", "Usage_CX", 210, QColor(230, 150, 60), 5);
+    rosette(p, QPointF(420, 790), 100);
+    p.setPen(QPen(QColor(255, 255, 255, 110), 1.5));
+    p.drawLine(QPointF(350, 140), QPointF(740, 140));
+}
+
+bool writePdf(const QString& path)
+{
+    using namespace rodozidi::UsageFigure;
+    QPdfWriter pdf(path);
+    pdf.setResolution(72);
+    pdf.setPageSize(QPageSize(QSizeF(kPageWidth, kPageHeight), QPageSize::Point));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setCreator(QStringLiteral("rodozidi"));
+    QPainter p(&pdf);
+    if (!p.isActive())
+        return false;
+    p.fillRect(QRectF(0, 0, kPageWidth, kPageHeight), QColor(8, 9, 14));
+    // Page point = view point / scale + shift.
+    p.translate(kShiftX, kShiftY);
+    p.scale(1 / kScale, 1 / kScale);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawLandscape(p);
+    return p.end();
+}
+
+bool writePortrait(const QString& path)
+{
+    QImage image(1536, 2048, QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(2, 2);
+        drawPortrait(p);
+    }
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s <bundle folder> [stamp file]\n", argv[0]);
+        return 2;
+    }
+    QGuiApplication app(argc, argv);
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    if (!dir.mkpath(QStringLiteral(".")))
+        return 1;
+    if (!writePdf(dir.filePath(QStringLiteral("Usage.pdf")))
+        || !writePortrait(dir.filePath(QStringLiteral("UsagePortrait@2x.png")))) {
+        std::fprintf(stderr, "usagefig: cannot write the figures\n");
+        return 1;
+    }
+    if (argc == 3) {
+        std::ofstream stamp(argv[2], std::ios::trunc);
+        stamp << "generated\n";
+        if (!stamp)
+            return 1;
+    }
+    return 0;
+}
