@@ -74,6 +74,15 @@ void LiveSegmentPresentPaint(benchmark::State& state)
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++k;
     }
+    // Blank layers mean the brushes were missing: the times say nothing.
+    bool painted = false;
+    for (int l = 0; l < 3 && !painted; ++l) {
+        const RGBAImage layer = view.layerImage(l);
+        for (size_t i = 3; i < layer.pixels.size() && !painted; i += 4)
+            painted = layer.pixels[i] != 0;
+    }
+    if (!painted)
+        state.SkipWithError("the strokes painted nothing (no brushes in the bundle?)");
     state.counters["p50_ms"] = bench::percentile(ms, 0.5);
     state.counters["p99_ms"] = bench::percentile(ms, 0.99);
     setLogSink(nullptr);

@@ -8,6 +8,8 @@
 #include "gpu/ScreenState.h"
 #include "paint/render/RenderBackend.h"
 
+#include <QImage>
+
 #include <functional>
 #include <memory>
 
@@ -55,6 +57,8 @@ private:
     // for the Metal view), kept by relayout for the solid's touch mapping.
     float m_correcturescale { 1.0f };
     std::shared_ptr<DisplayLink> m_spinLink;
+    // The last frame shown on the main thread, reused by the next one.
+    QImage m_shown;
 };
 
 } // namespace rodozidi
