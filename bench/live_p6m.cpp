@@ -89,6 +89,7 @@ void livePresentPaint(benchmark::State& state, Size viewSize)
     state.counters["p99_ms"] = bench::percentile(ms, 0.99);
     setLogSink(nullptr);
 }
+
 void LiveSegmentPresentPaint(benchmark::State& state) { livePresentPaint(state, Size { 1024, 768 }); }
 
 // The same in a 1280 x 800 view, as a desktop window shows it: each frame is
