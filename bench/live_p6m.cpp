@@ -1,6 +1,7 @@
 // The live path as the app runs it on a move of the pen: one P6m segment in
-// a 1024 x 768 view, the present that follows it (relayout) and the window's
-// paint of the view; per-frame times as p50 and p99, with relief off and on,
+// a 1024 x 768 view (and in a 1280 x 800 one, the frame fitted to it), the
+// present that follows it (relayout) and the window's paint of the view;
+// per-frame times as p50 and p99, with relief off and on,
 // at resolution 2 (1024 x 1024 layers) and at resolution 4 (2048 x 2048
 // layers, what a desktop runs). Pin it to cores with taskset; the raster
 // threads follow the allotment.
@@ -27,11 +28,12 @@ using namespace rodozidi;
 
 namespace {
 
-void LiveSegmentPresentPaint(benchmark::State& state)
+void livePresentPaint(benchmark::State& state, Size viewSize)
 {
     bench::quietProgram();
     PaintViewOptions options;
     options.resolution = static_cast<double>(state.range(1));
+    options.frame = Rect(0, 0, viewSize.width, viewSize.height);
     MyPaintView view(options);
     MyControls ctrs;
     bench::BenchMaster master;
@@ -74,13 +76,35 @@ void LiveSegmentPresentPaint(benchmark::State& state)
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++k;
     }
+    // Blank layers mean the brushes were missing: the times say nothing.
+    bool painted = false;
+    for (int l = 0; l < 3 && !painted; ++l) {
+        const RGBAImage layer = view.layerImage(l);
+        for (size_t i = 3; i < layer.pixels.size() && !painted; i += 4)
+            painted = layer.pixels[i] != 0;
+    }
+    if (!painted)
+        state.SkipWithError("the strokes painted nothing (no brushes in the bundle?)");
     state.counters["p50_ms"] = bench::percentile(ms, 0.5);
     state.counters["p99_ms"] = bench::percentile(ms, 0.99);
     setLogSink(nullptr);
 }
+
+void LiveSegmentPresentPaint(benchmark::State& state) { livePresentPaint(state, Size { 1024, 768 }); }
+
+// The same in a 1280 x 800 view, as a desktop window shows it: each frame is
+// fitted to the view's size.
+void LiveSegmentPresentPaintFitted(benchmark::State& state) { livePresentPaint(state, Size { 1280, 800 }); }
+
 BENCHMARK(LiveSegmentPresentPaint)
     ->ArgNames({ "relief", "resolution" })
     ->ArgsProduct({ { 0, 1 }, { 2, 4 } })
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(LiveSegmentPresentPaintFitted)
+    ->ArgNames({ "relief", "resolution" })
+    ->ArgsProduct({ { 0, 1 }, { 4 } })
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

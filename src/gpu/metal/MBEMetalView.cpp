@@ -189,6 +189,11 @@ void MBEMetalView::makeRessources()
     undo3Texture = t.textureWithRGBWidth(S, S, false, commandQueue, kLayerPixelFormat);
     undo4Texture = t.textureWithRGBWidth(S, S, false, commandQueue, kLayerPixelFormat);
     renderTexture = t.textureWithWidth(S, S, true, commandQueue);
+    // Strokes and their symmetric copies reach every part of the drawing
+    // layers and the composition; the undo slots keep their 4 KB pages, so
+    // that a copy of a few drawn rows stays small.
+    for (const auto& drawn : { layer0Texture, layer1Texture, layer2Texture, layer3Texture, renderTexture })
+        if (drawn) drawn->useHugePages();
     brushTexture = t.textureWithWidth(800, 800, true, commandQueue);
     backgroundTexture = t.texture2DWithImageNamed("White.png", false, commandQueue);
     const int exportW = static_cast<int>(4 * width), exportH = static_cast<int>(4 * height);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -29,10 +30,22 @@ constexpr size_t kMappedBytes = size_t { 1 } << 20;
 
 size_t levelBytes(int w, int h) { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4; }
 
+// Large levels sit on huge-page boundaries, so that those asked to
+// (useHugePages) can be backed by huge pages.
+constexpr size_t kHugePage = size_t { 2 } << 20;
+
 uint8_t* mapZeroed(size_t bytes)
 {
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+    const size_t padded = bytes >= kHugePage ? bytes + kHugePage : bytes;
+    void* p = ::mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    if (padded == bytes) return static_cast<uint8_t*>(p);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t aligned = (start + kHugePage - 1) & ~(uintptr_t { kHugePage } - 1);
+    if (aligned > start) ::munmap(p, aligned - start);
+    const uintptr_t end = aligned + bytes, mappedEnd = start + padded;
+    if (mappedEnd > end) ::munmap(reinterpret_cast<void*>(end), mappedEnd - end);
+    return reinterpret_cast<uint8_t*>(aligned);
 }
 
 void release(const Texture::Level& level, bool mapped)
@@ -210,6 +223,15 @@ DispatchQueue& prefaultQueue()
 }
 
 } // namespace
+
+void Texture::useHugePages()
+{
+#if defined(MADV_HUGEPAGE)
+    for (size_t i = 0; i < m_levels.size(); ++i)
+        if (m_mapped[i] && levelBytes(m_levels[i].width, m_levels[i].height) >= kHugePage)
+            ::madvise(m_levels[i].data, levelBytes(m_levels[i].width, m_levels[i].height), MADV_HUGEPAGE);
+#endif
+}
 
 void Texture::finishPrefaults() { prefaultQueue().waitUntilIdle(); }
 

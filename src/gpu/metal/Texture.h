@@ -127,6 +127,12 @@ public:
     static void prefault(const std::shared_ptr<Texture>& texture);
     // Blocks until the prefaults asked for so far are done (tests).
     static void finishPrefaults();
+    // Backs the large levels with huge pages where the system lends them:
+    // for textures drawn on all over, where a stamp that reads and then
+    // writes a fresh part would otherwise fault once per 4 KB page (a copy
+    // of the zero page and a TLB shootdown each), and whose whole-texture
+    // passes miss the TLB far less. Memory is then taken 2 MB at a time.
+    void useHugePages();
 
     // The texture's grey quads (GreyQuads.h), made once per content; null
     // when it has none.

@@ -11,25 +11,39 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 
 namespace rodozidi {
 
 namespace {
 
-// A frame drawn for framePoints, fitted to a view of size points: scaled to
-// the view's height with the top-left corners together, the rest black.
-QImage fitted(const QImage& frame, Size framePoints, Size size)
+// A frame drawn for framePoints, fitted to a view of size points into out:
+// scaled to the view's height with the top-left corners together, the rest
+// black. out keeps its pixels when it has the size and nobody else holds it.
+void fitInto(QImage& out, const QImage& frame, Size framePoints, Size size)
 {
     const double perPoint = frame.width() / framePoints.width;
     const double s = size.height / framePoints.height;
-    QImage out(static_cast<int>(std::ceil(size.width * perPoint)), static_cast<int>(std::ceil(size.height * perPoint)),
-        QImage::Format_RGBA8888_Premultiplied);
+    const int w = static_cast<int>(std::ceil(size.width * perPoint)), h = static_cast<int>(std::ceil(size.height * perPoint));
+    if (out.width() != w || out.height() != h || out.format() != QImage::Format_RGBA8888_Premultiplied)
+        out = QImage(w, h, QImage::Format_RGBA8888_Premultiplied);
     out.fill(Qt::black);
     QPainter painter(&out);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(0, 0, frame.width() * s, frame.height() * s), frame);
     painter.end();
-    return out;
+}
+
+// The frame, bottom row first, top row first into the image, which keeps
+// its pixels when it has the frame's size and nobody else holds it.
+void uprightInto(QImage& image, const RGBAImage& frame)
+{
+    if (image.width() != frame.width || image.height() != frame.height
+        || image.format() != QImage::Format_RGBA8888_Premultiplied)
+        image = QImage(frame.width, frame.height, QImage::Format_RGBA8888_Premultiplied);
+    const size_t row = static_cast<size_t>(frame.width) * 4;
+    for (int y = 0; y < frame.height; ++y)
+        std::memcpy(image.scanLine(frame.height - 1 - y), frame.pixels.data() + static_cast<size_t>(y) * row, row);
 }
 
 } // namespace
@@ -105,29 +119,43 @@ void PaintViewPresenter::showFrame(const SharedFrame& shared)
     if (!shared || !shared->valid())
         return;
     const RGBAImage& frame = *shared;
+    const Size size = m_engine.bounds().size;
+    const RenderBackend* backend = m_engine.backend();
+    const std::optional<Size> points = backend ? backend->framePoints() : std::nullopt;
+    const bool fit = points && size.height > 0 && size.width > 0 && size != *points;
+    const bool mainThread = RunLoop::main().isLoopThread();
+    if (mainThread) {
+        // The shown image is written again in place: the view lets go of
+        // it first, so no new image (and no fresh pages) per frame.
+        m_engine.setContents(QImage());
+        if (fit) {
+            uprightInto(m_upright, frame);
+            fitInto(m_shown, m_upright, *points, size);
+        } else {
+            uprightInto(m_shown, frame);
+        }
+        m_engine.setContents(m_shown);
+        ++m_framesShown;
+        return;
+    }
     const QImage image(frame.pixels.data(), frame.width, frame.height, frame.width * 4,
         QImage::Format_RGBA8888_Premultiplied);
     // Frames keep the drawing's bottom row first (drawing y points up).
     QImage upright = image.mirrored(false, true);
-    const Size size = m_engine.bounds().size;
-    const RenderBackend* backend = m_engine.backend();
-    const std::optional<Size> points = backend ? backend->framePoints() : std::nullopt;
-    if (points && size.height > 0 && size.width > 0 && size != *points)
-        upright = fitted(upright, *points, size);
-    if (!RunLoop::main().isLoopThread()) {
-        // A frame drawn on the engine's queue (a film) is shown by the main
-        // thread, which owns the view tree.
-        std::weak_ptr<View> view = m_engine.weak_from_this();
-        DispatchQueue::main().async([this, view, upright] {
-            if (auto alive = view.lock()) {
-                alive->setContents(upright);
-                ++m_framesShown;
-            }
-        });
-        return;
+    if (fit) {
+        QImage out;
+        fitInto(out, upright, *points, size);
+        upright = out;
     }
-    m_engine.setContents(upright);
-    ++m_framesShown;
+    // A frame drawn on the engine's queue (a film) is shown by the main
+    // thread, which owns the view tree.
+    std::weak_ptr<View> view = m_engine.weak_from_this();
+    DispatchQueue::main().async([this, view, upright] {
+        if (auto alive = view.lock()) {
+            alive->setContents(upright);
+            ++m_framesShown;
+        }
+    });
 }
 
 void PaintViewPresenter::relayout()

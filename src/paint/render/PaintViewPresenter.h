@@ -8,6 +8,8 @@
 #include "gpu/ScreenState.h"
 #include "paint/render/RenderBackend.h"
 
+#include <QImage>
+
 #include <functional>
 #include <memory>
 
@@ -55,6 +57,10 @@ private:
     // for the Metal view), kept by relayout for the solid's touch mapping.
     float m_correcturescale { 1.0f };
     std::shared_ptr<DisplayLink> m_spinLink;
+    // The last frame shown on the main thread, reused by the next one, and
+    // the upright frame a view of another size is fitted from.
+    QImage m_shown;
+    QImage m_upright;
 };
 
 } // namespace rodozidi
