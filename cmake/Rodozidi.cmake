@@ -204,6 +204,8 @@ function(rodozidi_bench)
   # The quiet masters of the tests serve the benchmarks too.
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${ARG_NAME} PRIVATE RODOZIDI_TEST_BUNDLE="${RODOZIDI_BUNDLE_DIR}")
+  # The brushes and shaders come from the bundle: without them a bench draws nothing.
+  add_dependencies(${ARG_NAME} rodozidi_resources)
 endfunction()
 
 # Subfolders are picked up when they exist, so each folder's owner keeps its own CMakeLists.txt.
