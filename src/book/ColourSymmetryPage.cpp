@@ -117,9 +117,11 @@ void ColourSymmetryPage::selectBut(Button* b)
         if (old)
             old->setAlpha(0);
         next->setAlpha(1);
-    }, [self, next](bool) {
+    }, [self, held = std::weak_ptr<ColQila2>(next)](bool) {
+        // Weak: the new demo's own animation keeps this completion.
         auto page = self.lock();
-        if (!page)
+        auto next = held.lock();
+        if (!page || !next)
             return;
         // Whatever stands now goes, so two quick presses leave the later demo alone.
         if (page->img)
@@ -148,9 +150,11 @@ void ColourSymmetryPage::selectButiPhone(Button* b)
         if (old)
             old->setAlpha(0);
         box->setAlpha(1);
-    }, [self, box](bool) {
+    }, [self, held = std::weak_ptr<View>(box)](bool) {
+        // Weak: the box's own animation keeps this completion.
         auto page = self.lock();
-        if (!page)
+        auto box = held.lock();
+        if (!page || !box)
             return;
         if (page->cont)
             page->cont->removeFromSuperview();

@@ -269,12 +269,24 @@ void ExplanationPopups::showButton(bool egg)
     timer->opaque = false;
     timer->userInteractionEnabled = false;
     container->insertSubview(timer, 0);
+    // The completions are kept by the views' own animations: weak holds, so
+    // a button whose timeline never ends (the program quits) is not kept.
+    const std::weak_ptr<View> heldContainer = container, heldTimer = timer;
     animate(TL::kFade, TL::kFadeInDelay, AnimationCurve::EaseInOut, [container] { container->setAlpha(TL::kShownAlpha); },
-            [container, timer](bool) {
+            [heldContainer, heldTimer](bool) {
+                const auto timer = heldTimer.lock();
+                if (!timer)
+                    return;
                 animate(TL::kFade, TL::kHold - TL::kFade, AnimationCurve::EaseInOut, [timer] { timer->setAlpha(0.5); },
-                        [container](bool) {
+                        [heldContainer](bool) {
+                            const auto container = heldContainer.lock();
+                            if (!container)
+                                return;
                             animate(TL::kFade, [container] { container->setAlpha(0); },
-                                    [container](bool) { container->removeFromSuperview(); });
+                                    [heldContainer](bool) {
+                                        if (const auto gone = heldContainer.lock())
+                                            gone->removeFromSuperview();
+                                    });
                         });
             });
 }

@@ -199,8 +199,11 @@ void HintBubbles::showHint(bool overlay, bool active)
                 bubble->setAlpha(kAlpha);
                 bubble->setTransform(AffineTransform::makeScale(0.9, 0.9));
             },
-            [this, bubble, alive](bool) {
-                if (!alive.lock())
+            // The bubble's own animation keeps this completion: a weak hold,
+            // so a bubble whose animation never ends is not kept for ever.
+            [this, held = std::weak_ptr<View>(bubble), alive](bool) {
+                const std::shared_ptr<View> bubble = held.lock();
+                if (!alive.lock() || !bubble)
                     return;
                 animate(kPopSettle, 0, AnimationCurve::EaseOut,
                         [bubble] { bubble->setTransform(AffineTransform::makeScale(kRestScale, kRestScale)); },
@@ -219,16 +222,18 @@ void HintBubbles::hideHint()
     const std::weak_ptr<bool> alive = m_alive;
     animate(kShrinkStart, 0, AnimationCurve::EaseIn,
             [bubble] { bubble->setTransform(AffineTransform::makeScale(0.9, 0.9)); },
-            [this, bubble, alive](bool) {
-                if (!alive.lock())
+            [this, held = std::weak_ptr<View>(bubble), alive](bool) {
+                const std::shared_ptr<View> bubble = held.lock();
+                if (!alive.lock() || !bubble)
                     return;
                 animate(kShrink, 0, AnimationCurve::EaseOut,
                         [bubble] {
                             bubble->setTransform(AffineTransform::makeScale(0.1, 0.1));
                             bubble->setAlpha(0);
                         },
-                        [this, bubble, alive](bool) {
-                            if (!alive.lock())
+                        [this, held, alive](bool) {
+                            const std::shared_ptr<View> bubble = held.lock();
+                            if (!alive.lock() || !bubble)
                                 return;
                             bubble->removeFromSuperview();
                             // A later bubble may have come up meanwhile; it stays.

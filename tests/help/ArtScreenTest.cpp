@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -99,10 +101,13 @@ TEST_F(ArtScreenTest, SeventeenThumbnailsUnderTheSheetAndATouchClosesIt)
         EXPECT_EQ(controllerTouch(true, usage.state()), ControllerTouch::HideHint) << "a bubble goes first";
         advance(1.1);
         View* view = art.artView();
+        View* parent = view->superview();
         art.hideArt();
         EXPECT_EQ(usage.state(), HelpScreenState::Passed);
         advance(1.1);
-        EXPECT_EQ(view->superview(), nullptr);
+        // Removed, and with it gone: only its address is compared.
+        const auto& left = parent->subviews();
+        EXPECT_TRUE(std::none_of(left.begin(), left.end(), [&](const auto& v) { return v.get() == view; }));
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -224,7 +226,10 @@ TEST_F(UsageScreenTest, OpensInTheOrientationOfTheMomentAndATouchFadesItOut)
         advance(0.5);
         EXPECT_EQ(usage->superview(), host.wrapper.get()) << "still fading";
         advance(0.6);
-        EXPECT_EQ(usage->superview(), nullptr) << "removed when faded";
+        // Removed, and with it gone: only its address is compared.
+        const auto& shown = host.wrapper->subviews();
+        EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), [&](const auto& v) { return v.get() == usage; }))
+            << "removed when faded";
     }
 }
 
