@@ -17,6 +17,11 @@ class ColQila2;
 
 class ColourSymmetryPage : public Page {
 public:
+    // Its views go with it when it slides out: nothing runs on to stop.
+    void cleanup() override {}
+    // Its animations are short and end by themselves: no demo runs on to hold
+    // while the book is hidden.
+    void setDemoPaused(bool) override {}
     struct Choice {
         int tag;
         const char* picture;

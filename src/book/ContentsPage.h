@@ -11,6 +11,8 @@ class ShiftIntro;
 
 class ContentsPage : public Page {
 public:
+    // Its views go with it when it slides out: nothing runs on to stop.
+    void cleanup() override {}
     using Page::Page;
     void buildView() override;
     void buildViewiPhone() override;

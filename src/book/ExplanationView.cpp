@@ -1,5 +1,7 @@
 #include "book/ExplanationView.h"
 
+#include "book/LaterPage.h"
+
 #include "book/ExplanationSwiper.h"
 #include "book/Page.h"
 #include "book/PageDots.h"
@@ -57,8 +59,8 @@ std::string ExplanationView::page(int index) const { return PageTable::page(inde
 std::shared_ptr<Page> ExplanationView::buildPage(int index)
 {
     auto made = PageTable::makePage(page(index), pageFrame);
-    // Every name of the table resolves; a plain page keeps the book whole if not.
-    return made ? made : Page::make<Page>(pageFrame);
+    // Every name of the table resolves; a "comes later" page keeps the book whole if not.
+    return made ? made : Page::make<LaterPage>(pageFrame, page(index));
 }
 
 void ExplanationView::buildTablet()

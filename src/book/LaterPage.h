@@ -9,6 +9,11 @@ namespace rodozidi {
 
 class LaterPage : public Page {
 public:
+    // Its views go with it when it slides out: nothing runs on to stop.
+    void cleanup() override {}
+    // Its animations are short and end by themselves: no demo runs on to hold
+    // while the book is hidden.
+    void setDemoPaused(bool) override {}
     LaterPage(const Rect& frame, std::string id);
     std::string headLine() const override;
     std::string contentLoaction() const override { return "QilaDoc_" + m_id; }

@@ -36,16 +36,16 @@ public:
     }
 
     // --- hooks ---------------------------------------------------------------
-    virtual std::string headLine() const { return {}; }
-    virtual std::string contentLoaction() const { return {}; }
+    virtual std::string headLine() const = 0;
+    virtual std::string contentLoaction() const = 0;
     virtual Rect contentPosition() const { return { 20, 80, 500, 620 }; }
     virtual void buildView();
     virtual void buildViewiPhone();
     // Called once when the page has slid off the screen.
-    virtual void cleanup() {}
+    virtual void cleanup() = 0;
     // The book is hidden (true) or shown again (false): running demos hold
     // still meanwhile and go on where they stopped.
-    virtual void setDemoPaused(bool) {}
+    virtual void setDemoPaused(bool paused) = 0;
 
     // --- makers ----------------------------------------------------------------
     Image imageWithBorderFromImage(const Image& image) const;

@@ -24,6 +24,11 @@ extern const std::array<WallpaperSample, 8> kWallpaperSamples;
 
 class Page_1_Collection : public Page {
 public:
+    // Its views go with it when it slides out: nothing runs on to stop.
+    void cleanup() override {}
+    // Its animations are short and end by themselves: no demo runs on to hold
+    // while the book is hidden.
+    void setDemoPaused(bool) override {}
     using Page::Page;
     std::string headLine() const override;
     std::string contentLoaction() const override { return "QilaDoc_1"; }

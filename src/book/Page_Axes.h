@@ -15,6 +15,9 @@ class Button;
 
 class Page_Axes : public Page {
 public:
+    // A spin slows to a stop by itself within seconds: nothing to hold while
+    // the book is hidden.
+    void setDemoPaused(bool) override {}
     using Page::Page;
 
     struct Choice {

@@ -18,6 +18,9 @@ class Slider;
 
 class Page_Reflection : public Page {
 public:
+    // A spin slows to a stop by itself within seconds: nothing to hold while
+    // the book is hidden.
+    void setDemoPaused(bool) override {}
     using Page::Page;
 
     std::string headLine() const override;

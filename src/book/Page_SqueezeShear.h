@@ -17,6 +17,11 @@ class Slider;
 
 class Page_SqueezeShear : public Page {
 public:
+    // Its views go with it when it slides out: nothing runs on to stop.
+    void cleanup() override {}
+    // Its animations are short and end by themselves: no demo runs on to hold
+    // while the book is hidden.
+    void setDemoPaused(bool) override {}
     using Page::Page;
 
     struct Motif {

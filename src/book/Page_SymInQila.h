@@ -16,6 +16,11 @@ class SymInQila2;
 
 class Page_SymInQila : public Page {
 public:
+    // Its views go with it when it slides out: nothing runs on to stop.
+    void cleanup() override {}
+    // Its animations are short and end by themselves: no demo runs on to hold
+    // while the book is hidden.
+    void setDemoPaused(bool) override {}
     static constexpr std::array<const char*, 5> kTiles { "P4GKachel.png", "P4GKachel2.png", "P4GKachel3.png",
                                                          "P4GKachel4.png", "P4GKachel7.png" };
 

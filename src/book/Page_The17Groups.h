@@ -18,6 +18,11 @@ class MiniPaint;
 
 class Page_The17Groups : public Page {
 public:
+    // Its views go with it when it slides out: nothing runs on to stop.
+    void cleanup() override {}
+    // Its animations are short and end by themselves: no demo runs on to hold
+    // while the book is hidden.
+    void setDemoPaused(bool) override {}
     struct GroupEntry {
         std::string_view image;
         std::string_view name;

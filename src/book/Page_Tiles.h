@@ -21,6 +21,11 @@ extern const std::array<const char*, kArrangementTypes> kTypeImageTable;
 
 class Page_Tiles : public Page, public TileComposerMaster {
 public:
+    // Its views go with it when it slides out: nothing runs on to stop.
+    void cleanup() override {}
+    // Its animations are short and end by themselves: no demo runs on to hold
+    // while the book is hidden.
+    void setDemoPaused(bool) override {}
     using Page::Page;
     std::string headLine() const override;
     std::string contentLoaction() const override { return "QilaDoc_5"; }

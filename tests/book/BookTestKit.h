@@ -61,6 +61,9 @@ protected:
 class CountingPage : public Page {
 public:
     CountingPage(const Rect& frame, std::string name) : Page(frame), pageName(std::move(name)) {}
+    std::string headLine() const override { return pageName; }
+    // No document: the page is the book's frame only.
+    std::string contentLoaction() const override { return {}; }
     void cleanup() override { ++cleanups; }
     void setDemoPaused(bool paused) override { this->paused = paused; }
     std::string pageName;

@@ -164,7 +164,7 @@ TEST_F(BookPagesTest, ContentsPagesSkeletonOnBothDevices)
 
 TEST_F(BookPagesTest, BorderedButtonImagesAndText)
 {
-    Page page({ 0, 0, 1024, 768 });
+    CountingPage page({ 0, 0, 1024, 768 }, "bordered");
     page.butsize = 40;
     const Image src = Image::fromColor(Color { 1, 0, 0, 1 }).scaledTo({ 80, 80 });
     const QImage normal = page.imageWithBorderFromImage(src).displayed();
