@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -127,6 +129,21 @@ public:
             if (reachable(c, label))
                 return true;
         return false;
+    }
+
+    // The frame (x, y, w, h in window points) of the first reachable control showing `label`.
+    std::optional<std::array<double, 4>> frameOf(const std::string& label)
+    {
+        for (const Control& c : controls())
+            if (reachable(c, label)) {
+                std::array<double, 4> f {};
+                std::string text = c.at("frame");
+                std::replace(text.begin(), text.end(), ',', ' ');
+                std::istringstream in(text);
+                in >> f[0] >> f[1] >> f[2] >> f[3];
+                return f;
+            }
+        return std::nullopt;
     }
 
     QImage screenshot(const std::string& name)

@@ -1,6 +1,8 @@
 // The plane pages of the book in the running program: turned to as a
 // person turns to them, their buttons tapped, their demos touched and
 // dragged, on the tablet and the phone, with a screenshot of each page.
+#include "BookProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -24,147 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using PlaneControl = std::map<std::string, std::string>;
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class PlaneProgram {
-public:
-    PlaneProgram(const std::string& name, bool phone)
-    {
-        m_home = (fs::path(RODOZIDI_TEST_BUNDLE).parent_path() / "plane-program" / name).string();
-        fs::remove_all(m_home);
-        fs::create_directories(m_home);
-        m_script = m_home + "/script.txt";
-        std::ofstream(m_script) << "follow\nwait\nsettle\n";
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("RODOZIDI_HOME", QString::fromStdString(m_home));
-        env.insert("RODOZIDI_SCRIPT", QString::fromStdString(m_script));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("EGL_PLATFORM", "surfaceless");
-        env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
-        // English pages and texts whatever the machine's language.
-        env.insert("LANG", "en_GB.UTF-8");
-        env.insert("LANGUAGE", "en");
-        env.remove("RODOZIDI_LANGUAGE");
-        m_process.setProcessEnvironment(env);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.setStandardErrorFile(QString::fromStdString(m_home + "/log.txt"));
-        QStringList arguments;
-        if (phone)
-            arguments << "--phone";
-        m_process.start(QStringLiteral(RODOZIDI_PROGRAM), arguments);
-        EXPECT_TRUE(m_process.waitForStarted(20000));
-    }
-    ~PlaneProgram()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        std::ofstream(m_script, std::ios::app) << "quit\n";
-        if (!m_process.waitForFinished(20000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    // Appends the commands and waits until the program has run them.
-    bool run(const std::string& commands)
-    {
-        const std::string mark = m_home + "/mark-" + std::to_string(++m_marks);
-        std::ofstream(m_script, std::ios::app) << commands << "\nmark " << mark << "\n";
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (std::chrono::steady_clock::now() < end) {
-            if (fs::exists(mark))
-                return true;
-            if (m_process.state() == QProcess::NotRunning)
-                return false;
-            m_process.waitForFinished(25);
-        }
-        return false;
-    }
-
-    std::vector<PlaneControl> controls()
-    {
-        const std::string file = m_home + "/controls-" + std::to_string(m_marks) + ".txt";
-        if (!run("controls " + file))
-            return {};
-        std::vector<PlaneControl> all;
-        std::istringstream lines(readAll(file));
-        for (std::string line; std::getline(lines, line);) {
-            PlaneControl c;
-            std::istringstream fields(line);
-            for (std::string field; std::getline(fields, field, '\t');)
-                if (const auto eq = field.find('='); eq != std::string::npos)
-                    c[field.substr(0, eq)] = field.substr(eq + 1);
-            all.push_back(c);
-        }
-        return all;
-    }
-
-    // Taps the enabled control showing `label` and lets the screen settle.
-    bool tap(const std::string& label)
-    {
-        for (const PlaneControl& c : controls())
-            if (reachable(c, label) && c.at("enabled") == "1") {
-                std::string at = c.at("tap");
-                at[at.find(',')] = ' ';
-                return run("tap " + at + "\nsettle");
-            }
-        ADD_FAILURE() << "no control shows " << label;
-        return false;
-    }
-
-    // The frame (x, y, w, h in window points) of the first reachable control showing `label`.
-    std::optional<std::array<double, 4>> frameOf(const std::string& label)
-    {
-        for (const PlaneControl& c : controls())
-            if (reachable(c, label)) {
-                std::array<double, 4> f {};
-                std::string text = c.at("frame");
-                std::replace(text.begin(), text.end(), ',', ' ');
-                std::istringstream in(text);
-                in >> f[0] >> f[1] >> f[2] >> f[3];
-                return f;
-            }
-        return std::nullopt;
-    }
-
-    // A control showing `label` that a tap reaches.
-    bool shows(const std::string& label)
-    {
-        for (const PlaneControl& c : controls())
-            if (reachable(c, label))
-                return true;
-        return false;
-    }
-
-    QImage screenshot(const std::string& name)
-    {
-        const auto dir = fs::path(RODOZIDI_TEST_BUNDLE).parent_path() / "screenshots" / "book";
-        fs::create_directories(dir);
-        const std::string file = (dir / name).string();
-        fs::remove(file);
-        if (!run("screenshot " + file))
-            return {};
-        return QImage(QString::fromStdString(file));
-    }
-
-private:
-    static bool reachable(const PlaneControl& c, const std::string& label)
-    {
-        return c.count("label") && c.at("label") == label && c.count("tap") && c.at("tap") != "-" && c.count("enabled");
-    }
-
-    QProcess m_process;
-    std::string m_home, m_script;
-    int m_marks { 0 };
-};
+// The book's own driver of the program, as the other book program tests use it.
+using PlaneProgram = book_program::BookProgram;
 
 // Pixels that differ between two shots inside a rectangle of window points.
 int changed(const QImage& a, const QImage& b, double x, double y, double w, double h)
@@ -198,7 +61,7 @@ struct PageMap {
 
 TEST(PlanePagesInTheProgram, TabletCollectionElementaryAndTiles)
 {
-    PlaneProgram program("tablet", false);
+    PlaneProgram program("plane-tablet", false);
     ASSERT_TRUE(program.tap("Pro.png"));
     ASSERT_TRUE(program.tap("Home.png"));
     ASSERT_TRUE(program.tap("Next.png"));
@@ -235,7 +98,7 @@ TEST(PlanePagesInTheProgram, TabletCollectionElementaryAndTiles)
 
 TEST(PlanePagesInTheProgram, PhoneCollectionElementaryAndTiles)
 {
-    PlaneProgram program("phone", true);
+    PlaneProgram program("plane-phone", true);
     ASSERT_TRUE(program.tap("BookButton.png"));
     ASSERT_TRUE(program.tap("NextSM.png"));
     ASSERT_TRUE(program.tap("MathButton.png"));
