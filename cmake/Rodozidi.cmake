@@ -40,6 +40,12 @@ endif()
 # and the tests' own code (mostly GoogleTest's macros) costs half as much to
 # optimise, twice that under the sanitizers.
 set(RODOZIDI_TEST_FLAGS -O1)
+if(RODOZIDI_SANITIZE)
+  # The undefined-behaviour checks guard the program's code (and the shared
+  # test support). In the tests' own code, GoogleTest's macros and image scans,
+  # they made the compile two and a half times as long as the address checks alone.
+  list(APPEND RODOZIDI_TEST_FLAGS -fno-sanitize=undefined,float-cast-overflow)
+endif()
 # Test folders marked UNITY are unity builds: their files share one parse of
 # the headers and one copy of what GoogleTest instantiates.
 option(RODOZIDI_UNITY_TESTS "Build each test folder as a few unity sources" ON)
