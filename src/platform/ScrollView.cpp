@@ -39,6 +39,9 @@ ScrollView::ScrollView(const Rect& frame)
 
 ScrollView::~ScrollView()
 {
+    // A view that goes while it glides no longer keeps the window redrawing.
+    if (m_motion)
+        noteAnimationRunning(false);
     if (m_frames)
         m_frames->invalidate();
     if (m_wheelIdle)
@@ -189,6 +192,8 @@ void ScrollView::endDrag(Point velocity)
 
 void ScrollView::startMotion(const Motion& motion)
 {
+    // A new motion replaces one under way: it is still one running animation.
+    const bool wasMoving = m_motion.has_value();
     m_motion = motion;
     if (!m_frames) {
         std::weak_ptr<View> weak = weak_from_this();
@@ -200,7 +205,8 @@ void ScrollView::startMotion(const Motion& motion)
         m_frames->addToRunLoop();
     }
     m_frames->setPaused(false);
-    noteAnimationRunning(true);
+    if (!wasMoving)
+        noteAnimationRunning(true);
 }
 
 void ScrollView::stopMotion()

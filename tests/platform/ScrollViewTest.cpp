@@ -240,6 +240,26 @@ TEST_F(Scrolling, AnAnimatedOffsetArrivesAndSaysSo)
     script->mouseUp({ 611, 140 });
 }
 
+// The window redraws while animations run: a motion replaced in flight, or a
+// list that goes while it glides, must not leave it redrawing for ever.
+TEST_F(Scrolling, NoAnimationOutlivesAReplacedMotionOrItsView)
+{
+    strip->setContentOffset({ 340, 0 }, true);
+    advance(ScrollView::kAnimationDuration / 2);
+    strip->setContentOffset({ 680, 0 }, true);
+    EXPECT_TRUE(animationsRunning());
+    advance(ScrollView::kAnimationDuration * 2);
+    EXPECT_EQ(strip->contentOffset().x, 680);
+    EXPECT_FALSE(animationsRunning());
+
+    list->setContentOffset({ 0, 300 }, true);
+    advance(ScrollView::kAnimationDuration / 2);
+    EXPECT_TRUE(animationsRunning());
+    list->removeFromSuperview();
+    list.reset();
+    EXPECT_FALSE(animationsRunning());
+}
+
 TEST_F(Scrolling, TheWheelAndTheTouchpadScroll)
 {
     // Turning the wheel towards the user scrolls down, 40 points a notch.
