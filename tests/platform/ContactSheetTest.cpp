@@ -35,7 +35,6 @@ using namespace rodozidi;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 std::filesystem::path shotFolder()
 {
@@ -378,9 +377,9 @@ TEST_F(ContactSheet, LayerAnimations)
     tileArt.painter().drawLine(QPointF(10, 90), QPointF(90, 10));
     const Image art = tileArt.image();
     const Transform3D targets[] = {
-        Transform3D::makeRotation(kPi, 0, 0, 1), Transform3D::makeRotation(kPi, 1, 0, 0),
-        Transform3D::makeRotation(kPi, 1, 1, 0), Transform3D::makeRotation(kPi, 0, 1, 0),
-        Transform3D::makeRotation(kPi, 1, -1, 0), Transform3D::makeRotation(kPi / 2, 0, 0, 1),
+        Transform3D::makeRotation(std::numbers::pi, 0, 0, 1), Transform3D::makeRotation(std::numbers::pi, 1, 0, 0),
+        Transform3D::makeRotation(std::numbers::pi, 1, 1, 0), Transform3D::makeRotation(std::numbers::pi, 0, 1, 0),
+        Transform3D::makeRotation(std::numbers::pi, 1, -1, 0), Transform3D::makeRotation(std::numbers::pi / 2, 0, 0, 1),
     };
     const double moments[] = { 0.25, 0.4, 0.5, 0.75, 0.9, 1.0 };
     for (int i = 0; i < 6; ++i) {

@@ -20,7 +20,6 @@ using namespace rodozidi;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 ::testing::AssertionResult near(const Transform3D& a, const Transform3D& b, double eps = 1e-9)
 {
@@ -64,13 +63,13 @@ TEST(Transform3DMaths, TheEightTileOrientations)
     const double h = 1 / std::sqrt(2.0);
     const Case cases[] = {
         { 0, Transform3D::identity(), { 1, 2 } },
-        { 1, Transform3D::makeRotation(kPi / 2, 0, 0, 1), { -2, 1 } },
-        { 2, Transform3D::makeRotation(kPi, 0, 0, 1), { -1, -2 } },
-        { 3, Transform3D::makeRotation(-kPi / 2, 0, 0, 1), { 2, -1 } },
-        { 4, Transform3D::makeRotation(kPi, 1, 0, 0), { 1, -2 } },
-        { 5, Transform3D::makeRotation(kPi, 1, 1, 0), { 2, 1 } },
-        { 6, Transform3D::makeRotation(kPi, 0, 1, 0), { -1, 2 } },
-        { 7, Transform3D::makeRotation(kPi, h, -h, 0), { -2, -1 } },
+        { 1, Transform3D::makeRotation(std::numbers::pi / 2, 0, 0, 1), { -2, 1 } },
+        { 2, Transform3D::makeRotation(std::numbers::pi, 0, 0, 1), { -1, -2 } },
+        { 3, Transform3D::makeRotation(-std::numbers::pi / 2, 0, 0, 1), { 2, -1 } },
+        { 4, Transform3D::makeRotation(std::numbers::pi, 1, 0, 0), { 1, -2 } },
+        { 5, Transform3D::makeRotation(std::numbers::pi, 1, 1, 0), { 2, 1 } },
+        { 6, Transform3D::makeRotation(std::numbers::pi, 0, 1, 0), { -1, 2 } },
+        { 7, Transform3D::makeRotation(std::numbers::pi, h, -h, 0), { -2, -1 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -103,16 +102,16 @@ TEST(Transform3DMaths, HalfWayThroughATurnIsAHalfTurn)
 {
     // A half turn about z: half-way is a quarter turn of full size, not the
     // shrunken average of the two matrices.
-    const Transform3D quarter = interpolate(Transform3D::identity(), Transform3D::makeRotation(kPi, 0, 0, 1), 0.5);
-    EXPECT_TRUE(near(quarter, Transform3D::makeRotation(kPi / 2, 0, 0, 1)));
+    const Transform3D quarter = interpolate(Transform3D::identity(), Transform3D::makeRotation(std::numbers::pi, 0, 0, 1), 0.5);
+    EXPECT_TRUE(near(quarter, Transform3D::makeRotation(std::numbers::pi / 2, 0, 0, 1)));
     // A flip about x (code 4): the tile narrows to a line half-way, then widens mirrored.
-    const Transform3D flip = Transform3D::makeRotation(kPi, 1, 0, 0);
+    const Transform3D flip = Transform3D::makeRotation(std::numbers::pi, 1, 0, 0);
     const Transform3D half = interpolate(Transform3D::identity(), flip, 0.5);
-    EXPECT_TRUE(near(half, Transform3D::makeRotation(kPi / 2, 1, 0, 0)));
+    EXPECT_TRUE(near(half, Transform3D::makeRotation(std::numbers::pi / 2, 1, 0, 0)));
     EXPECT_NEAR(half.affine().d, 0, 1e-12);
     EXPECT_NEAR(std::abs(half.m23), 1, 1e-12) << "turned out of the screen, not squashed";
-    EXPECT_NEAR(interpolate(Transform3D::identity(), flip, 0.25).affine().d, std::cos(kPi / 4), 1e-12);
-    EXPECT_NEAR(interpolate(Transform3D::identity(), flip, 0.75).affine().d, -std::cos(kPi / 4), 1e-12);
+    EXPECT_NEAR(interpolate(Transform3D::identity(), flip, 0.25).affine().d, std::cos(std::numbers::pi / 4), 1e-12);
+    EXPECT_NEAR(interpolate(Transform3D::identity(), flip, 0.75).affine().d, -std::cos(std::numbers::pi / 4), 1e-12);
     // Scale and translation go straight.
     const Transform3D moved = interpolate(Transform3D::identity(),
                                           Transform3D::makeScale(3, 3, 1).concat(Transform3D::makeTranslation(10, 20, 0)), 0.5);
@@ -125,8 +124,8 @@ TEST(Transform3DMaths, KeyPathPartsKeepTheRest)
     const Transform3D flipped = withTransformComponent(moved, "scale.y", -1);
     EXPECT_TRUE(near(flipped, Transform3D::makeScale(1, -1, 1).concat(moved)));
     EXPECT_NEAR(transformComponent(flipped, "scale.y").value_or(0), -1, 1e-12);
-    const Transform3D turned = withTransformComponent(moved, "rotation", kPi / 3);
-    EXPECT_NEAR(transformComponent(turned, "rotation.z").value_or(0), kPi / 3, 1e-12);
+    const Transform3D turned = withTransformComponent(moved, "rotation", std::numbers::pi / 3);
+    EXPECT_NEAR(transformComponent(turned, "rotation.z").value_or(0), std::numbers::pi / 3, 1e-12);
     EXPECT_EQ(turned.m41, -65);
     EXPECT_FALSE(transformComponent(moved, "bogus"));
     EXPECT_EQ(withTransformComponent(moved, "bogus", 1), moved);
@@ -199,13 +198,13 @@ TEST_F(LayerAnimations, APartOfTheTransformAnimatesOverTheShownOne)
     // A new animation under the same key plays from its start again.
     BasicAnimation turn("transform.rotation");
     turn.fromValue = 0.0;
-    turn.toValue = -kPi / 2;
+    turn.toValue = -std::numbers::pi / 2;
     turn.duration = 2.0;
     turn.timingFunction = AnimationCurve::EaseInOut;
     view->addAnimation(turn, "transform");
     EXPECT_TRUE(near(view->presentedTransform(), { 1, 0, 0, 1, -65, 0 }));
     advance(1.0);
-    EXPECT_TRUE(near(view->presentedTransform(), AffineTransform::makeRotation(-kPi / 4).concat(AffineTransform::makeTranslation(-65, 0))));
+    EXPECT_TRUE(near(view->presentedTransform(), AffineTransform::makeRotation(-std::numbers::pi / 4).concat(AffineTransform::makeTranslation(-65, 0))));
     // An unknown key path is refused.
     test::LogCapture log;
     BasicAnimation odd("bounds.size");
@@ -217,7 +216,7 @@ TEST_F(LayerAnimations, APartOfTheTransformAnimatesOverTheShownOne)
 TEST_F(LayerAnimations, DelegatesHearOfStartAndStop)
 {
     BasicAnimation a("transform.rotation");
-    a.toValue = kPi;
+    a.toValue = std::numbers::pi;
     a.duration = 1.5;
     a.setDelegate(recorder);
     view->addAnimation(a, "transform");
@@ -293,7 +292,7 @@ TEST_F(LayerAnimations, ATurnedLayerIsDrawnFlatAndFromBothSides)
     tile->addSubview(right);
     root->addSubview(tile);
     // Turned by pi about y (code 6): mirrored left to right, no perspective.
-    tile->setLayerTransform(Transform3D::makeRotation(kPi, 0, 1, 0));
+    tile->setLayerTransform(Transform3D::makeRotation(std::numbers::pi, 0, 1, 0));
     QImage image = renderToImage(*root);
     EXPECT_TRUE(test::colorNear(image, 60, 50, { 0, 0, 255, 255 }));
     EXPECT_TRUE(test::colorNear(image, 140, 50, { 255, 0, 0, 255 }));
@@ -301,14 +300,14 @@ TEST_F(LayerAnimations, ATurnedLayerIsDrawnFlatAndFromBothSides)
     tile->setLayerTransform({});
     BasicAnimation turn("transform");
     turn.fromValue = Transform3D::identity();
-    turn.toValue = Transform3D::makeRotation(kPi, 0, 1, 0);
+    turn.toValue = Transform3D::makeRotation(std::numbers::pi, 0, 1, 0);
     turn.duration = 1;
     tile->addAnimation(turn, "transform");
     advance(0.25);
     image = renderToImage(*root);
-    const double halfWidth = 50 * std::cos(kPi / 4);
+    const double halfWidth = 50 * std::cos(std::numbers::pi / 4);
     EXPECT_TRUE(test::colorNear(image, 100 - halfWidth + 2, 50, { 255, 0, 0, 255 }));
     EXPECT_TRUE(test::colorNear(image, 100 - halfWidth - 2, 50, { 255, 255, 255, 255 }));
     EXPECT_TRUE(test::colorNear(image, 100 + halfWidth - 2, 50, { 0, 0, 255, 255 }));
-    EXPECT_TRUE(near(tile->presentedLayerTransform(), interpolate(Transform3D::identity(), Transform3D::makeRotation(kPi, 0, 1, 0), 0.25)));
+    EXPECT_TRUE(near(tile->presentedLayerTransform(), interpolate(Transform3D::identity(), Transform3D::makeRotation(std::numbers::pi, 0, 1, 0), 0.25)));
 }

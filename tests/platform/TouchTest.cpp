@@ -17,7 +17,6 @@ using namespace rodozidi;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // Records what reaches it, with locations in its own coordinates.
 struct Recorder : View {
@@ -76,12 +75,12 @@ TEST(TouchTranslation, TiltBecomesAltitudeAndAzimuth)
         double xTilt, yTilt, altitude, azimuth;
     };
     const Case cases[] = {
-        { 0, 0, kPi / 2, 0 },
-        { 45, 0, kPi / 4, 0 },          // leaning right
-        { -45, 0, kPi / 4, kPi },       // leaning left
-        { 0, 45, kPi / 4, kPi / 2 },    // leaning towards the user (down the screen)
-        { 0, -60, kPi / 6, -kPi / 2 },
-        { 45, 45, std::atan2(1.0, std::sqrt(2.0)), kPi / 4 },
+        { 0, 0, std::numbers::pi / 2, 0 },
+        { 45, 0, std::numbers::pi / 4, 0 },          // leaning right
+        { -45, 0, std::numbers::pi / 4, std::numbers::pi },       // leaning left
+        { 0, 45, std::numbers::pi / 4, std::numbers::pi / 2 },    // leaning towards the user (down the screen)
+        { 0, -60, std::numbers::pi / 6, -std::numbers::pi / 2 },
+        { 45, 45, std::atan2(1.0, std::sqrt(2.0)), std::numbers::pi / 4 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "tilt " << c.xTilt << ", " << c.yTilt);
@@ -102,7 +101,7 @@ TEST_F(Touches, TabletPressureAndTiltReachTheTouch)
     EXPECT_EQ(in[0].position, (Point { 20, 30 }));
     EXPECT_DOUBLE_EQ(in[0].force / in[0].maximumPossibleForce, 0.5);
     EXPECT_DOUBLE_EQ(in[0].maximumPossibleForce, TouchTranslator::kPencilMaximumForce);
-    EXPECT_NEAR(in[0].altitudeAngle, kPi / 4, 1e-6);
+    EXPECT_NEAR(in[0].altitudeAngle, std::numbers::pi / 4, 1e-6);
     EXPECT_DOUBLE_EQ(in[0].timestamp, 100);
 
     // Hovering pens and out-of-range pressure.
@@ -128,7 +127,7 @@ TEST_F(Touches, MouseIsOneFingerAndMadeUpMouseEventsAreIgnored)
     ASSERT_EQ(down.size(), 1u);
     EXPECT_EQ(down[0].type, TouchType::Direct);
     EXPECT_DOUBLE_EQ(down[0].force / down[0].maximumPossibleForce, 1);
-    EXPECT_DOUBLE_EQ(down[0].altitudeAngle, kPi / 2);
+    EXPECT_DOUBLE_EQ(down[0].altitudeAngle, std::numbers::pi / 2);
     EXPECT_EQ(translator.translate(mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton)).at(0).phase, TouchPhase::Moved);
     EXPECT_EQ(translator.translate(mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton)).at(0).phase,
               TouchPhase::Ended);
@@ -165,7 +164,7 @@ TEST_F(Touches, TouchPointsKeepTheirIdentity)
 TEST_F(Touches, LocationsFollowTheRootTransformAndViewTransforms)
 {
     auto view = std::make_shared<Recorder>(Rect { 100, 100, 200, 100 }); // centre (200, 150)
-    view->setTransform(AffineTransform::makeRotation(kPi / 2));
+    view->setTransform(AffineTransform::makeRotation(std::numbers::pi / 2));
     window->rootView()->addSubview(view);
     script->pencilDown({ 200, 150 }, 0.25, 0, 30);
     script->pencilMove({ 180, 150 }, 0.75, 0, 30);
@@ -180,11 +179,11 @@ TEST_F(Touches, LocationsFollowTheRootTransformAndViewTransforms)
     const Touch& moved = view->entries[1].snapshot;
     EXPECT_EQ(moved.type, TouchType::Pencil);
     EXPECT_NEAR(moved.force / moved.maximumPossibleForce, 0.75, 1e-9);
-    EXPECT_NEAR(moved.altitudeAngle, kPi / 3, 1e-6);
+    EXPECT_NEAR(moved.altitudeAngle, std::numbers::pi / 3, 1e-6);
     // The pen leans down the screen; the quarter-turned view's x axis points down there.
-    EXPECT_NEAR(moved.azimuthAngle, kPi / 2, 1e-6);
+    EXPECT_NEAR(moved.azimuthAngle, std::numbers::pi / 2, 1e-6);
     EXPECT_NEAR(moved.azimuthAngleInView(view.get()), 0, 1e-6);
-    EXPECT_NEAR(moved.azimuthAngleInView(window->rootView().get()), kPi / 2, 1e-6);
+    EXPECT_NEAR(moved.azimuthAngleInView(window->rootView().get()), std::numbers::pi / 2, 1e-6);
     EXPECT_EQ(view->entries[1].coalesced, 1u); // at least the touch itself
 }
 

@@ -15,7 +15,6 @@ using rodozidi::test::VirtualTimeTest;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 void expectNear(Point p, Point q, double eps = 1e-9)
 {
@@ -55,7 +54,7 @@ TEST_F(ViewGeometry, TransformActsAboutTheCentre)
     auto parent = View::make(Rect { 0, 0, 500, 500 });
     auto v = View::make(Rect { 100, 100, 100, 40 });
     parent->addSubview(v);
-    v->setTransform(AffineTransform::makeRotation(kPi / 2));
+    v->setTransform(AffineTransform::makeRotation(std::numbers::pi / 2));
     // A quarter turn about (150, 120): the frame turns upright around it.
     expectNear(v->frame(), { 130, 70, 40, 100 });
     EXPECT_EQ(v->center(), (Point { 150, 120 }));
@@ -87,7 +86,7 @@ TEST_F(ViewGeometry, ATHenBAppliesAFirst)
     auto v = View::make(Rect { 100, 100, 100, 100 }); // centre (150, 150)
     parent->addSubview(v);
     const auto T = AffineTransform::makeTranslation(0, -50);
-    const auto R = AffineTransform::makeRotation(-kPi / 2);
+    const auto R = AffineTransform::makeRotation(-std::numbers::pi / 2);
     // T then R: move up 50 about the centre, then turn a quarter left: the
     // centre's offset (0, -50) turns to (-50, 0).
     v->setTransform(T.concat(R));
@@ -270,7 +269,7 @@ TEST_F(HitTesting, HonoursTransformsAndAnEnlargedPointInside)
     EXPECT_EQ(root->hitTest({ 68, 120 }), root);
 
     auto turned = View::make(Rect { 200, 200, 100, 20 }); // centre (250, 210)
-    turned->setTransform(AffineTransform::makeRotation(kPi / 2));
+    turned->setTransform(AffineTransform::makeRotation(std::numbers::pi / 2));
     root->addSubview(turned);
     EXPECT_EQ(root->hitTest({ 250, 250 }), turned); // below the centre, inside the turned bar
     EXPECT_EQ(root->hitTest({ 290, 210 }), root);   // where the bar was before turning
