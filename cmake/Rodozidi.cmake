@@ -45,6 +45,9 @@ if(RODOZIDI_SANITIZE)
   # test support). In the tests' own code, GoogleTest's macros and image scans,
   # they made the compile two and a half times as long as the address checks alone.
   list(APPEND RODOZIDI_TEST_FLAGS -fno-sanitize=undefined,float-cast-overflow)
+  # GCC 12 then sees std::variant's index in an optional as maybe uninitialised
+  # where a test assigns to it (a known false positive of its variant).
+  list(APPEND RODOZIDI_TEST_FLAGS -Wno-maybe-uninitialized)
 endif()
 # Test folders marked UNITY are unity builds: their files share one parse of
 # the headers and one copy of what GoogleTest instantiates.
