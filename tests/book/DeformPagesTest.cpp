@@ -166,6 +166,94 @@ TEST_F(DeformPagesTest, SurvivingSymmetriesPage)
     EXPECT_NE(rest.copy(560, 250, 180, 180), sheared.copy(560, 250, 180, 180));
 }
 
+// Where a view shows on `page` as its presentation stands: its bounds
+// through every transform up to the page, cut by the views that clip it.
+Rect shownOn(const View& view, const View& page)
+{
+    std::vector<const View*> chain;
+    for (const View* v = &view; v && v != &page; v = v->superview())
+        chain.push_back(v);
+    const auto toPage = [&](size_t from) {
+        AffineTransform m;
+        for (size_t k = from; k < chain.size(); ++k)
+            m = m.concat(chain[k]->presentedTransformToSuperview());
+        return m;
+    };
+    Rect shown = toPage(0).apply(view.presentedBounds());
+    for (size_t k = 1; k < chain.size(); ++k)
+        if (chain[k]->clipsToBounds())
+            shown = shown.intersection(toPage(k).apply(chain[k]->presentedBounds()));
+    return shown;
+}
+
+bool inside(const Rect& r, const Rect& area)
+{
+    constexpr double slack = 0.5;
+    return r.minX() >= area.minX() - slack && r.maxX() <= area.maxX() + slack && r.minY() >= area.minY() - slack
+        && r.maxY() <= area.maxY() + slack;
+}
+
+std::string describe(const Rect& r)
+{
+    return "(" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + ") to (" + std::to_string(r.maxX())
+        + ", " + std::to_string(r.maxY()) + ")";
+}
+
+// Under every deformation the icons and their copies stand inside the demo's
+// area, between the text column and the screen edge and above the buttons,
+// on the tablet and on the wider 11-inch one. A copy turning or flipping
+// stays on the screen and off the text column.
+TEST_F(DeformPagesTest, SurvivingSymmetryIconsStayInTheirArea)
+{
+    for (bool zoll11 : { false, true }) {
+        auto book = bookAt("Page_GS", zoll11);
+        auto page = pageIn<Page_GS>(*book);
+        ASSERT_NE(page, nullptr);
+        const double dx = zoll11 ? 45 : 0;
+        const Rect area { 550 + dx, 50, 450, 500 };
+        const Rect text = page->contentPosition();
+        const Rect reach { text.maxX(), 0, page->bounds().width() - text.maxX(), 555 };
+        ASSERT_LE(area.maxX(), page->bounds().width()) << "the demo's area is on the screen";
+        ASSERT_GE(area.minX(), text.maxX()) << "the demo's area is off the text column";
+        auto demo = page->img;
+        const auto views = demo->deformedViews();
+        for (int n : { 1, 2, 3, 4, 5, 0 }) {
+            press(*page->squeezeButtons[size_t(n)]);
+            advance(2.5);
+            for (size_t k = 0; k < views.size(); ++k) {
+                const Rect r = shownOn(*views[k], *page);
+                EXPECT_TRUE(inside(r, area)) << "deformation " << n << ", view " << k << " at rest: " << describe(r)
+                                             << (zoll11 ? " (11 inch)" : "");
+            }
+            // Every operation at once, watched frame by frame to its end.
+            demo->anim1();
+            demo->anim2();
+            demo->anim3();
+            demo->anim4();
+            demo->anim5();
+            for (int step = 0; step < 14; ++step) {
+                advance(0.2);
+                for (size_t k = 0; k < views.size(); ++k) {
+                    const Rect r = shownOn(*views[k], *page);
+                    EXPECT_TRUE(inside(r, reach)) << "deformation " << n << ", view " << k << " moving: " << describe(r)
+                                                  << (zoll11 ? " (11 inch)" : "");
+                }
+            }
+        }
+    }
+    // On pixels: sheared, nothing of the demo shows left or right of its area.
+    auto book = bookAt("Page_GS");
+    auto page = pageIn<Page_GS>(*book);
+    press(*page->squeezeButtons[5]);
+    advance(2.5);
+    const QImage sheared = renderToImage(*book);
+    shoot(sheared, "tablet-page7-sheared-area");
+    const double sx = sheared.width() / 1024.0;
+    EXPECT_EQ(litIn(sheared, QRect(int(522 * sx), int(60 * sx), int(26 * sx), int(480 * sx)), 40), 0) << "left of the demo";
+    EXPECT_EQ(litIn(sheared, QRect(int(1002 * sx), int(60 * sx), int(20 * sx), int(480 * sx)), 40), 0) << "right of the demo";
+    EXPECT_GT(litIn(sheared, QRect(int(555 * sx), int(60 * sx), int(440 * sx), int(430 * sx))), 0.3) << "the icons";
+}
+
 TEST_F(DeformPagesTest, DeformationPage)
 {
     auto book = bookAt("Page_Deform");
