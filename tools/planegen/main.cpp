@@ -89,9 +89,11 @@ QImage tile(int kind)
                                           QColor(60, 30, 40), QColor(210, 235, 220), QColor(20, 20, 24) };
     const std::array<QColor, 6> inks { QColor(200, 70, 40), QColor(240, 200, 70), QColor(40, 110, 170),
                                        QColor(230, 150, 160), QColor(40, 120, 80), QColor(120, 200, 230) };
-    image.fill(grounds[kind % 6]);
-    const QColor ink = inks[kind % 6];
-    const QColor second = inks[(kind + 2) % 6];
+    // The second six take the colours of the next shape, so no two tiles look alike.
+    const int colours = kind < 6 ? kind : (kind + 1) % 6;
+    image.fill(grounds[colours]);
+    const QColor ink = inks[colours];
+    const QColor second = inks[(colours + 2) % 6];
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
