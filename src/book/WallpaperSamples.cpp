@@ -188,11 +188,12 @@ QImage p6()
                         { commaAt(40, -15, { 35, 22 }, QColor(200, 60, 50)), dotAt(5, { 95, 25 }, QColor(40, 90, 160)) });
 }
 
-QImage cmm()
+// Shapes mirrored across rows and columns at the lattice points and the
+// cell centres.
+QImage mirrored()
 {
-    const QPointF b1(-1, 158), b2(157, -1);
+    const QPointF b1(0, kMirrorSide), b2(kMirrorSide, 0);
     return wallpaper(QColor(245, 240, 225), b1, b2, [=](QPainter& p) {
-        // Mirror-symmetric shapes in both directions at the lattice points and the cell centres.
         turned(p, { 0, 0 }, 2, [](QPainter& q) { fill(q, petal(70, 22), QColor(60, 110, 70)); });
         turned(p, { 0, 0 }, 2, [](QPainter& q) {
             q.rotate(90);
@@ -229,7 +230,7 @@ QImage picture(int tag)
     case 1: return classicWall();
     case 2: return p4();
     case 3: return p3();
-    case 4: return cmm();
+    case 4: return mirrored();
     case 5: return p6m();
     case 6: return p1();
     case 7: return p6();

@@ -1,7 +1,8 @@
 // The collection page's samples: each picture with the lattice basis its
 // shift view reduces drags by, and the drawing of the pictures. The samples
 // with turns draw one motif by their plane group's maps on an exact square
-// or hexagonal lattice, so a turn the reader finds is a true symmetry of the
+// or hexagonal lattice, and the mirrored one stands on an exact square
+// lattice, so a turn or mirror the reader finds is a true symmetry of the
 // picture. The tool planegen writes them into the bundle at build time.
 #pragma once
 
@@ -30,6 +31,8 @@ inline constexpr double kP4Side = 162;
 inline constexpr double kP3Side = 99;
 inline constexpr double kP6MSide = 196;
 inline constexpr double kP6Side = 164;
+// The sample with mirrors across rows and columns, on a square lattice.
+inline constexpr double kMirrorSide = 158;
 // Every sample picture is this many points square.
 inline constexpr int kPictureSide = 380;
 
@@ -43,7 +46,7 @@ inline constexpr std::array<WallpaperSample, 8> kWallpaperSamples { {
     { "VP4Id.jpg", { 0, WallpaperSamples::kP4Side }, { WallpaperSamples::kP4Side, 0 } },
     { "VP3Id.jpg", { WallpaperSamples::kP3Side / 2, WallpaperSamples::kP3Side * WallpaperSamples::kHalfRoot3 },
       { WallpaperSamples::kP3Side, 0 } },
-    { "VCmmId.jpg", { -1, 158 }, { 157, -1 } },
+    { "VCmmId.jpg", { 0, WallpaperSamples::kMirrorSide }, { WallpaperSamples::kMirrorSide, 0 } },
     { "VP6MId.jpg", { WallpaperSamples::kP6MSide / 2, WallpaperSamples::kP6MSide * WallpaperSamples::kHalfRoot3 },
       { WallpaperSamples::kP6MSide, 0 } },
     { "P1Id.jpg", { 35, 141 }, { 99, 68 } },

@@ -166,6 +166,8 @@ TEST_F(CollectionTest, SamplePicturesHaveTheirGroups)
           { { "mirror across rows", acrossRows }, { "mirror across columns", acrossColumns }, { "eighth turn", turn(45) } } },
         { 3, "p3", { { "third turn", turn(120) }, { "two thirds", turn(240) } },
           { { "sixth turn", turn(60) }, { "mirror across rows", acrossRows }, { "mirror across columns", acrossColumns } } },
+        { 4, "pmm", { { "half turn", turn(180) }, { "mirror across rows", acrossRows }, { "mirror across columns", acrossColumns } },
+          { { "quarter turn", turn(90) } } },
         { 5, "p6m", { { "sixth turn", turn(60) }, { "mirror across rows", acrossRows }, { "mirror across columns", acrossColumns } },
           { { "twelfth turn", turn(30) } } },
         { 7, "p6", { { "sixth turn", turn(60) }, { "third turn", turn(120) } },
