@@ -8,17 +8,6 @@
 
 namespace rodozidi {
 
-const std::array<WallpaperSample, 8> kWallpaperSamples = { {
-    { "Checker.jpg", { 0, 108 }, { 108, 0 } },
-    { "ClassicWall.jpg", { 1, 120 }, { 122, -2 } },
-    { "VP4Id.jpg", { -1, 162 }, { 161, 1 } },
-    { "VP3Id.jpg", { 50, 84 }, { 99, -1 } },
-    { "VCmmId.jpg", { -1, 158 }, { 157, -1 } },
-    { "VP6MId.jpg", { 97, 169 }, { 196, -2 } },
-    { "P1Id.jpg", { 35, 141 }, { 99, 68 } },
-    { "P6Id.jpg", { 82, 143 }, { 164, 0 } },
-} };
-
 std::string Page_1_Collection::headLine() const { return localized("Math_1_Head"); }
 
 std::shared_ptr<ShiftView> Page_1_Collection::makeSample(int tag, const Rect& frame) const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "book/Page.h"
+#include "book/WallpaperSamples.h"
 
 #include <array>
 #include <memory>
@@ -12,15 +13,6 @@ namespace rodozidi {
 
 class Button;
 class ShiftView;
-
-struct WallpaperSample {
-    const char* picture;
-    Point bas1;
-    Point bas2;
-};
-
-// By button tag; the picture also serves as the button's image.
-extern const std::array<WallpaperSample, 8> kWallpaperSamples;
 
 class Page_1_Collection : public Page {
 public:

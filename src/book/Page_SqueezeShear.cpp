@@ -8,6 +8,10 @@
 #include "platform/Slider.h"
 #include "platform/core/Log.h"
 
+#include <QImage>
+
+#include <algorithm>
+
 namespace rodozidi {
 
 const std::array<Page_SqueezeShear::Motif, 6>& Page_SqueezeShear::SqueezeMotifTable()
@@ -61,11 +65,44 @@ void Page_SqueezeShear::buildView()
     addText(localized("Math_7a_T1"), { 540 + dx, 660 });
 }
 
+Rect Page_SqueezeShear::motifContent(int index) const
+{
+    auto& cached = m_content[size_t(index)];
+    if (cached)
+        return *cached;
+    const Rect frame = motifFrame();
+    const QImage pixels = Image::named(SqueezeMotifTable()[size_t(index)].image).qimage().convertToFormat(QImage::Format_ARGB32);
+    int left = pixels.width(), right = -1, top = pixels.height(), bottom = -1;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            if (qAlpha(row[x]) > 8) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    // A missing picture: the whole square.
+    if (right < 0) {
+        left = top = 0;
+        right = pixels.width() - 1;
+        bottom = pixels.height() - 1;
+    }
+    const double sx = pixels.width() > 0 ? frame.width() / pixels.width() : 1;
+    const double sy = pixels.height() > 0 ? frame.height() / pixels.height() : 1;
+    cached = Rect { left * sx - frame.width() / 2, top * sy - frame.height() / 2, (right + 1 - left) * sx,
+                    (bottom + 1 - top) * sy };
+    return *cached;
+}
+
 AffineTransform Page_SqueezeShear::motifTransform(int index) const
 {
     const double s = slider1 ? slider1->value() : 0.0;
     const double h = slider2 ? slider2->value() : 0.0;
-    return LatticeDeformation::motifTransform(s, h, SqueezeMotifTable()[size_t(index)].factor);
+    const AffineTransform t = LatticeDeformation::motifTransform(s, h, SqueezeMotifTable()[size_t(index)].factor);
+    const double fit = LatticeDeformation::fitScale(t, motifContent(index), motifFrame().width() / 2);
+    return t.concat(AffineTransform::makeScale(fit, fit));
 }
 
 void Page_SqueezeShear::pos()

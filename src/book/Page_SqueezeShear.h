@@ -7,6 +7,7 @@
 #include "book/Page.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace rodozidi {
@@ -37,8 +38,14 @@ public:
     // Both sliders: snaps a slider near the centre back to 0 and deforms the motif.
     void pos();
     void selectBut(Button* sender);
-    // What pos gives the motif `index` for the sliders as they stand.
+    // What pos gives the motif `index` for the sliders as they stand. Where
+    // squeeze and shear would carry the drawn part of the picture out of the
+    // demo's square, the motif is shown smaller by as much, all of it alike,
+    // so it stays whole and off the text column.
     AffineTransform motifTransform(int index) const;
+    // The drawn (not transparent) part of the motif's picture in the demo
+    // view at rest, relative to the view's centre.
+    Rect motifContent(int index) const;
 
     std::shared_ptr<ImageView> img;
     std::shared_ptr<Slider> slider1;
@@ -48,6 +55,7 @@ public:
 
 private:
     Rect motifFrame() const;
+    mutable std::array<std::optional<Rect>, 6> m_content;
     std::shared_ptr<ImageView> makeMotifView(int index) const;
 };
 

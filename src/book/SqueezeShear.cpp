@@ -22,12 +22,16 @@ struct IconPlace {
     Rect image;
 };
 
+// The four round icons stand in two columns of half the demo's width. The
+// shear widens an icon by half its height, so a side of 150 keeps a sheared
+// icon inside its column. The glide's window ends above the buttons, where a
+// diagonal squeeze tilts the strip against its top and bottom.
 const std::array<IconPlace, 5> kPlaces { {
-    { "RTwoFold.png", { 10, 0, 180, 180 }, { 0, 0, 180, 180 } },
-    { "RThreeFold.png", { 260, 0, 180, 180 }, { 0, 0, 180, 180 } },
-    { "RFourFold.png", { 10, 200, 180, 180 }, { 0, 0, 180, 180 } },
-    { "RMirror.png", { 260, 200, 180, 180 }, { 0, 0, 180, 180 } },
-    { "RGlide.png", { 0, 370, 430, 140 }, { -190, 30, 750, 80 } },
+    { "RTwoFold.png", { 37.5, 25, 150, 150 }, { 0, 0, 150, 150 } },
+    { "RThreeFold.png", { 262.5, 25, 150, 150 }, { 0, 0, 150, 150 } },
+    { "RFourFold.png", { 37.5, 210, 150, 150 }, { 0, 0, 150, 150 } },
+    { "RMirror.png", { 262.5, 210, 150, 150 }, { 0, 0, 150, 150 } },
+    { "RGlide.png", { 10, 365, 430, 130 }, { -190, 25, 750, 80 } },
 } };
 
 std::shared_ptr<ImageView> iconImage(const IconPlace& place)
@@ -88,7 +92,7 @@ void SqueezeShear::build()
         imgA[k] = iconImage(kPlaces[k]);
         if (k == 4) {
             contA[k]->setClipsToBounds(true);
-            cont5aa = View::make<View>(Rect { 0, 0, 430, 140 });
+            cont5aa = View::make<View>(Rect { 0, 0, kPlaces[4].container.width(), kPlaces[4].container.height() });
             cont5aa->userInteractionEnabled = false;
             cont5aa->addSubview(imgA[k]);
             contA[k]->addSubview(cont5aa);

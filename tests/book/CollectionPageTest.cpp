@@ -9,6 +9,9 @@
 #include <QImage>
 
 #include <cmath>
+#include <numbers>
+#include <utility>
+#include <vector>
 
 namespace rodozidi::test {
 namespace {
@@ -41,7 +44,8 @@ TEST_F(CollectionTest, DragsAreReducedIntoOneCell)
         { 0, { 216, -108 }, { -108, -108 }, "a lattice vector looks like no drag" },
         { 6, { 10, 5 }, { -89, -63 }, "oblique sample: b 0, c 1" },
         { 6, { 10 + 35 - 2 * 99, 5 + 141 - 2 * 68 }, { -89, -63 }, "the same moved by bas1 - 2 bas2" },
-        { 5, { 97 + 196, 169 - 2 }, { -97 - 196, -169 + 2 }, "hexagonal sample at b1 + b2" },
+        { 5, kWallpaperSamples[5].bas2 * 2, (kWallpaperSamples[5].bas1 + kWallpaperSamples[5].bas2) * -1,
+          "hexagonal sample at a lattice vector" },
     };
     for (const Case& c : cases) {
         auto view = viewOf(c.sample);
@@ -101,6 +105,88 @@ TEST_F(CollectionTest, EverySamplePictureRepeatsOnItsBasis)
         EXPECT_LT(meanDifference(pixels, s.bas2), 6) << s.picture;
         EXPECT_LT(meanDifference(pixels, { s.bas1.x - s.bas2.x, s.bas1.y - s.bas2.y }), 6) << s.picture;
         EXPECT_GT(meanDifference(pixels, { s.bas1.x / 2 + 7, s.bas1.y / 2 + 3 }), 15) << s.picture << " is not flat";
+    }
+}
+
+// Share of pixels whose colour differs plainly from the colour at their
+// image under `map`, over the pixels whose image lies in the picture too.
+double misfit(const QImage& a, const AffineTransform& map)
+{
+    int wrong = 0, all = 0;
+    for (int y = 2; y < a.height() - 2; y += 2)
+        for (int x = 2; x < a.width() - 2; x += 2) {
+            // Between pixel centres, the colour is blended from the four around.
+            const Point q = map.apply(Point { x + 0.5, y + 0.5 }) - Point { 0.5, 0.5 };
+            if (q.x < 1 || q.y < 1 || q.x >= a.width() - 2 || q.y >= a.height() - 2)
+                continue;
+            const int qx = int(q.x), qy = int(q.y);
+            const double fx = q.x - qx, fy = q.y - qy;
+            const auto blend = [&](auto channel) {
+                return (1 - fy) * ((1 - fx) * channel(a.pixelColor(qx, qy)) + fx * channel(a.pixelColor(qx + 1, qy)))
+                    + fy * ((1 - fx) * channel(a.pixelColor(qx, qy + 1)) + fx * channel(a.pixelColor(qx + 1, qy + 1)));
+            };
+            const QColor p = a.pixelColor(x, y);
+            const double diff = std::abs(p.red() - blend([](const QColor& c) { return c.red(); }))
+                + std::abs(p.green() - blend([](const QColor& c) { return c.green(); }))
+                + std::abs(p.blue() - blend([](const QColor& c) { return c.blue(); }));
+            wrong += diff > 120;
+            ++all;
+        }
+    return all > 2000 ? double(wrong) / all : 1;
+}
+
+// The lattice point of the basis nearest the picture's middle.
+Point middleLatticePoint(const WallpaperSample& s, Point middle)
+{
+    const double det = s.bas1.x * s.bas2.y - s.bas1.y * s.bas2.x;
+    const double u = std::round((s.bas2.y * middle.x - s.bas2.x * middle.y) / det);
+    const double v = std::round((s.bas1.x * middle.y - s.bas1.y * middle.x) / det);
+    return s.bas1 * u + s.bas2 * v;
+}
+
+// The samples with turns and mirrors are what the page lets the reader find:
+// each picture goes onto itself under its group's turns and mirrors about a
+// lattice point, and under its basis, and not under maps outside its group.
+TEST_F(CollectionTest, SamplePicturesHaveTheirGroups)
+{
+    using Map = std::pair<const char*, AffineTransform>;
+    const auto about = [](Point c, const AffineTransform& linear) {
+        return AffineTransform::makeTranslation(-c.x, -c.y).concat(linear).concat(AffineTransform::makeTranslation(c.x, c.y));
+    };
+    const auto turn = [](double degrees) { return AffineTransform::makeRotation(degrees * std::numbers::pi / 180); };
+    const AffineTransform acrossRows = AffineTransform::makeScale(1, -1), acrossColumns = AffineTransform::makeScale(-1, 1);
+    struct Case {
+        int tag;
+        const char* group;
+        std::vector<Map> keeps;
+        std::vector<Map> breaks;
+    };
+    const std::vector<Case> cases = {
+        { 2, "p4", { { "quarter turn", turn(90) }, { "half turn", turn(180) } },
+          { { "mirror across rows", acrossRows }, { "mirror across columns", acrossColumns }, { "eighth turn", turn(45) } } },
+        { 3, "p3", { { "third turn", turn(120) }, { "two thirds", turn(240) } },
+          { { "sixth turn", turn(60) }, { "mirror across rows", acrossRows }, { "mirror across columns", acrossColumns } } },
+        { 4, "pmm", { { "half turn", turn(180) }, { "mirror across rows", acrossRows }, { "mirror across columns", acrossColumns } },
+          { { "quarter turn", turn(90) } } },
+        { 5, "p6m", { { "sixth turn", turn(60) }, { "mirror across rows", acrossRows }, { "mirror across columns", acrossColumns } },
+          { { "twelfth turn", turn(30) } } },
+        { 7, "p6", { { "sixth turn", turn(60) }, { "third turn", turn(120) } },
+          { { "mirror across rows", acrossRows }, { "mirror across columns", acrossColumns } } },
+    };
+    for (const Case& c : cases) {
+        const WallpaperSample& s = kWallpaperSamples.at(size_t(c.tag));
+        const QImage pixels = Image::named(s.picture).qimage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(pixels.isNull()) << s.picture;
+        const Point centre = middleLatticePoint(s, { pixels.width() / 2.0, pixels.height() / 2.0 });
+        std::vector<Map> keeps = c.keeps;
+        for (Map& m : keeps)
+            m.second = about(centre, m.second);
+        keeps.push_back({ "bas1", AffineTransform::makeTranslation(s.bas1.x, s.bas1.y) });
+        keeps.push_back({ "bas2", AffineTransform::makeTranslation(s.bas2.x, s.bas2.y) });
+        for (const auto& [what, map] : keeps)
+            EXPECT_LT(misfit(pixels, map), 0.01) << c.group << " " << s.picture << " keeps the " << what;
+        for (const auto& [what, linear] : c.breaks)
+            EXPECT_GT(misfit(pixels, about(centre, linear)), 0.05) << c.group << " " << s.picture << " has no " << what;
     }
 }
 

@@ -128,7 +128,10 @@ TEST_F(DeformPagesTest, SqueezeAndShearPage)
     EXPECT_FALSE(page->buttonssqueeze[0]->isSelected());
     advance(0.35);
     EXPECT_EQ(page->img->image().size(), Image::named("Butterfly.png").size());
-    EXPECT_NEAR(page->img->transform().a, 1.3 * t.a, 1e-6);
+    // Its squeeze and shear are those of the sliders; squeezed this far it
+    // is shown smaller to stay inside the square, all of it alike.
+    EXPECT_NEAR(page->img->transform().a / page->img->transform().d, t.a / t.d, 1e-6);
+    EXPECT_NEAR(page->img->transform().c / page->img->transform().d, t.c / t.d, 1e-6);
     int motifs = 0;
     for (const auto& v : page->subviews())
         motifs += std::dynamic_pointer_cast<ImageView>(v) && v->frame().intersects({ 550, 50, 450, 450 });
@@ -164,6 +167,170 @@ TEST_F(DeformPagesTest, SurvivingSymmetriesPage)
     shoot(sheared, "tablet-page7-sheared");
     // The sheared 4-fold icon leans: its top edge has moved left of its bottom edge.
     EXPECT_NE(rest.copy(560, 250, 180, 180), sheared.copy(560, 250, 180, 180));
+}
+
+// The drawn part of a picture (alpha above a trace), in its pixels.
+QRect drawnPart(const QImage& picture)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    QRect box;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(argb.pixel(x, y)) > 8)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Every motif at every slider position, both sliders in steps of 0.1, stays
+// whole inside the demo's square: off the text column and on the screen. At
+// rest each has the size its table gives it.
+TEST_F(DeformPagesTest, SqueezedMotifsStayWhole)
+{
+    auto book = bookAt("Page_SqueezeShear");
+    auto page = pageIn<Page_SqueezeShear>(*book);
+    ASSERT_NE(page, nullptr);
+    const Rect square { 550, 50, 450, 450 };
+    for (int k = 0; k < 6; ++k) {
+        press(*page->buttonssqueeze[size_t(k)]);
+        advance(0.35);
+        const auto& motif = Page_SqueezeShear::SqueezeMotifTable()[size_t(k)];
+        const QImage picture = Image::named(motif.image).qimage();
+        const QRect drawn = drawnPart(picture);
+        ASSERT_FALSE(drawn.isEmpty()) << motif.image;
+        const double px = 450.0 / picture.width();
+        int shrunk = 0;
+        for (int i = -10; i <= 10; ++i)
+            for (int j = -10; j <= 10; ++j) {
+                slide(*page->slider1, float(i) / 10);
+                slide(*page->slider2, float(j) / 10);
+                const AffineTransform t = page->img->transform();
+                const Point c = page->img->center();
+                for (int cx : { drawn.left(), drawn.right() + 1 })
+                    for (int cy : { drawn.top(), drawn.bottom() + 1 }) {
+                        const Point q { (cx - picture.width() / 2.0) * px, (cy - picture.height() / 2.0) * px };
+                        const Point at { c.x + t.a * q.x + t.c * q.y, c.y + t.b * q.x + t.d * q.y };
+                        EXPECT_TRUE(at.x >= square.minX() - 0.5 && at.x <= square.maxX() + 0.5 && at.y >= square.minY() - 0.5
+                                    && at.y <= square.maxY() + 0.5)
+                            << motif.image << " at squeeze " << i / 10.0 << ", shear " << j / 10.0 << ": corner at " << at.x
+                            << ", " << at.y;
+                    }
+                // The deformation itself stays what the sliders say.
+                const AffineTransform part = LatticeDeformation::motifTransform(i / 10.0, j / 10.0, motif.factor);
+                EXPECT_NEAR(t.a / t.d, part.a / part.d, 1e-4);
+                EXPECT_NEAR(t.c / t.d, part.c / part.d, 1e-4);
+                shrunk += t.d < part.d - 1e-9;
+            }
+        slide(*page->slider1, 0);
+        slide(*page->slider2, 0);
+        EXPECT_TRUE(page->img->transform() == AffineTransform::makeScale(0.5 * motif.factor, 0.5 * motif.factor))
+            << motif.image << " at rest";
+        EXPECT_GT(shrunk, 0) << motif.image << ": the strongest squeezes need room";
+    }
+
+    // On pixels: the butterfly squeezed wide, sheared or not, shows whole,
+    // and nothing of it left or right of the square.
+    press(*page->buttonssqueeze[1]);
+    advance(0.35);
+    for (float shear : { 0.0f, 1.0f }) {
+        slide(*page->slider1, 1);
+        slide(*page->slider2, shear);
+        const QImage shot = renderToImage(*book);
+        shoot(shot, shear == 0 ? "tablet-page7a-butterfly-wide" : "tablet-page7a-butterfly-wide-sheared");
+        const double sx = shot.width() / 1024.0;
+        EXPECT_EQ(litIn(shot, QRect(int(522 * sx), int(60 * sx), int(26 * sx), int(440 * sx)), 40), 0) << "left, shear " << shear;
+        EXPECT_EQ(litIn(shot, QRect(int(1002 * sx), int(60 * sx), int(20 * sx), int(440 * sx)), 40), 0) << "right, shear " << shear;
+        // Wing tips near both sides of the square: wide, yet whole.
+        EXPECT_GT(litIn(shot, QRect(int(552 * sx), int(60 * sx), int(98 * sx), int(440 * sx)), 40), 0.01) << "shear " << shear;
+        EXPECT_GT(litIn(shot, QRect(int(900 * sx), int(60 * sx), int(98 * sx), int(440 * sx)), 40), 0.01) << "shear " << shear;
+    }
+}
+
+// Where a view shows on `page` as its presentation stands: its bounds
+// through every transform up to the page, cut by the views that clip it.
+Rect shownOn(const View& view, const View& page)
+{
+    std::vector<const View*> chain;
+    for (const View* v = &view; v && v != &page; v = v->superview())
+        chain.push_back(v);
+    const auto toPage = [&](size_t from) {
+        AffineTransform m;
+        for (size_t k = from; k < chain.size(); ++k)
+            m = m.concat(chain[k]->presentedTransformToSuperview());
+        return m;
+    };
+    Rect shown = toPage(0).apply(view.presentedBounds());
+    for (size_t k = 1; k < chain.size(); ++k)
+        if (chain[k]->clipsToBounds())
+            shown = shown.intersection(toPage(k).apply(chain[k]->presentedBounds()));
+    return shown;
+}
+
+bool inside(const Rect& r, const Rect& area)
+{
+    constexpr double slack = 0.5;
+    return r.minX() >= area.minX() - slack && r.maxX() <= area.maxX() + slack && r.minY() >= area.minY() - slack
+        && r.maxY() <= area.maxY() + slack;
+}
+
+std::string describe(const Rect& r)
+{
+    return "(" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + ") to (" + std::to_string(r.maxX())
+        + ", " + std::to_string(r.maxY()) + ")";
+}
+
+// Under every deformation the icons and their copies stand inside the demo's
+// area, between the text column and the screen edge and above the buttons,
+// on the tablet and on the wider 11-inch one. A copy turning or flipping
+// stays on the screen and off the text column.
+TEST_F(DeformPagesTest, SurvivingSymmetryIconsStayInTheirArea)
+{
+    for (bool zoll11 : { false, true }) {
+        auto book = bookAt("Page_GS", zoll11);
+        auto page = pageIn<Page_GS>(*book);
+        ASSERT_NE(page, nullptr);
+        const double dx = zoll11 ? 45 : 0;
+        const Rect area { 550 + dx, 50, 450, 500 };
+        const Rect text = page->contentPosition();
+        const Rect reach { text.maxX(), 0, page->bounds().width() - text.maxX(), 555 };
+        ASSERT_LE(area.maxX(), page->bounds().width()) << "the demo's area is on the screen";
+        ASSERT_GE(area.minX(), text.maxX()) << "the demo's area is off the text column";
+        auto demo = page->img;
+        const auto views = demo->deformedViews();
+        for (int n : { 1, 2, 3, 4, 5, 0 }) {
+            press(*page->squeezeButtons[size_t(n)]);
+            advance(2.5);
+            for (size_t k = 0; k < views.size(); ++k) {
+                const Rect r = shownOn(*views[k], *page);
+                EXPECT_TRUE(inside(r, area)) << "deformation " << n << ", view " << k << " at rest: " << describe(r)
+                                             << (zoll11 ? " (11 inch)" : "");
+            }
+            // Every operation at once, watched frame by frame to its end.
+            demo->anim1();
+            demo->anim2();
+            demo->anim3();
+            demo->anim4();
+            demo->anim5();
+            for (int step = 0; step < 14; ++step) {
+                advance(0.2);
+                for (size_t k = 0; k < views.size(); ++k) {
+                    const Rect r = shownOn(*views[k], *page);
+                    EXPECT_TRUE(inside(r, reach)) << "deformation " << n << ", view " << k << " moving: " << describe(r)
+                                                  << (zoll11 ? " (11 inch)" : "");
+                }
+            }
+        }
+    }
+    // On pixels: sheared, nothing of the demo shows left or right of its area.
+    auto book = bookAt("Page_GS");
+    auto page = pageIn<Page_GS>(*book);
+    press(*page->squeezeButtons[5]);
+    advance(2.5);
+    const QImage sheared = renderToImage(*book);
+    shoot(sheared, "tablet-page7-sheared-area");
+    const double sx = sheared.width() / 1024.0;
+    EXPECT_EQ(litIn(sheared, QRect(int(522 * sx), int(60 * sx), int(26 * sx), int(480 * sx)), 40), 0) << "left of the demo";
+    EXPECT_EQ(litIn(sheared, QRect(int(1002 * sx), int(60 * sx), int(20 * sx), int(480 * sx)), 40), 0) << "right of the demo";
+    EXPECT_GT(litIn(sheared, QRect(int(555 * sx), int(60 * sx), int(440 * sx), int(430 * sx))), 0.3) << "the icons";
 }
 
 TEST_F(DeformPagesTest, DeformationPage)

@@ -1,7 +1,9 @@
-// Draws the pictures of the book's plane pages into a folder. Every
-// wallpaper sample is drawn by placing its motif at each vector of its
-// lattice, so the picture is periodic on exactly the basis the page uses.
+// Draws the pictures of the book's plane pages into a folder: the collection
+// page's wallpaper samples (drawn by the book's own code on the bases the
+// page uses), the foot and hand, the tiles of the composer and their icons.
 // Usage: planegen <bundle folder> [stamp file]
+#include "book/WallpaperSamples.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,18 +15,15 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <numbers>
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr int kSample = 380;
 
 QPointF polar(double r, double angle) { return { r * std::cos(angle), r * std::sin(angle) }; }
 
-// A comma: a teardrop with a curled tail, the asymmetric motif of the
-// rotation samples.
+// A comma: a teardrop with a curled tail, no symmetry of its own.
 QPainterPath comma(double r)
 {
     QPainterPath path;
@@ -33,152 +32,6 @@ QPainterPath comma(double r)
     path.cubicTo(r * 1.05, r * 0.25, r * 0.7, r * 0.35, r * 0.5, r * 0.15);
     path.cubicTo(r * 0.35, r * 0.05, r * 0.2, r * 0.1, 0, 0);
     return path;
-}
-
-// A petal symmetric about the x axis.
-QPainterPath petal(double r, double width)
-{
-    QPainterPath path;
-    path.moveTo(0, 0);
-    path.cubicTo(r * 0.4, -width, r * 0.8, -width, r, 0);
-    path.cubicTo(r * 0.8, width, r * 0.4, width, 0, 0);
-    return path;
-}
-
-using Motif = std::function<void(QPainter&)>;
-
-// The motif drawn at every lattice vector i·b1 + j·b2 that can touch the picture.
-QImage wallpaper(const QColor& ground, QPointF b1, QPointF b2, const Motif& motif)
-{
-    QImage image(kSample, kSample, QImage::Format_RGB32);
-    image.fill(ground);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int i = -8; i <= 8; ++i)
-        for (int j = -8; j <= 8; ++j) {
-            const QPointF o = i * b1 + j * b2;
-            if (o.x() < -250 || o.x() > kSample + 250 || o.y() < -250 || o.y() > kSample + 250)
-                continue;
-            p.save();
-            p.translate(o);
-            motif(p);
-            p.restore();
-        }
-    return image;
-}
-
-void turned(QPainter& p, QPointF at, int n, const std::function<void(QPainter&)>& draw)
-{
-    for (int k = 0; k < n; ++k) {
-        p.save();
-        p.translate(at);
-        p.rotate(360.0 * k / n);
-        draw(p);
-        p.restore();
-    }
-}
-
-void fill(QPainter& p, const QPainterPath& path, const QColor& colour)
-{
-    p.setPen(QPen(colour.darker(160), 1.5));
-    p.setBrush(colour);
-    p.drawPath(path);
-}
-
-QImage checker()
-{
-    return wallpaper(QColor(235, 230, 215), { 0, 108 }, { 108, 0 }, [](QPainter& p) {
-        p.fillRect(QRectF(0, 0, 54, 54), QColor(40, 40, 48));
-        p.fillRect(QRectF(54, 54, 54, 54), QColor(40, 40, 48));
-    });
-}
-
-QImage classicWall()
-{
-    return wallpaper(QColor(120, 30, 40), { 1, 120 }, { 122, -2 }, [](QPainter& p) {
-        turned(p, { 30, 30 }, 4, [](QPainter& q) { fill(q, petal(26, 9), QColor(230, 200, 120)); });
-        p.setBrush(QColor(250, 240, 200));
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(30, 30), 5, 5);
-        p.save();
-        p.translate(80, 85);
-        p.rotate(-30);
-        fill(p, petal(34, 10), QColor(90, 150, 80));
-        p.restore();
-    });
-}
-
-QImage p4()
-{
-    const QPointF b1(-1, 162), b2(161, 1);
-    return wallpaper(QColor(30, 60, 110), b1, b2, [=](QPainter& p) {
-        turned(p, { 0, 0 }, 4, [](QPainter& q) { fill(q, comma(60), QColor(240, 190, 60)); });
-        turned(p, (b1 + b2) / 2, 4, [](QPainter& q) { fill(q, comma(32), QColor(220, 90, 70)); });
-    });
-}
-
-QImage p3()
-{
-    const QPointF b1(50, 84), b2(99, -1);
-    return wallpaper(QColor(240, 235, 220), b1, b2, [=](QPainter& p) {
-        turned(p, { 0, 0 }, 3, [](QPainter& q) { fill(q, comma(40), QColor(40, 120, 160)); });
-        turned(p, (b1 + b2) / 3, 3, [](QPainter& q) { fill(q, comma(14), QColor(200, 80, 60)); });
-    });
-}
-
-QImage cmm()
-{
-    const QPointF b1(-1, 158), b2(157, -1);
-    return wallpaper(QColor(245, 240, 225), b1, b2, [=](QPainter& p) {
-        // Mirror-symmetric shapes in both directions at the lattice points and the cell centres.
-        turned(p, { 0, 0 }, 2, [](QPainter& q) { fill(q, petal(70, 22), QColor(60, 110, 70)); });
-        turned(p, { 0, 0 }, 2, [](QPainter& q) {
-            q.rotate(90);
-            fill(q, petal(40, 12), QColor(150, 190, 100));
-        });
-        p.save();
-        p.translate((b1 + b2) / 2);
-        p.setPen(QPen(QColor(160, 60, 50), 3));
-        p.setBrush(QColor(230, 150, 90));
-        p.drawEllipse(QPointF(0, 0), 22, 34);
-        p.restore();
-    });
-}
-
-QImage p6m()
-{
-    const QPointF b1(97, 169), b2(196, -2);
-    return wallpaper(QColor(20, 30, 40), b1, b2, [=](QPainter& p) {
-        turned(p, { 0, 0 }, 6, [](QPainter& q) { fill(q, petal(80, 20), QColor(80, 180, 200)); });
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(240, 240, 200));
-        p.drawEllipse(QPointF(0, 0), 12, 12);
-        for (const QPointF c : { (b1 + b2) / 3, 2 * (b1 + b2) / 3 })
-            turned(p, c, 3, [](QPainter& q) { fill(q, petal(26, 8), QColor(230, 120, 60)); });
-    });
-}
-
-QImage p1()
-{
-    return wallpaper(QColor(230, 225, 200), { 35, 141 }, { 99, 68 }, [](QPainter& p) {
-        p.save();
-        p.rotate(20);
-        fill(p, comma(50), QColor(120, 60, 140));
-        p.restore();
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(60, 140, 90));
-        p.drawEllipse(QPointF(60, 40), 9, 14);
-    });
-}
-
-QImage p6()
-{
-    const QPointF b1(82, 143), b2(164, 0);
-    return wallpaper(QColor(250, 245, 230), b1, b2, [=](QPainter& p) {
-        turned(p, { 0, 0 }, 6, [](QPainter& q) { fill(q, comma(62), QColor(200, 60, 50)); });
-        for (const QPointF c : { (b1 + b2) / 3, 2 * (b1 + b2) / 3 })
-            turned(p, c, 3, [](QPainter& q) { fill(q, comma(20), QColor(40, 90, 160)); });
-    });
 }
 
 // A right foot seen from below, toes to the right, the big toe on top.
@@ -236,9 +89,11 @@ QImage tile(int kind)
                                           QColor(60, 30, 40), QColor(210, 235, 220), QColor(20, 20, 24) };
     const std::array<QColor, 6> inks { QColor(200, 70, 40), QColor(240, 200, 70), QColor(40, 110, 170),
                                        QColor(230, 150, 160), QColor(40, 120, 80), QColor(120, 200, 230) };
-    image.fill(grounds[kind % 6]);
-    const QColor ink = inks[kind % 6];
-    const QColor second = inks[(kind + 2) % 6];
+    // The second six take the colours of the next shape, so no two tiles look alike.
+    const int colours = kind < 6 ? kind : (kind + 1) % 6;
+    image.fill(grounds[colours]);
+    const QColor ink = inks[colours];
+    const QColor second = inks[(colours + 2) % 6];
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -425,9 +280,10 @@ int main(int argc, char** argv)
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     if (!dir.mkpath(QStringLiteral(".")))
         return 1;
-    bool ok = save(dir, "Checker.jpg", checker()) && save(dir, "ClassicWall.jpg", classicWall()) && save(dir, "VP4Id.jpg", p4())
-              && save(dir, "VP3Id.jpg", p3()) && save(dir, "VCmmId.jpg", cmm()) && save(dir, "VP6MId.jpg", p6m())
-              && save(dir, "P1Id.jpg", p1()) && save(dir, "P6Id.jpg", p6()) && save(dir, "Foot.png", foot())
+    bool ok = true;
+    for (const auto& [name, image] : rodozidi::WallpaperSamples::all())
+        ok = ok && save(dir, QString::fromStdString(name), image);
+    ok = ok && save(dir, "Foot.png", foot())
               && save(dir, "Hand.png", hand()) && save(dir, "KachelMaske.png", mask())
               && save(dir, "LeftArr.png", arrowIcon(false)) && save(dir, "RightArr.png", arrowIcon(true))
               && save(dir, "Rotate.png", rotateIcon());
