@@ -11,11 +11,6 @@
 
 namespace rodozidi::WallpaperSamples {
 
-namespace {
-
-QTransform toQ(const AffineTransform& t) { return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty); }
-
-// A comma: a teardrop with a curled tail and no symmetry of its own.
 QPainterPath comma(double r)
 {
     QPainterPath path;
@@ -25,6 +20,10 @@ QPainterPath comma(double r)
     path.cubicTo(r * 0.35, r * 0.05, r * 0.2, r * 0.1, 0, 0);
     return path;
 }
+
+namespace {
+
+QTransform toQ(const AffineTransform& t) { return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty); }
 
 // A petal symmetric about the x axis.
 QPainterPath petal(double r, double width)

@@ -9,6 +9,7 @@
 #include "platform/core/Geometry.h"
 
 #include <QImage>
+#include <QPainterPath>
 
 #include <array>
 #include <string>
@@ -58,6 +59,10 @@ namespace WallpaperSamples {
 
 // The picture of the sample with this tag; a null image outside 0..7.
 QImage picture(int tag);
+
+// A comma: a teardrop with a curled tail and no symmetry of its own, the
+// motif of the pictures that must show a group's maps and nothing more.
+QPainterPath comma(double r);
 // Every sample's picture name with its pixels.
 std::vector<std::pair<std::string, QImage>> all();
 

@@ -23,17 +23,6 @@ constexpr double kPi = std::numbers::pi;
 
 QPointF polar(double r, double angle) { return { r * std::cos(angle), r * std::sin(angle) }; }
 
-// A comma: a teardrop with a curled tail, no symmetry of its own.
-QPainterPath comma(double r)
-{
-    QPainterPath path;
-    path.moveTo(0, 0);
-    path.cubicTo(r * 0.2, -r * 0.5, r * 0.9, -r * 0.55, r, -r * 0.1);
-    path.cubicTo(r * 1.05, r * 0.25, r * 0.7, r * 0.35, r * 0.5, r * 0.15);
-    path.cubicTo(r * 0.35, r * 0.05, r * 0.2, r * 0.1, 0, 0);
-    return path;
-}
-
 // A right foot seen from below, toes to the right, the big toe on top.
 QImage foot()
 {
@@ -138,7 +127,7 @@ QImage tile(int kind)
         p.translate(s * 0.3, s * 0.6);
         p.rotate(-25);
         p.setBrush(ink);
-        p.drawPath(comma(s * 0.6));
+        p.drawPath(rodozidi::WallpaperSamples::comma(s * 0.6));
         break;
     }
     }
