@@ -102,25 +102,34 @@ inline std::map<std::string, std::string> stringsTable(const std::string& langua
     return table ? *table : std::map<std::string, std::string> {};
 }
 
-// File names of the built bundle, in every folder.
-inline const std::set<std::string>& bundleFiles()
+// File names of the built bundle, in every folder, and where they are.
+inline const std::map<std::string, std::filesystem::path>& bundleIndex()
 {
-    static const std::set<std::string> files = [] {
-        std::set<std::string> names;
+    static const std::map<std::string, std::filesystem::path> index = [] {
+        std::map<std::string, std::filesystem::path> files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(RODOZIDI_TEST_BUNDLE))
             if (entry.is_regular_file())
-                names.insert(entry.path().filename().string());
-        return names;
+                files.emplace(entry.path().filename().string(), entry.path());
+        return files;
     }();
-    return files;
+    return index;
+}
+
+inline const std::set<std::string>& bundleFiles()
+{
+    static const std::set<std::string> names = [] {
+        std::set<std::string> list;
+        for (const auto& [name, path] : bundleIndex())
+            list.insert(name);
+        return list;
+    }();
+    return names;
 }
 
 inline std::filesystem::path bundlePath(const std::string& file)
 {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(RODOZIDI_TEST_BUNDLE))
-        if (entry.is_regular_file() && entry.path().filename() == file)
-            return entry.path();
-    return {};
+    const auto it = bundleIndex().find(file);
+    return it == bundleIndex().end() ? std::filesystem::path {} : it->second;
 }
 
 // An image as the program finds it: the 2x picture, else the 1x one.
