@@ -52,6 +52,16 @@ void indexIfNeeded(bool force)
     for (const auto& p : files)
         g_index.emplace(p.filename().string(), p.string());
 }
+void record(Missing kind, const std::string& name, bool log)
+{
+    const char* word = kind == Missing::Image ? "image" : kind == Missing::String ? "string"
+        : kind == Missing::Page                ? "page"
+                                               : "file";
+    std::string entry = std::string(word) + " " + name;
+    std::lock_guard lock(g_missingMutex);
+    if (g_missing.insert(entry).second && log)
+        logDebug("Missing from the bundle: %s", entry.c_str());
+}
 } // namespace
 
 std::string pathForResource(const std::string& name, const std::string& type)
@@ -68,9 +78,11 @@ std::string pathForResource(const std::string& name, const std::string& type)
     if (it != g_index.end())
         return it->second;
     if (noProbeType(file)) {
+        // The index lock is held: the note takes its own. The readers of
+        // figures, shader descriptions and the strings tables say what they
+        // lack themselves; some pages go missing quietly.
         const bool page = file.size() > 5 && file.compare(file.size() - 5, 5, ".html") == 0;
-        // The index lock is held: the note takes its own.
-        noteMissing(page ? Missing::Page : Missing::File, file);
+        record(page ? Missing::Page : Missing::File, file, page);
     }
     return {};
 }
@@ -95,16 +107,7 @@ void reset()
     g_indexedFolder.clear();
 }
 
-void noteMissing(Missing kind, const std::string& name)
-{
-    const char* word = kind == Missing::Image ? "image" : kind == Missing::String ? "string"
-        : kind == Missing::Page                ? "page"
-                                               : "file";
-    std::string entry = std::string(word) + " " + name;
-    std::lock_guard lock(g_missingMutex);
-    if (g_missing.insert(entry).second)
-        logDebug("Missing from the bundle: %s", entry.c_str());
-}
+void noteMissing(Missing kind, const std::string& name) { record(kind, name, true); }
 
 std::vector<std::string> missingNames()
 {

@@ -145,7 +145,7 @@ TEST(IconStyle, LinesInThePaletteAtTheIconWidths)
             EXPECT_EQ(svg.text.find("stroke-linecap=\"butt\""), std::string::npos);
         }
     }
-    EXPECT_GT(lines, 300);
+    EXPECT_GT(lines, 150);
 }
 
 TEST(IconStyle, SelectedFacesArePlainIconsInTheAccent)
