@@ -2,6 +2,8 @@
 // bundle for: in German on a tablet and in English on a phone, the first
 // screen after the intro leaves the script's list of missing resources
 // empty. One start a layout; a screenshot of each under the build folder.
+// Named as the other walks through the program, which run in the release
+// build only.
 #include "BundleScan.h"
 
 #include "app/ProgramProcess.h"
@@ -20,7 +22,7 @@ struct Start {
     QStringList arguments;
 };
 
-TEST(BundleProgram, TheFirstScreenMissesNothingInEitherLanguage)
+TEST(BundleInTheProgram, FirstScreenMissesNothingInEitherLanguage)
 {
     const Start starts[] = { { "tablet_de", "de", {} }, { "phone_en", "en", { "--phone" } } };
     const fs::path shots = bundlescan::screenshotFolder("bundle");
