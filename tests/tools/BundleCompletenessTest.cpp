@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 
 namespace {
 
@@ -79,13 +78,13 @@ TEST(BundleStrings, BothLanguagesHoldTheSameKeys)
 TEST(BundleStrings, EveryTextIsWrittenOut)
 {
     const auto en = stringsTable("en"), de = stringsTable("de");
-    const std::regex placeholder(R"(TODO|FIXME|Lorem|ipsum|XXX|\?\?\?)");
-    const std::regex argument(R"(%(?:\d|@|l?[dis]))");
-    const std::regex word(R"([A-Za-z]{4,})");
+    const QRegularExpression placeholder(R"(TODO|FIXME|Lorem|ipsum|XXX|\?\?\?)");
+    const QRegularExpression argument(R"(%(?:\d|@|l?[dis]))");
+    const QRegularExpression word(R"([A-Za-z]{4,})");
     auto arguments = [&](const std::string& text) {
         std::multiset<std::string> found;
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), argument); it != std::sregex_iterator(); ++it)
-            found.insert(it->str());
+        for (const auto& m : findAll(text, argument))
+            found.insert(m.at(0));
         return found;
     };
     for (const auto& [key, english] : en) {
@@ -93,13 +92,13 @@ TEST(BundleStrings, EveryTextIsWrittenOut)
         const std::string german = de.count(key) ? de.at(key) : std::string {};
         EXPECT_FALSE(english.empty());
         EXPECT_FALSE(german.empty());
-        EXPECT_FALSE(std::regex_search(english, placeholder)) << english;
-        EXPECT_FALSE(std::regex_search(german, placeholder)) << german;
+        EXPECT_FALSE(containsMatch(english, placeholder)) << english;
+        EXPECT_FALSE(containsMatch(german, placeholder)) << german;
         // The keys are English words: a German text that reads as its key
         // was never written, nor was a sentence left in English (group
         // names, "OK" and "Film" are the same in both).
         EXPECT_NE(german, key);
-        if (std::distance(std::sregex_iterator(english.begin(), english.end(), word), std::sregex_iterator()) >= 2) {
+        if (findAll(english, word).size() >= 2) {
             EXPECT_NE(german, english) << "untranslated";
         }
         // Both fill in the same values.
@@ -151,9 +150,9 @@ std::set<std::string> builtImages()
     }
     // The main screen's outlets name their pictures without the type.
     const std::string layout = readText(std::filesystem::path(RODOZIDI_TEST_SOURCE_DIR) / "resources/layout/MainScreen.json");
-    const std::regex picture(R"re("(?:image|selected)":\s*"(\w+)")re");
-    for (auto it = std::sregex_iterator(layout.begin(), layout.end(), picture); it != std::sregex_iterator(); ++it)
-        add((*it)[1].str());
+    const QRegularExpression picture(R"re("(?:image|selected)":\s*"(\w+)")re");
+    for (const auto& m : findAll(layout, picture))
+        add(m.at(1));
     return names;
 }
 
@@ -207,8 +206,8 @@ TEST(BundleImages, NoneIsBlankOrOneColour)
 
 TEST(BundlePages, EveryPageInBothLanguagesWithItsPictures)
 {
-    const std::regex placeholder(R"(TODO|FIXME|Lorem|ipsum)");
-    const std::regex picture(R"re(<img[^>]*\bsrc="([^"]+)")re");
+    const QRegularExpression placeholder(R"(TODO|FIXME|Lorem|ipsum)");
+    const QRegularExpression picture(R"re(<img[^>]*\bsrc="([^"]+)")re");
     int pages = 0;
     for (const std::string& name : bundleFiles()) {
         if (!name.ends_with(".html"))
@@ -228,9 +227,9 @@ TEST(BundlePages, EveryPageInBothLanguagesWithItsPictures)
 
         const std::string text = readText(bundlePath(name));
         EXPECT_GT(text.size(), 100u);
-        EXPECT_FALSE(std::regex_search(text, placeholder));
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), picture); it != std::sregex_iterator(); ++it) {
-            const std::string file = std::filesystem::path((*it)[1].str()).filename().string();
+        EXPECT_FALSE(containsMatch(text, placeholder));
+        for (const auto& m : findAll(text, picture)) {
+            const std::string file = std::filesystem::path(m.at(1)).filename().string();
             EXPECT_TRUE(bundleFiles().count(file)) << "the page shows " << file << ", which is not in the bundle";
         }
     }
@@ -268,15 +267,17 @@ TEST(BundleFiles, FiguresShadersAndSettings)
     // Every shader description the code names, and the sources it lists.
     const auto descriptions = matches(".plist", R"re("(\w+\.plist)")re");
     EXPECT_GE(descriptions.size(), 12u);
-    const std::regex file(R"(<string>(\w+\.[fv]sh)</string>)");
+    const QRegularExpression file(R"(<string>(\w+\.[fv]sh)</string>)");
     for (const auto& [name, files] : descriptions) {
         SCOPED_TRACE(name);
         const auto path = bundlePath(name);
         ASSERT_FALSE(path.empty()) << "asked for in " << *files.begin();
         const std::string text = readText(path);
         int sources = 0;
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), file); it != std::sregex_iterator(); ++it, ++sources)
-            EXPECT_GT(readText(bundlePath((*it)[1].str())).size(), 20u) << (*it)[1].str();
+        for (const auto& m : findAll(text, file)) {
+            EXPECT_GT(readText(bundlePath(m.at(1))).size(), 20u) << m.at(1);
+            ++sources;
+        }
         EXPECT_EQ(sources, 2);
     }
     for (const char* settings : { "AppSettings.ini", "OutsideLinks.ini", "MainScreen.json", "en.strings", "de.strings" })

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 
 namespace {
 
@@ -90,16 +89,15 @@ struct Svg {
 std::vector<Svg> iconSources()
 {
     std::vector<Svg> list;
-    const std::regex header(R"re(<svg[^>]*\bwidth="([\d.]+)"[^>]*\bheight="([\d.]+)"[^>]*\bviewBox="[\d.-]+ [\d.-]+ ([\d.]+) ([\d.]+)")re");
+    const QRegularExpression header(R"re(<svg[^>]*\bwidth="([\d.]+)"[^>]*\bheight="([\d.]+)"[^>]*\bviewBox="[\d.-]+ [\d.-]+ ([\d.]+) ([\d.]+)")re");
     const auto folder = std::filesystem::path(RODOZIDI_TEST_SOURCE_DIR) / "resources" / "icons";
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".svg")
             continue;
         Svg svg { entry.path().filename().string(), 0, 1, readText(entry.path()) };
-        std::smatch m;
-        if (std::regex_search(svg.text, m, header)) {
-            svg.points = std::max(std::stod(m[1]), std::stod(m[2]));
-            svg.unit = std::stod(m[1]) / std::stod(m[3]);
+        if (const auto m = findAll(svg.text, header); !m.empty()) {
+            svg.points = std::max(std::stod(m[0][1]), std::stod(m[0][2]));
+            svg.unit = std::stod(m[0][1]) / std::stod(m[0][3]);
         }
         list.push_back(std::move(svg));
     }
@@ -120,21 +118,20 @@ TEST(IconStyle, LinesInThePaletteAtTheIconWidths)
     const std::set<std::string> palette = { "#ffffff", "#4dccff", "#000000", "#1a1a1a", "#808080", "#8c8c8c",
                                             "#b3b3b3", "#b9bcc0", "#3c3e42", "#dfe7ff", "#16202e", "#ff6b6b",
                                             "#d9aa45", "#5a3d0a", "#ffcc33", "none" };
-    const std::regex stroke(R"re(<[^>]*\bstroke="([^"]+)"[^>]*>)re");
-    const std::regex width(R"re(\bstroke-width="([\d.]+)")re");
+    const QRegularExpression stroke(R"re(<[^>]*\bstroke="([^"]+)"[^>]*>)re");
+    const QRegularExpression width(R"re(\bstroke-width="([\d.]+)")re");
     int lines = 0;
     for (const Svg& svg : iconSources()) {
         SCOPED_TRACE(svg.file);
         ASSERT_GT(svg.points, 0) << "no size in points";
-        for (auto it = std::sregex_iterator(svg.text.begin(), svg.text.end(), stroke); it != std::sregex_iterator(); ++it) {
-            const std::string colour = (*it)[1].str();
+        for (const auto& match : findAll(svg.text, stroke)) {
+            const std::string colour = match.at(1);
             EXPECT_TRUE(palette.count(colour)) << colour << " is not in the palette";
-            const std::string element = (*it)[0].str();
-            std::smatch w;
-            if (svg.points > kIconPoints || lineIsTheSubject.count(svg.file) || colour == "none"
-                || !std::regex_search(element, w, width))
+            const std::string element = match.at(0);
+            const auto w = findAll(element, width);
+            if (svg.points > kIconPoints || lineIsTheSubject.count(svg.file) || colour == "none" || w.empty())
                 continue;
-            const double points = std::stod(w[1]) * svg.unit;
+            const double points = std::stod(w[0][1]) * svg.unit;
             // Fine lattice lines at 0.8, frames and strokes from 1.3 to 3.5.
             EXPECT_GE(points, 0.8) << element;
             EXPECT_LE(points, 3.5) << element;

@@ -5,16 +5,38 @@
 
 #include "platform/LocalizedStrings.h"
 
+#include <QRegularExpression>
+#include <QString>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace bundlescan {
+
+// Every match of re in text: the whole match first, then its captures.
+inline std::vector<std::vector<std::string>> findAll(const std::string& text, const QRegularExpression& re)
+{
+    std::vector<std::vector<std::string>> found;
+    auto it = re.globalMatch(QString::fromStdString(text));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        std::vector<std::string> groups;
+        for (int i = 0; i <= m.lastCapturedIndex(); ++i)
+            groups.push_back(m.captured(i).toStdString());
+        found.push_back(std::move(groups));
+    }
+    return found;
+}
+
+inline bool containsMatch(const std::string& text, const QRegularExpression& re)
+{
+    return re.match(QString::fromStdString(text)).hasMatch();
+}
 
 inline std::string readText(const std::filesystem::path& path)
 {
@@ -79,7 +101,7 @@ inline const std::vector<SourceFile>& sources()
 // with the files it came from.
 inline std::map<std::string, std::set<std::string>> matches(const std::string& hint, const std::string& pattern)
 {
-    const std::regex re(pattern);
+    const QRegularExpression re(QString::fromStdString(pattern));
     std::map<std::string, std::set<std::string>> found;
     for (const SourceFile& file : sources()) {
         for (std::size_t at = file.code.find(hint); at != std::string::npos; at = file.code.find(hint, at + 1)) {
@@ -87,8 +109,8 @@ inline std::map<std::string, std::set<std::string>> matches(const std::string& h
             std::size_t end = file.code.find('\n', at);
             end = end == std::string::npos ? file.code.size() : end;
             const std::string line = file.code.substr(begin, end - begin);
-            for (auto it = std::sregex_iterator(line.begin(), line.end(), re); it != std::sregex_iterator(); ++it)
-                found[(*it)[1].str()].insert(file.path);
+            for (const auto& m : findAll(line, re))
+                found[m.at(1)].insert(file.path);
             at = end;
         }
     }
