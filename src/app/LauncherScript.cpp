@@ -24,6 +24,7 @@
 #include "menus/BackgroundController.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Animation.h"
+#include "platform/Bundle.h"
 #include "platform/Button.h"
 #include "platform/GestureRecognizer.h"
 #include "platform/Image.h"
@@ -424,6 +425,12 @@ bool LauncherScript::runLine(const std::string& line)
         Clock::install(std::make_shared<FastClock>(factor));
     } else if (command == "reset") {
         closeScreens();
+    } else if (command == "missing") {
+        std::string file;
+        in >> file;
+        std::ofstream out(file);
+        for (const std::string& name : Bundle::missingNames())
+            out << name << "\n";
     } else if (command == "mark") {
         std::string file;
         in >> file;

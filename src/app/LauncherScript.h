@@ -32,6 +32,10 @@
 //                             Escape), the gallery, the tool menu, the
 //                             presets panel, the tool column, the phone's
 //                             side boxes; the drawing, pen and mode stay
+//   missing FILE              what the program asked the bundle for and did
+//                             not get, one a line ("image X.png", "string
+//                             de:Key", "page X.html", "file X.pdf"); empty
+//                             when nothing was missing
 //   mark FILE                 writes FILE (the test knows the step is done)
 //   quit                      ends the program
 // Unknown or malformed lines are logged and skipped.

@@ -105,7 +105,7 @@ Image Image::named(const std::string& name)
         if (auto path = Bundle::pathForResource(base, type); !path.empty())
             image = fromFile(path, 1);
     if (image.isNull())
-        logWarning("Image %s not found in the bundle\n", name.c_str());
+        Bundle::noteMissing(Bundle::Missing::Image, name); // logs it once
     std::lock_guard lock(gCacheMutex);
     cache()[name] = image;
     return image;

@@ -154,7 +154,10 @@ std::string LocalizedStrings::localized(const std::string& key)
     if (!g_loaded)
         loadLocked();
     auto it = g_table.find(key);
-    return it == g_table.end() ? key : it->second;
+    if (it != g_table.end())
+        return it->second;
+    Bundle::noteMissing(Bundle::Missing::String, g_language + ":" + key);
+    return key;
 }
 
 } // namespace rodozidi

@@ -20,10 +20,15 @@ constexpr const char* kDeclined = "rating.declined";
 constexpr const char* kRemindAfter = "rating.remindFrom";
 constexpr double kDay = 24 * 60 * 60;
 
-std::string text(const std::string& key, const std::string& english)
+std::string text(const std::string& key, const std::string& english, const std::string& name = {})
 {
-    const std::string found = localized(key);
-    return found == key ? english : found;
+    std::string found = localized(key);
+    if (found == key)
+        return english;
+    // The program's name goes where the table's text says.
+    if (const auto at = found.find("%1"); at != std::string::npos)
+        found.replace(at, 2, name);
+    return found;
 }
 } // namespace
 
@@ -117,9 +122,9 @@ void RatingPrompt::showPrompt()
     if (!view || m_showing)
         return; // nobody to show it: it only records
     const std::string name = m_settings.appName;
-    auto alert = AlertController::create(text("RateTitle", "Rate " + name),
-                                         text("RateMessage", "If you enjoy " + name
-                                                                 + ", would you take a moment to rate it?"),
+    auto alert = AlertController::create(text("RateTitle", "Rate " + name, name),
+                                         text("RateMessage",
+                                              "If you enjoy " + name + ", would you take a moment to rate it?", name),
                                          AlertStyle::Alert);
     // The prompt may go before the alert does.
     std::weak_ptr<bool> alive = m_alive;
@@ -131,7 +136,7 @@ void RatingPrompt::showPrompt()
             (this->*choice)();
         };
     };
-    alert->addAction({ text("RateNow", "Rate " + name), AlertActionStyle::Default, answer(&RatingPrompt::rateApp) });
+    alert->addAction({ text("RateNow", "Rate " + name, name), AlertActionStyle::Default, answer(&RatingPrompt::rateApp) });
     alert->addAction({ text("RateLater", "Remind me later"), AlertActionStyle::Default,
                        answer(&RatingPrompt::remindLater) });
     alert->addAction({ text("RateNever", "No, thanks"), AlertActionStyle::Cancel, answer(&RatingPrompt::declineToRate) });

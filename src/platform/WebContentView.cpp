@@ -50,8 +50,11 @@ protected:
             return {}; // nothing from the network
         const QString file = QFileInfo(name.path()).fileName();
         const std::string path = Bundle::pathForResource(file.toStdString(), "");
-        if (path.empty())
+        if (path.empty()) {
+            Bundle::noteMissing(type == QTextDocument::ImageResource ? Bundle::Missing::Image : Bundle::Missing::File,
+                                file.toStdString());
             return {};
+        }
         if (type == QTextDocument::ImageResource) {
             QImage image(QString::fromStdString(path));
             return image.isNull() ? QVariant() : QVariant(image);

@@ -1,6 +1,7 @@
 #include "Icons.h"
 
 #include "Brushes.h"
+#include "GroupIcons.h"
 
 #include <QConicalGradient>
 #include <QDir>
@@ -149,6 +150,11 @@ std::vector<Icon> icons()
         svg(selected, kIconAccent, input);
     }
     list.push_back({ "HueWheel2.png", hueWheel });
+    // The symmetry chooser's group buttons come from the symmetry tables.
+    for (const GroupIcon& group : groupIcons()) {
+        list.push_back({ "d" + group.group + ".png", [&group](double scale) { return renderGroupIcon(group, scale, false); } });
+        list.push_back({ "q" + group.group + ".png", [&group](double scale) { return renderGroupIcon(group, scale, true); } });
+    }
 
     // Nibs 1..8 are the brushes 3..10.
     const char* nibs[] = { "Brush9.png", "Brush10.png", "Brush11.png", "Brush13.png",
