@@ -28,6 +28,8 @@
 #include "platform/GestureRecognizer.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/TextView.h"
+#include "platform/core/DispatchQueue.h"
 #include "platform/SegmentedControl.h"
 #include "platform/Slider.h"
 #include "platform/Switch.h"
@@ -286,13 +288,26 @@ bool LauncherScript::settled()
     // A spinner on screen is work under way (an export): its end shows
     // what comes next, so it is waited for longer than an animation.
     const bool working = spinnerShown(*m_launcher.window().rootView());
-    if (m_until == 0)
+    if (m_until == 0) {
         m_until = now() + (working ? kWorkLimit : kSettleLimit);
+        // What the engine's queue holds now (a sphere frame, a redraw) has
+        // run and shown its result once this comes back through the main
+        // queue: a wait on the work itself, not on the time it takes.
+        auto drained = std::make_shared<bool>(false);
+        m_drained = drained;
+        m_launcher.store().fullRedraw().queue().async(
+            [drained] { DispatchQueue::main().async([drained] { *drained = true; }); });
+    }
     // A redraw of the drawing on the engine's queue shows when it is done.
     const bool redrawing = m_launcher.store().fullRedraw().inProcess();
-    if ((animationsRunning() || working || redrawing) && now() < m_until)
+    const bool queued = m_drained && !*m_drained;
+    if ((animationsRunning() || working || redrawing || queued) && now() < m_until)
         return false;
+    if (now() >= m_until)
+        logDebug("script: settle gave up: %s%s%s%s", animationsRunning() ? "an animation runs " : "",
+            working ? "a spinner turns " : "", redrawing ? "a redraw runs " : "", queued ? "the engine is busy" : "");
     m_until = 0;
+    m_drained.reset();
     return true;
 }
 
@@ -384,6 +399,13 @@ bool LauncherScript::runLine(const std::string& line)
             return true;
         }
         writeControls(file);
+    } else if (command == "texts") {
+        std::string file;
+        if (!(in >> file)) {
+            logWarning("script: %s: where to?", line.c_str());
+            return true;
+        }
+        writeTexts(file);
     } else if (command == "follow") {
         if (m_path.empty())
             logWarning("script: follow: the script has no file to follow");
@@ -609,6 +631,37 @@ void LauncherScript::writeControls(const std::string& file)
             visit(*sub, visible, alpha);
     };
     visit(*root, root->frame(), 1);
+}
+
+void LauncherScript::writeTexts(const std::string& file)
+{
+    std::ofstream out(file, std::ios::trunc);
+    if (!out) {
+        logWarning("script: texts: %s cannot be written", file.c_str());
+        return;
+    }
+    const std::function<void(View&, double)> visit = [&](View& view, double alpha) {
+        alpha *= view.alpha();
+        if (view.isHidden() || alpha < 0.01)
+            return;
+        std::vector<std::string> texts;
+        if (auto* label = dynamic_cast<Label*>(&view))
+            texts.push_back(label->text());
+        else if (auto* text = dynamic_cast<TextView*>(&view))
+            texts.push_back(text->text());
+        else if (auto* button = dynamic_cast<Button*>(&view))
+            texts.push_back(button->currentTitle());
+        else if (auto* segments = dynamic_cast<SegmentedControl*>(&view))
+            for (int i = 0; i < segments->numberOfSegments(); ++i)
+                texts.push_back(segments->titleForSegment(i));
+        for (const std::string& text : texts)
+            if (!text.empty())
+                out << "class=" << className(typeid(view)) << "\tpath=" << pathOf(view) << "\ttext=" << oneLine(text)
+                    << "\n";
+        for (const auto& sub : std::vector(view.subviews()))
+            visit(*sub, alpha);
+    };
+    visit(*m_launcher.window().rootView(), 1);
 }
 
 void LauncherScript::writeLayers(const std::string& prefix)
