@@ -351,18 +351,20 @@ void ToolController::replay()
 
 void ToolController::buildDesignText()
 {
-    m_designText = View::make(Rect { 300, 340, 140, 150 });
+    // Right of the film-speed slider's end, which reaches x 300.
+    m_designText = View::make(Rect { 310, 340, 130, 150 });
     // Dark behind the text: over the page's controls a clear panel is unreadable.
     m_designText->setBackgroundColor(Color::grey(0.06f, 0.94f));
     m_designText->setCornerRadius(6);
     m_designText->setClipsToBounds(true);
     m_designText->opaque = false;
-    Rect webFrame { 5, 0, 130, 150 };
+    Rect webFrame { 5, 0, 120, 150 };
     if (m_iPhone) {
-        // Enlarged, it still ends above the phone panel's lower edge.
-        m_designText->setFrame({ 65, 100, 190, 195 });
+        // Enlarged, it still ends above the phone panel's lower edge and
+        // left of the right column's line at x 300, whose labels stay whole.
+        m_designText->setFrame({ 65, 100, 170, 195 });
         m_designText->setTransform(AffineTransform::makeScale(1.7, 1.7));
-        webFrame = { 5, 0, 180, 195 };
+        webFrame = { 5, 0, 160, 195 };
     }
     auto web = View::make<WebView>(webFrame);
     web->setNavigationDelegate(std::static_pointer_cast<ToolController>(shared_from_this()));

@@ -259,9 +259,19 @@ TEST_F(ToolPage, PhoneLayoutMovesDesignIntoTheRightColumn)
     EXPECT_DOUBLE_EQ(page->designText()->transform().a, 1.7);
     // Enlarged, the help stays inside the part of the page the phone's panel shows.
     const Rect shown = page->designText()->frame();
-    EXPECT_DOUBLE_EQ(shown.midX(), 160);
+    EXPECT_GE(shown.minX(), 0);
+    EXPECT_LE(shown.maxX(), 300) << "the right column's labels stay uncovered";
     EXPECT_GE(shown.minY(), 0);
     EXPECT_LE(shown.maxY(), 370);
+}
+
+TEST_F(ToolPage, TabletHelpLeavesTheFilmSpeedSliderWhole)
+{
+    build();
+    tap(*page->helpButton());
+    ASSERT_NE(page->designText(), nullptr);
+    ASSERT_NE(page->slider3(), nullptr);
+    EXPECT_GT(page->designText()->frame().minX(), page->slider3()->frame().maxX());
 }
 
 } // namespace
