@@ -13,6 +13,7 @@
 #include "paint/gallery/GalleryController.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/FullRedraw.h"
+#include "paint/replay/RedrawProgress.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "paint/replay/RecoveryOffer.h"
 #include "paint/input/PaintTouchView.h"
@@ -298,8 +299,11 @@ bool LauncherScript::settled()
         m_launcher.store().fullRedraw().queue().async(
             [drained] { DispatchQueue::main().async([drained] { *drained = true; }); });
     }
-    // A redraw of the drawing on the engine's queue shows when it is done.
-    const bool redrawing = m_launcher.store().fullRedraw().inProcess();
+    // A redraw of the drawing on the engine's queue shows when it is done,
+    // and its spinner or film panel has gone.
+    FullRedraw& redraw = m_launcher.store().fullRedraw();
+    const bool redrawing = redraw.inProcess() || redraw.progress().watching()
+        || !redraw.progress().activeViewPopovers().empty();
     const bool queued = m_drained && !*m_drained;
     if ((animationsRunning() || working || redrawing || queued) && now() < m_until)
         return false;

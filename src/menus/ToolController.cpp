@@ -53,7 +53,7 @@ View* ToolController::preview() const { return m_preview.get(); }
 std::shared_ptr<Button> ToolController::overlayButton(const std::string& title, const Rect& frame)
 {
     auto button = std::make_shared<Button>(frame, ButtonType::System);
-    button->setTitle(title, ControlState::Normal);
+    button->setTitle(localized(title), ControlState::Normal);
     button->setTitleFont(Font::systemFont(12));
     button->setTintColor(Color::grey(2.0f / 3.0f));
     // A tinted system button shows its selection as a tint-filled face.
@@ -73,7 +73,7 @@ std::shared_ptr<Button> ToolController::textButton(const std::string& title, con
                                                    double radius)
 {
     auto button = std::make_shared<Button>(frame, ButtonType::System);
-    button->setTitle(title, ControlState::Normal);
+    button->setTitle(localized(title), ControlState::Normal);
     button->setTintColor(Color::grey(2.0f / 3.0f));
     button->setBackgroundColor(Color::grey(0.1f));
     button->opaque = true;

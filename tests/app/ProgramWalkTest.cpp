@@ -428,6 +428,7 @@ const Known kNothingVisible[] = {
     { "", "MyColorControl", "inner dot 0", "colour menu", "the inner dot chosen at start" },
     { "", "Button", "Undo.png", "colour menu", "resets the wheel, which is at its start values" },
     { "", "Button", "apply", "tool menu, tools tab", "squeeze and shear at their start values: apply changes nothing" },
+    { "", "Button", "anwenden", "tool menu, tools tab", "squeeze and shear at their start values: apply changes nothing" },
     { "", "Switch", "", "tool menu, tools tab", "light by the device's turn: no motion sensor here", "ToolController" },
     { "", "Button", "RotL.png", "tool menu, brush tab", "a step of the nib's turn shows in no pixel of the page" },
     { "", "Button", "RotR.png", "tool menu, brush tab", "a step of the nib's turn shows in no pixel of the page" },
