@@ -6,6 +6,7 @@
 #include "pen/MyControls.h"
 #include "platform/Bundle.h"
 #include "platform/Button.h"
+#include "platform/Font.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/ScrollView.h"
 #include "platform/Slider.h"
@@ -74,6 +75,11 @@ std::shared_ptr<Button> ToolController::textButton(const std::string& title, con
 {
     auto button = std::make_shared<Button>(frame, ButtonType::System);
     button->setTitle(localized(title), ControlState::Normal);
+    // A longer translation is set smaller rather than touch the border.
+    const double room = frame.size.width - 2 * (border + 4);
+    for (Font font = button->titleFont(); font.pointSize() > 9 && font.widthOfText(button->currentTitle()) > room;
+         font = font.withSize(font.pointSize() - 1))
+        button->setTitleFont(font.withSize(font.pointSize() - 1));
     button->setTintColor(Color::grey(2.0f / 3.0f));
     button->setBackgroundColor(Color::grey(0.1f));
     button->opaque = true;

@@ -4,6 +4,8 @@
 
 #include "pen/MyControls.h"
 #include "platform/Button.h"
+#include "platform/Font.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/Slider.h"
 #include "platform/Switch.h"
 #include "platform/WebView.h"
@@ -263,6 +265,26 @@ TEST_F(ToolPage, PhoneLayoutMovesDesignIntoTheRightColumn)
     EXPECT_LE(shown.maxX(), 300) << "the right column's labels stay uncovered";
     EXPECT_GE(shown.minY(), 0);
     EXPECT_LE(shown.maxY(), 370);
+}
+
+// In German the buttons' titles are longer: each still fits inside its border.
+TEST_F(ToolPage, GermanButtonTitlesFitTheirButtons)
+{
+    LocalizedStrings::setLanguage("de");
+    build();
+    int titled = 0;
+    for (const auto& view : page->subviews()) {
+        auto* button = dynamic_cast<Button*>(view.get());
+        if (!button || button->currentTitle().empty())
+            continue;
+        ++titled;
+        EXPECT_NE(button->currentTitle(), "apply") << "translated";
+        EXPECT_LE(button->titleFont().widthOfText(button->currentTitle()),
+            button->bounds().width() - 2 * button->borderWidth())
+            << button->currentTitle();
+    }
+    EXPECT_EQ(titled, 6) << "four overlay buttons, apply and replay";
+    LocalizedStrings::setLanguage("en");
 }
 
 TEST_F(ToolPage, TabletHelpLeavesTheFilmSpeedSliderWhole)
