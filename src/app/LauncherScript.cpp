@@ -2,6 +2,7 @@
 
 #include "app/AppLauncher.h"
 #include "app/IntroSequence.h"
+#include "app/MainBook.h"
 #include "app/MainHelp.h"
 #include "modes/GroupAvailability.h"
 #include "modes/ModeControls.h"
@@ -22,6 +23,7 @@
 #include "pen/pages/PenBrushController.h"
 #include "pen/pages/PenColourPanel.h"
 #include "pen/pages/PhoneColourBar.h"
+#include "book/ExplanationView.h"
 #include "menus/BackgroundController.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Animation.h"
@@ -529,6 +531,10 @@ void LauncherScript::closeScreens()
     };
     if (c->gallery && c->gallery->inSaveLoad())
         tap(c->gallery->closeButton().get());
+    // The book: its Home fades it out.
+    if (c->book)
+        if (const auto& book = c->book->book(); book && book->superview() && book->alpha() > 0.01)
+            tap(book->buttonHome.get());
     // A tap on the screen closes the usage and the art screen.
     if (c->help && c->help->helpScreenShown())
         c->help->controllerTouched({});

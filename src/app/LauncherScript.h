@@ -33,7 +33,7 @@
 //                             premultiplied RGBA, row 0 first)
 //   reset                     closes what a person closes to get back to
 //                             the main screen: dialogs and menus (as
-//                             Escape), the gallery, the tool menu, the
+//                             Escape), the gallery, the book, the tool menu, the
 //                             presets panel, the tool column, the phone's
 //                             side boxes; the drawing, pen and mode stay
 //   mark FILE                 writes FILE (the test knows the step is done)

@@ -696,16 +696,19 @@ protected:
             return true;
         if (m_program->run("reset\nsettle") && atMain())
             return true;
-        // A mode a tap turned on: the same taps again, last first.
+        // A mode a tap turned on: the same taps again, last first; twice, as
+        // a tap the reset hid (a button of the tool column) shows again when
+        // an earlier one (the column's) is made again.
         const std::vector<WalkControl> taps = std::exchange(m_here, {});
-        for (auto tapped = taps.rbegin(); tapped != taps.rend(); ++tapped) {
-            const auto controls = m_program->controls();
-            if (const WalkControl* c = again(controls, *tapped); c && c->reachable && !c->slider && !c->drag) {
-                act(*c);
-                if (atMain())
-                    return true;
+        for (int pass = 0; pass < 2 && !taps.empty(); ++pass)
+            for (auto tapped = taps.rbegin(); tapped != taps.rend(); ++tapped) {
+                const auto controls = m_program->controls();
+                if (const WalkControl* c = again(controls, *tapped); c && c->reachable && !c->slider && !c->drag) {
+                    act(*c);
+                    if (atMain())
+                        return true;
+                }
             }
-        }
         if (!taps.empty() && m_program->run("reset\nsettle") && atMain())
             return true;
         m_program->restart();
@@ -1060,6 +1063,16 @@ protected:
                 ADD_FAILURE() << m_layout << ": " << log.substr(start, log.find('\n', at) - start);
             }
         report << "settles that gave up: " << countOf(log, "settle gave up") << "\n";
+        // The program's own record of what it asked the bundle for and did
+        // not find, where it keeps one (the script command "missing").
+        const std::string missingFile = scratch("missing.txt");
+        fs::remove(missingFile);
+        if (m_program->running() && m_program->run("missing " + missingFile) && fs::exists(missingFile)) {
+            std::istringstream names(slurp(missingFile));
+            for (std::string name; std::getline(names, name);)
+                if (!name.empty())
+                    ADD_FAILURE() << m_layout << ": the program asked for " << name << ", which the bundle lacks";
+        }
         for (std::size_t at = log.find("which nothing answers yet"); at != std::string::npos;
              at = log.find("which nothing answers yet", at + 1)) {
             const std::size_t start = log.rfind('\n', at) + 1;
