@@ -416,6 +416,10 @@ const Known kNotTapped[] = {
     { "", "Button", "Open", "export menu", "opens the picture in another program" },
     { "", "Button", "Show in Folder", "export menu", "opens the file manager" },
     { "", "Button", "Save to Pictures", "export menu", "writes into the user's pictures folder" },
+    // The same in German.
+    { "", "Button", "Öffnen", "export menu", "opens the picture in another program" },
+    { "", "Button", "Im Ordner zeigen", "export menu", "opens the file manager" },
+    { "", "Button", "In Bilder sichern", "export menu", "writes into the user's pictures folder" },
 };
 
 // Controls that are meant to show nothing, or to be disabled, with the reason.
