@@ -2,7 +2,9 @@
 
 #include "app/AppLauncher.h"
 #include "app/IntroSequence.h"
+#include "export/ExportCommands.h"
 #include "app/MainBook.h"
+#include "app/MainExport.h"
 #include "app/MainHelp.h"
 #include "modes/GroupAvailability.h"
 #include "modes/ModeControls.h"
@@ -288,9 +290,12 @@ bool LauncherScript::idle() const
 
 bool LauncherScript::settled()
 {
-    // A spinner on screen is work under way (an export): its end shows
-    // what comes next, so it is waited for longer than an animation.
-    const bool working = spinnerShown(*m_launcher.window().rootView());
+    // A spinner on screen, or an export writing its file, is work under
+    // way: its end shows what comes next (the options menu), so it is
+    // waited for longer than an animation.
+    const RodozidiViewController* c = m_launcher.controller();
+    const bool working = spinnerShown(*m_launcher.window().rootView())
+        || (c && c->exportParts && c->exportParts->commands().exporting());
     if (m_until == 0) {
         m_until = now() + (working ? kWorkLimit : kSettleLimit);
         // What the engine's queue holds now (a sphere frame, a redraw) has
