@@ -2,6 +2,9 @@
 
 #include "app/AppLauncher.h"
 #include "app/IntroSequence.h"
+#include "export/ExportCommands.h"
+#include "app/MainBook.h"
+#include "app/MainExport.h"
 #include "app/MainHelp.h"
 #include "modes/GroupAvailability.h"
 #include "modes/ModeControls.h"
@@ -13,6 +16,7 @@
 #include "paint/gallery/GalleryController.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/FullRedraw.h"
+#include "paint/replay/RedrawProgress.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "paint/replay/RecoveryOffer.h"
 #include "paint/input/PaintTouchView.h"
@@ -21,6 +25,7 @@
 #include "pen/pages/PenBrushController.h"
 #include "pen/pages/PenColourPanel.h"
 #include "pen/pages/PhoneColourBar.h"
+#include "book/ExplanationView.h"
 #include "menus/BackgroundController.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Animation.h"
@@ -29,6 +34,8 @@
 #include "platform/GestureRecognizer.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/TextView.h"
+#include "platform/core/DispatchQueue.h"
 #include "platform/SegmentedControl.h"
 #include "platform/Slider.h"
 #include "platform/Switch.h"
@@ -284,16 +291,35 @@ bool LauncherScript::idle() const
 
 bool LauncherScript::settled()
 {
-    // A spinner on screen is work under way (an export): its end shows
-    // what comes next, so it is waited for longer than an animation.
-    const bool working = spinnerShown(*m_launcher.window().rootView());
-    if (m_until == 0)
+    // A spinner on screen, or an export writing its file, is work under
+    // way: its end shows what comes next (the options menu), so it is
+    // waited for longer than an animation.
+    const RodozidiViewController* c = m_launcher.controller();
+    const bool working = spinnerShown(*m_launcher.window().rootView())
+        || (c && c->exportParts && c->exportParts->commands().exporting());
+    if (m_until == 0) {
         m_until = now() + (working ? kWorkLimit : kSettleLimit);
-    // A redraw of the drawing on the engine's queue shows when it is done.
-    const bool redrawing = m_launcher.store().fullRedraw().inProcess();
-    if ((animationsRunning() || working || redrawing) && now() < m_until)
+        // What the engine's queue holds now (a sphere frame, a redraw) has
+        // run and shown its result once this comes back through the main
+        // queue: a wait on the work itself, not on the time it takes.
+        auto drained = std::make_shared<bool>(false);
+        m_drained = drained;
+        m_launcher.store().fullRedraw().queue().async(
+            [drained] { DispatchQueue::main().async([drained] { *drained = true; }); });
+    }
+    // A redraw of the drawing on the engine's queue shows when it is done,
+    // and its spinner or film panel has gone.
+    FullRedraw& redraw = m_launcher.store().fullRedraw();
+    const bool redrawing = redraw.inProcess() || redraw.progress().watching()
+        || !redraw.progress().activeViewPopovers().empty();
+    const bool queued = m_drained && !*m_drained;
+    if ((animationsRunning() || working || redrawing || queued) && now() < m_until)
         return false;
+    if (now() >= m_until)
+        logDebug("script: settle gave up: %s%s%s%s", animationsRunning() ? "an animation runs " : "",
+            working ? "a spinner turns " : "", redrawing ? "a redraw runs " : "", queued ? "the engine is busy" : "");
     m_until = 0;
+    m_drained.reset();
     return true;
 }
 
@@ -385,6 +411,13 @@ bool LauncherScript::runLine(const std::string& line)
             return true;
         }
         writeControls(file);
+    } else if (command == "texts") {
+        std::string file;
+        if (!(in >> file)) {
+            logWarning("script: %s: where to?", line.c_str());
+            return true;
+        }
+        writeTexts(file);
     } else if (command == "follow") {
         if (m_path.empty())
             logWarning("script: follow: the script has no file to follow");
@@ -510,6 +543,10 @@ void LauncherScript::closeScreens()
     };
     if (c->gallery && c->gallery->inSaveLoad())
         tap(c->gallery->closeButton().get());
+    // The book: its Home fades it out.
+    if (c->book)
+        if (const auto& book = c->book->book(); book && book->superview() && book->alpha() > 0.01)
+            tap(book->buttonHome.get());
     // A tap on the screen closes the usage and the art screen.
     if (c->help && c->help->helpScreenShown())
         c->help->controllerTouched({});
@@ -616,6 +653,37 @@ void LauncherScript::writeControls(const std::string& file)
             visit(*sub, visible, alpha);
     };
     visit(*root, root->frame(), 1);
+}
+
+void LauncherScript::writeTexts(const std::string& file)
+{
+    std::ofstream out(file, std::ios::trunc);
+    if (!out) {
+        logWarning("script: texts: %s cannot be written", file.c_str());
+        return;
+    }
+    const std::function<void(View&, double)> visit = [&](View& view, double alpha) {
+        alpha *= view.alpha();
+        if (view.isHidden() || alpha < 0.01)
+            return;
+        std::vector<std::string> texts;
+        if (auto* label = dynamic_cast<Label*>(&view))
+            texts.push_back(label->text());
+        else if (auto* text = dynamic_cast<TextView*>(&view))
+            texts.push_back(text->text());
+        else if (auto* button = dynamic_cast<Button*>(&view))
+            texts.push_back(button->currentTitle());
+        else if (auto* segments = dynamic_cast<SegmentedControl*>(&view))
+            for (int i = 0; i < segments->numberOfSegments(); ++i)
+                texts.push_back(segments->titleForSegment(i));
+        for (const std::string& text : texts)
+            if (!text.empty())
+                out << "class=" << className(typeid(view)) << "\tpath=" << pathOf(view) << "\ttext=" << oneLine(text)
+                    << "\n";
+        for (const auto& sub : std::vector(view.subviews()))
+            visit(*sub, alpha);
+    };
+    visit(*m_launcher.window().rootView(), 1);
 }
 
 void LauncherScript::writeLayers(const std::string& prefix)

@@ -12,11 +12,15 @@
 //   speed FACTOR              the program's clock runs FACTOR times faster
 //                             (1 to 100; once, as the first line): animations
 //                             and delays end sooner
-//   settle                    until no animation or redraw runs (at most
-//                             2 s) and no spinner shows (at most 20 s)
+//   settle                    until no animation or redraw runs, the
+//                             engine's queue has run what it held and shown
+//                             it (at most 2 s), and no spinner shows (at
+//                             most 20 s)
 //   pause SECONDS             lets the program run that long
 //   controls FILE             the visible, interactive controls of the view
 //                             tree, one a line (see writeControls)
+//   texts FILE                every text shown, one a line (see
+//                             writeTexts)
 //   follow                    after the last line, reads what is appended to
 //                             the script file (a test drives the program
 //                             step by step); ends with quit
@@ -29,7 +33,7 @@
 //                             premultiplied RGBA, row 0 first)
 //   reset                     closes what a person closes to get back to
 //                             the main screen: dialogs and menus (as
-//                             Escape), the gallery, the tool menu, the
+//                             Escape), the gallery, the book, the tool menu, the
 //                             presets panel, the tool column, the phone's
 //                             side boxes; the drawing, pen and mode stay
 //   missing FILE              what the program asked the bundle for and did
@@ -79,6 +83,9 @@ private:
     // target a view draws itself (a colour dot) is marked drawn, a drawn
     // wheel or dial adds the drag that turns it.
     void writeControls(const std::string& file);
+    // Every text shown (labels, text views, button and segment titles), one
+    // a line with its class and place in the tree.
+    void writeTexts(const std::string& file);
 
     AppLauncher& m_launcher;
     std::vector<std::string> m_lines;
@@ -97,6 +104,8 @@ private:
     // the monotonic clock), 0 when none runs.
     double m_until { 0 };
     std::shared_ptr<Timer> m_timer;
+    // Set when the engine's queue has run what it held at the settle's start.
+    std::shared_ptr<bool> m_drained;
 };
 
 } // namespace rodozidi

@@ -3,6 +3,7 @@
 #include "menus/MenuPagesPaintPort.h"
 #include "menus/ToolControllerMakers.h"
 #include "pen/pages/WidgetFactory.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/Button.h"
 #include "platform/core/Log.h"
 #include "platform/ImageView.h"
@@ -159,7 +160,7 @@ void BackgroundController::setup(BackgroundControllerMaster* master)
     m_darkSli->addTarget(this, &BackgroundController::sliderVal, ControlEvent::ValueChanged);
     m_darkSli->setValue(0);
     // Tells what the slider does while the wheel is still dark.
-    m_brightnessCaption = createTinyLabel("brightness", { 30, 320, 250, 15 }, this);
+    m_brightnessCaption = createTinyLabel(localized("brightness"), { 30, 320, 250, 15 }, this);
 
     m_field = View::make(Rect { 300, 260, 120, 60 });
     m_field->userInteractionEnabled = false;

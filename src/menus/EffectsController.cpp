@@ -3,6 +3,7 @@
 #include "menus/MenuPagesPaintPort.h"
 #include "menus/ToolControllerMakers.h"
 #include "pen/pages/WidgetFactory.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DisplayLink.h"
 #include "platform/core/Log.h"
@@ -98,7 +99,7 @@ std::shared_ptr<Slider> EffectsController::reliefSlider(const Rect& tablet, cons
     slider->addTarget(this, action, ControlEvent::ValueChanged);
     // Below the reach of the thumb, which stands on the caption at either end.
     constexpr double kBelowThumb = 8;
-    createTinyLabel(caption, captionFrame.offsetBy(0, kBelowThumb), this);
+    createTinyLabel(localized(caption), captionFrame.offsetBy(0, kBelowThumb), this);
     return slider;
 }
 
@@ -142,8 +143,8 @@ void EffectsController::setup(EffectsControllerMaster* master)
 
     const bool phone = m_iPhone;
     auto pick = [phone](Rect tablet, Rect onPhone) { return phone ? onPhone : tablet; };
-    createTinyLabel("light position", pick({ 200, 470, 80, 15 }, { 270, 235, 80, 15 }), this);
-    createLabel("emboss", pick({ 80, 60, 80, 15 }, { 80, 45, 80, 15 }), this);
+    createTinyLabel(localized("light position"), pick({ 200, 470, 80, 15 }, { 270, 235, 80, 15 }), this);
+    createLabel(localized("emboss"), pick({ 80, 60, 80, 15 }, { 80, 45, 80, 15 }), this);
     m_embossSw = createSwitchAt(pick({ 150, 50, 80, 30 }, { 150, 35, 80, 30 }), this);
     m_embossSw->addTarget(this, &EffectsController::emboss, ControlEvent::ValueChanged);
     m_embossSensitivitySL = reliefSlider({ 80, 100, 300, 20 }, { 80, 100, 150, 20 }, 0.5f,
@@ -154,8 +155,10 @@ void EffectsController::setup(EffectsControllerMaster* master)
                                     &EffectsController::embosssource, "source", { 80, 218, 80, 15 });
     m_embossPhongSL = reliefSlider({ 80, 250, 300, 20 }, { 80, 250, 150, 20 }, 0.2f, &EffectsController::embossphong,
                                    "phong", { 80, 268, 80, 15 });
-    auto gravity1 = createTinyLabel("change light with", pick({ 310, 415, 130, 15 }, { 270, 315, 130, 15 }), this);
-    auto gravity2 = createTinyLabel("iPad orientation", pick({ 310, 435, 130, 15 }, { 270, 335, 130, 15 }), this);
+    auto gravity1
+        = createTinyLabel(localized("change light with"), pick({ 310, 415, 130, 15 }, { 270, 315, 130, 15 }), this);
+    auto gravity2
+        = createTinyLabel(localized("iPad orientation"), pick({ 310, 435, 130, 15 }, { 270, 335, 130, 15 }), this);
     m_embossGravitySw = createSwitchAt(pick({ 310, 380, 100, 30 }, { 270, 280, 100, 30 }), this);
     m_embossGravitySw->addTarget(this, &EffectsController::gravity, ControlEvent::ValueChanged);
     // Without a motion sensor the light cannot follow the device.

@@ -6,6 +6,7 @@
 #include "pen/MyControls.h"
 #include "platform/Bundle.h"
 #include "platform/Button.h"
+#include "platform/Font.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/ScrollView.h"
 #include "platform/Slider.h"
@@ -53,7 +54,7 @@ View* ToolController::preview() const { return m_preview.get(); }
 std::shared_ptr<Button> ToolController::overlayButton(const std::string& title, const Rect& frame)
 {
     auto button = std::make_shared<Button>(frame, ButtonType::System);
-    button->setTitle(title, ControlState::Normal);
+    button->setTitle(localized(title), ControlState::Normal);
     button->setTitleFont(Font::systemFont(12));
     button->setTintColor(Color::grey(2.0f / 3.0f));
     // A tinted system button shows its selection as a tint-filled face.
@@ -73,7 +74,12 @@ std::shared_ptr<Button> ToolController::textButton(const std::string& title, con
                                                    double radius)
 {
     auto button = std::make_shared<Button>(frame, ButtonType::System);
-    button->setTitle(title, ControlState::Normal);
+    button->setTitle(localized(title), ControlState::Normal);
+    // A longer translation is set smaller rather than touch the border.
+    const double room = frame.size.width - 2 * (border + 4);
+    for (Font font = button->titleFont(); font.pointSize() > 9 && font.widthOfText(button->currentTitle()) > room;
+         font = font.withSize(font.pointSize() - 1))
+        button->setTitleFont(font.withSize(font.pointSize() - 1));
     button->setTintColor(Color::grey(2.0f / 3.0f));
     button->setBackgroundColor(Color::grey(0.1f));
     button->opaque = true;
@@ -351,18 +357,20 @@ void ToolController::replay()
 
 void ToolController::buildDesignText()
 {
-    m_designText = View::make(Rect { 300, 340, 140, 150 });
+    // Right of the film-speed slider's end, which reaches x 300.
+    m_designText = View::make(Rect { 310, 340, 130, 150 });
     // Dark behind the text: over the page's controls a clear panel is unreadable.
     m_designText->setBackgroundColor(Color::grey(0.06f, 0.94f));
     m_designText->setCornerRadius(6);
     m_designText->setClipsToBounds(true);
     m_designText->opaque = false;
-    Rect webFrame { 5, 0, 130, 150 };
+    Rect webFrame { 5, 0, 120, 150 };
     if (m_iPhone) {
-        // Enlarged, it still ends above the phone panel's lower edge.
-        m_designText->setFrame({ 65, 100, 190, 195 });
+        // Enlarged, it still ends above the phone panel's lower edge and
+        // left of the right column's line at x 300, whose labels stay whole.
+        m_designText->setFrame({ 65, 100, 170, 195 });
         m_designText->setTransform(AffineTransform::makeScale(1.7, 1.7));
-        webFrame = { 5, 0, 180, 195 };
+        webFrame = { 5, 0, 160, 195 };
     }
     auto web = View::make<WebView>(webFrame);
     web->setNavigationDelegate(std::static_pointer_cast<ToolController>(shared_from_this()));

@@ -262,6 +262,12 @@ void ModeControls::switchRosette()
     if (on) {
         m_engine.setGroup(20);
         m_engine.redrawIfNotDesignMode();
+        // The panel's group name goes, as for a loaded rosette: "Name: P2"
+        // beside a rosette would be wrong. Leaving re-applies the group.
+        if (MyControls* pen = m_host.penState()) {
+            pen->selectedGroup = 20;
+            m_host.penStateNeedsDisplay();
+        }
     } else {
         m_engine.restoreFromRosette();
     }

@@ -20,6 +20,7 @@
 // their pages are built. Every
 // screen the walk reaches is written under the build folder
 // (screenshots/walk/<layout>/).
+#include "platform/LocalizedStrings.h"
 #include "support/DocumentFakes.h"
 #include "support/PlatformTestSupport.h"
 
@@ -78,6 +79,14 @@ struct WalkControl {
     // What a person would call it in a report.
     std::string name() const { return cls + " \"" + label + "\""; }
 };
+
+std::size_t countOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
 
 std::vector<double> numbers(const std::string& text)
 {
@@ -195,11 +204,13 @@ class WalkedProgram {
 public:
     // Each start has a home folder of its own: a fresh program, with no
     // drawing to offer back.
-    WalkedProgram(std::string home, bool phone, int startMode, int speed = kSpeed)
+    // `language` is the user interface's ("en", "de"), as the desktop sets it.
+    WalkedProgram(std::string home, bool phone, int startMode, int speed = kSpeed, std::string language = "en")
         : m_base(std::move(home))
         , m_phone(phone)
         , m_startMode(startMode)
         , m_speed(speed)
+        , m_language(std::move(language))
     {
         start();
     }
@@ -275,14 +286,19 @@ public:
     std::string scripts() const { return m_oldScripts + slurp(m_script); }
     int restarts() const { return m_starts - 1; }
 
-    void restart()
+    // A drawing the last run left behind, as its two journal texts: the
+    // next start offers it back.
+    struct LeftDrawing {
+        std::string strokes, group;
+    };
+    void restart(std::optional<LeftDrawing> left = std::nullopt)
     {
         stop();
-        start();
+        start(std::move(left));
     }
 
 private:
-    void start()
+    void start(std::optional<LeftDrawing> left = std::nullopt)
     {
         ++m_starts;
         m_oldLogs += slurp(m_logFile);
@@ -291,11 +307,17 @@ private:
         m_home = m_base + "/run-" + std::to_string(m_starts);
         fs::create_directories(m_home + "/config");
         std::ofstream(m_home + "/config/rodozidi.ini") << "[General]\nstartMode=" << m_startMode << "\n";
+        if (left) {
+            fs::create_directories(m_home + "/Documents");
+            std::ofstream(m_home + "/Documents/currentData.txt") << left->strokes;
+            std::ofstream(m_home + "/Documents/currentGroupData.txt") << left->group;
+        }
         m_script = m_home + "/script-" + std::to_string(m_starts) + ".txt";
         m_logFile = m_home + "/log-" + std::to_string(m_starts) + ".txt";
         // Animations and delays run faster (the walk looks at where they
         // end); the intro ends, then nothing moves any more.
-        std::ofstream(m_script) << "speed " << m_speed << "\nfollow\nwait\nsettle\n";
+        // A drawing left behind is offered first: the walk answers the offer.
+        std::ofstream(m_script) << "speed " << m_speed << "\nfollow\n" << (left ? "offer" : "wait") << "\nsettle\n";
         m_process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("RODOZIDI_HOME", QString::fromStdString(m_home));
@@ -304,6 +326,12 @@ private:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("EGL_PLATFORM", "surfaceless");
         env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+        // The desktop's language settings, whatever the test's own are.
+        env.remove("RODOZIDI_LANGUAGE");
+        env.remove("LC_ALL");
+        env.remove("LC_MESSAGES");
+        env.insert("LANGUAGE", QString::fromStdString(m_language));
+        env.insert("LANG", m_language == "de" ? "de_DE.UTF-8" : "en_US.UTF-8");
         m_process->setProcessEnvironment(env);
         m_process->setStandardErrorFile(QString::fromStdString(m_logFile));
         m_process->setStandardOutputFile(QProcess::nullDevice());
@@ -333,6 +361,7 @@ private:
     bool m_phone;
     int m_startMode;
     int m_speed;
+    std::string m_language;
     std::unique_ptr<QProcess> m_process;
     std::string m_script, m_logFile;
     int m_marks { 0 };
@@ -352,9 +381,16 @@ struct Known {
     const char* why;
     // A part of the control's place in the tree ("" anywhere).
     const char* where = "";
-    bool matches(const std::string& layoutName, const WalkControl& c) const
+    // Meant to change nothing at all, not only nothing visible: the walk
+    // fails when it does.
+    bool strict = false;
+    // A part of the walk's name of the screen ("" any screen).
+    const char* onScreen = "";
+    bool matches(const std::string& layoutName, const WalkControl& c, const std::string& screenName = {}) const
     {
         if ((*layout && layoutName != layout) || c.cls != cls || c.path.find(where) == std::string::npos)
+            return false;
+        if (*onScreen && screenName.find(onScreen) == std::string::npos)
             return false;
         if (std::string(label) == "*")
             return true;
@@ -380,6 +416,10 @@ const Known kNotTapped[] = {
     { "", "Button", "Open", "export menu", "opens the picture in another program" },
     { "", "Button", "Show in Folder", "export menu", "opens the file manager" },
     { "", "Button", "Save to Pictures", "export menu", "writes into the user's pictures folder" },
+    // The same in German.
+    { "", "Button", "Öffnen", "export menu", "opens the picture in another program" },
+    { "", "Button", "Im Ordner zeigen", "export menu", "opens the file manager" },
+    { "", "Button", "In Bilder sichern", "export menu", "writes into the user's pictures folder" },
 };
 
 // Controls that are meant to show nothing, or to be disabled, with the reason.
@@ -392,10 +432,12 @@ const Known kNothingVisible[] = {
     { "", "MyColorControl", "inner dot 0", "colour menu", "the inner dot chosen at start" },
     { "", "Button", "Undo.png", "colour menu", "resets the wheel, which is at its start values" },
     { "", "Button", "apply", "tool menu, tools tab", "squeeze and shear at their start values: apply changes nothing" },
+    { "", "Button", "anwenden", "tool menu, tools tab", "squeeze and shear at their start values: apply changes nothing" },
     { "", "Switch", "", "tool menu, tools tab", "light by the device's turn: no motion sensor here", "ToolController" },
     { "", "Button", "RotL.png", "tool menu, brush tab", "a step of the nib's turn shows in no pixel of the page" },
     { "", "Button", "RotR.png", "tool menu, brush tab", "a step of the nib's turn shows in no pixel of the page" },
     { "", "Button", "RosBut2.png", "rosette panel", "the mirror kind is chosen at start" },
+    { "", "Button", "GeoLine", "geometry bar", "the walk's stroke was recognised as a line: the line again is the same" },
     { "tablet", "Button", "", "presets panel", "the theme and the size source chosen at start", "PresetView/View" },
     { "", "ScrollView", "", "help text, gallery, presets", "a scroll view scrolls under a drag; a tap does nothing" },
     { "", "Button", "DynDecrease.png", "colour menu", "the decrease direction is the one chosen at start", "MyColorControl" },
@@ -406,14 +448,19 @@ const Known kNothingVisible[] = {
     { "tablet", "Button", "tag 83", "tool menu, background tab", "an empty slot: black, as the paper is already" },
     { "", "Button", "Back", "the book", "the book opens on its first page: there is no page before it", "ExplanationView" },
     { "tablet", "Button", "", "tool column", "its bottom slot: enabled by the modes that use it", "PenColourPanel/View" },
+    // The sphere screen is reached by the sphere button, so the button is
+    // tapped there with a solid shown.
+    { "tablet", "Button", "Geometric.png", "tool column in sphere mode",
+        "geometry mode cannot be used on a solid or the egg: a tap leaves it off and the button unselected", "", true,
+        "Sphere2.png" },
 };
 
 // Controls that do nothing a person can see today, though they should. The
 // walk passes with them; it fails when one answers, so that its line is
 // struck off.
-const Known kDeadToday[] = {
-    { "tablet", "Button", "Geometric.png", "tool column in sphere mode", "geometry mode shows nothing on the sphere" },
-};
+// None today; the table stays so that a control that stops answering has a
+// place.
+const std::vector<Known> kDeadToday = {};
 
 // Controls shown dimmed because the pages they open are not built yet.
 // None today; the table stays so that a page taken out again has a place.
@@ -433,6 +480,50 @@ struct Screen {
     int depth { 0 };
 };
 
+// Steps on the way to a screen that are not taps on a control met before.
+// A fresh start on a drawing left in egg mode, brought back through the offer.
+const std::string kEggStart = "@egg";
+// A long stroke on the canvas.
+const std::string kStroke = "@stroke";
+// A tap on the first reachable control of a class and label: "@tap class|label".
+const std::string kTapByLabel = "@tap ";
+
+// Screens no tap from the main screen opens by itself: a stroke or a
+// drawing left behind opens them.
+struct ExtraScreen {
+    const char* layout;
+    const char* name;
+    std::vector<std::string> path;
+};
+
+const ExtraScreen kExtraScreens[] = {
+    // The shape chooser of geometry mode shows over a recognised stroke;
+    // only the tablet's tool column has the geometry button.
+    { "tablet", "geometry bar", { kTapByLabel + "Button|Pro.png", kTapByLabel + "Button|Geometric.png", kStroke } },
+    // The egg comes only with a loaded drawing outside its dated window:
+    // the tablet shows its density button.
+    { "", "egg drawing", { kEggStart } },
+};
+
+// The screens the walk reaches, by the taps that open them: a screen it
+// reached before and does not now is a failure.
+const std::map<std::string, std::vector<std::string>> kScreens = {
+    { "tablet",
+        { "main", "main > CaptionedButton ColorCircles.png", "main > CaptionedButton BackChoice.png",
+            "main > CaptionedButton Gear.png", "main > CaptionedButton BrushMenu.png", "main > CaptionedButton Magic.png",
+            "main > Button RosetteSwitch.png", "main > Button Sphere2.png", "main > Button Gallery.png",
+            "main > Button QuickAccess.png", "main > Button Sphere2.png > Button Sphere2BL.png", "geometry bar",
+            "egg drawing" } },
+    { "phone",
+        { "main", "main > Button Groups.png", "main > Button Gear.png", "main > CaptionedButton PenMenu.png",
+            "main > Button Tip.png", "main > Button Groups.png > Button RosetteSwitch.png",
+            "main > CaptionedButton PenMenu.png > CaptionedButton ColorCircles.png",
+            "main > CaptionedButton PenMenu.png > CaptionedButton BackChoice.png",
+            "main > CaptionedButton PenMenu.png > CaptionedButton Gear.png",
+            "main > CaptionedButton PenMenu.png > CaptionedButton BrushMenu.png",
+            "main > CaptionedButton PenMenu.png > CaptionedButton Magic.png", "egg drawing" } },
+};
+
 struct Outcome {
     std::string screen;
     WalkControl control;
@@ -442,6 +533,8 @@ struct Outcome {
 struct WalkSetup {
     const char* layout;
     bool phone;
+    // The user interface's language.
+    const char* language;
     int startMode;
     // The window's size; empty keeps the start size.
     int width, height;
@@ -470,7 +563,13 @@ protected:
         m_shots = fs::path(RODOZIDI_TEST_BUNDLE).parent_path() / "screenshots" / "walk" / m_layout;
         fs::remove_all(m_shots);
         fs::create_directories(m_shots);
-        m_program = std::make_unique<WalkedProgram>(home.path(), setup.phone, setup.startMode);
+        for (const char* language : { "en", "de" }) {
+            const auto table = LocalizedStrings::parse(
+                slurp(std::string(RODOZIDI_TEST_SOURCE_DIR) + "/resources/strings/" + language + ".strings"));
+            ASSERT_TRUE(table) << language << ".strings reads";
+            m_strings[language] = *table;
+        }
+        m_program = std::make_unique<WalkedProgram>(home.path(), setup.phone, setup.startMode, kSpeed, setup.language);
         ASSERT_TRUE(started()) << "the program did not start";
         const auto start = m_program->controls();
         m_main = signatureOf(start);
@@ -490,18 +589,48 @@ protected:
         return drawStroke();
     }
 
-    // The gallery saves only a drawing with strokes, and undo needs one.
-    bool drawStroke()
+    // The gallery saves only a drawing with strokes, and undo needs one. A
+    // long stroke is one geometry mode recognises as a line.
+    bool drawStroke(bool longStroke = false)
     {
         const auto controls = m_program->controls();
         const auto canvas = std::find_if(controls.begin(), controls.end(),
             [](const WalkControl& c) { return c.cls == "PaintTouchView" && c.reachable; });
         if (canvas == controls.end())
-            return !controls.empty();
+            return !controls.empty() && !longStroke;
+        const double dx = longStroke ? 90 : 30, dy = longStroke ? 45 : 20;
         std::ostringstream drag;
-        drag << "drag " << canvas->tap.x - 30 << " " << canvas->tap.y - 20 << " " << canvas->tap.x + 30 << " "
-             << canvas->tap.y + 20 << " 4\nsettle";
+        drag << "drag " << canvas->tap.x - dx << " " << canvas->tap.y - dy << " " << canvas->tap.x + dx << " "
+             << canvas->tap.y + dy << (longStroke ? " 12" : " 4") << "\nsettle";
         return m_program->run(drag.str());
+    }
+
+    // A fresh start on a drawing left in egg mode, brought back as a person
+    // does: Yes on the offer.
+    bool startOnEgg()
+    {
+        m_program->restart(WalkedProgram::LeftDrawing { slurp(std::string(RODOZIDI_TEST_SOURCE_DIR)
+                                                            + "/tests/paint/document/golden/strokes.txt"),
+            "StorageVersion!4\nGroup!16\nVar!0\nRosetteN!6\nRosetteMir!1\nSphere!204\nRodureN!10\nEggDD!0\n" });
+        m_cleared = false;
+        // The offer's two buttons show the same picture under their titles;
+        // Yes is made first.
+        const auto controls = m_program->controls();
+        const WalkControl* button = findByLabel(controls, "Button|ButLight.png");
+        if (!button)
+            return false;
+        return act(*button) && m_program->run("wait\nsettle");
+    }
+
+    // The first reachable control of a class with a label: "class|label".
+    static const WalkControl* findByLabel(const std::vector<WalkControl>& controls, const std::string& classAndLabel)
+    {
+        const auto bar = classAndLabel.find('|');
+        const std::string cls = classAndLabel.substr(0, bar), label = classAndLabel.substr(bar + 1);
+        for (const auto& c : controls)
+            if (c.cls == cls && c.label == label && c.reachable)
+                return &c;
+        return nullptr;
     }
 
     // The commands of a tap (a slider: a drag of its thumb, a wheel: its
@@ -571,16 +700,19 @@ protected:
             return true;
         if (m_program->run("reset\nsettle") && atMain())
             return true;
-        // A mode a tap turned on: the same taps again, last first.
+        // A mode a tap turned on: the same taps again, last first; twice, as
+        // a tap the reset hid (a button of the tool column) shows again when
+        // an earlier one (the column's) is made again.
         const std::vector<WalkControl> taps = std::exchange(m_here, {});
-        for (auto tapped = taps.rbegin(); tapped != taps.rend(); ++tapped) {
-            const auto controls = m_program->controls();
-            if (const WalkControl* c = again(controls, *tapped); c && c->reachable && !c->slider && !c->drag) {
-                act(*c);
-                if (atMain())
-                    return true;
+        for (int pass = 0; pass < 2 && !taps.empty(); ++pass)
+            for (auto tapped = taps.rbegin(); tapped != taps.rend(); ++tapped) {
+                const auto controls = m_program->controls();
+                if (const WalkControl* c = again(controls, *tapped); c && c->reachable && !c->slider && !c->drag) {
+                    act(*c);
+                    if (atMain())
+                        return true;
+                }
             }
-        }
         if (!taps.empty() && m_program->run("reset\nsettle") && atMain())
             return true;
         m_program->restart();
@@ -603,8 +735,13 @@ protected:
     // screen shows again.
     bool reach(const Screen& screen)
     {
-        if (!toMain())
+        const bool egg = !screen.path.empty() && screen.path.front() == kEggStart;
+        if (egg) {
+            if (!startOnEgg())
+                return false;
+        } else if (!toMain()) {
             return false;
+        }
         m_here.clear();
         if (screen.path.empty())
             return true;
@@ -613,14 +750,24 @@ protected:
         if (std::exchange(m_cleared, false))
             drawStroke();
         for (const std::string& key : screen.path) {
+            if (key == kEggStart)
+                continue;
+            if (key == kStroke) {
+                if (!drawStroke(true))
+                    return false;
+                continue;
+            }
             const auto controls = m_program->controls();
-            const WalkControl* c = find(controls, key);
+            const WalkControl* c = key.rfind(kTapByLabel, 0) == 0 ? findByLabel(controls, key.substr(kTapByLabel.size()))
+                                                                  : find(controls, key);
             if (!c || !c->reachable) {
                 return false;
             }
             m_here.push_back(*c);
             act(*c);
         }
+        if (egg)
+            return true;
         // What the walk changed on the way may show a little differently
         // (a mode turned on shows its own buttons): opened is enough.
         return signatureOf(m_program->controls()) != m_main;
@@ -637,6 +784,41 @@ protected:
 
     std::string scratch(const char* name) { return home.file(name); }
 
+    // The texts shown are in the walk's language: no key shown for want of
+    // its line, no English text in a German screen.
+    void checkTexts(const std::string& where)
+    {
+        const std::string file = scratch("texts.txt");
+        fs::remove(file);
+        if (!m_program->run("texts " + file))
+            return;
+        const std::string language = GetParam().language;
+        const auto& own = m_strings.at(language);
+        const auto& english = m_strings.at("en");
+        std::set<std::string> ownTexts;
+        for (const auto& [key, text] : own)
+            ownTexts.insert(text);
+        std::istringstream lines(slurp(file));
+        for (std::string line; std::getline(lines, line);) {
+            const auto at = line.find("\ttext=");
+            if (at == std::string::npos)
+                continue;
+            const std::string text = line.substr(at + 6);
+            if (ownTexts.count(text))
+                continue;
+            std::string why;
+            for (const auto& table : { std::cref(english), std::cref(m_strings.at("de")) })
+                if (table.get().count(text) && !own.count(text))
+                    why = "the key \"" + text + "\" has no " + language + " line";
+            if (why.empty() && language != "en")
+                for (const auto& [key, text2] : english)
+                    if (text2 == text && own.count(key) && own.at(key) != text)
+                        why = "English for \"" + key + "\"";
+            if (!why.empty())
+                m_wrongTexts.emplace("\"" + text + "\": " + why, where + " (" + line.substr(0, at) + ")");
+        }
+    }
+
     void walk()
     {
         const WalkSetup& setup = GetParam();
@@ -645,7 +827,15 @@ protected:
         std::set<std::string> walked;
         seen.insert(m_main);
         queue.push_back(Screen { "main", {}, m_main, 0 });
-        for (std::size_t next = 0; next < queue.size(); ++next) {
+        bool extras = false;
+        for (std::size_t next = 0;; ++next) {
+            // The screens a tap does not open come after those it does.
+            if (next == queue.size() && !std::exchange(extras, true))
+                for (const ExtraScreen& extra : kExtraScreens)
+                    if (!*extra.layout || m_layout == extra.layout)
+                        queue.push_back(Screen { extra.name, extra.path, {}, setup.depth });
+            if (next == queue.size())
+                break;
             const Screen screen = queue[next];
             SCOPED_TRACE(screen.name);
             if (!reach(screen)) {
@@ -664,6 +854,7 @@ protected:
             QImage before = opened->picture;
             const QImage noise = noiseMask(before, m_program->screenshot(scratch("noise.bmp")));
             m_screens.push_back(screen.name);
+            checkTexts(screen.name);
             std::vector<std::string> baseline = signatureOf(controls);
             // Whether a tap has happened since the screen opened.
             bool dirty = false;
@@ -688,7 +879,7 @@ protected:
                     // The targets a view draws are walked even where the view is not.
                     return !walked.count(c.key)
                         && (c.drawn || std::none_of(std::begin(kNotTapped), std::end(kNotTapped),
-                                [&](const Known& k) { return k.matches(m_layout, c); }));
+                                [&](const Known& k) { return k.matches(m_layout, c, screen.name); }));
                 };
                 // What an earlier tap brought up first, while it is shown.
                 auto untapped = std::find_if(controls.begin(), controls.end(),
@@ -725,16 +916,9 @@ protected:
                     return signatureOf(look.controls) != baseline || differingPixels(before, look.picture, noise) >= 8
                         || (same && same->state != c.state);
                 };
-                bool changed = changedBy(*after);
-                // Drawn on the engine's queue (the sphere): once more, a moment
-                // later, and later again on a busy machine.
-                for (const char* wait : { "pause 0.3", "pause 1.5" }) {
-                    if (changed)
-                        break;
-                    after = m_program->look(wait, scratch("after.bmp"));
-                    ASSERT_TRUE(after) << "the program stopped after " << c.name() << " on " << screen.name;
-                    changed = changedBy(*after);
-                }
+                // What the engine's queue draws (the sphere) has shown when
+                // the tap's settle ends.
+                const bool changed = changedBy(*after);
                 const auto signature = signatureOf(after->controls);
                 m_outcomes.push_back({ screen.name, c, changed ? "changed" : "nothing" });
                 // Even a tap that shows no control may leave something over
@@ -757,6 +941,7 @@ protected:
                                                        + "-" + fileNameOf(screen.name + " + " + c.cls + " " + c.label)))
                                                       .string();
                         after->picture.save(QString::fromStdString(shown + ".png"));
+                        checkTexts(screen.name + " + " + c.cls + " " + c.label);
                     }
                     controls = after->controls;
                     baseline = signature;
@@ -818,9 +1003,9 @@ protected:
         EXPECT_GE(m_screens.size(), GetParam().leastScreens) << m_layout << ": screens walked";
         // The steps of the last start, to follow a failure.
         std::ofstream(m_shots / "script.txt") << m_program->scripts();
-        const auto known = [&](const auto& table, const WalkControl& c) -> const Known* {
+        const auto known = [&](const auto& table, const Outcome& o) -> const Known* {
             for (const Known& k : table)
-                if (k.matches(m_layout, c))
+                if (k.matches(m_layout, o.control, o.screen))
                     return &k;
             return nullptr;
         };
@@ -828,8 +1013,9 @@ protected:
         for (const Outcome& o : m_outcomes) {
             report << o.result << "\t" << o.screen << "\t" << o.control.name() << "\t" << o.control.path << "\n";
             const std::string where = o.control.name() + " on " + o.screen + " (" + o.control.path + ")";
-            const Known* dead = known(kDeadToday, o.control);
-            const Known* unbuilt = known(kNotYetBuilt, o.control);
+            const Known* dead = known(kDeadToday, o);
+            const Known* unbuilt = known(kNotYetBuilt, o);
+            const Known* meantNothing = known(kNothingVisible, o);
             if (dead)
                 deadMet.insert(dead);
             if (unbuilt)
@@ -838,16 +1024,18 @@ protected:
                 // The tables cannot go stale: a mended control is struck off.
                 if (dead)
                     ADD_FAILURE() << m_layout << ": " << where << " answers now: strike it from kDeadToday";
+                if (meantNothing && meantNothing->strict)
+                    ADD_FAILURE() << m_layout << ": " << where << " changed something, though " << meantNothing->why;
                 continue;
             }
             if (o.result == "disabled") {
-                if (!unbuilt && !known(kNothingVisible, o.control))
+                if (!unbuilt && !meantNothing)
                     ADD_FAILURE() << m_layout << ": " << where << " is disabled, and kNotYetBuilt does not say why";
                 continue;
             }
             if (unbuilt)
                 ADD_FAILURE() << m_layout << ": " << where << " is enabled now: strike it from kNotYetBuilt";
-            if (dead || known(kNothingVisible, o.control))
+            if (dead || meantNothing)
                 continue;
             ADD_FAILURE() << m_layout << ": " << where << ": "
                           << (o.result == "unreachable" ? "a tap does not reach it" : "a tap shows nothing");
@@ -860,7 +1048,35 @@ protected:
             for (const Known& k : table)
                 if ((!*k.layout || m_layout == k.layout) && !met->count(&k))
                     report << "not met\t" << name << "\t" << k.cls << " \"" << k.label << "\" on " << k.screen << "\n";
+        for (const auto& [text, where] : m_wrongTexts)
+            ADD_FAILURE() << m_layout << ": " << text << ", on " << where;
+        // Every screen reached before is reached now; new ones are noted.
+        const auto& expected = kScreens.at(m_layout);
+        for (const auto& name : expected)
+            if (std::find(m_screens.begin(), m_screens.end(), name) == m_screens.end())
+                ADD_FAILURE() << m_layout << ": the walk reached \"" << name << "\" before and does not now";
+        for (const auto& name : m_screens)
+            if (std::find(expected.begin(), expected.end(), name) == expected.end())
+                report << "new screen: " << name << "\n";
         const std::string log = m_program->log();
+        // A screen asked for a picture, page or strings table the bundle lacks.
+        for (const char* missing : { "not found in the bundle", "Missing strings table", "WebView: cannot read",
+                 "Cannot open the PDF" })
+            for (std::size_t at = log.find(missing); at != std::string::npos; at = log.find(missing, at + 1)) {
+                const std::size_t start = log.rfind('\n', at) + 1;
+                ADD_FAILURE() << m_layout << ": " << log.substr(start, log.find('\n', at) - start);
+            }
+        report << "settles that gave up: " << countOf(log, "settle gave up") << "\n";
+        // The program's own record of what it asked the bundle for and did
+        // not find, where it keeps one (the script command "missing").
+        const std::string missingFile = scratch("missing.txt");
+        fs::remove(missingFile);
+        if (m_program->running() && m_program->run("missing " + missingFile) && fs::exists(missingFile)) {
+            std::istringstream names(slurp(missingFile));
+            for (std::string name; std::getline(names, name);)
+                if (!name.empty())
+                    ADD_FAILURE() << m_layout << ": the program asked for " << name << ", which the bundle lacks";
+        }
         for (std::size_t at = log.find("which nothing answers yet"); at != std::string::npos;
              at = log.find("which nothing answers yet", at + 1)) {
             const std::size_t start = log.rfind('\n', at) + 1;
@@ -885,6 +1101,10 @@ protected:
     std::vector<std::string> m_notReached;
     std::vector<Outcome> m_outcomes;
     int m_panels { 0 };
+    // The strings tables by language.
+    std::map<std::string, std::map<std::string, std::string>> m_strings;
+    // Texts shown in a language they are not in, with where.
+    std::map<std::string, std::string> m_wrongTexts;
 };
 
 TEST_P(ProgramWalk, EveryControlShowsWhatItDoes)
@@ -989,7 +1209,8 @@ INSTANTIATE_TEST_SUITE_P(OpenGLES, TurnedProgram,
     });
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ProgramWalk,
-    ::testing::Values(WalkSetup { "tablet", false, 1, 0, 0, 2, 10 }, WalkSetup { "phone", true, 1, 0, 0, 2, 8 }),
+    ::testing::Values(
+        WalkSetup { "tablet", false, "en", 1, 0, 0, 2, 10 }, WalkSetup { "phone", true, "de", 1, 0, 0, 2, 8 }),
     [](const ::testing::TestParamInfo<WalkSetup>& info) { return std::string(info.param.layout); });
 
 } // namespace

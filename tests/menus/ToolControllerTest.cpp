@@ -4,6 +4,8 @@
 
 #include "pen/MyControls.h"
 #include "platform/Button.h"
+#include "platform/Font.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/Slider.h"
 #include "platform/Switch.h"
 #include "platform/WebView.h"
@@ -259,9 +261,39 @@ TEST_F(ToolPage, PhoneLayoutMovesDesignIntoTheRightColumn)
     EXPECT_DOUBLE_EQ(page->designText()->transform().a, 1.7);
     // Enlarged, the help stays inside the part of the page the phone's panel shows.
     const Rect shown = page->designText()->frame();
-    EXPECT_DOUBLE_EQ(shown.midX(), 160);
+    EXPECT_GE(shown.minX(), 0);
+    EXPECT_LE(shown.maxX(), 300) << "the right column's labels stay uncovered";
     EXPECT_GE(shown.minY(), 0);
     EXPECT_LE(shown.maxY(), 370);
+}
+
+// In German the buttons' titles are longer: each still fits inside its border.
+TEST_F(ToolPage, GermanButtonTitlesFitTheirButtons)
+{
+    LocalizedStrings::setLanguage("de");
+    build();
+    int titled = 0;
+    for (const auto& view : page->subviews()) {
+        auto* button = dynamic_cast<Button*>(view.get());
+        if (!button || button->currentTitle().empty())
+            continue;
+        ++titled;
+        EXPECT_NE(button->currentTitle(), "apply") << "translated";
+        EXPECT_LE(button->titleFont().widthOfText(button->currentTitle()),
+            button->bounds().width() - 2 * button->borderWidth())
+            << button->currentTitle();
+    }
+    EXPECT_EQ(titled, 6) << "four overlay buttons, apply and replay";
+    LocalizedStrings::setLanguage("en");
+}
+
+TEST_F(ToolPage, TabletHelpLeavesTheFilmSpeedSliderWhole)
+{
+    build();
+    tap(*page->helpButton());
+    ASSERT_NE(page->designText(), nullptr);
+    ASSERT_NE(page->slider3(), nullptr);
+    EXPECT_GT(page->designText()->frame().minX(), page->slider3()->frame().maxX());
 }
 
 } // namespace

@@ -37,6 +37,7 @@ TEST_F(RosettePanel, TheEngineChangesAtTheTapAndTheControlsAnimate)
     const Log expectedStart { "setRosetteMode YES", "adjustUI", "setGroup 20", "redrawIfNotDesignMode" };
     EXPECT_EQ(Log(log.begin(), log.begin() + 4), expectedStart);
     EXPECT_NEAR(host->pen.size, (0.6f / 1.5f) * (0.6f / 1.5f), 1e-6) << "the pen takes the smaller size at once";
+    EXPECT_EQ(host->pen.selectedGroup, 20) << "the panel names no plane group beside a rosette";
 
     // A block that comes during the animation changes nothing any more.
     engine.isBlocked = true;
@@ -68,6 +69,7 @@ TEST_F(RosettePanel, TheEngineChangesAtTheTapAndTheControlsAnimate)
     EXPECT_EQ(groupAt(11).presentedAlpha(), 1.0);
     EXPECT_EQ(controls->rosetteButtons()->presentedAlpha(), 0.0);
     EXPECT_FALSE(host->groupView->isHidden());
+    EXPECT_EQ(host->pen.selectedGroup, 11) << "the group's name comes back with it";
 }
 
 TEST_F(RosettePanel, TheSwitchIsRefusedWhileBlockedOrASolidOrTheEggIsShown)
@@ -158,7 +160,8 @@ TEST_F(RosettePanel, ThePhoneSetsTheDesignFiltersAtTheTap)
     build(true);
     controls->switchRosette();
     EXPECT_EQ(log, (Log { "setRosetteMode YES", "disableSphere", "setGroup 20", "redrawIfNotDesignMode",
-                          "setDesignMode" }));
+                          "pen.setNeedsDisplay", "setDesignMode" }));
+    EXPECT_EQ(host->pen.selectedGroup, 20);
     advance(0.6);
     EXPECT_EQ(controls->rosetteMirrorButton()->presentedAlpha(), 0.8);
     EXPECT_EQ(controls->rosetteOrderSlider()->presentedAlpha(), 1.0);
