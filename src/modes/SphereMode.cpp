@@ -273,7 +273,7 @@ void SphereMode::setSphereWithType(int type, int group, Button* button, Button* 
     if (MyControls* pen = m_host.penState())
         pen->selectedGroup = group;
     UserDefaults& defaults = UserDefaults::standard();
-    if (!defaults.boolForKey("didRotate") && defaults.integerForKey("numberOfLaunches") > 1)
+    if (!defaults.boolForKey("didRotate") && defaults.integerForKey("numberOfProLaunches") > 1)
         m_host.showRotateHint();
 }
 

@@ -52,6 +52,27 @@ QByteArray bytesOf(const QImage& image)
 
 class ScreensII : public ModeControlsTest {};
 
+// The rotation hint comes from the second start on, counted by the launch
+// counter the sphere's hint reads, until the user has turned a solid.
+TEST_F(ScreensII, TheRotationHintFollowsTheProLaunchCounterAndDidRotate)
+{
+    build();
+    struct Case {
+        int proLaunches;
+        int launches;
+        bool didRotate;
+        int hints;
+    };
+    for (const Case& c : { Case { 1, 5, false, 0 }, Case { 2, 1, false, 1 }, Case { 3, 3, true, 0 } }) {
+        UserDefaults::standard().setInteger("numberOfProLaunches", c.proLaunches);
+        UserDefaults::standard().setInteger("numberOfLaunches", c.launches);
+        UserDefaults::standard().setBool("didRotate", c.didRotate);
+        log.clear();
+        controls->sphereMode().setSphereWithType(2, 0, nullptr, nullptr);
+        EXPECT_EQ(countOf(log, "showRotateHint"), c.hints) << c.proLaunches << " starts, didRotate " << c.didRotate;
+    }
+}
+
 TEST_F(ScreensII, TheLocalSymmetryPanelOnTabletAndPhone)
 {
     build();
