@@ -30,8 +30,10 @@ void MenuSymmetry::setup(ViewController* controller)
     strip->setContentSize({ 320, 50 });
     strip->showsHorizontalScrollIndicator = true;
     addSubview(strip);
-    segments = View::make<SegmentedControl>(std::vector<std::string> { "planar", "rosette", "sphere", "hyper" },
-                                            Rect { 10, 10, 240, 30 });
+    segments = View::make<SegmentedControl>(
+        std::vector<std::string> { localized("SymPlanar"), localized("SymRosette"), localized("SymSphere"),
+                                   localized("SymHyper") },
+        Rect { 10, 10, 240, 30 });
     segments->setTintColor(Color::grey(0.7f));
     segments->setSelectedSegmentIndex(0);
     segments->addTarget(this, &MenuSymmetry::MySegmentControlAction, ControlEvent::ValueChanged);
