@@ -177,6 +177,9 @@ TEST(BundleWording, SettledTermsDoNotSlipBack)
         { "de", "\\b([Ss]ichern|[Gg]esichert\\w*|Sicherung\\w*|Sichere)\\b", "speichern" },
         { "de", "\\bDrehpunkte?n?\\b", "Drehzentrum" },
         { "de", "\\b(Translate|Mirrors|Rotate)\\b", "the German word" },
+        // The pen slider that mixes in black is captioned "Darkness".
+        { "de", "\\bHelligkeit\\b", "Dunkelheit" },
+        { "en", "\\b[Bb]rightness\\b", "darkness" },
         { "en", "\\bglide ax(is|es)\\b", "glide line" },
     };
     for (const Retired& r : retired) {
