@@ -2,6 +2,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Label.h"
+#include "platform/LocalizedStrings.h"
 #include "platform/ScrollView.h"
 #include "platform/SegmentedControl.h"
 #include "platform/Slider.h"
@@ -29,8 +30,10 @@ void MenuSymmetry::setup(ViewController* controller)
     strip->setContentSize({ 320, 50 });
     strip->showsHorizontalScrollIndicator = true;
     addSubview(strip);
-    segments = View::make<SegmentedControl>(std::vector<std::string> { "planar", "rosette", "sphere", "hyper" },
-                                            Rect { 10, 10, 240, 30 });
+    segments = View::make<SegmentedControl>(
+        std::vector<std::string> { localized("SymPlanar"), localized("SymRosette"), localized("SymSphere"),
+                                   localized("SymHyper") },
+        Rect { 10, 10, 240, 30 });
     segments->setTintColor(Color::grey(0.7f));
     segments->setSelectedSegmentIndex(0);
     segments->addTarget(this, &MenuSymmetry::MySegmentControlAction, ControlEvent::ValueChanged);
@@ -89,10 +92,10 @@ void MenuSymmetry::buildRosettePage()
         page.addSubview(b);
         return b;
     };
-    rosbut1 = button({ 5, 10, 100, 60 }, "RosBut2.png", "Mirrors", 0.8);
+    rosbut1 = button({ 5, 10, 100, 60 }, "RosBut2.png", localized("RosMirrors").c_str(), 0.8);
     rosbut1->setSelected(true);
     rosbut1->addTarget(this, &MenuSymmetry::rosMirror, ControlEvent::TouchUpInside);
-    rosbut2 = button({ 105, 10, 100, 60 }, "RosBut1.png", "Rotate", 0.2);
+    rosbut2 = button({ 105, 10, 100, 60 }, "RosBut1.png", localized("RosRotate").c_str(), 0.2);
     rosbut2->addTarget(this, &MenuSymmetry::rosRotate, ControlEvent::TouchUpInside);
     rossquare = button({ 205, 20, 40, 40 }, "RosSquare.png", nullptr, 0.2);
     rossquare->addTarget(this, &MenuSymmetry::rosSquare, ControlEvent::TouchUpInside);
