@@ -205,9 +205,10 @@ void MainHelp::addArtEntry(View& column)
 
 void MainHelp::addPhoneEntries(View& wrapper)
 {
+    // Below the book's button at the right edge, clear of the film's speed panel at the top.
     const double y = m_c.iPhoneX ? 36 : 6;
-    entryButton("ArtButton.png", { 240, y, 36, 36 }, wrapper, [this] { showArt(); });
-    entryButton("Question.png", { 202, y, 36, 36 }, wrapper, [this] { showUsage(); });
+    entryButton("ArtButton.png", { 278, y + 40, 36, 36 }, wrapper, [this] { showArt(); });
+    entryButton("Question.png", { 278, y + 80, 36, 36 }, wrapper, [this] { showUsage(); });
 }
 
 void MainHelp::showUsage()

@@ -50,8 +50,7 @@ public:
     void showArt();
     // The entry buttons of the art and usage screens: on a tablet the art
     // button stands in the tool column below Home (the help button is an
-    // outlet of the panel); on a phone both stand in the top row beside
-    // the book's button.
+    // outlet of the panel); on a phone both stand below the book's button.
     void addArtEntry(View& column);
     void addPhoneEntries(View& wrapper);
     // A touch that reached the controller closes the passing overlay on top.
