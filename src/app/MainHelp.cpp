@@ -244,7 +244,7 @@ void MainHelp::controllerTouched(const TouchSet& touches)
                     break;
                 }
         if (!m_art->testVantryHit(at))
-            m_art->hideArt();
+            hideArt();
         break;
     }
     case ControllerTouch::HideHint:

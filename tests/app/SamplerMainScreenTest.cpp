@@ -1,6 +1,7 @@
 // The art screen's pattern-book sampler opened over the real main screen,
 // tablet and phone: a tap on a plate opens it on top of everything, its
-// close button closes it, and Home takes the whole screen away again.
+// close button closes it, and Home takes the whole screen away again, as
+// does a touch beside the sheet on the phone.
 // Screenshots of each step under the build folder.
 #include "MainScreenFixture.h"
 
@@ -70,6 +71,16 @@ TEST_F(SamplerMainScreenTest, OpensAPlateAndGoesHome)
         EXPECT_FALSE(help.art().screenView());
         EXPECT_FALSE(help.art().artView());
         app->window().renderFrame().save(QString::fromStdString(mainScreenshot(prefix + "-home.png")));
+        if (k.layout == AppLauncher::Layout::Phone) {
+            // Beside the sheet the phone's backdrop passes a touch on to the controller, which closes the screen.
+            help.showArt();
+            advance(1.1);
+            ASSERT_TRUE(help.art().screenView());
+            script.tap(help.art().screenView()->convertPoint({ 160, 20 }, nullptr));
+            advance(1.1);
+            EXPECT_FALSE(help.art().screenView());
+            EXPECT_FALSE(help.sampler());
+        }
         app.reset();
     }
 }
