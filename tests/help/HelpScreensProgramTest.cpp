@@ -1,11 +1,11 @@
-// The usage and art screens and an explanation through the running program,
-// as a person meets them, on the tablet and the phone layout (one start
-// each): the help button opens the usage figure with its labels over the
-// intro's welcome, a tap closes it; the art button opens the pattern book,
-// a plate opens large with its toggles, its cross closes it and Home the
-// screen. The tablet also opens the local symmetry's explanation and, turned
-// to portrait, the turned usage layout. Screenshots of each step under the
-// build folder.
+// The help screens through the running program, as a person meets them, on
+// the tablet and the phone layout (one start each): the help button opens
+// the usage figure with its labels over the intro's welcome, a tap closes
+// it; the art button opens the pattern book, a plate opens large with its
+// toggles, its cross closes it and Home the screen; the tip button opens the
+// tips, Next turns them and the cross closes them. The tablet also opens the
+// local symmetry's explanation and, turned to portrait, the turned usage
+// layout. Screenshots of each step under the build folder.
 #include "HelpProgram.h"
 #include "help/ArtScreen.h"
 
@@ -59,6 +59,17 @@ int discGreen(const QImage& shot)
     return green;
 }
 
+// The tip panel's grey border crosses row y near x (the screenshots are one pixel a point).
+bool greyBorderNear(const QImage& shot, int x, int y)
+{
+    for (int dx = -2; dx <= 2; ++dx) {
+        const QColor c = shot.pixelColor(x + dx, y);
+        if (c.red() > 120 && c.red() < 190 && std::abs(c.red() - c.green()) < 10 && std::abs(c.green() - c.blue()) < 10)
+            return true;
+    }
+    return false;
+}
+
 // Labels of the toggles a person sees on an open plate: the titled buttons
 // that were not there before it opened.
 std::vector<const ShownControl*> newTitles(const std::vector<ShownControl>& before, const std::vector<ShownControl>& now)
@@ -93,7 +104,7 @@ Point phoneArtPoint(Point art)
 
 class HelpScreensProgram : public ::testing::TestWithParam<Layout> {};
 
-TEST_P(HelpScreensProgram, UsageAndArtOpenFromTheirButtonsAndClose)
+TEST_P(HelpScreensProgram, UsageArtAndTipsOpenFromTheirButtonsAndClose)
 {
     ensureGuiApp();
     const Layout& l = GetParam();
@@ -186,7 +197,38 @@ TEST_P(HelpScreensProgram, UsageAndArtOpenFromTheirButtonsAndClose)
         EXPECT_FALSE(program.shows("CrossX.png")) << "the pop-up has gone";
         ASSERT_TRUE(program.tap("CrossY.png", 1.2));
         ASSERT_TRUE(program.tap("Pro.png", 1.2));
+    }
 
+    // --- the tips: the first page loads, the panel fades in over a second
+    const auto start = program.controls();
+    const ShownControl* tip = findControl(start, "Tip.png");
+    ASSERT_TRUE(tip) << "the tip button is on screen and reachable";
+    EXPECT_TRUE(tip->enabled);
+    const QImage beforeTips = program.screenshot(prefix + "tips-0-start.png");
+    ASSERT_TRUE(program.tap(tip, 2.0));
+    const auto tips = program.controls();
+    const QImage tipsOpen = program.screenshot(prefix + "tips-1-open.png");
+    for (const char* label : { "Next.png", "Back.png", "CrossZ.png" })
+        EXPECT_TRUE(findControl(tips, label)) << label << " is on screen and reachable";
+    if (const ShownControl* t = findControl(tips, "Tip.png")) {
+        EXPECT_EQ(t->state, "selected:1");
+    }
+    // The panel's left edge: on a tablet at x 50, on a phone scaled to the screen's edge.
+    const int edgeX = l.phone ? 4 : 51, edgeY = l.phone ? 300 : 400;
+    EXPECT_FALSE(greyBorderNear(beforeTips, edgeX, edgeY));
+    EXPECT_TRUE(greyBorderNear(tipsOpen, edgeX, edgeY)) << "the panel is on screen";
+    ASSERT_TRUE(program.tap(findControl(tips, "Next.png"), 0.8));
+    EXPECT_FALSE(program.screenshot(prefix + "tips-2-next.png").isNull());
+    ASSERT_TRUE(program.tap(findControl(program.controls(), "CrossZ.png"), 0.8));
+    const auto tipsClosed = program.controls();
+    EXPECT_FALSE(findControl(tipsClosed, "Next.png")) << "closed";
+    if (const ShownControl* t = findControl(tipsClosed, "Tip.png")) {
+        EXPECT_EQ(t->state, "selected:0");
+    }
+    const QImage afterTips = program.screenshot(prefix + "tips-3-closed.png");
+    EXPECT_FALSE(greyBorderNear(afterTips, edgeX, edgeY)) << "the panel has gone";
+
+    if (!l.phone) {
         // Portrait: the help button opens the turned layout.
         ASSERT_TRUE(program.run("resize 768 1024\npause 0.5\nsettle"));
         ASSERT_TRUE(program.tap("Question.png", 1.2));
@@ -197,6 +239,7 @@ TEST_P(HelpScreensProgram, UsageAndArtOpenFromTheirButtonsAndClose)
         EXPECT_TRUE(program.shows("Question.png")) << "closed again";
     }
     program.quit();
+    EXPECT_NE(program.settings().find("tipNumber=1"), std::string::npos) << "Next turned to tip 1 and kept it";
     EXPECT_EQ(program.log().find("nothing answers"), std::string::npos) << program.log();
 }
 
