@@ -2,6 +2,7 @@
 
 #include "app/MainCommands.h"
 #include "app/MainExport.h"
+#include "app/IntroSequence.h"
 #include "app/MainToolColumn.h"
 #include "app/OrientationLayout.h"
 #include "app/RodozidiViewController.h"
@@ -19,18 +20,20 @@
 #include "platform/Touch.h"
 #include "platform/core/Log.h"
 
+#include <functional>
+
 namespace rodozidi {
 
 MainHelp::MainHelp(RodozidiViewController& controller)
     : m_c(controller)
     , m_carousel(std::make_unique<TipCarousel>(
           *this, TipDevice { controller.iPad, controller.iPhone, controller.iPhone5, controller.iPhoneX }))
-    , m_usage(std::make_unique<UsageScreen>(*this))
+    , m_usage(std::make_unique<UsageScreen>(*this, controller.iPhone))
     , m_explain(std::make_unique<ExplanationPopups>(*this, ExplainDevice { controller.iPhone, controller.zoll11 }))
-    , m_art(std::make_unique<ArtScreen>(*this, *m_usage))
+    , m_art(std::make_unique<ArtScreen>(*this, *m_usage, controller.iPhone))
 {
     // The sampler's Home button sends this up the responder chain.
-    controller.setActionHandler("hideArt", [this](Control*) { m_art->hideArt(); });
+    controller.setActionHandler("hideArt", [this](Control*) { hideArt(); });
 }
 
 MainHelp::~MainHelp() = default;
@@ -157,68 +160,62 @@ void MainHelp::gotoZRQ()
         m_c.exportParts->links().gotoZRQ();
 }
 
-void MainHelp::showSampler()
-{
-    View* parent = rootView();
-    if (!parent)
-        return;
-    if (m_samplerScreen)
-        m_samplerScreen->removeFromSuperview();
-    // Black over the whole screen, so nothing of the drawing's controls shows or takes a tap.
-    auto screen = View::make(parent->bounds());
-    screen->setBackgroundColor(Color::black());
-    auto art = View::make(Rect { 0, 0, 1024, 768 });
-    art->setBackgroundColor(Color::black());
-    // The grid of plates beneath the sampler, as the art screen shows it.
-    for (int s = 0; s < 20; ++s) {
-        if (samplerSlotEmpty(s))
-            continue;
-        const Rect slot = samplerSlotRect(s);
-        const Rect frame { slot.origin.x - 3, slot.origin.y - 3, 152, 152 };
-        auto plate = std::make_shared<ImageView>(frame);
-        plate->setImage(Image::named(SamplerPlateTable[size_t(s)]));
-        auto mask = std::make_shared<ImageView>(frame);
-        mask->opaque = false;
-        mask->setImage(Image::named("MaskAlpha.png"));
-        art->addSubview(plate);
-        art->addSubview(mask);
-    }
-    m_sampler = std::make_shared<SamplerButtons>(Rect { 0, 0, 1024, 768 }, *this);
-    art->addSubview(m_sampler);
-    // A portrait screen (the phone) shows the sheet on its side, as large as fits.
-    const Size room = parent->bounds().size;
-    const bool turn = room.height > room.width;
-    const double scale = turn ? std::min(room.width / 768, room.height / 1024) : std::min(room.width / 1024, room.height / 768);
-    AffineTransform t = AffineTransform::makeScale(scale, scale);
-    if (turn)
-        t = t.rotatedBy(3.14159265358979323846 / 2);
-    art->setCenter(screen->bounds().center());
-    art->setTransform(t);
-    screen->addSubview(art);
-    parent->addSubview(screen);
-    parent->bringSubviewToFront(screen);
-    m_samplerScreen = screen;
-    screen->setAlpha(0);
-    animate(1.0, [&] { screen->setAlpha(1); });
-}
-
 void MainHelp::hideArt()
 {
     m_sampler.reset();
-    if (auto screen = m_samplerScreen) {
-        animate(1.0, [&] { screen->setAlpha(0); }, [screen](bool) { screen->removeFromSuperview(); });
-        m_samplerScreen.reset();
-        return;
-    }
-    if (m_art && m_art->artView())
-        m_art->hideArt();
+    m_art->hideArt();
 }
 
+void MainHelp::showArt()
+{
+    endWelcome();
+    m_art->showArt();
+}
+
+void MainHelp::endWelcome()
+{
+    if (!m_c.intro)
+        return;
+    for (const auto& weak : m_c.intro->welcome())
+        if (auto text = weak.lock())
+            text->removeFromSuperview();
+}
+
+namespace {
+
+std::shared_ptr<Button> entryButton(const std::string& image, const Rect& frame, View& parent,
+                                    std::function<void()> action)
+{
+    auto button = Button::create(ButtonType::Custom);
+    button->setFrame(frame);
+    button->setImage(Image::named(image), ControlState::Normal);
+    button->showsTouchWhenHighlighted = true;
+    button->addAction([action = std::move(action)](Control&) { action(); }, ControlEvent::TouchUpInside);
+    parent.addSubview(button);
+    return button;
+}
+
+} // namespace
+
+void MainHelp::addArtEntry(View& column)
+{
+    // The eraser's old place in the column, below Home.
+    entryButton("ArtButton.png", { 5, 65, 40, 40 }, column, [this] { showArt(); });
+}
+
+void MainHelp::addPhoneEntries(View& wrapper)
+{
+    // Below the book's button at the right edge, clear of the film's speed panel at the top.
+    const double y = m_c.iPhoneX ? 36 : 6;
+    entryButton("ArtButton.png", { 278, y + 40, 36, 36 }, wrapper, [this] { showArt(); });
+    entryButton("Question.png", { 278, y + 80, 36, 36 }, wrapper, [this] { showUsage(); });
+}
 
 void MainHelp::showUsage()
 {
     if (m_c.commands && m_c.commands->inStroke())
         return;
+    endWelcome();
     m_usage->showUsage();
 }
 
@@ -247,7 +244,7 @@ void MainHelp::controllerTouched(const TouchSet& touches)
                     break;
                 }
         if (!m_art->testVantryHit(at))
-            m_art->hideArt();
+            hideArt();
         break;
     }
     case ControllerTouch::HideHint:

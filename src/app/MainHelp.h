@@ -45,8 +45,14 @@ public:
     UsageScreen& usage() { return *m_usage; }
     // The help button's action: refused while a stroke is being drawn.
     void showUsage();
-    // The art screen with the pattern book's plates.
+    // The art screen with the pattern book's plates; the art button's action.
     ArtScreen& art() { return *m_art; }
+    void showArt();
+    // The entry buttons of the art and usage screens: on a tablet the art
+    // button stands in the tool column below Home (the help button is an
+    // outlet of the panel); on a phone both stand below the book's button.
+    void addArtEntry(View& column);
+    void addPhoneEntries(View& wrapper);
     // A touch that reached the controller closes the passing overlay on top.
     void controllerTouched(const TouchSet& touches);
     // The usage or the art screen is on top (a tap on the screen closes it).
@@ -79,11 +85,8 @@ public:
     void gotoWebZorbit() override;
     std::shared_ptr<Button> createButton(const std::string& title, const Rect& at, View& parent) override;
 
-    // The pattern-book sampler over its grid of plates, on top of the screen
-    // (laid on its side and scaled down on a phone); `hideArt` closes it.
-    void showSampler();
+    // The pattern-book sampler of the art screen while it is open.
     SamplerButtons* sampler() const { return m_sampler.get(); }
-    View* samplerScreen() const { return m_samplerScreen.get(); }
 
     // --- SamplerHost
     void hideArt() override;
@@ -102,8 +105,11 @@ public:
     std::shared_ptr<View> makeSamplerSheet(const Rect& frame) override;
 
 private:
+    // The intro's welcome texts lie above the screen's container: a help
+    // screen opened while they show ends them.
+    void endWelcome();
+
     RodozidiViewController& m_c;
-    std::shared_ptr<View> m_samplerScreen;
     std::shared_ptr<SamplerButtons> m_sampler;
     std::unique_ptr<TipCarousel> m_carousel;
     std::unique_ptr<HintBubbles> m_hints;

@@ -331,6 +331,8 @@ void MainViewStartup::tabletTools()
         home->setFrame({ 5, 15, 40, 40 });
         column->addSubview(home);
     }
+    if (column && c.help)
+        c.help->addArtEntry(*column);
     // The eraser stays on the panel, reachable with the column closed.
     if (const auto& eraser = c.toolColumn->buttons().eraser) {
         eraser->removeFromSuperview();
@@ -495,6 +497,8 @@ void MainViewStartup::viewDidLoad()
     c.book = std::make_unique<MainBook>(c);
     if (phone && wrapper)
         c.book->addPhoneEntry(*wrapper);
+    if (phone && wrapper && c.help)
+        c.help->addPhoneEntries(*wrapper);
     if (!phone)
         tabletTools();
     else {

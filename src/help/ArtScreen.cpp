@@ -6,16 +6,17 @@
 #include "platform/LocalizedStrings.h"
 #include "platform/core/Log.h"
 
+#include <algorithm>
+#include <numbers>
+
 namespace rodozidi {
 
 namespace {
 constexpr double kFade = 1.0;
 }
 
-void ArtScreen::showArt()
+std::shared_ptr<View> ArtScreen::buildArtView()
 {
-    m_usage.setState(HelpScreenState::Art);
-    logDebug("ART");
     auto view = View::make<View>(ArtLayout::kFrame);
     view->setBackgroundColor(Color::black());
     view->opaque = true;
@@ -42,30 +43,80 @@ void ArtScreen::showArt()
         sheet->opaque = false;
         view->addSubview(sheet);
     }
-    if (m_view)
-        m_view->removeFromSuperview();
-    m_view = view;
+    return view;
+}
+
+void ArtScreen::present(const std::shared_ptr<View>& screen)
+{
+    if (m_screen)
+        m_screen->removeFromSuperview();
+    m_screen = screen;
     View* wrapper = m_host.noRotateWrapper();
     if (!wrapper)
         return;
-    wrapper->addSubview(view);
-    wrapper->bringSubviewToFront(view);
-    view->setAlpha(0);
+    wrapper->addSubview(screen);
+    wrapper->bringSubviewToFront(screen);
+    screen->setAlpha(0);
     if (m_host.portrait())
         m_host.showPortraitBlocker();
-    animate(kFade, [view] { view->setAlpha(1); });
+    animate(kFade, [screen] { screen->setAlpha(1); });
+}
+
+void ArtScreen::showArt()
+{
+    if (m_phone) {
+        showArtiPhone();
+        return;
+    }
+    m_usage.setState(HelpScreenState::Art);
+    logDebug("ART");
+    m_view = buildArtView();
+    present(m_view);
+}
+
+void ArtScreen::showArtiPhone()
+{
+    m_usage.setState(HelpScreenState::Art);
+    logDebug("ART");
+    View* wrapper = m_host.noRotateWrapper();
+    const Rect room = wrapper ? wrapper->bounds() : ArtLayout::kFrame;
+    // Black over the whole screen: nothing of the drawing's controls shows
+    // or takes a touch, and a touch beside the sheet closes the screen.
+    auto backdrop = View::make<View>(room);
+    backdrop->setBackgroundColor(Color::black());
+    backdrop->opaque = true;
+    m_view = buildArtView();
+    // A screen taller than wide holds the sheet best on its side.
+    const Size size = room.size;
+    const bool turn = size.height > size.width;
+    const Size art = ArtLayout::kFrame.size;
+    const double scale = turn ? std::min(size.width / art.height, size.height / art.width)
+                              : std::min(size.width / art.width, size.height / art.height);
+    AffineTransform t = AffineTransform::makeScale(scale, scale);
+    if (turn)
+        t = t.rotatedBy(std::numbers::pi / 2);
+    m_view->setCenter(backdrop->bounds().center());
+    m_view->setTransform(t);
+    backdrop->addSubview(m_view);
+    present(backdrop);
 }
 
 void ArtScreen::hideArt()
 {
     m_usage.setState(HelpScreenState::Passed);
-    const std::shared_ptr<View> view = m_view;
-    if (!view)
+    const std::shared_ptr<View> screen = m_screen;
+    if (!screen)
         return;
-    animate(kFade, [view] { view->setAlpha(0); }, [this, view](bool) {
-        view->removeFromSuperview();
-        if (m_view == view)
+    // Weak in the completion: the fade itself holds the screen.
+    animate(kFade, [screen] { screen->setAlpha(0); }, [this, weak = std::weak_ptr<View>(screen)](bool) {
+        const auto faded = weak.lock();
+        if (!faded)
+            return;
+        faded->removeFromSuperview();
+        if (m_screen == faded) {
+            m_screen.reset();
             m_view.reset();
+        }
     });
 }
 

@@ -1,7 +1,9 @@
 // The art screen: a headline, an introduction and the seventeen pattern-book
 // plates as thumbnails under the sampler sheet, which takes the touches on
 // it. A touch that reaches the main view controller closes the screen, as
-// does the sheet's Home button.
+// does the sheet's Home button. A phone shows the same screen on its side,
+// as large as the phone's screen holds, on a black backdrop that covers the
+// rest of the screen and passes its touches on to the controller.
 #pragma once
 
 #include "help/UsageScreen.h"
@@ -42,20 +44,28 @@ constexpr Rect thumbnailFrame(int column, int row)
 class ArtScreen {
 public:
     // The state is the one the usage screen keeps: one screen is on top.
-    ArtScreen(ArtHost& host, UsageScreen& usage) : m_host(host), m_usage(usage) {}
+    ArtScreen(ArtHost& host, UsageScreen& usage, bool phone = false) : m_host(host), m_usage(usage), m_phone(phone) {}
     ArtScreen(const ArtScreen&) = delete;
     ArtScreen& operator=(const ArtScreen&) = delete;
 
+    // On a phone this is showArtiPhone.
     void showArt();
+    void showArtiPhone();
     void hideArt();
     // The art screen's own hit test: nothing on it answers a touch.
     bool testVantryHit(Point point) const;
     View* artView() const { return m_view.get(); }
+    // What fades in and out: the art view, or on a phone its backdrop.
+    View* screenView() const { return m_screen.get(); }
 
 private:
+    std::shared_ptr<View> buildArtView();
+    void present(const std::shared_ptr<View>& screen);
+
     ArtHost& m_host;
     UsageScreen& m_usage;
-    std::shared_ptr<View> m_view;
+    bool m_phone;
+    std::shared_ptr<View> m_view, m_screen;
 };
 
 } // namespace rodozidi

@@ -138,40 +138,56 @@ std::array<double, 3> tripleOf(const ClassSpec& cls, const Element& e)
     return scaled({ n.x, n.y, -dot(n, e.point) });
 }
 
-// The plate point a pin triple names: a centre, or the foot of a line from the plate origin.
-Vec2 pinPoint(const GroupSpec& g)
+// The plate point a class's first triple names: a centre, or the foot of a line from the plate origin.
+Vec2 firstPoint(const ClassSpec& cls)
 {
-    const auto& t = g.pin;
-    if (g.classes.empty() || g.classes.front().kind == K::Rotation)
+    const auto& t = cls.first;
+    if (cls.kind == K::Rotation)
         return { t[0] / t[2], t[1] / t[2] };
     const double q = t[0] * t[0] + t[1] * t[1];
     return { -t[2] * t[0] / q, -t[2] * t[1] / q };
 }
 
+// How far an element lies from a class's first triple: the distance of the
+// centres, or of the book's line's foot from the element's line (lines more
+// than a degree apart in direction are far).
+double fromFirst(const ClassSpec& cls, const Element& e)
+{
+    const Vec2 f = firstPoint(cls);
+    if (cls.kind == K::Rotation)
+        return length(e.point - f);
+    const Vec2 bookDirection = unit(std::atan2(-cls.first[0], cls.first[1]));
+    if (std::abs(cross(bookDirection, e.direction)) > std::sin(kPi / 180))
+        return 1e9;
+    return std::abs(cross(e.direction, f - e.point));
+}
+
+double lineReach(const Element& e) { return std::abs(cross(e.direction, Vec2 {} - e.point)); }
+
 PlateDescription describe(const GroupSpec& g)
 {
-    // The lattice origin puts the first representative of the first class on the pin.
+    // The lattice origin puts the first representative of the first class on the book's first element.
     const auto originFor = [&](double size) {
-        const Vec2 pin = pinPoint(g);
         if (g.classes.empty())
-            return pin;
+            return Vec2 { 0.1, 0.1 };
+        const ClassSpec& cls = g.classes.front();
         const Placed unitPlaced = place(g, size, {});
-        const Representative& r = g.classes.front().reps.front();
-        Vec2 o = pin - repPoint(unitPlaced, r);
-        if (g.classes.front().kind != K::Rotation) {
+        const Representative& r = cls.reps.front();
+        Vec2 o = firstPoint(cls) - repPoint(unitPlaced, r);
+        if (cls.kind != K::Rotation) {
             // Only the offset across the line is pinned; keep the origin near the plate.
             const Vec2 dir = unit(repAngle(g, r));
             o = o - dot(o - Vec2 { 0.5, 0.5 }, dir) * dir;
         }
         return o;
     };
-    // The densest cell at which no class has more elements on the plate than it lists.
-    double size = 1.6;
-    if (g.classes.empty())
-        size = 0.3;
-    else
+    double size = g.size;
+    if (size <= 0) {
+        // The densest cell at which no class has more elements on the plate than it lists.
+        size = 1.6;
         while (size > 0.05 && fits(g, place(g, size * 0.985, originFor(size * 0.985))))
             size *= 0.985;
+    }
     const Placed p = place(g, size, originFor(size));
 
     PlateDescription d;
@@ -194,30 +210,39 @@ PlateDescription describe(const GroupSpec& g)
                 d.closed = false;
         }
 
-    const Vec2 pin = pinPoint(g);
-    for (size_t k = 0; k < g.classes.size(); ++k) {
-        const auto& cls = g.classes[k];
-        auto all = elementsNearPlate(g, cls, p);
-        // Those on the plate first, then the nearest to its middle.
+    for (const auto& cls : g.classes) {
+        // Those on the plate first, then the nearest to its middle; lines
+        // that pass far from the plate's origin are left out.
         const auto rank = [&](const Element& e) {
             return (onPlate(cls, e) ? 0.0 : 100.0) + length(e.point - Vec2 { 0.5, 0.5 });
         };
-        std::stable_sort(all.begin(), all.end(), [&](const Element& x, const Element& y) { return rank(x) < rank(y); });
-        all.resize(std::min<size_t>(all.size(), size_t(cls.count)));
-        if (k == 0) {
-            const auto nearPin = [&](const Element& e) {
-                if (cls.kind == K::Rotation)
-                    return length(e.point - pin);
-                return std::abs(cross(e.direction, pin - e.point));
-            };
-            std::stable_sort(all.begin(), all.end(),
-                             [&](const Element& x, const Element& y) { return nearPin(x) < nearPin(y) - kEps; });
+        const auto listed = [&](const std::vector<Representative>& reps, size_t count) {
+            ClassSpec some = cls;
+            some.reps = reps;
+            auto all = elementsNearPlate(g, some, p);
+            if (cls.kind != K::Rotation)
+                std::erase_if(all, [](const Element& e) { return lineReach(e) > kLineReach; });
+            std::stable_sort(all.begin(), all.end(), [&](const Element& x, const Element& y) { return rank(x) < rank(y); });
+            // The element nearest the book's first one is listed, first.
+            const auto nearest = std::min_element(all.begin(), all.end(), [&](const Element& x, const Element& y) {
+                return fromFirst(cls, x) < fromFirst(cls, y) - kEps;
+            });
+            if (nearest != all.end())
+                std::rotate(all.begin(), nearest, nearest + 1);
+            all.resize(std::min(all.size(), count));
+            return all;
+        };
+        const size_t borrowed = cls.borrowed.empty() ? 0 : 1;
+        auto elements = listed(cls.reps, size_t(cls.count) - borrowed);
+        if (borrowed) {
+            const auto other = listed(cls.borrowed, 1);
+            elements.insert(elements.end(), other.begin(), other.end());
         }
         AnnotationClass out { cls.kind, cls.name, cls.colour, {} };
-        for (size_t i = 0; i < all.size(); ++i) {
-            auto t = tripleOf(cls, all[i]);
-            // The first class's first element keeps the sign of its pin.
-            if (k == 0 && i == 0 && t[0] * g.pin[0] + t[1] * g.pin[1] + t[2] * g.pin[2] < 0)
+        for (size_t i = 0; i < elements.size(); ++i) {
+            auto t = tripleOf(cls, elements[i]);
+            // The first element keeps the sign of the book's triple.
+            if (i == 0 && t[0] * cls.first[0] + t[1] * cls.first[1] + t[2] * cls.first[2] < 0)
                 for (auto& v : t)
                     v = -v;
             out.triples.insert(out.triples.end(), t.begin(), t.end());
@@ -299,93 +324,102 @@ PlateMap elementMap(ElementKind kind, int order, Vec2 point, double angle, Vec2 
 const std::vector<GroupSpec>& samplerGroups()
 {
     using R = Representative;
+    // Sizes, tilts and ratios are fitted to the pattern book's first elements
+    // and counts; P2's first elements fit no lattice, it keeps the densest cell.
     static const std::vector<GroupSpec> groups = {
-        { "P1", "01_P1.jpg", 10, 0.85, 70, false, { 0.4, 0.4, 4 }, {} },
-        { "P2", "02_P2.jpg", 3, 0.8, 78, false, { 0.046, 0.9836, 4 },
-          { { K::Rotation, "2", kGreen, 8, { R { 0, 0 } } },
-            { K::Rotation, "2", kOrange, 15, { R { 0.5, 0 } } },
-            { K::Rotation, "2", kRed, 8, { R { 0, 0.5 } } },
-            { K::Rotation, "2", kBlue, 12, { R { 0.5, 0.5 } } } } },
-        { "Pm", "03_PM.jpg", 44.74, 0.6, 90, false, { -3.2, -3.1705, 4 },
-          { { K::Mirror, "_", kNavy, 4, { R { 0, 0, 90 } } },
-            { K::Mirror, "_", kDarkGreen, 3, { R { 0.5, 0, 90 } } } } },
-        { "Pg", "04_PG.jpg", -0.13, 0.5, 90, false, { -0.0093, -4, 3.459 },
-          { { K::Glide, "_", kCream, 4, { R { 0, 0, 0 } } },
-            { K::Glide, "_", kBlack, 3, { R { 0, 0.5, 0 } } } } },
-        { "Cm", "05_CM.jpg", -0.17, 1.4, 90, true, { 4, -0.012, -0.9777 },
-          { { K::Mirror, "_", kNavy, 5, { R { 0, 0, 90 } } },
-            { K::Glide, "_", kBlack, 5, { R { 0.25, 0, 90 } } } } },
-        { "Pmm", "06_PMM.jpg", 0.18, 0.8, 90, false, { 0.5381, 0.8133, 4 },
-          { { K::Rotation, "2", kGreen, 3, { R { 0, 0 } } },
-            { K::Rotation, "2", kOrange, 3, { R { 0, 0.5 } } },
-            { K::Rotation, "2", kRed, 2, { R { 0.5, 0 } } },
-            { K::Rotation, "2", kBlue, 2, { R { 0.5, 0.5 } } },
-            { K::Mirror, "_", kDarkGreen, 2, { R { 0, 0, 0 }, R { 0, 0.5, 0 } } },
-            { K::Mirror, "_", kNavy, 5, { R { 0, 0, 90 }, R { 0.5, 0, 90 } } } } },
-        { "Pmg", "07_PMG.jpg", 0.49, 1.2, 90, false, { 0.3773, 0.9647, 4 },
-          { { K::Rotation, "2", kRed, 8, { R { 0, 0 }, R { 0.5, 0 } } },
-            { K::Rotation, "2", kGreen, 4, { R { 0, 0.5 }, R { 0.5, 0.5 } } },
-            { K::Mirror, "_", kDarkGreen, 3, { R { 0.25, 0, 90 }, R { 0.75, 0, 90 } } },
-            { K::Glide, "_", kDarkGreen, 2, { R { 0, 0, 0 } } },
-            { K::Glide, "_", kNavy, 1, { R { 0, 0.5, 0 } } } } },
-        { "Pgg", "08_PGG.jpg", 1.31, 0.8, 90, false, { 0.0366, 1.9205, 4 },
-          { { K::Rotation, "2", kRed, 31, { R { 0, 0 }, R { 0.5, 0.5 } } },
-            { K::Rotation, "2", kGreen, 30, { R { 0.5, 0 }, R { 0, 0.5 } } },
-            { K::Glide, "_", kDarkGreen, 9, { R { 0, 0.25, 0 }, R { 0, 0.75, 0 } } },
-            { K::Glide, "_", kNavy, 5, { R { 0.25, 0, 90 }, R { 0.75, 0, 90 } } } } },
-        { "Cmm", "09_CMM.jpg", 0.25, 1.3, 90, true, { 0.3867, 0.4158, 4 },
-          { { K::Rotation, "2", kRed, 16, { R { 0.25, 0.25 }, R { 0.75, 0.25 } } },
-            { K::Rotation, "2", kGreen, 5, { R { 0, 0 } } },
-            { K::Rotation, "2", kBlue, 4, { R { 0.5, 0 } } },
-            { K::Mirror, "_", kDarkGreen, 3, { R { 0, 0, 0 } } },
-            { K::Mirror, "_", kNavy, 3, { R { 0, 0, 90 } } },
-            { K::Glide, "_", kDarkGreen, 4, { R { 0.25, 0, 90 } } },
-            { K::Glide, "_", kNavy, 4, { R { 0, 0.25, 0 } } } } },
-        { "P4", "10_P4.jpg", 1.1, 1, 90, false, { 0.7274, 0.7849, 4 },
-          { { K::Rotation, "4", kGreen, 8, { R { 0, 0 } } },
-            { K::Rotation, "4", kBlue, 8, { R { 0.5, 0.5 } } },
-            { K::Rotation, "2", kRed, 25, { R { 0.5, 0 }, R { 0, 0.5 } } } } },
-        { "P4m", "11_P4M.jpg", 45.25, 1, 90, false, { 0.3394, 0.4347, 4 },
-          { { K::Rotation, "4", kGreen, 8, { R { 0, 0 } } },
-            { K::Rotation, "4", kBlue, 8, { R { 0.5, 0.5 } } },
-            { K::Rotation, "2", kRed, 9, { R { 0.5, 0 }, R { 0, 0.5 } } },
-            { K::Mirror, "_", kNavy, 8, { R { 0, 0, 45 }, R { 0, 0, 135 } } },
-            { K::Mirror, "_", kDarkGreen, 14, { R { 0, 0, 0 }, R { 0, 0, 90 }, R { 0, 0.5, 0 }, R { 0.5, 0, 90 } } },
-            { K::Glide, "_", kMaroon, 6, { R { 0.5, 0, 45 }, R { 0.5, 0, 135 } } } } },
-        { "P4g", "12_P4G.jpg", 45.15, 1, 90, false, { 0.5949, 0.6618, 4 },
-          { { K::Rotation, "4", kGreen, 16, { R { 0, 0 }, R { 0.5, 0.5 } } },
-            { K::Rotation, "2", kBlue, 25, { R { 0.5, 0 }, R { 0, 0.5 } } },
-            { K::Mirror, "_", kDarkGreen, 10, { R { 0.5, 0, 45 }, R { 0.5, 0, 135 } } },
-            { K::Glide, "_", kMaroon, 8, { R { 0, 0, 45 }, R { 0, 0, 135 } } },
-            { K::Glide, "_", kNavy, 16,
-              { R { 0.25, 0, 90 }, R { 0.75, 0, 90 }, R { 0, 0.25, 0 }, R { 0, 0.75, 0 } } } } },
-        { "P3", "13_P3.jpg", 0, 1, 120, false, { 0.8, 1.23, 4 },
-          { { K::Rotation, "3", kGreen, 8, { R { 0, 0 } } },
-            { K::Rotation, "3", kBlue, 9, { R { 1.0 / 3, 2.0 / 3 } } },
-            { K::Rotation, "3", kRed, 10, { R { 2.0 / 3, 1.0 / 3 } } } } },
-        { "P3m1", "14_P3M1.jpg", 6, 1, 120, false, { 2.59, 0.84, 4 },
-          { { K::Rotation, "3", kGreen, 8, { R { 0, 0 } } },
-            { K::Rotation, "3", kBlue, 9, { R { 1.0 / 3, 2.0 / 3 } } },
-            { K::Rotation, "3", kRed, 10, { R { 2.0 / 3, 1.0 / 3 } } },
-            { K::Mirror, "_", kPale, 20, { R { 0, 0, 90 }, R { 0, 0, 30 }, R { 0, 0, 150 } } },
-            { K::Glide, "_", kMidGreen, 20, { R { 0.25, 0, 90 }, R { 0, 0.25, 30 }, R { -0.25, -0.25, 150 } } } } },
-        { "P31m", "15_P31M.jpg", 29, 1, 120, false, { 0.76, 1.72, 4 },
-          { { K::Rotation, "3", kGreen, 9, { R { 0, 0 } } },
-            { K::Rotation, "3", kBlue, 24, { R { 1.0 / 3, 2.0 / 3 }, R { 2.0 / 3, 1.0 / 3 } } },
-            { K::Mirror, "_", kNavy, 11, { R { 0, 0, 0 }, R { 0, 0, 60 }, R { 0, 0, 120 } } },
-            { K::Glide, "_", kNavy, 14, { R { 0.25, 0.5, 0 }, R { -0.5, -0.25, 120 }, R { 0.25, -0.25, 60 } } } } },
-        { "P6", "16_P6.jpg", 0, 1, 120, false, { 0.91, 1.13, 4 },
-          { { K::Rotation, "6", kGreen, 10, { R { 0, 0 } } },
-            { K::Rotation, "3", kBlue, 17, { R { 1.0 / 3, 2.0 / 3 }, R { 2.0 / 3, 1.0 / 3 } } },
-            { K::Rotation, "2", kRed, 26, { R { 0.5, 0 }, R { 0, 0.5 }, R { 0.5, 0.5 } } } } },
-        { "P6m", "17_P6M.jpg", 0.3, 1, 120, false, { 0.77, 0.83, 4 },
-          { { K::Rotation, "6", kGreen, 4, { R { 0, 0 } } },
-            { K::Rotation, "3", kBlue, 9, { R { 1.0 / 3, 2.0 / 3 }, R { 2.0 / 3, 1.0 / 3 } } },
-            { K::Rotation, "2", kRed, 12, { R { 0.5, 0 }, R { 0, 0.5 }, R { 0.5, 0.5 } } },
-            { K::Mirror, "_", kNavy, 12, { R { 0, 0, 30 }, R { 0, 0, 90 }, R { 0, 0, 150 } } },
-            { K::Mirror, "_", kDarkRed, 9, { R { 0, 0, 0 }, R { 0, 0, 60 }, R { 0, 0, 120 } } },
-            { K::Glide, "_", kNavy, 12, { R { 0.25, 0, 90 }, R { 0, 0.25, 30 }, R { -0.25, -0.25, 150 } } },
-            { K::Glide, "_", kMaroon, 7, { R { 0.25, 0.5, 0 }, R { -0.5, -0.25, 120 }, R { 0.25, -0.25, 60 } } } } },
+        { "P1", "01_P1.jpg", 10, 0.85, 70, false, 0.3, {} },
+        { "P2", "02_P2.jpg", 3, 0.8, 78, false, 0,
+          { { K::Rotation, "2", kGreen, 8, { R { 0, 0 } }, { 0.046, 0.9836, 4 } },
+            { K::Rotation, "2", kOrange, 15, { R { 0.5, 0 } }, { 0, 0, 4 } },
+            { K::Rotation, "2", kRed, 8, { R { 0, 0.5 } }, { 0.5535, 0.9824, 4 } },
+            { K::Rotation, "2", kBlue, 12, { R { 0.5, 0.5 } }, { -0.5568, -4, -3.9729 } } } },
+        { "Pm", "03_PM.jpg", 44.73459, 0.46676, 90, false, 0.36134,
+          { { K::Mirror, "_", kNavy, 4, { R { 0, 0, 90 } }, { -3.2, -3.1705, 4 } },
+            { K::Mirror, "_", kDarkGreen, 3, { R { 0.5, 0, 90 } }, { 4, 3.9631, -1.948 } } } },
+        { "Pg", "04_PG.jpg", -0.13321, 0.57430, 90, false, 0.44388,
+          { { K::Glide, "_", kCream, 4, { R { 0, 0, 0 } }, { -0.0093, -4, 3.459 } },
+            { K::Glide, "_", kBlack, 3, { R { 0, 0.5, 0 } }, { -0.0093, -4, 0.9098 } } } },
+        { "Cm", "05_CM.jpg", -0.17189, 1.42675, 90, true, 0.39510,
+          { { K::Mirror, "_", kNavy, 5, { R { 0, 0, 90 } }, { 4, -0.012, -0.9777 } },
+            { K::Glide, "_", kBlack, 5, { R { 0.25, 0, 90 } }, { 4, -0.012, -0.5826 } } } },
+        { "Pmm", "06_PMM.jpg", 0.18348, 2.46129, 90, false, 0.36909,
+          { { K::Rotation, "2", kGreen, 3, { R { 0, 0 } }, { 0.5381, 0.8133, 4 } },
+            { K::Rotation, "2", kOrange, 3, { R { 0, 0.5 } }, { 0.5323, 2.6301, 4 } },
+            { K::Rotation, "2", kRed, 2, { R { 0.5, 0 } }, { 2.7526, 0.8204, 4 } },
+            { K::Rotation, "2", kBlue, 2, { R { 0.5, 0.5 } }, { 1.2705, 2.6325, 4 } },
+            { K::Mirror, "_", kDarkGreen, 2, { R { 0, 0, 0 }, R { 0, 0.5, 0 } }, { 0.0128, -4, 0.8115 } },
+            { K::Mirror, "_", kNavy, 5, { R { 0, 0, 90 }, R { 0.5, 0, 90 } }, { 4, 0.0128, -0.5407 } } } },
+        { "Pmg", "07_PMG.jpg", 0.49147, 0.98723, 90, false, 0.55124,
+          { { K::Rotation, "2", kRed, 8, { R { 0, 0 }, R { 0.5, 0 } }, { 0.3773, 0.9647, 4 } },
+            { K::Rotation, "2", kGreen, 4, { R { 0, 0.5 }, R { 0.5, 0.5 } }, { 0.3679, 2.053, 4 } },
+            { K::Mirror, "_", kDarkGreen, 3, { R { 0.25, 0, 90 }, R { 0.75, 0, 90 } }, { 4, 0.0343, -0.9368 } },
+            { K::Glide, "_", kDarkGreen, 2, { R { 0, 0, 0 } }, { 0.0343, -4, 0.9614 } },
+            { K::Glide, "_", kNavy, 1, { R { 0, 0.5, 0 } }, { 0.0343, -4, 2.0499 } } } },
+        { "Pgg", "08_PGG.jpg", 1.31003, 0.56935, 90, false, 0.37026,
+          { { K::Rotation, "2", kRed, 31, { R { 0, 0 }, R { 0.5, 0.5 } }, { 0.0366, 1.9205, 4 } },
+            { K::Rotation, "2", kGreen, 30, { R { 0.5, 0 }, R { 0, 0.5 } }, { 3.0268, 0.7237, 4 } },
+            { K::Glide, "_", kDarkGreen, 9, { R { 0, 0.25, 0 }, R { 0, 0.75, 0 } }, { 0.0915, -4, 0.8654 } },
+            { K::Glide, "_", kNavy, 5, { R { 0.25, 0, 90 }, R { 0.75, 0, 90 } }, { 4, 0.0915, -0.4509 } } } },
+        { "Cmm", "09_CMM.jpg", 0.25044, 0.99993, 90, true, 0.54182,
+          { { K::Rotation, "2", kRed, 16, { R { 0.25, 0.25 }, R { 0.75, 0.25 } }, { 0.3867, 0.4158, 4 } },
+            { K::Rotation, "2", kGreen, 5, { R { 0, 0 } }, { 0.9167, 3.1271, 4 } },
+            { K::Rotation, "2", kBlue, 4, { R { 0.5, 0 } }, { 0.9214, 2.0435, 4 } },
+            { K::Mirror, "_", kDarkGreen, 3, { R { 0, 0, 0 } }, { 0.0175, -4, 3.123 } },
+            { K::Mirror, "_", kNavy, 3, { R { 0, 0, 90 } }, { 4, 0.0175, -0.9303 } },
+            { K::Glide, "_", kDarkGreen, 4, { R { 0.25, 0, 90 } }, { 4, 0.0175, -0.3885 } },
+            { K::Glide, "_", kNavy, 4, { R { 0, 0.25, 0 } }, { 0.0175, -4, 0.4141 } } } },
+        { "P4", "10_P4.jpg", 44.68376, 1, 90, false, 0.30280,
+          { { K::Rotation, "4", kGreen, 8, { R { 0, 0 } }, { 0.7274, 0.7849, 4 } },
+            { K::Rotation, "4", kBlue, 8, { R { 0.5, 0.5 } }, { 3.2967, 0.7707, 4 } },
+            { K::Rotation, "2", kRed, 25, { R { 0.5, 0 }, R { 0, 0.5 } }, { 0.3157, 3.7848, 4 } } } },
+        { "P4m", "11_P4M.jpg", 44.75033, 1, 90, false, 0.38394,
+          { { K::Rotation, "4", kGreen, 8, { R { 0, 0 } }, { 0.3394, 0.4347, 4 } },
+            { K::Rotation, "4", kBlue, 8, { R { 0.5, 0.5 } }, { 3.5972, 0.4205, 4 } },
+            { K::Rotation, "2", kRed, 9, { R { 0.5, 0 }, R { 0, 0.5 } }, { 0.8942, 3.1472, 4 } },
+            { K::Mirror, "_", kNavy, 8, { R { 0, 0, 45 }, R { 0, 0, 135 } }, { -0.0174, -4, 0.4362 } },
+            { K::Mirror, "_", kDarkGreen, 14, { R { 0, 0, 0 }, R { 0, 0, 90 }, R { 0, 0.5, 0 }, R { 0.5, 0, 90 } },
+              { -3.1402, -3.1129, 4 } },
+            { K::Glide, "_", kMaroon, 6, { R { 0.5, 0, 45 }, R { 0.5, 0, 135 } }, { 4, -0.0174, -0.8805 } } } },
+        { "P4g", "12_P4G.jpg", 45.14622, 1, 90, false, 0.32706,
+          { { K::Rotation, "4", kGreen, 16, { R { 0, 0 }, R { 0.5, 0.5 } }, { 0.5949, 0.6618, 4 } },
+            { K::Rotation, "2", kBlue, 25, { R { 0.5, 0 }, R { 0, 0.5 } }, { 0.1241, 3.8983, 4 } },
+            { K::Mirror, "_", kDarkGreen, 10, { R { 0.5, 0, 45 }, R { 0.5, 0, 135 } }, { 4, 0.0102, -1.0591 } },
+            { K::Glide, "_", kMaroon, 8, { R { 0, 0, 45 }, R { 0, 0, 135 } }, { 0.0102, -4, 0.6603 } },
+            { K::Glide, "_", kNavy, 16, { R { 0.25, 0, 90 }, R { 0.75, 0, 90 }, R { 0, 0.25, 0 }, R { 0, 0.75, 0 } },
+              { 4, -3.9796, 0.5249 } } } },
+        { "P3", "13_P3.jpg", -13.32683, 1, 120, false, 0.35001,
+          { { K::Rotation, "3", kGreen, 8, { R { 0, 0 } }, { 0.8, 1.23, 4 } },
+            { K::Rotation, "3", kBlue, 9, { R { 1.0 / 3, 2.0 / 3 } }, { 2.35, 1.69, 4 } },
+            { K::Rotation, "3", kRed, 10, { R { 2.0 / 3, 1.0 / 3 } }, { 1.98, 0.12, 4 } } } },
+        { "P3m1", "14_P3M1.jpg", 5.89231, 1, 120, false, 0.38134,
+          { { K::Rotation, "3", kGreen, 8, { R { 0, 0 } }, { 2.59, 0.84, 4 } },
+            { K::Rotation, "3", kBlue, 9, { R { 1.0 / 3, 2.0 / 3 } }, { 0.98, 1.56, 4 } },
+            { K::Rotation, "3", kRed, 10, { R { 2.0 / 3, 1.0 / 3 } }, { 2.41, 2.59, 4 } },
+            { K::Mirror, "_", kPale, 20, { R { 0, 0, 90 }, R { 0, 0, 30 }, R { 0, 0, 150 } }, { -1.79, -4, 2 } },
+            { K::Glide, "_", kMidGreen, 20, { R { 0.25, 0, 90 }, R { 0, 0.25, 30 }, R { -0.25, -0.25, 150 } },
+              { 2.9, -4, 1.32 } } } },
+        { "P31m", "15_P31M.jpg", 29.21027, 1, 120, false, 0.35245,
+          { { K::Rotation, "3", kGreen, 9, { R { 0, 0 } }, { 0.76, 1.72, 4 } },
+            { K::Rotation, "3", kBlue, 24, { R { 1.0 / 3, 2.0 / 3 }, R { 2.0 / 3, 1.0 / 3 } }, { 1.55, 0.3, 4 } },
+            { K::Mirror, "_", kNavy, 11, { R { 0, 0, 0 }, R { 0, 0, 60 }, R { 0, 0, 120 } }, { -2.38, -4, 2.17 } },
+            { K::Glide, "_", kNavy, 14, { R { 0.25, 0.5, 0 }, R { -0.5, -0.25, 120 }, R { 0.25, -0.25, 60 } },
+              { 2.24, -4, 2 } } } },
+        { "P6", "16_P6.jpg", 16.42642, 1, 120, false, 0.36496,
+          { { K::Rotation, "6", kGreen, 10, { R { 0, 0 } }, { 0.91, 1.13, 4 } },
+            { K::Rotation, "3", kBlue, 17, { R { 1.0 / 3, 2.0 / 3 }, R { 2.0 / 3, 1.0 / 3 } }, { 2.89, 2.15, 4 } },
+            { K::Rotation, "2", kRed, 26, { R { 0.5, 0 }, R { 0, 0.5 }, R { 0.5, 0.5 } }, { 1.44, 0.62, 4 } } } },
+        { "P6m", "17_P6M.jpg", 0.25394, 1, 120, false, 0.51822,
+          { { K::Rotation, "6", kGreen, 4, { R { 0, 0 } }, { 0.77, 0.83, 4 } },
+            { K::Rotation, "3", kBlue, 9, { R { 1.0 / 3, 2.0 / 3 }, R { 2.0 / 3, 1.0 / 3 } }, { 1.8, 3.83, 4 } },
+            { K::Rotation, "2", kRed, 12, { R { 0.5, 0 }, R { 0, 0.5 }, R { 0.5, 0.5 } }, { 1.81, 0.84, 4 } },
+            { K::Mirror, "_", kNavy, 12, { R { 0, 0, 30 }, R { 0, 0, 90 }, R { 0, 0, 150 } }, { -2.29, -4, 2.47 } },
+            // The book lists one mirror at 150 degrees with these.
+            { K::Mirror, "_", kDarkRed, 9, { R { 0, 0, 0 }, R { 0, 0, 60 }, R { 0, 0, 120 } }, { 0.02, -4, 0.83 },
+              { R { 0, 0, 150 } } },
+            { K::Glide, "_", kNavy, 12, { R { 0.25, 0, 90 }, R { 0, 0.25, 30 }, R { -0.25, -0.25, 150 } },
+              { 4, 0.02, -0.26 } },
+            { K::Glide, "_", kMaroon, 7, { R { 0.25, 0.5, 0 }, R { -0.5, -0.25, 120 }, R { 0.25, -0.25, 60 } },
+              { 4, -2.29, 0.73 } } } },
     };
     return groups;
 }

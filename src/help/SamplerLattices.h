@@ -40,6 +40,12 @@ struct ClassSpec {
     std::array<float, 3> colour;
     int count;            // elements listed on the plate
     std::vector<Representative> reps;
+    // The pattern book's first element of the class (a triple): the listed
+    // element nearest to it comes first.
+    std::array<double, 3> first;
+    // Lines of another class of which the pattern book lists one here too
+    // (a true symmetry all the same).
+    std::vector<Representative> borrowed {};
 };
 
 struct GroupSpec {
@@ -49,9 +55,15 @@ struct GroupSpec {
     double ratio;         // second edge length over the first
     double cellAngle;     // degrees between the edges
     bool centred;         // the cell centre is a lattice point too
-    std::array<double, 3> pin; // where the first element of the first class lies (a triple)
+    // The first edge's length in plate units, fitted so that every class
+    // has an element at the pattern book's first one; 0 where the book's
+    // first elements fit no lattice: the densest cell that holds the counts.
+    double size;
     std::vector<ClassSpec> classes;
 };
+
+// Lines listed on a plate pass this close to the plate's origin.
+inline constexpr double kLineReach = 1.32;
 
 // The 17 groups in plate order (P1, P2, Pm, Pg, Cm, Pmm, Pmg, Pgg, Cmm, P4,
 // P4m, P4g, P3, P3m1, P31m, P6, P6m).

@@ -6,6 +6,7 @@
 #include "platform/LocalizedStrings.h"
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <numbers>
 
@@ -133,6 +134,10 @@ void UsageScreen::present(const std::shared_ptr<View>& view)
 
 void UsageScreen::showUsage()
 {
+    if (m_phone) {
+        showUsageiPhone();
+        return;
+    }
     if (m_host.portrait()) {
         showUsagePortrait();
         return;
@@ -149,19 +154,43 @@ void UsageScreen::showUsage()
     present(view);
 }
 
-void UsageScreen::showUsagePortrait()
+std::shared_ptr<View> UsageScreen::portraitView()
 {
-    m_state = HelpScreenState::Usage;
-    logDebug("USAGE");
     auto view = std::make_shared<View>(UsageLayout::kPortraitFrame);
-    view->setTransform(UsageLayout::portraitTransform());
     // Black, as the landscape screen: the picture's margins must not flash red.
     view->setBackgroundColor(Color::black());
     auto figure = std::make_shared<ImageView>(Image::named("UsagePortrait"));
     figure->setFrame(UsageLayout::kPortraitFrame);
     view->addSubview(figure);
     fill(*view, UsageLayout::portrait());
+    return view;
+}
+
+void UsageScreen::showUsagePortrait()
+{
+    m_state = HelpScreenState::Usage;
+    logDebug("USAGE");
+    auto view = portraitView();
+    view->setTransform(UsageLayout::portraitTransform());
     present(view);
+}
+
+void UsageScreen::showUsageiPhone()
+{
+    m_state = HelpScreenState::Usage;
+    logDebug("USAGE");
+    View* wrapper = m_host.noRotateWrapper();
+    const Rect room = wrapper ? wrapper->bounds() : UsageLayout::kPortraitFrame;
+    auto backdrop = std::make_shared<View>(room);
+    backdrop->setBackgroundColor(Color::black());
+    backdrop->opaque = true;
+    auto view = portraitView();
+    const Size figure = UsageLayout::kPortraitFrame.size;
+    const double scale = std::min(room.size.width / figure.width, room.size.height / figure.height);
+    view->setCenter(backdrop->bounds().center());
+    view->setTransform(AffineTransform::makeScale(scale, scale));
+    backdrop->addSubview(view);
+    present(backdrop);
 }
 
 void UsageScreen::hideUsage()
@@ -170,9 +199,13 @@ void UsageScreen::hideUsage()
     const std::shared_ptr<View> view = m_view;
     if (!view)
         return;
-    animate(kFade, [view] { view->setAlpha(0); }, [this, view](bool) {
-        view->removeFromSuperview();
-        if (m_view == view)
+    // Weak in the completion: the fade itself holds the view.
+    animate(kFade, [view] { view->setAlpha(0); }, [this, weak = std::weak_ptr<View>(view)](bool) {
+        const auto faded = weak.lock();
+        if (!faded)
+            return;
+        faded->removeFromSuperview();
+        if (m_view == faded)
             m_view.reset();
     });
 }

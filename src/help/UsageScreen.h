@@ -2,7 +2,9 @@
 // over it, opened by the help button and closed by the next tap that reaches
 // the main view controller. Landscape shows page 1 of the figure "Usage";
 // portrait shows the picture "UsagePortrait" in a view turned a quarter turn
-// so that it covers the landscape wrapper.
+// so that it covers the landscape wrapper. A phone shows the portrait layout
+// upright, as wide as the phone's screen, on a black backdrop that covers
+// the rest of the screen and passes its touches on to the controller.
 #pragma once
 
 #include "platform/View.h"
@@ -53,23 +55,28 @@ public:
 
 class UsageScreen {
 public:
-    explicit UsageScreen(UsageHost& host) : m_host(host) {}
+    explicit UsageScreen(UsageHost& host, bool phone = false) : m_host(host), m_phone(phone) {}
     UsageScreen(const UsageScreen&) = delete;
     UsageScreen& operator=(const UsageScreen&) = delete;
 
     HelpScreenState state() const { return m_state; }
     void setState(HelpScreenState state) { m_state = state; }
-    // Opens in the layout of the host's orientation at this moment.
+    // Opens in the layout of the host's orientation at this moment; on a
+    // phone, showUsageiPhone.
     void showUsage();
     void showUsagePortrait();
+    void showUsageiPhone();
     void hideUsage();
+    // What fades in and out: the usage view, or on a phone its backdrop.
     View* usageView() const { return m_view.get(); }
 
 private:
     void fill(View& view, std::span<const UsageLabel> labels);
+    std::shared_ptr<View> portraitView();
     void present(const std::shared_ptr<View>& view);
 
     UsageHost& m_host;
+    bool m_phone;
     HelpScreenState m_state { HelpScreenState::Start };
     std::shared_ptr<View> m_view;
 };

@@ -1,7 +1,8 @@
-// The pattern-book sampler opened over the real main screen, tablet and
-// phone: a tap on a plate opens it on top of everything, its close button
-// closes it, and Home takes the whole sheet away again. Screenshots of each
-// step under the build folder.
+// The art screen's pattern-book sampler opened over the real main screen,
+// tablet and phone: a tap on a plate opens it on top of everything, its
+// close button closes it, and Home takes the whole screen away again, as
+// does a touch beside the sheet on the phone.
+// Screenshots of each step under the build folder.
 #include "MainScreenFixture.h"
 
 #include "app/MainHelp.h"
@@ -29,7 +30,7 @@ TEST_F(SamplerMainScreenTest, OpensAPlateAndGoesHome)
         launchAndSettle(k.window, k.layout);
         ASSERT_TRUE(c().help);
         MainHelp& help = *c().help;
-        help.showSampler();
+        help.showArt();
         advance(1.1);
         SamplerButtons* sheet = help.sampler();
         ASSERT_TRUE(sheet);
@@ -67,8 +68,19 @@ TEST_F(SamplerMainScreenTest, OpensAPlateAndGoesHome)
         script.tap(centreOnScreen(*sheet->homeButton()));
         advance(1.1);
         EXPECT_FALSE(help.sampler());
-        EXPECT_FALSE(help.samplerScreen());
+        EXPECT_FALSE(help.art().screenView());
+        EXPECT_FALSE(help.art().artView());
         app->window().renderFrame().save(QString::fromStdString(mainScreenshot(prefix + "-home.png")));
+        if (k.layout == AppLauncher::Layout::Phone) {
+            // Beside the sheet the phone's backdrop passes a touch on to the controller, which closes the screen.
+            help.showArt();
+            advance(1.1);
+            ASSERT_TRUE(help.art().screenView());
+            script.tap(help.art().screenView()->convertPoint({ 160, 20 }, nullptr));
+            advance(1.1);
+            EXPECT_FALSE(help.art().screenView());
+            EXPECT_FALSE(help.sampler());
+        }
         app.reset();
     }
 }

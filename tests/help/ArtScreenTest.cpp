@@ -138,5 +138,40 @@ TEST_F(ArtScreenTest, PictureShowsTheGridWithItsEmptySlotsBlack)
     EXPECT_TRUE(colorNear(shot, 36, 300, { 0, 0, 0, 255 }, 6)) << "no drawing shows through";
 }
 
+// The phone: the same art view on its side, as large as the phone holds, on
+// black covering the rest of the screen; the backdrop fades out with it.
+TEST_F(ArtScreenTest, PhoneShowsTheSameScreenOnItsSideOnBlack)
+{
+    host.wrapper->setFrame({ 0, 0, 320, 667 });
+    ArtScreen phone { host, usage, true };
+    phone.showArt();
+    EXPECT_EQ(usage.state(), HelpScreenState::Art);
+    View* backdrop = phone.screenView();
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_NE(phone.artView(), nullptr);
+    EXPECT_EQ(backdrop->frame(), host.wrapper->bounds());
+    EXPECT_EQ(phone.artView()->superview(), backdrop);
+    EXPECT_EQ(phone.artView()->subviews().back(), host.sheet) << "the sheet lies on top";
+    // Turned a quarter: the art view's 768 points run across the phone's 320.
+    const Rect onScreen = phone.artView()->frame();
+    EXPECT_NEAR(onScreen.width(), 320, 0.5);
+    EXPECT_NEAR(onScreen.height(), 1024 * 320.0 / 768, 0.5);
+    EXPECT_NEAR(onScreen.midY(), 333.5, 0.5);
+    advance(1.1);
+    const QImage shot = window->renderFrame();
+    const auto dir = std::filesystem::path(RODOZIDI_TEST_BUNDLE).parent_path() / "screenshots" / "help";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(shot.save(QString::fromStdString((dir / "art-phone.png").string())));
+    // Above and below the sheet the backdrop is black, not the green drawing.
+    for (const Point p : { Point { 160, 20 }, Point { 160, 650 } })
+        EXPECT_LT(pixelAt(shot, p.x, p.y).g, 20) << p.y;
+    phone.hideArt();
+    EXPECT_EQ(usage.state(), HelpScreenState::Passed);
+    advance(1.1);
+    const auto& left = host.wrapper->subviews();
+    EXPECT_TRUE(std::none_of(left.begin(), left.end(), [&](const auto& v) { return v.get() == backdrop; }));
+    EXPECT_EQ(phone.screenView(), nullptr);
+}
+
 } // namespace
 } // namespace rodozidi::test

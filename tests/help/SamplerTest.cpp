@@ -164,7 +164,7 @@ const std::vector<ClassRow>& expectedClasses()
         { 15, K::Rotation, "2", 26, { 1, 0, 0 }, {} },
         { 16, K::Rotation, "6", 4, { 0, 0.6f, 0 }, {} }, { 16, K::Rotation, "3", 9, { 0, 0, 1 }, {} },
         { 16, K::Rotation, "2", 12, { 1, 0, 0 }, {} }, { 16, K::Mirror, "_", 12, { 0, 0, 0.5f }, { 30, 90, 150 } },
-        { 16, K::Mirror, "_", 9, { 0.4f, 0, 0 }, { 0, 60, 120 } },
+        { 16, K::Mirror, "_", 9, { 0.4f, 0, 0 }, { 0, 60, 120, 150 } },
         { 16, K::Glide, "_", 12, { 0, 0, 0.5f }, { 30, 90, 150 } },
         { 16, K::Glide, "_", 7, { 0.5f, 0, 0 }, { 0, 60, 120 } },
     };
@@ -210,7 +210,7 @@ TEST(SamplerData, ClassesCountsColoursAndDirections)
                     continue;
                 EXPECT_NE(t[1], 0);
                 // Every line passes near the plate, far inside the circle the chords are cut from.
-                EXPECT_LE(std::abs(t[2]) / std::hypot(t[0], t[1]), 2.0);
+                EXPECT_LE(std::abs(t[2]) / std::hypot(t[0], t[1]), sampler::kLineReach);
                 const double dir = lineDirection(t);
                 double best = 180;
                 for (double w : want.directions)
@@ -224,24 +224,85 @@ TEST(SamplerData, ClassesCountsColoursAndDirections)
     EXPECT_EQ(row, expectedClasses().size());
 }
 
-TEST(SamplerData, FirstClassStartsAtItsPin)
+// The pattern book's first element of every class, in class order.
+const std::vector<std::array<double, 3>>& bookFirstTriples()
 {
-    for (int plate = 1; plate < 17; ++plate) {
-        const auto& g = sampler::samplerGroups()[size_t(plate)];
-        const auto& t = sampler::plateDescription(plate).classes.front().triples;
-        SCOPED_TRACE(g.infix);
-        if (g.classes.front().kind == ElementKind::Rotation) {
-            EXPECT_NEAR(t[0] / t[2], g.pin[0] / g.pin[2], 1e-9);
-            EXPECT_NEAR(t[1] / t[2], g.pin[1] / g.pin[2], 1e-9);
-        } else {
-            // The same line: offsets from the origin agree, directions within a degree.
-            EXPECT_NEAR(t[2] / std::hypot(t[0], t[1]), g.pin[2] / std::hypot(g.pin[0], g.pin[1]), 1e-3);
-            EXPECT_LT(angleGap(lineDirection(t.data()), lineDirection(g.pin.data())), 1.0);
-        }
-    }
+    static const std::vector<std::array<double, 3>> rows = {
+        { 0.046, 0.9836, 4 }, { 0, 0, 4 }, { 0.5535, 0.9824, 4 }, { -0.5568, -4, -3.9729 },          // P2
+        { -3.2, -3.1705, 4 }, { 4, 3.9631, -1.948 },                                                  // Pm
+        { -0.0093, -4, 3.459 }, { -0.0093, -4, 0.9098 },                                              // Pg
+        { 4, -0.012, -0.9777 }, { 4, -0.012, -0.5826 },                                               // Cm
+        { 0.5381, 0.8133, 4 }, { 0.5323, 2.6301, 4 }, { 2.7526, 0.8204, 4 }, { 1.2705, 2.6325, 4 },  // Pmm
+        { 0.0128, -4, 0.8115 }, { 4, 0.0128, -0.5407 },
+        { 0.3773, 0.9647, 4 }, { 0.3679, 2.053, 4 }, { 4, 0.0343, -0.9368 }, { 0.0343, -4, 0.9614 }, // Pmg
+        { 0.0343, -4, 2.0499 },
+        { 0.0366, 1.9205, 4 }, { 3.0268, 0.7237, 4 }, { 0.0915, -4, 0.8654 }, { 4, 0.0915, -0.4509 }, // Pgg
+        { 0.3867, 0.4158, 4 }, { 0.9167, 3.1271, 4 }, { 0.9214, 2.0435, 4 }, { 0.0175, -4, 3.123 },   // Cmm
+        { 4, 0.0175, -0.9303 }, { 4, 0.0175, -0.3885 }, { 0.0175, -4, 0.4141 },
+        { 0.7274, 0.7849, 4 }, { 3.2967, 0.7707, 4 }, { 0.3157, 3.7848, 4 },                          // P4
+        { 0.3394, 0.4347, 4 }, { 3.5972, 0.4205, 4 }, { 0.8942, 3.1472, 4 }, { -0.0174, -4, 0.4362 }, // P4m
+        { -3.1402, -3.1129, 4 }, { 4, -0.0174, -0.8805 },
+        { 0.5949, 0.6618, 4 }, { 0.1241, 3.8983, 4 }, { 4, 0.0102, -1.0591 }, { 0.0102, -4, 0.6603 }, // P4g
+        { 4, -3.9796, 0.5249 },
+        { 0.8, 1.23, 4 }, { 2.35, 1.69, 4 }, { 1.98, 0.12, 4 },                                       // P3
+        { 2.59, 0.84, 4 }, { 0.98, 1.56, 4 }, { 2.41, 2.59, 4 }, { -1.79, -4, 2 }, { 2.9, -4, 1.32 }, // P3m1
+        { 0.76, 1.72, 4 }, { 1.55, 0.3, 4 }, { -2.38, -4, 2.17 }, { 2.24, -4, 2 },                    // P31m
+        { 0.91, 1.13, 4 }, { 2.89, 2.15, 4 }, { 1.44, 0.62, 4 },                                      // P6
+        { 0.77, 0.83, 4 }, { 1.8, 3.83, 4 }, { 1.81, 0.84, 4 }, { -2.29, -4, 2.47 }, { 0.02, -4, 0.83 }, // P6m
+        { 4, 0.02, -0.26 }, { 4, -2.29, 0.73 },
+    };
+    return rows;
 }
 
-// The plate picture drawn at build time is carried onto itself by every marked element.
+// Each class begins with the element the pattern book lists first, to the
+// book's two decimals (a plate is 640 pixels: 0.003 is two of them), with
+// the book's sign. P2 keeps only its first class's: its four first centres
+// fit no lattice (B1 - B2 - B3 + B4 must be a lattice vector, and with the
+// doubled differences that makes one 0.04 long, which would put hundreds of
+// half-turn centres on the plate).
+TEST(SamplerData, EveryClassStartsAtTheBooksFirstElement)
+{
+    size_t row = 0;
+    for (int plate = 0; plate < 17; ++plate) {
+        const auto& d = sampler::plateDescription(plate);
+        for (size_t k = 0; k < d.classes.size(); ++k, ++row) {
+            ASSERT_LT(row, bookFirstTriples().size());
+            const auto& cls = d.classes[k];
+            const auto& want = bookFirstTriples()[row];
+            const double* t = cls.triples.data();
+            SCOPED_TRACE(std::string(sampler::samplerGroups()[size_t(plate)].infix) + " B" + std::to_string(k + 1));
+            EXPECT_GT(t[0] * want[0] + t[1] * want[1] + t[2] * want[2], 0) << "the book's sign";
+            if (plate == 1 && k > 0)
+                continue;
+            if (cls.kind == ElementKind::Rotation) {
+                EXPECT_NEAR(t[0] / t[2], want[0] / want[2], 0.003);
+                EXPECT_NEAR(t[1] / t[2], want[1] / want[2], 0.003);
+            } else {
+                // The same line: the book's foot lies on it, the directions agree.
+                const double q = want[0] * want[0] + want[1] * want[1];
+                const double footX = -want[2] * want[0] / q, footY = -want[2] * want[1] / q;
+                EXPECT_LT(std::abs(t[0] * footX + t[1] * footY + t[2]) / std::hypot(t[0], t[1]), 0.003);
+                EXPECT_LT(angleGap(lineDirection(t), lineDirection(want.data())), 0.5);
+            }
+        }
+    }
+    EXPECT_EQ(row, bookFirstTriples().size());
+}
+
+// P6m's second mirror class lists eight lines at 0, 60 and 120 degrees and,
+// as the book does, one mirror at 150 degrees.
+TEST(SamplerData, P6mSecondMirrorsHoldOneAt150Degrees)
+{
+    const auto& cls = sampler::plateDescription(16).classes[4];
+    ASSERT_EQ(cls.triples.size(), 27u);
+    int at150 = 0;
+    for (size_t i = 0; i < 9; ++i)
+        at150 += angleGap(lineDirection(&cls.triples[3 * i]), 150) < 1;
+    EXPECT_EQ(at150, 1);
+}
+
+// The plate picture drawn at build time is carried onto itself by every
+// marked element (but those near the rim, whose maps take most of the plate off it).
 TEST(SamplerData, EveryMarkIsASymmetryOfItsPlate)
 {
     ensureGuiApp();
@@ -254,21 +315,8 @@ TEST(SamplerData, EveryMarkIsASymmetryOfItsPlate)
         const auto colourAt = [&](sampler::Vec2 p) { return picture.pixel(int(p.x * n), int((1 - p.y) * n)); };
         for (size_t k = 0; k < d.classes.size(); ++k) {
             const auto& cls = d.classes[k];
-            // The elements nearest the middle first, whose maps keep much of the plate on it.
-            std::vector<size_t> order(cls.triples.size() / 3);
-            for (size_t i = 0; i < order.size(); ++i)
-                order[i] = i;
-            const auto middleDistance = [&](size_t i) {
-                const double* t = &cls.triples[3 * i];
-                if (cls.kind == ElementKind::Rotation)
-                    return std::hypot(t[0] / t[2] - 0.5, t[1] / t[2] - 0.5);
-                return std::abs(0.5 * t[0] + 0.5 * t[1] + t[2]) / std::hypot(t[0], t[1]);
-            };
-            std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return middleDistance(x) < middleDistance(y); });
             int checked = 0;
-            for (size_t i : order) {
-                if (checked == 3)
-                    break;
+            for (size_t i = 0; i < cls.triples.size() / 3; ++i) {
                 const double* t = &cls.triples[3 * i];
                 sampler::Vec2 point;
                 double angle = 0;

@@ -272,5 +272,39 @@ TEST_F(UsageScreenTest, PicturesShowTheFigureOnBlackCoveringTheDrawing)
     }
 }
 
+// The phone: the portrait figure upright across the phone's width, on black
+// that covers the whole phone screen; a touch closes it as on a tablet.
+TEST_F(UsageScreenTest, PhoneShowsThePortraitFigureUprightAcrossItsWidthOnBlack)
+{
+    host.wrapper->setFrame({ 0, 0, 320, 667 });
+    host.isPortrait = false; // a phone is never laid out in portrait
+    UsageScreen phone { host, true };
+    phone.showUsage();
+    EXPECT_EQ(phone.state(), HelpScreenState::Usage);
+    View* backdrop = phone.usageView();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->frame(), host.wrapper->bounds()) << "covers the phone's screen";
+    EXPECT_EQ(host.wrapper->subviews().back().get(), backdrop) << "in front";
+    EXPECT_EQ(host.texts.size(), UsageLayout::portrait().size()) << "the portrait labels";
+    EXPECT_TRUE(host.figures.empty()) << "the portrait picture, not the landscape page";
+    advance(1.1);
+    const QImage shot = window->renderFrame();
+    ASSERT_TRUE(shot.save(QString::fromStdString((shotFolder() / "usage-phone.png").string())));
+    // The figure's pen column: view (36, 500) at (15, 328.5) scaled by 320 / 768 about the centre.
+    const Rgba column = pixelAt(shot, 15, 329);
+    EXPECT_NEAR(column.r, 22, 6);
+    EXPECT_NEAR(column.b, 30, 6);
+    // Above and below the figure the backdrop is black, not the green drawing.
+    for (const Point p : { Point { 160, 20 }, Point { 5, 650 }, Point { 315, 100 } }) {
+        const Rgba px = pixelAt(shot, p.x, p.y);
+        EXPECT_LT(px.g, 20) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(controllerTouch(false, phone.state()), ControllerTouch::HideUsage);
+    phone.hideUsage();
+    advance(1.1);
+    const auto& shown = host.wrapper->subviews();
+    EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), [&](const auto& v) { return v.get() == backdrop; }));
+}
+
 } // namespace
 } // namespace rodozidi::test

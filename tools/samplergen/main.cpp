@@ -3,12 +3,16 @@
 // lattice that the plate's annotations are computed from. Each pixel takes
 // the maximum over its orbit, so symmetric places agree exactly and every
 // marked mirror, glide and centre is a true symmetry of the picture.
+// It also draws the art screen's entry button, a framed pinwheel in the
+// white style of the other buttons.
 // Usage: samplergen <bundle folder> [stamp file]
 #include "help/SamplerLattices.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -134,6 +138,35 @@ QImage drawPlate(int plate)
     return image;
 }
 
+// 40 by 40 points, drawn at twice the size.
+QImage drawArtButton()
+{
+    QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(2, 2);
+    p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(6, 6, 28, 28), 3, 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    QPainterPath flag;
+    flag.moveTo(20, 20);
+    flag.lineTo(20, 11.5);
+    flag.lineTo(26.5, 14.5);
+    flag.closeSubpath();
+    for (int k = 0; k < 4; ++k) {
+        p.save();
+        p.translate(20, 20);
+        p.rotate(90.0 * k);
+        p.translate(-20, -20);
+        p.drawPath(flag);
+        p.restore();
+    }
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -155,6 +188,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "samplergen: cannot write %s\n", samplerGroups()[size_t(plate)].plate);
             return 1;
         }
+    }
+    QSaveFile button(dir.filePath(QStringLiteral("ArtButton@2x.png")));
+    if (!button.open(QIODevice::WriteOnly) || !drawArtButton().save(&button, "PNG") || !button.commit()) {
+        std::fprintf(stderr, "samplergen: cannot write ArtButton@2x.png\n");
+        return 1;
     }
     if (argc > 2)
         std::ofstream(argv[2]) << "done\n";

@@ -36,14 +36,15 @@ const UsageLabel& label(std::span<const UsageLabel> labels, const char* key)
 
 // A rounded box from the top of one label to the bottom of another, with an
 // accent bar at its left edge in the group's colour.
-// The last label may take `lines` lines of text.
+// The last label may take `lines` lines of text; `above` is the room over
+// the first label's box (a text starts a few points below its box's top).
 void groupBox(QPainter& p, std::span<const UsageLabel> labels, const char* first, const char* last, double width,
-              const QColor& accent, int lines = 1)
+              const QColor& accent, int lines = 1, double above = 6)
 {
     const UsageLabel& a = label(labels, first);
     const UsageLabel& b = label(labels, last);
     const double bottom = b.y + std::min(b.height, b.size * 1.2 * lines + 8);
-    const QRectF box(a.x - 14, a.y - 6, width, bottom - a.y + 10);
+    const QRectF box(a.x - 14, a.y - above, width, bottom - a.y + above + 4);
     p.setPen(QPen(QColor(255, 255, 255, 60), 1.5));
     p.setBrush(QColor(30, 34, 48));
     p.drawRoundedRect(box, 12, 12);
@@ -113,7 +114,8 @@ void drawLandscape(QPainter& p)
     penColumn(p, labels, 18);
     groupBox(p, labels, "Usage_C1", "Usage_C3", 440, QColor(230, 150, 60));
     groupBox(p, labels, "Usage_S1", "Usage_S6", 440, QColor(80, 170, 240));
-    groupBox(p, labels, "Usage_D1", "Usage_D3", 180, QColor(150, 220, 120));
+    // The gesture box starts below its text's box, clear of the symmetry box above.
+    groupBox(p, labels, "Usage_D1", "Usage_D3", 196, QColor(150, 220, 120), 1, -5);
     groupBox(p, labels, "Usage_G1", "Usage_G5", 440, QColor(210, 110, 200));
     // The drawing, above its label "Usage_P1".
     rosette(p, QPointF(905, 455), 115);
@@ -127,7 +129,7 @@ void drawPortrait(QPainter& p)
     p.fillRect(QRectF(0, 0, 768, 1024), QColor(8, 9, 14));
     penColumn(p, labels, 10);
     groupBox(p, labels, "Usage_S1", "Usage_S6a", 236, QColor(80, 170, 240));
-    groupBox(p, labels, "Usage_D1", "Usage_D3", 180, QColor(150, 220, 120));
+    groupBox(p, labels, "Usage_D1", "Usage_D3", 196, QColor(150, 220, 120), 1, -5);
     groupBox(p, labels, "Usage_G1", "Usage_GX", 210, QColor(210, 110, 200), 4);
     groupBox(p, labels, "Usage_C1", "Usage_CX", 210, QColor(230, 150, 60), 5);
     rosette(p, QPointF(420, 790), 100);

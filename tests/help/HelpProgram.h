@@ -1,7 +1,9 @@
-// The tips through the running program, as a person reaches them: the real
-// program is started (tablet, then phone layout), its tip button is tapped,
-// Next and close are tapped on the open carousel, and each step is written
-// as a screenshot under the build folder. One start per layout.
+// The real program as a person drives it, for the help's through-the-program
+// tests: started headless in a scratch home (tablet or phone layout, with
+// optional settings), on a script the test appends to step by step; taps on
+// the controls it lists, screenshots under the build folder.
+#pragma once
+
 #include "support/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,25 +11,21 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace rodozidi::test {
-namespace {
+namespace rodozidi::test::help_program {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const std::string& path)
+inline std::string slurp(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -40,7 +38,7 @@ struct ShownControl {
     std::optional<Point> tap;
 };
 
-std::vector<ShownControl> parseControls(const std::string& text)
+inline std::vector<ShownControl> parseControls(const std::string& text)
 {
     std::vector<ShownControl> controls;
     std::istringstream lines(text);
@@ -60,7 +58,8 @@ std::vector<ShownControl> parseControls(const std::string& text)
     return controls;
 }
 
-const ShownControl* findControl(const std::vector<ShownControl>& controls, const std::string& label)
+// The first control showing `label` that a tap reaches; null when none does.
+inline const ShownControl* findControl(const std::vector<ShownControl>& controls, const std::string& label)
 {
     for (const auto& c : controls)
         if (c.label == label && c.tap)
@@ -68,12 +67,21 @@ const ShownControl* findControl(const std::vector<ShownControl>& controls, const
     return nullptr;
 }
 
-// The program on a script it reads as the test appends to it.
-class ScriptedProgram {
+inline fs::path shotFolder()
+{
+    const auto dir = fs::path(RODOZIDI_TEST_BUNDLE).parent_path() / "screenshots" / "help";
+    fs::create_directories(dir);
+    return dir;
+}
+
+class HelpProgram {
 public:
-    ScriptedProgram(const std::string& home, bool phone) : m_home(home)
+    // `settings` is the settings file's text before the start (empty: a first run).
+    HelpProgram(const std::string& home, bool phone, const std::string& settings = {}) : m_home(home)
     {
         fs::create_directories(m_home + "/config");
+        if (!settings.empty())
+            std::ofstream(m_home + "/config/rodozidi.ini") << settings;
         m_script = m_home + "/script.txt";
         std::ofstream(m_script) << "follow\nwait\nsettle\n";
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -89,7 +97,9 @@ public:
         m_process.start(QStringLiteral(RODOZIDI_PROGRAM), phone ? QStringList { "--phone" } : QStringList {});
         EXPECT_TRUE(m_process.waitForStarted(20000));
     }
-    ~ScriptedProgram() { quit(); }
+    ~HelpProgram() { quit(); }
+    HelpProgram(const HelpProgram&) = delete;
+    HelpProgram& operator=(const HelpProgram&) = delete;
 
     // Appends the commands and waits until the program has run them.
     bool run(const std::string& commands, double seconds = 90)
@@ -112,18 +122,33 @@ public:
         fs::remove(file);
         return run("controls " + file) ? parseControls(slurp(file)) : std::vector<ShownControl> {};
     }
-    QImage screenshot(const fs::path& file)
+    // Whether a control showing `label` is on screen and reachable now.
+    bool shows(const std::string& label) { return findControl(controls(), label) != nullptr; }
+    // A screenshot under the build folder's help screenshots.
+    QImage screenshot(const std::string& name)
     {
+        const fs::path file = shotFolder() / name;
         fs::remove(file);
         return run("screenshot " + file.string()) ? QImage(QString::fromStdString(file.string())) : QImage {};
     }
+    // A tap, then `seconds` for the animations it starts, then settling.
+    bool tapAt(Point at, double seconds)
+    {
+        std::ostringstream line;
+        line << "tap " << at.x << " " << at.y << "\npause " << seconds << "\nsettle";
+        return run(line.str());
+    }
     bool tap(const ShownControl* control, double seconds)
     {
-        if (!control)
-            return false;
-        std::ostringstream line;
-        line << "tap " << control->tap->x << " " << control->tap->y << "\npause " << seconds << "\nsettle";
-        return run(line.str());
+        return control && control->tap && tapAt(*control->tap, seconds);
+    }
+    // Taps the control showing `label` as the program lists it now.
+    bool tap(const std::string& label, double seconds)
+    {
+        const auto now = controls();
+        const ShownControl* control = findControl(now, label);
+        EXPECT_TRUE(control) << label << " is on screen and reachable";
+        return tap(control, seconds);
     }
     void quit()
     {
@@ -144,69 +169,4 @@ private:
     int m_marks { 0 };
 };
 
-// The panel's grey border crosses row y near x (the screenshots are one pixel a point).
-bool greyBorderNear(const QImage& shot, int x, int y)
-{
-    for (int dx = -2; dx <= 2; ++dx) {
-        const QColor c = shot.pixelColor(x + dx, y);
-        if (c.red() > 120 && c.red() < 190 && std::abs(c.red() - c.green()) < 10 && std::abs(c.green() - c.blue()) < 10)
-            return true;
-    }
-    return false;
-}
-
-class TipProgram : public ::testing::TestWithParam<bool> {};
-
-TEST_P(TipProgram, TheTipButtonOpensTurnsAndClosesTheTips)
-{
-    ensureGuiApp();
-    const bool phone = GetParam();
-    const std::string layout = phone ? "phone" : "tablet";
-    const fs::path shots = fs::path(RODOZIDI_TEST_BUNDLE).parent_path() / "screenshots" / "help";
-    fs::create_directories(shots);
-    QTemporaryDir home;
-    ScriptedProgram program(home.path().toStdString(), phone);
-
-    const auto start = program.controls();
-    const ShownControl* tip = findControl(start, "Tip.png");
-    ASSERT_TRUE(tip) << "the tip button is on screen and reachable";
-    EXPECT_TRUE(tip->enabled);
-    const QImage before = program.screenshot(shots / ("program-" + layout + "-0-start.png"));
-
-    // Open: the first page loads, the panel fades in over a second.
-    ASSERT_TRUE(program.tap(tip, 2.0));
-    const auto open = program.controls();
-    const QImage opened = program.screenshot(shots / ("program-" + layout + "-1-open.png"));
-    for (const char* label : { "Next.png", "Back.png", "CrossZ.png" })
-        EXPECT_TRUE(findControl(open, label)) << label << " is on screen and reachable";
-    if (const ShownControl* t = findControl(open, "Tip.png")) {
-        EXPECT_EQ(t->state, "selected:1");
-    }
-    // The panel's left edge: on a tablet at x 50, on a phone scaled to the screen's edge.
-    const int edgeX = phone ? 4 : 51, edgeY = phone ? 300 : 400;
-    EXPECT_FALSE(greyBorderNear(before, edgeX, edgeY));
-    EXPECT_TRUE(greyBorderNear(opened, edgeX, edgeY)) << "the panel is on screen";
-
-    ASSERT_TRUE(program.tap(findControl(open, "Next.png"), 0.8));
-    const QImage turned = program.screenshot(shots / ("program-" + layout + "-2-next.png"));
-    EXPECT_FALSE(turned.isNull());
-
-    ASSERT_TRUE(program.tap(findControl(program.controls(), "CrossZ.png"), 0.8));
-    const auto closed = program.controls();
-    EXPECT_FALSE(findControl(closed, "Next.png")) << "closed";
-    if (const ShownControl* t = findControl(closed, "Tip.png")) {
-        EXPECT_EQ(t->state, "selected:0");
-    }
-    const QImage after = program.screenshot(shots / ("program-" + layout + "-3-closed.png"));
-    EXPECT_FALSE(greyBorderNear(after, edgeX, edgeY)) << "the panel has gone";
-
-    program.quit();
-    EXPECT_NE(program.settings().find("tipNumber=1"), std::string::npos) << "Next turned to tip 1 and kept it";
-    EXPECT_EQ(program.log().find("nothing answers"), std::string::npos) << program.log();
-}
-
-INSTANTIATE_TEST_SUITE_P(Layouts, TipProgram, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Phone" : "Tablet"; });
-
-} // namespace
-} // namespace rodozidi::test
+} // namespace rodozidi::test::help_program
