@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -102,7 +103,14 @@ public:
     // Content produced elsewhere (an engine's frame, a GL demo), drawn
     // stretched over the bounds beneath the view's own drawing.
     void setContents(const QImage& image);
+    // The same for content that differs from the contents shown before only
+    // inside `changed` (bounds coordinates; main thread): when nothing else
+    // changed, a window redraws just those parts.
+    void setContents(const QImage& image, const std::vector<Rect>& changed);
     const QImage& contents() const { return m_contents; }
+    // The contents taken out without a redraw, for a caller that writes
+    // them again in place and gives them back with their changes.
+    QImage takeContents() { return std::exchange(m_contents, QImage()); }
 
     // --- touches -------------------------------------------------------------
     bool userInteractionEnabled { true };
@@ -204,6 +212,13 @@ public:
     static void clearTreeChanged();
     // For things drawn from the clock (spinners) that change without a setter.
     static void markChangedFromOutside() { markChanged(); }
+    // Parts of contents set with their changes since the last take, in the
+    // bounds coordinates of their views; they say nothing while treeChanged().
+    struct ContentChange {
+        const View* view; // a view on its way out takes its own away
+        Rect rect;
+    };
+    static std::vector<ContentChange> takeContentChanges();
 
 protected:
     static void markChanged();
