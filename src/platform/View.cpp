@@ -219,12 +219,22 @@ void View::setBorderColor(Color color)
 void View::setContents(const QImage& image)
 {
     m_contents = image;
+    m_scaled.whole = true;
+    m_scaled.changed.clear();
     markChanged();
 }
 
 void View::setContents(const QImage& image, const std::vector<Rect>& changed)
 {
     m_contents = image;
+    if (keepsScaledContents && !m_scaled.whole) {
+        if (m_scaled.changed.size() + changed.size() > kMaxContentChanges) {
+            m_scaled.whole = true;
+            m_scaled.changed.clear();
+        } else {
+            m_scaled.changed.insert(m_scaled.changed.end(), changed.begin(), changed.end());
+        }
+    }
     if (contentChanges().size() + changed.size() > kMaxContentChanges) {
         markChanged();
         return;

@@ -111,6 +111,18 @@ public:
     // The contents taken out without a redraw, for a caller that writes
     // them again in place and gives them back with their changes.
     QImage takeContents() { return std::exchange(m_contents, QImage()); }
+    // Large contents that change by parts (an engine's frames): the renderer
+    // keeps them scaled to the device once and scales again only what
+    // changed, instead of scaling all of them on every paint.
+    bool keepsScaledContents { false };
+    struct ScaledContents {
+        QImage image; // device pixels, drawn unscaled
+        const uchar* source { nullptr };
+        QSize sourceSize;
+        bool whole { true };
+        std::vector<Rect> changed; // bounds coordinates, unless whole
+    };
+    ScaledContents& scaledContents() const { return m_scaled; }
 
     // --- touches -------------------------------------------------------------
     bool userInteractionEnabled { true };
@@ -252,6 +264,7 @@ private:
     double m_borderWidth { 0 };
     Color m_borderColor { Color::black() };
     QImage m_contents;
+    mutable ScaledContents m_scaled;
 
     View* m_superview { nullptr };
     ViewController* m_viewController { nullptr };

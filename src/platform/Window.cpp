@@ -381,13 +381,16 @@ QRegion Window::takeChanges()
         for (const View* v = change.view; v; v = v->superview())
             toWindow = toWindow.concat(v->presentedTransformToSuperview());
         toWindow = toWindow.concat(m_rootTransform);
-        // Whole rows of the view: Qt's smoothing of a scaled picture steps
-        // along a row from where it starts, so a row begun elsewhere would
-        // come out a little different. One pixel more for the smoothing
-        // and the antialiased edges.
-        const Rect bounds = change.view->presentedBounds();
-        const Rect rows { bounds.minX(), change.rect.minY(), bounds.width(), change.rect.height() };
-        const QRect r = toQTransform(toWindow).mapRect(toQRectF(rows)).toAlignedRect().adjusted(-1, -1, 1, 1);
+        // Contents that Qt scales: whole rows of the view, as Qt's smoothing
+        // steps along a row from where it starts, so a row begun elsewhere
+        // would come out a little different. One pixel more for the
+        // smoothing, the rounding and the antialiased edges.
+        Rect part = change.rect;
+        if (!change.view->keepsScaledContents) {
+            const Rect bounds = change.view->presentedBounds();
+            part = { bounds.minX(), part.minY(), bounds.width(), part.height() };
+        }
+        const QRect r = toQTransform(toWindow).mapRect(toQRectF(part)).toAlignedRect().adjusted(-1, -1, 1, 1);
         region += r.intersected(whole);
     }
     return region;

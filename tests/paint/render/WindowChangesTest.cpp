@@ -6,6 +6,7 @@
 #include "RenderTestKit.h"
 
 #include "platform/Label.h"
+#include "platform/QtConvert.h"
 #include "platform/ViewRenderer.h"
 #include "platform/Window.h"
 #include "support/PlatformTestSupport.h"
@@ -13,8 +14,8 @@
 #include <QPainter>
 #include <QRegion>
 
-#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 using namespace rodozidi;
@@ -105,33 +106,9 @@ TEST_P(ShownChanges, TheShownImageEqualsWholeFramesAndNamesOnlyWhatChanged)
     EXPECT_GT(partial, 8) << "few frames showed their changes alone";
 }
 
-struct Difference {
-    int most { 0 };   // in any channel
-    int pixels { 0 }; // that differ at all
-};
-
-Difference difference(const QImage& a, const QImage& b)
-{
-    Difference d;
-    for (int y = 0; y < a.height(); ++y) {
-        const uchar* p = a.constScanLine(y);
-        const uchar* q = b.constScanLine(y);
-        for (int x = 0; x < a.width(); ++x) {
-            int m = 0;
-            for (int c = 0; c < 4; ++c)
-                m = std::max(m, std::abs(p[4 * x + c] - q[4 * x + c]));
-            d.most = std::max(d.most, m);
-            d.pixels += m > 0;
-        }
-    }
-    return d;
-}
-
 // A window kept up to date with its changes, as the screen is, against the
 // same window drawn whole: a paint view in a fitted window with a label, a
-// bordered box and a translucent group over it. Qt smooths a scaled picture
-// stepping along each row of what it draws, so a part drawn alone may come
-// out one step of 255 apart here and there, which nobody can see.
+// bordered box and a translucent group over it.
 TEST(WindowChanges, AWindowDrawnByItsChangesEqualsOneDrawnWhole)
 {
     ensureGuiApp(); // the label's font
@@ -192,11 +169,43 @@ TEST(WindowChanges, AWindowDrawnByItsChangesEqualsOneDrawnWhole)
             EXPECT_FALSE(changed.isEmpty()) << "a stroke drew nothing";
         }
         const QImage whole = window.renderFrame();
-        const Difference d = difference(screen, whole);
-        ASSERT_LE(d.most, 1) << "the screen differs from the window drawn whole";
-        ASSERT_LT(d.pixels, 200) << "the screen differs from the window drawn whole";
+        ASSERT_TRUE(screen == whole) << "the screen differs from the window drawn whole";
     }
     EXPECT_GT(partial, 6) << "few frames were drawn by their changes";
+
+    // The paint view kept scaled looks as Qt scaling it would: the same
+    // colours within a sub-pixel shift (its place is rounded to pixels).
+    const QImage shown = window.renderFrame();
+    QImage reference(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    reference.fill(Qt::black);
+    {
+        QPainter painter(&reference);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setTransform(toQTransform(window.rootTransform()));
+        painter.drawImage(QRectF(0, 0, 1024, 768), rig.view->contents());
+    }
+    double sum = 0, shownRed = 0, shownBlue = 0, red = 0, blue = 0;
+    int counted = 0;
+    // Above the label, the box and the group, inside the view's edges.
+    const QRect inside(110, 2, 1060, 180);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = reference.pixel(x, y);
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            shownRed += qRed(a);
+            shownBlue += qBlue(a);
+            red += qRed(b);
+            blue += qBlue(b);
+            ++counted;
+        }
+    EXPECT_LT(sum / counted / 3, 2.0) << "the kept scaled picture does not look like the contents";
+    // The two smooth a little differently; the colours' balance stays.
+    ASSERT_GT(shownBlue * blue, 0);
+    EXPECT_NEAR(shownRed / shownBlue, red / blue, 0.15 * red / blue) << "red and blue changed places";
+    const auto dir = std::filesystem::path(RODOZIDI_TEST_BUNDLE).parent_path() / "screenshots" / "window_changes";
+    std::filesystem::create_directories(dir);
+    shown.save(QString::fromStdString((dir / "window_1280x800.png").string()));
+    reference.save(QString::fromStdString((dir / "qt_scaled_1280x800.png").string()));
     rig.view->removeFromSuperview();
 }
 
