@@ -94,14 +94,13 @@ const QImage& scaledContents(const View& view, QSize size, const Rect& b, double
             kept.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
         areas = all;
     } else {
-        // A changed source pixel reaches the device pixels that read it.
-        const double toSource = contents.width() / b.width(), toDevice = size.width() / double(contents.width());
-        const double toSourceY = contents.height() / b.height(), toDeviceY = size.height() / double(contents.height());
+        // The parts reach a source pixel beyond what changed already (see
+        // View::setContents), which covers every device pixel that reads
+        // a changed one; a pixel more for the rounding.
+        const double toDevice = size.width() / b.width(), toDeviceY = size.height() / b.height();
         for (const Rect& r : kept.changed) {
-            const double x0 = ((r.minX() - b.minX()) * toSource - 1) * toDevice - 1;
-            const double x1 = ((r.maxX() - b.minX()) * toSource + 1) * toDevice + 1;
-            const double y0 = ((r.minY() - b.minY()) * toSourceY - 1) * toDeviceY - 1;
-            const double y1 = ((r.maxY() - b.minY()) * toSourceY + 1) * toDeviceY + 1;
+            const double x0 = (r.minX() - b.minX()) * toDevice - 1, x1 = (r.maxX() - b.minX()) * toDevice + 1;
+            const double y0 = (r.minY() - b.minY()) * toDeviceY - 1, y1 = (r.maxY() - b.minY()) * toDeviceY + 1;
             const QRect area = QRectF(QPointF(x0, y0), QPointF(x1, y1)).toAlignedRect().intersected(all);
             areas += area;
         }
