@@ -14,8 +14,13 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -112,6 +117,53 @@ void BM_MainScreenFrameWhileDrawing(benchmark::State& state)
     }
     mouse(window, QEvent::MouseButtonRelease, at(step));
 }
+// The main screen in a 1280 x 800 window while a stroke is drawn, repainted
+// as the screen is: what changed, into a picture kept from frame to frame.
+// Counters: frame time percentiles, and the share of frames that had to
+// repaint the whole window (something besides the drawing changed).
+void BM_MainScreenWindowWhileDrawing(benchmark::State& state)
+{
+    Home home(1);
+    AppLauncher launcher(AppLauncher::Layout::Tablet, AppLauncher::Shell::MainScreen, Size { 1280, 800 });
+    RunLoop::main().advance(9); // through the intro and the welcome texts
+    Window& window = launcher.window();
+    QImage screen(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    const auto repaint = [&] {
+        const QRegion changed = window.takeChanges();
+        QPainter painter(&screen);
+        window.paintRegion(painter, changed);
+        return changed.boundingRect() == QRect(0, 0, 1280, 800);
+    };
+    repaint();
+    int step = 0, whole = 0;
+    std::vector<double> ms;
+    const auto at = [](int i) {
+        const double t = i * 0.05;
+        return Point { 350 + 250 * std::cos(t), 380 + 250 * std::sin(1.3 * t) };
+    };
+    mouse(window, QEvent::MouseButtonPress, at(0));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (++step % 100 == 0) {
+            mouse(window, QEvent::MouseButtonRelease, at(step));
+            mouse(window, QEvent::MouseButtonPress, at(step));
+        } else {
+            mouse(window, QEvent::MouseMove, at(step));
+        }
+        home.clock->advance(1.0 / 60);
+        RunLoop::main().runDue();
+        whole += repaint();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    mouse(window, QEvent::MouseButtonRelease, at(step));
+    std::sort(ms.begin(), ms.end());
+    const auto percentile = [&](double p) { return ms.empty() ? 0.0 : ms[static_cast<size_t>(p * double(ms.size() - 1))]; };
+    state.counters["p50_ms"] = percentile(0.5);
+    state.counters["p99_ms"] = percentile(0.99);
+    state.counters["whole"] = step > 0 ? double(whole) / step : 0;
+}
+BENCHMARK(BM_MainScreenWindowWhileDrawing)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+
 BENCHMARK(BM_MainScreenFrameWhileDrawing)
     ->Args({ 1, 1 })
     ->Args({ 2, 1 })

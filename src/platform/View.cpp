@@ -13,6 +13,15 @@ namespace rodozidi {
 
 namespace {
 std::atomic<bool> gTreeChanged { true };
+// Main thread only, like the partial contents that fill it. Never
+// destroyed: views that outlive the statics still take theirs away.
+std::vector<View::ContentChange>& contentChanges()
+{
+    static auto* changes = new std::vector<View::ContentChange>;
+    return *changes;
+}
+// More parts than this are not worth clipping to: the whole tree is drawn.
+constexpr size_t kMaxContentChanges = 512;
 }
 
 bool View::treeChanged() { return gTreeChanged.load(); }
@@ -33,6 +42,8 @@ View::~View()
         m_layerAnimations->removeAll();
     for (auto& recognizer : m_recognizers)
         recognizer->attach(nullptr);
+    if (!contentChanges().empty())
+        std::erase_if(contentChanges(), [this](const ContentChange& change) { return change.view == this; });
 }
 
 // --- geometry ----------------------------------------------------------------
@@ -208,7 +219,41 @@ void View::setBorderColor(Color color)
 void View::setContents(const QImage& image)
 {
     m_contents = image;
+    m_scaled.whole = true;
+    m_scaled.changed.clear();
     markChanged();
+}
+
+void View::setContents(const QImage& image, const std::vector<Rect>& changed)
+{
+    m_contents = image;
+    if (keepsScaledContents && !m_scaled.whole) {
+        if (m_scaled.changed.size() + changed.size() > kMaxContentChanges) {
+            m_scaled.whole = true;
+            m_scaled.changed.clear();
+        } else {
+            m_scaled.changed.insert(m_scaled.changed.end(), changed.begin(), changed.end());
+        }
+    }
+    if (contentChanges().size() + changed.size() > kMaxContentChanges) {
+        markChanged();
+        return;
+    }
+    if (gTreeChanged)
+        return;
+    // The contents are stretched over the bounds and filtered: a changed
+    // pixel reaches one pixel further.
+    const double dx = image.width() > 0 ? m_bounds.width() / image.width() : 0;
+    const double dy = image.height() > 0 ? m_bounds.height() / image.height() : 0;
+    for (const Rect& r : changed)
+        contentChanges().push_back({ this, r.insetBy(-dx, -dy) });
+}
+
+std::vector<View::ContentChange> View::takeContentChanges()
+{
+    std::vector<ContentChange> out;
+    out.swap(contentChanges());
+    return out;
 }
 
 // --- animation ---------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -102,7 +103,26 @@ public:
     // Content produced elsewhere (an engine's frame, a GL demo), drawn
     // stretched over the bounds beneath the view's own drawing.
     void setContents(const QImage& image);
+    // The same for content that differs from the contents shown before only
+    // inside `changed` (bounds coordinates; main thread): when nothing else
+    // changed, a window redraws just those parts.
+    void setContents(const QImage& image, const std::vector<Rect>& changed);
     const QImage& contents() const { return m_contents; }
+    // The contents taken out without a redraw, for a caller that writes
+    // them again in place and gives them back with their changes.
+    QImage takeContents() { return std::exchange(m_contents, QImage()); }
+    // Large contents that change by parts (an engine's frames): the renderer
+    // keeps them scaled to the device once and scales again only what
+    // changed, instead of scaling all of them on every paint.
+    bool keepsScaledContents { false };
+    struct ScaledContents {
+        QImage image; // device pixels, drawn unscaled
+        const uchar* source { nullptr };
+        QSize sourceSize;
+        bool whole { true };
+        std::vector<Rect> changed; // bounds coordinates, unless whole
+    };
+    ScaledContents& scaledContents() const { return m_scaled; }
 
     // --- touches -------------------------------------------------------------
     bool userInteractionEnabled { true };
@@ -204,6 +224,13 @@ public:
     static void clearTreeChanged();
     // For things drawn from the clock (spinners) that change without a setter.
     static void markChangedFromOutside() { markChanged(); }
+    // Parts of contents set with their changes since the last take, in the
+    // bounds coordinates of their views; they say nothing while treeChanged().
+    struct ContentChange {
+        const View* view; // a view on its way out takes its own away
+        Rect rect;
+    };
+    static std::vector<ContentChange> takeContentChanges();
 
 protected:
     static void markChanged();
@@ -237,6 +264,7 @@ private:
     double m_borderWidth { 0 };
     Color m_borderColor { Color::black() };
     QImage m_contents;
+    mutable ScaledContents m_scaled;
 
     View* m_superview { nullptr };
     ViewController* m_viewController { nullptr };

@@ -6,9 +6,12 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace rodozidi {
 
@@ -25,6 +28,119 @@ QPainterPath boundsPath(const Rect& b, double radius)
     return path;
 }
 
+// Bilinear weights of one axis: for each device pixel the first source
+// pixel and the second one's weight in 256ths, sampling at pixel centres.
+struct Taps {
+    std::vector<int> first, second;
+    std::vector<uint32_t> weight;
+    Taps(int source, int device)
+        : first(static_cast<size_t>(device))
+        , second(static_cast<size_t>(device))
+        , weight(static_cast<size_t>(device))
+    {
+        for (int i = 0; i < device; ++i) {
+            const double at = std::max(0.0, (i + 0.5) * source / device - 0.5);
+            const int a = std::min(static_cast<int>(at), source - 1);
+            first[static_cast<size_t>(i)] = a;
+            second[static_cast<size_t>(i)] = std::min(a + 1, source - 1);
+            weight[static_cast<size_t>(i)] = static_cast<uint32_t>(std::lround((at - a) * 256));
+        }
+    }
+};
+
+// Two premultiplied pixels mixed, w of 256 parts of b: two channels at a time.
+inline uint32_t mix(uint32_t a, uint32_t b, uint32_t w)
+{
+    const uint32_t v = 256 - w;
+    const uint32_t rb = (((a & 0xff00ffu) * v + (b & 0xff00ffu) * w) >> 8) & 0xff00ffu;
+    const uint32_t ag = (((a >> 8) & 0xff00ffu) * v + ((b >> 8) & 0xff00ffu) * w) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// The part `area` of `out` (device pixels) from premultiplied RGBA bytes,
+// written as ARGB32, whatever was scaled before: each pixel on its own.
+void scaleArea(const QImage& source, QImage& out, const QRect& area, const Taps& xs, const Taps& ys)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* r0 = reinterpret_cast<const uint32_t*>(source.constScanLine(ys.first[static_cast<size_t>(y)]));
+        const auto* r1 = reinterpret_cast<const uint32_t*>(source.constScanLine(ys.second[static_cast<size_t>(y)]));
+        const uint32_t wy = ys.weight[static_cast<size_t>(y)];
+        auto* line = reinterpret_cast<uint32_t*>(out.scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const size_t a = static_cast<size_t>(xs.first[static_cast<size_t>(x)]);
+            const size_t c = static_cast<size_t>(xs.second[static_cast<size_t>(x)]);
+            const uint32_t wx = xs.weight[static_cast<size_t>(x)];
+            // Bytes R, G, B, A read as one number: R lowest; ARGB32 wants B lowest.
+            const uint32_t p = mix(mix(r0[a], r0[c], wx), mix(r1[a], r1[c], wx), wy);
+            line[x] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+        }
+    }
+}
+
+// The view's scaled copy brought up to date for `size` device pixels over
+// the bounds b: all of it when new, else the parts that changed since.
+const QImage& scaledContents(const View& view, QSize size, const Rect& b, double ratio)
+{
+    View::ScaledContents& kept = view.scaledContents();
+    QImage contents = view.contents();
+    if (contents.format() != QImage::Format_RGBA8888_Premultiplied)
+        contents = contents.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QRect all(QPoint(0, 0), size);
+    // Overlapping parts are scaled once.
+    QRegion areas;
+    if (kept.whole || kept.image.size() != size || kept.source != view.contents().constBits()
+        || kept.sourceSize != contents.size()) {
+        if (kept.image.size() != size)
+            kept.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        areas = all;
+    } else {
+        // The parts reach a source pixel beyond what changed already (see
+        // View::setContents), which covers every device pixel that reads
+        // a changed one; a pixel more for the rounding.
+        const double toDevice = size.width() / b.width(), toDeviceY = size.height() / b.height();
+        for (const Rect& r : kept.changed) {
+            const double x0 = (r.minX() - b.minX()) * toDevice - 1, x1 = (r.maxX() - b.minX()) * toDevice + 1;
+            const double y0 = (r.minY() - b.minY()) * toDeviceY - 1, y1 = (r.maxY() - b.minY()) * toDeviceY + 1;
+            const QRect area = QRectF(QPointF(x0, y0), QPointF(x1, y1)).toAlignedRect().intersected(all);
+            areas += area;
+        }
+    }
+    if (!areas.isEmpty()) {
+        const Taps xs(contents.width(), size.width()), ys(contents.height(), size.height());
+        for (const QRect& area : areas)
+            scaleArea(contents, kept.image, area, xs, ys);
+    }
+    kept.whole = false;
+    kept.changed.clear();
+    kept.source = view.contents().constBits();
+    kept.sourceSize = contents.size();
+    if (kept.image.devicePixelRatio() != ratio)
+        kept.image.setDevicePixelRatio(ratio);
+    return kept.image;
+}
+
+void drawContents(QPainter& painter, View& view, const Rect& b)
+{
+    const QImage& contents = view.contents();
+    const QTransform device = painter.deviceTransform();
+    if (view.keepsScaledContents && device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0) {
+        const QRectF target = device.mapRect(toQRectF(b));
+        const QRect pixels(qRound(target.x()), qRound(target.y()), qRound(target.width()), qRound(target.height()));
+        if (!pixels.isEmpty() && pixels.size() != contents.size()) {
+            // Scaled once where it changed, then copied unscaled.
+            QPaintDevice* paintDevice = painter.device();
+            const double ratio = paintDevice ? paintDevice->devicePixelRatioF() : 1;
+            const QImage& scaled = scaledContents(view, pixels.size(), b, ratio);
+            painter.save();
+            painter.setWorldTransform(QTransform());
+            painter.drawImage(QPointF(pixels.x() / ratio, pixels.y() / ratio), scaled);
+            painter.restore();
+            return;
+        }
+    }
+    painter.drawImage(toQRectF(b), contents);
+}
+
 void drawContent(QPainter& painter, View& view, double opacity)
 {
     const Rect b = view.presentedBounds();
@@ -35,7 +151,7 @@ void drawContent(QPainter& painter, View& view, double opacity)
     if (view.clipsToBounds())
         painter.setClipPath(shape, Qt::IntersectClip);
     if (!view.contents().isNull())
-        painter.drawImage(toQRectF(b), view.contents());
+        drawContents(painter, view, b);
     painter.save();
     view.drawRect(painter, b);
     painter.restore();

@@ -72,11 +72,11 @@ public:
     explicit WindowSurface(rodozidi::Window& window) : m_window(window) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
+        // The backing store keeps what lies outside the region.
         QPainter painter(this);
-        painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
-        m_window.paint(painter);
+        m_window.paintRegion(painter, event->region());
     }
     void resizeEvent(QResizeEvent* event) override
     {
@@ -86,8 +86,8 @@ protected:
     bool event(QEvent* event) override
     {
         if (m_window.handleEvent(*event)) {
+            // What the event changed is drawn by the next frame.
             event->accept();
-            update();
             return true;
         }
         return QRasterWindow::event(event);
@@ -363,6 +363,55 @@ void Window::paint(QPainter& painter)
     painter.restore();
 }
 
+QRegion Window::takeChanges()
+{
+    m_root->layoutIfNeeded();
+    const std::vector<View::ContentChange> changes = View::takeContentChanges();
+    const QRect whole(0, 0, static_cast<int>(std::ceil(m_size.width)), static_cast<int>(std::ceil(m_size.height)));
+    if (View::treeChanged() || animationsRunning()) {
+        View::clearTreeChanged();
+        return whole;
+    }
+    QRegion region;
+    for (const View::ContentChange& change : changes) {
+        // A view taken out of the tree changed the tree.
+        if (!change.view->isDescendantOf(m_root.get()))
+            continue;
+        AffineTransform toWindow = AffineTransform::identity();
+        for (const View* v = change.view; v; v = v->superview())
+            toWindow = toWindow.concat(v->presentedTransformToSuperview());
+        toWindow = toWindow.concat(m_rootTransform);
+        // Contents that Qt scales: whole rows of the view, as Qt's smoothing
+        // steps along a row from where it starts, so a row begun elsewhere
+        // would come out a little different. One pixel more for the
+        // smoothing, the rounding and the antialiased edges.
+        Rect part = change.rect;
+        if (!change.view->keepsScaledContents) {
+            const Rect bounds = change.view->presentedBounds();
+            part = { bounds.minX(), part.minY(), bounds.width(), part.height() };
+        }
+        const QRect r = toQTransform(toWindow).mapRect(toQRectF(part)).toAlignedRect().adjusted(-1, -1, 1, 1);
+        region += r.intersected(whole);
+    }
+    return region;
+}
+
+void Window::paintRegion(QPainter& painter, const QRegion& region)
+{
+    if (region.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRegion(region);
+    painter.fillRect(region.boundingRect(), Qt::black);
+    m_root->layoutIfNeeded();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setTransform(toQTransform(m_rootTransform), true);
+    renderView(painter, *m_root);
+    painter.restore();
+}
+
 QImage Window::renderFrame(double devicePixelRatio)
 {
     const int w = static_cast<int>(std::ceil(m_size.width * devicePixelRatio));
@@ -390,8 +439,10 @@ void Window::show()
 void Window::frameTick()
 {
     flushPendingMoves();
-    if (m_surface && (View::treeChanged() || animationsRunning()))
-        m_surface->update();
+    if (!m_surface)
+        return;
+    if (const QRegion changed = takeChanges(); !changed.isEmpty())
+        m_surface->update(changed);
 }
 
 QWindow* Window::qwindow() { return m_surface.get(); }

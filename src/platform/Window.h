@@ -13,6 +13,7 @@
 #include "platform/TouchTranslator.h"
 
 #include <QImage>
+#include <QRegion>
 
 #include <memory>
 #include <vector>
@@ -70,6 +71,14 @@ public:
 
     // What the window shows, drawn headless at its size.
     QImage renderFrame(double devicePixelRatio = 1);
+    // What changed on screen since the last take, in the window's logical
+    // pixels: all of it after any change to the tree, the parts of contents
+    // that changed alone, or nothing. Lays the tree out first.
+    QRegion takeChanges();
+    // Draws what the window shows inside `region` (window pixels, the
+    // painter unscaled but for the device's pixel ratio); the rest of the
+    // device stays as it was. This is how the window repaints a frame.
+    void paintRegion(QPainter& painter, const QRegion& region);
 
     // Opens the on-screen window and starts drawing frames.
     void show();

@@ -254,6 +254,9 @@ PresentResult MetalRenderBackend::frame(const ScreenState& s, bool compose)
             view->weakpresent();
     }
     out.frame = presentedImage();
+    out.serial = m_frameSerial;
+    out.changedSince = m_frameChangedSince;
+    out.changes = m_frameChanges;
     return out;
 }
 
@@ -303,8 +306,11 @@ void MetalRenderBackend::refreshFrame(const mtl::Texture& presented)
     if (same && presents == m_framePresents)
         return;
     std::vector<mtl::PixelBox> boxes { { 0, 0, w, h } };
-    if (same && presents == m_framePresents + 1)
+    m_frameChangedSince = 0;
+    if (same && presents == m_framePresents + 1) {
         boxes = view->lastScreenChanges();
+        m_frameChangedSince = m_frameSerial;
+    }
     if (!m_frame || m_frame->width != w || m_frame->height != h)
         m_frame = std::make_shared<RGBAImage>(
             RGBAImage { w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4) });
@@ -313,10 +319,15 @@ void MetalRenderBackend::refreshFrame(const mtl::Texture& presented)
         m_frame = std::make_shared<RGBAImage>(*m_frame);
     m_frameTexture = &presented;
     m_framePresents = presents;
+    m_frameSerial = nextFrameSerial();
+    m_frameChanges.clear();
     // The drawables are BGRA.
     const uint8_t* texels = presented.levelData(0);
     for (const mtl::PixelBox& b : boxes) {
         const mtl::PixelBox box = b.clipped(w, h);
+        if (box.empty())
+            continue;
+        m_frameChanges.push_back({ box.x0, box.y0, box.x1, box.y1 });
         for (int y = box.y0; y < box.y1; ++y) {
             const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(box.x0)) * 4;
             const uint8_t* from = texels + at;

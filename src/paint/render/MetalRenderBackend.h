@@ -96,6 +96,7 @@ private:
     SharedFrame presentedImage();
     // Brings m_frame up to the last presented texture: after one more screen
     // pass on the same texture only the part it changed, else all of it.
+    // Each change numbers the frame anew and keeps the boxes it copied.
     void refreshFrame(const mtl::Texture& presented);
 
     struct MeshKey {
@@ -114,6 +115,9 @@ private:
     std::shared_ptr<RGBAImage> m_frame;
     const mtl::Texture* m_frameTexture { nullptr };
     int m_framePresents { -1 };
+    std::uint64_t m_frameSerial { 0 };
+    std::uint64_t m_frameChangedSince { 0 };
+    std::vector<FrameBox> m_frameChanges;
 };
 
 } // namespace rodozidi

@@ -95,6 +95,8 @@ PaintViewEngine::PaintViewEngine(SymmetryEngine::Kind kind, PaintViewOptions opt
 {
     m_renderer.onRelayout = [this] { relayout(); };
     multipleTouchEnabled = true;
+    // A live frame changes a little of a large picture.
+    keepsScaledContents = true;
 }
 
 SymmetryStrokeInputRelay& PaintViewEngine::strokeInputPort() { return m_links->strokeInput; }

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <cmath>
 #include <cstring>
@@ -17,20 +18,38 @@ namespace rodozidi {
 
 namespace {
 
-// A frame drawn for framePoints, fitted to a view of size points into out:
-// scaled to the view's height with the top-left corners together, the rest
-// black. out keeps its pixels when it has the size and nobody else holds it.
-void fitInto(QImage& out, const QImage& frame, Size framePoints, Size size)
+// A frame drawn for framePoints, fitted to a view of size points: scaled to
+// the view's height with the top-left corners together, the rest black.
+struct Fit {
+    double perPoint; // pixels of the fitted image per point
+    double scale;    // pixels of the fitted image per frame pixel
+    int width, height;
+
+    Fit(int frameWidth, Size framePoints, Size size)
+        : perPoint(frameWidth / framePoints.width)
+        , scale(size.height / framePoints.height)
+        , width(static_cast<int>(std::ceil(size.width * perPoint)))
+        , height(static_cast<int>(std::ceil(size.height * perPoint)))
+    {
+    }
+};
+
+// The fitted frame into out inside area (pixels of out), or all of it when
+// area is empty. out keeps its pixels when it has the size and nobody else
+// holds it.
+void fitInto(QImage& out, const QImage& frame, const Fit& fit, const QRegion& area = {})
 {
-    const double perPoint = frame.width() / framePoints.width;
-    const double s = size.height / framePoints.height;
-    const int w = static_cast<int>(std::ceil(size.width * perPoint)), h = static_cast<int>(std::ceil(size.height * perPoint));
-    if (out.width() != w || out.height() != h || out.format() != QImage::Format_RGBA8888_Premultiplied)
-        out = QImage(w, h, QImage::Format_RGBA8888_Premultiplied);
-    out.fill(Qt::black);
+    if (out.width() != fit.width || out.height() != fit.height || out.format() != QImage::Format_RGBA8888_Premultiplied)
+        out = QImage(fit.width, fit.height, QImage::Format_RGBA8888_Premultiplied);
     QPainter painter(&out);
+    if (area.isEmpty()) {
+        out.fill(Qt::black);
+    } else {
+        painter.setClipRegion(area);
+        painter.fillRect(area.boundingRect(), Qt::black);
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(0, 0, frame.width() * s, frame.height() * s), frame);
+    painter.drawImage(QRectF(0, 0, frame.width() * fit.scale, frame.height() * fit.scale), frame);
     painter.end();
 }
 
@@ -44,6 +63,22 @@ void uprightInto(QImage& image, const RGBAImage& frame)
     const size_t row = static_cast<size_t>(frame.width) * 4;
     for (int y = 0; y < frame.height; ++y)
         std::memcpy(image.scanLine(frame.height - 1 - y), frame.pixels.data() + static_cast<size_t>(y) * row, row);
+}
+
+// One box of the frame, upright, into an image of the frame's size.
+void uprightBoxInto(QImage& image, const RGBAImage& frame, const FrameBox& box)
+{
+    const size_t bytes = static_cast<size_t>(box.x1 - box.x0) * 4;
+    for (int y = box.y0; y < box.y1; ++y)
+        std::memcpy(image.scanLine(frame.height - 1 - y) + static_cast<size_t>(box.x0) * 4,
+            frame.pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(frame.width) + static_cast<size_t>(box.x0)) * 4,
+            bytes);
+}
+
+// A box of frame pixels as the upright rectangle it covers, scaled by s.
+QRectF uprightRect(const FrameBox& box, int frameHeight, double s)
+{
+    return { box.x0 * s, (frameHeight - box.y1) * s, (box.x1 - box.x0) * s, (box.y1 - box.y0) * s };
 }
 
 } // namespace
@@ -114,7 +149,8 @@ ScreenState PaintViewPresenter::screenState() const
 
 // ---------------------------------------------------------------- frames
 
-void PaintViewPresenter::showFrame(const SharedFrame& shared)
+void PaintViewPresenter::showFrame(const SharedFrame& shared, std::uint64_t serial, std::uint64_t changedSince,
+    const std::vector<FrameBox>& changes)
 {
     if (!shared || !shared->valid())
         return;
@@ -123,19 +159,59 @@ void PaintViewPresenter::showFrame(const SharedFrame& shared)
     const RenderBackend* backend = m_engine.backend();
     const std::optional<Size> points = backend ? backend->framePoints() : std::nullopt;
     const bool fit = points && size.height > 0 && size.width > 0 && size != *points;
+    const Size drawnFor = points.value_or(size);
     const bool mainThread = RunLoop::main().isLoopThread();
     if (mainThread) {
         // The shown image is written again in place: the view lets go of
         // it first, so no new image (and no fresh pages) per frame.
-        m_engine.setContents(QImage());
-        if (fit) {
-            uprightInto(m_upright, frame);
-            fitInto(m_shown, m_upright, *points, size);
-        } else {
-            uprightInto(m_shown, frame);
-        }
-        m_engine.setContents(m_shown);
+        const bool stillShown = m_engine.takeContents().constBits() == m_shown.constBits() && !m_shown.isNull();
+        const QImage& source = fit ? m_upright : m_shown;
+        const bool again = serial != 0 && serial == m_shownSerial;
+        const bool follows = stillShown && size == m_shownSize && source.width() == frame.width
+            && source.height() == frame.height && (again || (changedSince != 0 && changedSince == m_shownSerial));
+        m_shownSerial = serial;
+        m_shownSize = size;
         ++m_framesShown;
+        if (!follows) {
+            if (fit) {
+                uprightInto(m_upright, frame);
+                fitInto(m_shown, m_upright, Fit(frame.width, drawnFor, size));
+            } else {
+                uprightInto(m_shown, frame);
+            }
+            m_engine.setContents(m_shown);
+            return;
+        }
+        // The same frame again changes nothing; the next one only its boxes.
+        std::vector<Rect> changed;
+        if (!again) {
+            if (fit) {
+                const Fit f(frame.width, drawnFor, size);
+                // The smoothing reaches a frame pixel further.
+                // Whole rows: Qt's smoothing steps along a row from where
+                // it starts, so a row begun elsewhere comes out a little
+                // different.
+                const int reach = static_cast<int>(std::ceil(f.scale)) + 1;
+                QRegion area;
+                for (const FrameBox& box : changes) {
+                    uprightBoxInto(m_upright, frame, box);
+                    const QRect r = uprightRect(box, frame.height, f.scale).toAlignedRect();
+                    area += QRect(0, r.y() - reach, m_shown.width(), r.height() + 2 * reach).intersected(m_shown.rect());
+                }
+                if (!area.isEmpty())
+                    fitInto(m_shown, m_upright, f, area);
+                for (const QRect& r : area)
+                    changed.push_back(Rect(r.x() / f.perPoint, r.y() / f.perPoint, r.width() / f.perPoint, r.height() / f.perPoint));
+            } else {
+                const double pointsPerPixel = size.width / frame.width;
+                for (const FrameBox& box : changes) {
+                    uprightBoxInto(m_shown, frame, box);
+                    const QRectF r = uprightRect(box, frame.height, pointsPerPixel);
+                    changed.push_back(Rect(r.x(), r.y(), r.width(), r.height()));
+                }
+            }
+        }
+        m_engine.setContents(m_shown, changed);
         return;
     }
     const QImage image(frame.pixels.data(), frame.width, frame.height, frame.width * 4,
@@ -144,7 +220,7 @@ void PaintViewPresenter::showFrame(const SharedFrame& shared)
     QImage upright = image.mirrored(false, true);
     if (fit) {
         QImage out;
-        fitInto(out, upright, *points, size);
+        fitInto(out, upright, Fit(frame.width, drawnFor, size));
         upright = out;
     }
     // A frame drawn on the engine's queue (a film) is shown by the main
@@ -153,6 +229,7 @@ void PaintViewPresenter::showFrame(const SharedFrame& shared)
     DispatchQueue::main().async([this, view, upright] {
         if (auto alive = view.lock()) {
             alive->setContents(upright);
+            m_shownSerial = 0;
             ++m_framesShown;
         }
     });
@@ -191,13 +268,13 @@ void PaintViewPresenter::presentFrame(bool compose)
         p.nibble4 = *shown.secondaryCentre;
         p.localSymPosSub = *shown.secondaryCentre;
     }
-    showFrame(shown.frame);
+    showFrame(shown.frame, shown.serial, shown.changedSince, shown.changes);
 }
 
 void PaintViewPresenter::showPresentedFrame()
 {
     if (RenderBackend* backend = m_engine.backend())
-        showFrame(backend->presentedFrame());
+        showFrame(backend->presentedFrame(), 0, 0, {});
 }
 
 // ---------------------------------------------------------------- solid and disc views

@@ -10,8 +10,10 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace rodozidi {
 
@@ -48,8 +50,11 @@ public:
 
 private:
     void presentFrame(bool compose);
-    // The presented frame becomes the view's contents.
-    void showFrame(const SharedFrame& frame);
+    // The presented frame becomes the view's contents. A frame whose
+    // changes lead from the one shown changes the shown image only there;
+    // others replace all of it (see PresentResult).
+    void showFrame(const SharedFrame& frame, std::uint64_t serial, std::uint64_t changedSince,
+        const std::vector<FrameBox>& changes);
 
     PaintViewEngine& m_engine;
     int m_framesShown { 0 };
@@ -61,6 +66,10 @@ private:
     // the upright frame a view of another size is fitted from.
     QImage m_shown;
     QImage m_upright;
+    // The number of the frame m_shown holds (0: none known) and the view
+    // size it was fitted to.
+    std::uint64_t m_shownSerial { 0 };
+    Size m_shownSize;
 };
 
 } // namespace rodozidi

@@ -9,10 +9,13 @@
 #include "gpu/ScreenState.h"
 #include "platform/core/Geometry.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rodozidi {
 
@@ -28,10 +31,30 @@ class SphereView;
 // holds it.
 using SharedFrame = std::shared_ptr<const RGBAImage>;
 
+// A box of frame pixels, [x0, x1) by [y0, y1), rows counted bottom first.
+struct FrameBox {
+    int x0 { 0 }, y0 { 0 }, x1 { 0 }, y1 { 0 };
+    bool operator==(const FrameBox&) const = default;
+};
+
+// A back end that numbers its frames says where each differs from an
+// earlier one, so that a view keeping a copy of that frame copies and redraws
+// only those parts. Serials are unique in the program (nextFrameSerial); 0
+// means not numbered.
 struct PresentResult {
     SharedFrame frame;
     std::optional<Point> secondaryCentre;
+    std::uint64_t serial { 0 };
+    // The frame the changes lead from; 0: any part may differ.
+    std::uint64_t changedSince { 0 };
+    std::vector<FrameBox> changes;
 };
+
+inline std::uint64_t nextFrameSerial()
+{
+    static std::atomic<std::uint64_t> last { 0 };
+    return ++last;
+}
 
 class RenderBackend {
 public:
