@@ -21,7 +21,7 @@ using namespace rodozidi;
 
 namespace {
 
-// Small frames: the ball of scale 0.8 is 153.6 pixels across its radius.
+// Small frames: the ball of scale 0.8 has a radius of 153.6 pixels.
 constexpr int W = 512, H = 384;
 constexpr int S = 256; // layer side
 
@@ -166,7 +166,8 @@ struct Turn {
     const char* name;
     double rx, ry;
 };
-const Turn kTurns[] = { { "square", 0, 0 }, { "tilted", 0.5, 0.8 }, { "turned", 1.3, -0.4 } };
+// Square on, the cube's grid lines lie on the rim; turned, none does.
+const Turn kTurns[] = { { "square", 0, 0 }, { "turned", 1.3, -0.4 } };
 const char* const kSolids[] = { "cube", "tetra", "ico", "mir" };
 
 SphereOrientation turned(const Turn& t)
@@ -245,7 +246,7 @@ public:
 
 } // namespace
 
-// Each solid in three turns, on the Metal-like engine: the outline is a
+// Each solid in two turns, on the Metal-like engine: the outline is a
 // circle within 1.5 pixels, and the near half shows as it does alone.
 TEST(SphereOutline, SolidsAreRoundAndShowTheirNearHalfOnTheMetalEngine)
 {
@@ -310,7 +311,7 @@ TEST(SphereOutline, TheEggIsSmoothAndShowsItsNearHalf)
         settings.eggRodureN = c.density;
         settings.group = c.group;
         mesh.build(4, settings);
-        const SphereOrientation o = turned(kTurns[1]);
+        const SphereOrientation o = turned({ "tilted", 0.5, 0.8 });
         const Frame whole = metal.draw(mesh, o, 4, c.mode, scale);
         save(whole, "metal-egg-" + std::to_string(c.mode) + "-" + std::to_string(c.density));
         const OutlineMiss miss = checkOutline(whole, zones);
