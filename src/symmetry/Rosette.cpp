@@ -63,11 +63,14 @@ void SymmetryEngine::rosetteTrafo()
     if (iPad)
         globalTrafo = AffineTransform::makeScale(2, 2).concat(AffineTransform::makeTranslation(367, 384));
     if (iPhone) {
-        // The centre at the phone's middle and 320 points up. The Metal view's
-        // 1024 x 768 frame is shown at the phone's height, so its points are
+        // The centre at the phone's middle and 320 points up, 0.6 of a Metal
+        // view point per document unit on both engines: the Metal view's 1024
+        // x 768 frame is shown at the phone's height, so its points are
         // smaller than the phone's; the OpenGL ES view draws point for point.
-        const double perPoint = kind() == Kind::Metal ? 768 / kPhoneCanvas.height : 1;
-        globalTrafo = AffineTransform::makeScale(0.6, 0.6).concat(
+        const bool metal = kind() == Kind::Metal;
+        const double perPoint = metal ? 768 / kPhoneCanvas.height : 1;
+        const double scale = metal ? 0.6 : 0.6 * kPhoneCanvas.height / 768;
+        globalTrafo = AffineTransform::makeScale(scale, scale).concat(
             AffineTransform::makeTranslation(kPhoneCanvas.width / 2 * perPoint, 320 * perPoint));
     }
     iglobalTrafo = globalTrafo.inverted();

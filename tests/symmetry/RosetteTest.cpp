@@ -256,14 +256,14 @@ TEST(RosetteTrafo, TabletAndPhoneViewTransforms)
         bool iPad, iPhone;
         Point centre, unit; // view points of document (0, 0) and (100, 0)
     };
-    // The phone's rosette stands in the middle of its 320 points: the Metal
-    // view's points are 667 / 768 of the phone's.
+    // The phone's rosette stands in the middle of its 320 points, as large on
+    // both engines: the Metal view's points are 667 / 768 of the phone's.
     const double m = 768.0 / 667.0;
     const Row rows[] = {
         { SymmetryEngine::Kind::Metal, true, false, { 367, 384 }, { 567, 384 } },
         { SymmetryEngine::Kind::Legacy, true, false, { 367, 384 }, { 567, 384 } },
         { SymmetryEngine::Kind::Metal, false, true, { 160 * m, 320 * m }, { 160 * m + 60, 320 * m } },
-        { SymmetryEngine::Kind::Legacy, false, true, { 160, 320 }, { 220, 320 } },
+        { SymmetryEngine::Kind::Legacy, false, true, { 160, 320 }, { 160 + 60 / m, 320 } },
     };
     for (const Row& row : rows) {
         SymmetryEngine engine(row.kind);

@@ -91,10 +91,13 @@
 // the orientation O are stored as U.column0..2; scale = sphereScale * sc.
 // "vertex_sphere" (SphereVertex q, buffer 0; U buffer 1):
 //   P = O (q.x, -q.y, q.z)   i.e. P.x = m0 q.x - m1 q.y + m2 q.z, ...
-//   n = P / |P|
-//   clip x = 0.75 (scale n.x + U.shiftx) - 0.25; clip y = -scale n.y - U.shifty
-//   varyings: (u, v) of the vertex, n.z, and back = (n.z <= 0 ? 1 : 0)
-// "vertex_sphere_egg": E = (0.95 n.x, 2 - (3 + n.y)^2 / 5) (x right, y down);
+//   n = P / |P|; ball point d = (n.x, n.y) on the near half (n.z >= 0); on
+//   the far half d = (n.x, n.y) / |(n.x, n.y)| * (1 + asin(-n.z) / 2), the far
+//   half unfolded outside the outline; n.z < -sin 40deg: the corner is NaN
+//   (its triangles are dropped: they lie outside the outline)
+//   clip x = 0.75 (scale d.x + U.shiftx) - 0.25; clip y = -scale d.y - U.shifty
+//   varyings: (u, v) of the vertex, n.z, d
+// "vertex_sphere_egg": E = (0.95 d.x, 2 - (3 + d.y)^2 / 5) (x right, y down);
 //   clip x = 0.75 (scale E.x + U.shiftx) - 0.25; clip y = scale E.y - U.shifty
 //   (the touch mapping's egg stretch: the ball point (X, Y), Y down, is shown
 //   at (0.95 X, s (2 - (3 - Y/s)^2 / 5)))
@@ -102,12 +105,13 @@
 //   (-Y, X)): clip x = 0.75 (scale E.y + U.shiftx) - 0.25;
 //   clip y = -scale E.x - U.shifty
 // "fragment_sphere" (FilterUniforms F buffer 0, C texture 0, paper texture 1):
-//   discard where back > 0 (triangles reaching the far half are left out)
+//   discard where |d| > 1 (outside the outline: cut round to the pixel) or
+//   n.z < -0.25 (well behind the rim)
 //   t = (u, 1 - v), i.e. document point (256 u, 256 (1 - v)); hexagonal
 //   (F.ff > 1.0001): t = W(t). A solid whose texture coordinates stand for
 //   another pattern point (SolidMesh::texturePatternPoint) is sent with its
 //   coordinates converted to this form by the engine before drawSphere.
-//   c = sample(C, t) * paper (as in fragment_layout1) ; shade = 0.55 + 0.45 n.z
+//   c = sample(C, t) * paper (as in fragment_layout1) ; shade = 0.55 + 0.45 max(n.z, 0)
 //   result (c.rgb * shade, c.a). "fragment_sphere_flip": red and blue exchanged.
 // Backdrops on the square quad (corner (s, t)); ball coordinates
 //   b = (2s - 1 - U.shiftx, 2t - 1 + U.shifty) / scale, r = |b| (ball radii)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rodozidi {
 
@@ -17,6 +18,10 @@ using namespace mtl;
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// Ball points with n.z below this (40 degrees past the rim) are hidden.
+constexpr float kSphereHiddenZ = -0.64278761f;
+// Fragments with n.z below this are not drawn.
+constexpr float kSphereBehindZ = -0.25f;
 
 inline float lum(float4 c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z; }
 inline float4 swapRB(float4 c) { return { c.z, c.y, c.x, c.w }; }
@@ -421,10 +426,19 @@ bool fragmentMarker(const FragmentIn& in, const StageBindings& b, float4& out)
 // --- solid and egg
 
 struct Ball {
-    float nx, ny, nz;
+    float dx, dy; // where the point is drawn, in ball radii (see ballPoint)
     float scale, shiftx, shifty;
+    bool hidden;
 };
 
+// The ball point of a mesh vertex. The near half is drawn as seen, at its
+// orthographic (n.x, n.y). The far half is unfolded outwards, radius 1 + (the
+// angle past the rim) / 2, so no far triangle lies over a near one: a
+// triangle across the rim reaches past the outline, and the fragment
+// function cuts the picture at radius 1, a circle to the pixel whatever the
+// mesh. Points more than 40 degrees past the rim are hidden: every triangle
+// that holds one lies wholly outside the outline (no mesh edge spans 30
+// degrees), and the ones around the far pole would otherwise cover the ball.
 Ball ballPoint(uint32_t vid, const StageBindings& b, VertexOut& out)
 {
     const SphereVertex v = b.fetch<SphereVertex>(0, vid);
@@ -435,25 +449,42 @@ Ball ballPoint(uint32_t vid, const StageBindings& b, VertexOut& out)
     const float Pz = u.column2[0] * qx + u.column2[1] * qy + u.column2[2] * qz;
     const float len = std::sqrt(Px * Px + Py * Py + Pz * Pz);
     const float inv = len > 0 ? 1.0f / len : 0.0f;
-    Ball ball { Px * inv, Py * inv, Pz * inv, u.scale, u.shiftx, u.shifty };
+    const float nx = Px * inv, ny = Py * inv, nz = Pz * inv;
+    Ball ball { nx, ny, u.scale, u.shiftx, u.shifty, nz < kSphereHiddenZ };
+    if (nz < 0.0f) {
+        const float rho = std::sqrt(nx * nx + ny * ny);
+        const float radius = 1.0f + 0.5f * std::asin(std::min(-nz, 1.0f));
+        ball.dx = rho > 0 ? nx * radius / rho : radius;
+        ball.dy = rho > 0 ? ny * radius / rho : 0.0f;
+    }
     out.varyings[0] = v.texCoord[0];
     out.varyings[1] = v.texCoord[1];
-    out.varyings[2] = ball.nz;
-    out.varyings[3] = ball.nz <= 0.0f ? 1.0f : 0.0f;
+    out.varyings[2] = nz;
+    out.varyings[3] = ball.dx;
+    out.varyings[4] = ball.dy;
     return ball;
+}
+
+// A hidden point leaves its triangles out (the rasterizer drops triangles
+// with a corner that is not a number).
+void hide(VertexOut& out)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    out.position = { nan, nan, 0, 1 };
 }
 
 void vertexSphere(uint32_t vid, const StageBindings& b, VertexOut& out)
 {
     const Ball p = ballPoint(vid, b, out);
-    out.position = { 0.75f * (p.scale * p.nx + p.shiftx) - 0.25f, p.scale * p.ny + p.shifty, 0, 1 };
+    out.position = { 0.75f * (p.scale * p.dx + p.shiftx) - 0.25f, p.scale * p.dy + p.shifty, 0, 1 };
+    if (p.hidden) hide(out);
 }
 
 // Where the egg shows a ball point, in ball radii, x right and y down.
 void eggPoint(const Ball& p, float& ex, float& ey)
 {
-    ex = 0.95f * p.nx;
-    const float s = 3.0f + p.ny;
+    ex = 0.95f * p.dx;
+    const float s = 3.0f + p.dy;
     ey = 2.0f - s * s / 5.0f;
 }
 
@@ -463,6 +494,7 @@ void vertexSphereEgg(uint32_t vid, const StageBindings& b, VertexOut& out)
     float ex, ey;
     eggPoint(p, ex, ey);
     out.position = { 0.75f * (p.scale * ex + p.shiftx) - 0.25f, -p.scale * ey + p.shifty, 0, 1 };
+    if (p.hidden) hide(out);
 }
 
 void vertexSphereEggRot(uint32_t vid, const StageBindings& b, VertexOut& out)
@@ -471,11 +503,15 @@ void vertexSphereEggRot(uint32_t vid, const StageBindings& b, VertexOut& out)
     float ex, ey;
     eggPoint(p, ex, ey);
     out.position = { 0.75f * (p.scale * ey + p.shiftx) - 0.25f, p.scale * ex + p.shifty, 0, 1 };
+    if (p.hidden) hide(out);
 }
 
 bool sphereColour(const FragmentIn& in, const StageBindings& b, float4& out)
 {
-    if (in.varyings[3] > 0.0f) return false;
+    // Outside the outline: the unfolded far half. A point well behind the rim
+    // never shows either (the chord of a large far face could reach inside).
+    if (in.varyings[3] * in.varyings[3] + in.varyings[4] * in.varyings[4] > 1.0f) return false;
+    if (in.varyings[2] < kSphereBehindZ) return false;
     const FilterUniforms f = b.fetch<FilterUniforms>(0);
     float2 t { in.varyings[0], 1.0f - in.varyings[1] };
     if (f.ff > 1.0001f) t = wrapped(true, t.x, t.y);
@@ -555,9 +591,9 @@ void addViewShaderFunctions(Library& library)
     library.addFragmentFunction("fragment_layout1flip", layoutFunction<true>());
     library.addVertexFunction("vertex_marker", { vertexQuad, 2, 0 });
     library.addFragmentFunction("fragment_marker", { fragmentMarker });
-    library.addVertexFunction("vertex_sphere", { vertexSphere, 4, 0 });
-    library.addVertexFunction("vertex_sphere_egg", { vertexSphereEgg, 4, 0 });
-    library.addVertexFunction("vertex_sphere_egg_rot", { vertexSphereEggRot, 4, 0 });
+    library.addVertexFunction("vertex_sphere", { vertexSphere, 5, 0 });
+    library.addVertexFunction("vertex_sphere_egg", { vertexSphereEgg, 5, 0 });
+    library.addVertexFunction("vertex_sphere_egg_rot", { vertexSphereEggRot, 5, 0 });
     library.addFragmentFunction("fragment_sphere", { sphereColour });
     library.addFragmentFunction("fragment_sphere_flip", { flipped<sphereColour> });
     library.addFragmentFunction("fragment_corona", { fragmentCorona });
