@@ -23,6 +23,7 @@
 #include "platform/LocalizedStrings.h"
 #include "support/DocumentFakes.h"
 #include "support/PlatformTestSupport.h"
+#include "support/ScriptedProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -103,11 +104,7 @@ std::vector<WalkControl> parseControls(const std::string& text)
     std::map<std::string, int> seen;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-        std::map<std::string, std::string> fields;
-        std::istringstream parts(line);
-        for (std::string part; std::getline(parts, part, '\t');)
-            if (const auto eq = part.find('='); eq != std::string::npos)
-                fields[part.substr(0, eq)] = part.substr(eq + 1);
+        auto fields = controlFields(line);
         WalkControl c;
         c.cls = fields["class"];
         if (const auto colons = c.cls.rfind("::"); colons != std::string::npos)
@@ -221,19 +218,7 @@ public:
     // Appends the commands and waits until the program has run them.
     bool run(const std::string& commands, double seconds = 90)
     {
-        const std::string mark = m_home + "/mark-" + std::to_string(++m_marks);
-        std::ofstream(m_script, std::ios::app) << commands << (commands.empty() || commands.back() == '\n' ? "" : "\n")
-                                               << "mark " << mark << "\n";
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (fs::exists(mark))
-                return true;
-            // The mark may have been written just before the program ended.
-            if (!running())
-                return fs::exists(mark);
-            m_process->waitForFinished(25);
-        }
-        return false;
+        return m_process && runScripted(*m_process, m_script, m_home + "/mark-" + std::to_string(++m_marks), commands, seconds);
     }
 
     // The controls shown and the window's picture, after `commands`.

@@ -3,6 +3,8 @@
 // screenshots under the build folder.
 #pragma once
 
+#include "support/ScriptedProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -78,17 +80,7 @@ public:
     // Appends the commands and waits until the program has run them.
     bool run(const std::string& commands)
     {
-        const std::string mark = m_home + "/mark-" + std::to_string(++m_marks);
-        std::ofstream(m_script, std::ios::app) << commands << "\nmark " << mark << "\n";
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (std::chrono::steady_clock::now() < end) {
-            if (fs::exists(mark))
-                return true;
-            if (m_process.state() == QProcess::NotRunning)
-                return false;
-            m_process.waitForFinished(25);
-        }
-        return false;
+        return runScripted(m_process, m_script, m_home + "/mark-" + std::to_string(++m_marks), commands, 90);
     }
 
     std::vector<Control> controls()

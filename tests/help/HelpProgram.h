@@ -5,6 +5,7 @@
 #pragma once
 
 #include "support/PlatformTestSupport.h"
+#include "support/ScriptedProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +44,7 @@ inline std::vector<ShownControl> parseControls(const std::string& text)
     std::vector<ShownControl> controls;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-        std::map<std::string, std::string> fields;
-        std::istringstream parts(line);
-        for (std::string part; std::getline(parts, part, '\t');)
-            if (const auto eq = part.find('='); eq != std::string::npos)
-                fields[part.substr(0, eq)] = part.substr(eq + 1);
+        auto fields = controlFields(line);
         ShownControl c { fields["label"], fields["state"], fields["enabled"] != "0", std::nullopt };
         double x = 0, y = 0;
         char comma = 0;
@@ -104,17 +101,7 @@ public:
     // Appends the commands and waits until the program has run them.
     bool run(const std::string& commands, double seconds = 90)
     {
-        const std::string mark = m_home + "/mark-" + std::to_string(++m_marks);
-        std::ofstream(m_script, std::ios::app) << commands << "\nmark " << mark << "\n";
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (fs::exists(mark))
-                return true;
-            if (m_process.state() == QProcess::NotRunning)
-                return false;
-            m_process.waitForFinished(25);
-        }
-        return false;
+        return runScripted(m_process, m_script, m_home + "/mark-" + std::to_string(++m_marks), commands, seconds);
     }
     std::vector<ShownControl> controls()
     {
