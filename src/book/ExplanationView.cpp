@@ -193,8 +193,13 @@ void ExplanationView::slide(const std::shared_ptr<Page>& incoming, double d, boo
         incoming->setTransform({});
         if (outgoing)
             outgoing->setTransform(AffineTransform::makeTranslation(-d, 0));
-    }, [self, incoming, outgoing, forward](bool) {
+    }, [self, weakIncoming = std::weak_ptr<Page>(incoming), weakOutgoing = std::weak_ptr<Page>(outgoing),
+           forward](bool) {
+        // The pages are held weakly too: the slide lives in their own
+        // animation slots, and one that never ends must not keep them.
         auto book = self.lock();
+        const auto incoming = weakIncoming.lock();
+        const auto outgoing = weakOutgoing.lock();
         if (outgoing) {
             outgoing->cleanup();
             outgoing->removeFromSuperview();
@@ -281,9 +286,12 @@ void ExplanationView::enableButtons()
     animate(kButtonFade, [next, back, nextAlpha, backAlpha] {
         next->setAlpha(nextAlpha);
         back->setAlpha(backAlpha);
-    }, [next, back](bool) {
-        next->setEnabled(true);
-        back->setEnabled(true);
+    }, [weakNext = std::weak_ptr<Button>(next), weakBack = std::weak_ptr<Button>(back)](bool) {
+        // Weakly: the fade lives in the buttons' own animation slots.
+        if (auto next = weakNext.lock())
+            next->setEnabled(true);
+        if (auto back = weakBack.lock())
+            back->setEnabled(true);
     });
 }
 
@@ -333,12 +341,15 @@ void ExplanationView::removeMe()
         book->setAlpha(0);
         if (back)
             back->setAlpha(0);
-    }, [book, back](bool finished) {
-        // Opened again during the fade: it stays.
+    }, [weakBook = std::weak_ptr<View>(book), weakBack = std::weak_ptr<View>(back)](bool finished) {
+        // Opened again during the fade: it stays. Held weakly: the fade lives
+        // in the book's own animation slot, and a fade that never ends must
+        // not keep the book for ever.
         if (!finished)
             return;
-        book->removeFromSuperview();
-        if (back)
+        if (auto book = weakBook.lock())
+            book->removeFromSuperview();
+        if (auto back = weakBack.lock())
             back->removeFromSuperview();
     });
 }

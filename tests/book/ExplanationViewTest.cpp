@@ -3,6 +3,7 @@
 #include "book/ExplanationView.h"
 #include "book/PageDots.h"
 #include "platform/Button.h"
+#include "platform/core/RunLoop.h"
 
 #include <vector>
 
@@ -101,6 +102,32 @@ TEST_F(BookNavigationTest, NavigationWhileTurningIsIgnored)
     press(*book->buttonNext);
     press(*book->buttonHome);
     EXPECT_DOUBLE_EQ(book->alpha(), 0);
+}
+
+// A turn and a fade that never end (the run loop emptied, as when the
+// program quits) must not keep the book, its pages or its buttons alive.
+TEST_F(BookNavigationTest, ABookLeftInTheMiddleOfATurnAndAFadeIsFreed)
+{
+    std::weak_ptr<ExplanationView> gone;
+    std::weak_ptr<Page> page;
+    std::weak_ptr<Button> next;
+    {
+        auto book = tablet();
+        auto parent = View::make<View>(Rect { 0, 0, 1024, 768 });
+        parent->addSubview(book);
+        press(*book->buttonNext);
+        advance(0.1);
+        press(*book->buttonHome);
+        advance(0.1);
+        gone = book;
+        page = book->curview;
+        next = book->buttonNext;
+        made.clear();
+    }
+    RunLoop::main().reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(page.expired());
+    EXPECT_TRUE(next.expired());
 }
 
 TEST_F(BookNavigationTest, EveryPageThatSlidesOutIsCleanedUpOnceAndRemoved)
