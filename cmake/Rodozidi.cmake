@@ -53,6 +53,11 @@ endif()
 # the headers and one copy of what GoogleTest instantiates.
 option(RODOZIDI_UNITY_TESTS "Build each test folder as a few unity sources" ON)
 set(RODOZIDI_UNITY_BATCH 6 CACHE STRING "Test files a unity source holds (0: the whole folder)")
+# Each test program is one ctest test, all its tests in one process, instead
+# of a process a test. Under the sanitizers a process start costs a tenth of
+# a second of instrumented start-up, which over some 1,800 tests was a fifth
+# of the run; GTEST_FILTER then picks the tests.
+option(RODOZIDI_TEST_PROGRAMS_WHOLE "Run each test program as one ctest test" OFF)
 
 # libFuzzer targets of the document reader and the exchange parser
 # (tests/fuzz). Everything is built instrumented, so configure a build folder
@@ -199,9 +204,15 @@ function(rodozidi_test)
     target_compile_options(${ARG_NAME} PRIVATE -Wno-subobject-linkage)
   endif()
   rodozidi_pch(${ARG_NAME} TEST)
-  gtest_discover_tests(${ARG_NAME}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RODOZIDI_BUNDLE=${RODOZIDI_BUNDLE_DIR}")
+  if(RODOZIDI_TEST_PROGRAMS_WHOLE)
+    add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_brief=1)
+    set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT 1800
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RODOZIDI_BUNDLE=${RODOZIDI_BUNDLE_DIR}")
+  else()
+    gtest_discover_tests(${ARG_NAME}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RODOZIDI_BUNDLE=${RODOZIDI_BUNDLE_DIR}")
+  endif()
 endfunction()
 
 # rodozidi_bench(NAME <exe> SOURCES ... LIBS ...)
