@@ -304,13 +304,8 @@ private:
         // A drawing left behind is offered first: the walk answers the offer.
         std::ofstream(m_script) << "speed " << m_speed << "\nfollow\n" << (left ? "offer" : "wait") << "\nsettle\n";
         m_process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("RODOZIDI_HOME", QString::fromStdString(m_home));
-        env.insert("RODOZIDI_SCRIPT", QString::fromStdString(m_script));
+        QProcessEnvironment env = scriptedEnvironment(m_home, m_script);
         env.insert("RODOZIDI_LOG", "debug");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("EGL_PLATFORM", "surfaceless");
-        env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
         // The desktop's language settings, whatever the test's own are.
         env.remove("RODOZIDI_LANGUAGE");
         env.remove("LC_ALL");

@@ -47,12 +47,7 @@ public:
         fs::create_directories(m_home);
         m_script = m_home + "/script.txt";
         std::ofstream(m_script) << "follow\nwait\nsettle\n";
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("RODOZIDI_HOME", QString::fromStdString(m_home));
-        env.insert("RODOZIDI_SCRIPT", QString::fromStdString(m_script));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("EGL_PLATFORM", "surfaceless");
-        env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+        QProcessEnvironment env = scriptedEnvironment(m_home, m_script);
         // English pages and texts whatever the machine's language.
         env.insert("LANG", "en_GB.UTF-8");
         env.insert("LANGUAGE", "en");

@@ -81,12 +81,7 @@ public:
             std::ofstream(m_home + "/config/rodozidi.ini") << settings;
         m_script = m_home + "/script.txt";
         std::ofstream(m_script) << "follow\nwait\nsettle\n";
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("RODOZIDI_HOME", QString::fromStdString(m_home));
-        env.insert("RODOZIDI_SCRIPT", QString::fromStdString(m_script));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("EGL_PLATFORM", "surfaceless");
-        env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+        QProcessEnvironment env = scriptedEnvironment(m_home, m_script);
         env.remove("RODOZIDI_LOG");
         m_process.setProcessEnvironment(env);
         m_process.setStandardErrorFile(QString::fromStdString(m_home + "/log.txt"));

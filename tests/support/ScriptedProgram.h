@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <chrono>
 #include <filesystem>
@@ -32,6 +33,19 @@ inline bool runScripted(QProcess& process, const std::string& script, const std:
         process.waitForFinished(25);
     }
     return false;
+}
+
+// The environment of a program started headless (Mesa's software renderer,
+// no display) on its own home folder, following `script`.
+inline QProcessEnvironment scriptedEnvironment(const std::string& home, const std::string& script)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("RODOZIDI_HOME", QString::fromStdString(home));
+    env.insert("RODOZIDI_SCRIPT", QString::fromStdString(script));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("EGL_PLATFORM", "surfaceless");
+    env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+    return env;
 }
 
 // The tab-separated `key=value` fields of one line of a `controls` listing.
