@@ -3,6 +3,7 @@
 // (186, -180); the coloured tile of the second, which repeats on its own
 // size; and the fade that lies over both.
 // Usage: bookgen <bundle folder> [stamp file]
+#include "../GeneratorMain.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -149,22 +150,8 @@ bool save(const QDir& dir, const char* name, const QImage& image, const char* fo
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <bundle folder> [stamp file]\n", argv[0]);
-        return 2;
-    }
-    QGuiApplication app(argc, argv);
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
-    if (!dir.mkpath(QStringLiteral(".")))
-        return 1;
-    if (!save(dir, "QilaRosette.jpg", rosetteWallpaper(), "JPEG") || !save(dir, "ColorQilaKachel7a.jpg", colourTile(), "JPEG")
-        || !save(dir, "AlphaMask.png", fade(), "PNG"))
-        return 1;
-    if (argc == 3) {
-        std::ofstream stamp(argv[2], std::ios::trunc);
-        stamp << "generated\n";
-        if (!stamp)
-            return 1;
-    }
-    return 0;
+    return generatorMain(argc, argv, [](const QDir& dir) {
+        return save(dir, "QilaRosette.jpg", rosetteWallpaper(), "JPEG")
+            && save(dir, "ColorQilaKachel7a.jpg", colourTile(), "JPEG") && save(dir, "AlphaMask.png", fade(), "PNG");
+    });
 }

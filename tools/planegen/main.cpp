@@ -2,6 +2,7 @@
 // page's wallpaper samples (drawn by the book's own code on the bases the
 // page uses), the foot and hand, the tiles of the composer and their icons.
 // Usage: planegen <bundle folder> [stamp file]
+#include "../GeneratorMain.h"
 #include "book/WallpaperSamples.h"
 
 #include <QDir>
@@ -261,35 +262,21 @@ bool save(const QDir& dir, const QString& name, const QImage& image)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <bundle folder> [stamp file]\n", argv[0]);
-        return 2;
-    }
-    QGuiApplication app(argc, argv);
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
-    if (!dir.mkpath(QStringLiteral(".")))
-        return 1;
-    bool ok = true;
-    for (const auto& [name, image] : rodozidi::WallpaperSamples::all())
-        ok = ok && save(dir, QString::fromStdString(name), image);
-    ok = ok && save(dir, "Foot.png", foot())
-              && save(dir, "Hand.png", hand()) && save(dir, "KachelMaske.png", mask())
-              && save(dir, "LeftArr.png", arrowIcon(false)) && save(dir, "RightArr.png", arrowIcon(true))
-              && save(dir, "Rotate.png", rotateIcon());
-    // Tile names in the order of the page's tile table, each its own look.
-    const std::array<int, 12> numbers { 3, 5, 6, 7, 12, 1, 8, 9, 14, 10, 2, 13 };
-    for (int k = 0; k < 12 && ok; ++k)
-        ok = save(dir, QStringLiteral("Tile%1.png").arg(numbers[k]), tile(k));
-    const QImage first = tile(0);
-    for (int type = 0; type < 14 && ok; ++type)
-        ok = save(dir, QStringLiteral("Type%1.png").arg(type + 1), typeIcon(type, first));
-    if (!ok)
-        return 1;
-    if (argc == 3) {
-        std::ofstream stamp(argv[2], std::ios::trunc);
-        stamp << "generated\n";
-        if (!stamp)
-            return 1;
-    }
-    return 0;
+    return generatorMain(argc, argv, [](const QDir& dir) {
+        bool ok = true;
+        for (const auto& [name, image] : rodozidi::WallpaperSamples::all())
+            ok = ok && save(dir, QString::fromStdString(name), image);
+        ok = ok && save(dir, "Foot.png", foot())
+                  && save(dir, "Hand.png", hand()) && save(dir, "KachelMaske.png", mask())
+                  && save(dir, "LeftArr.png", arrowIcon(false)) && save(dir, "RightArr.png", arrowIcon(true))
+                  && save(dir, "Rotate.png", rotateIcon());
+        // Tile names in the order of the page's tile table, each its own look.
+        const std::array<int, 12> numbers { 3, 5, 6, 7, 12, 1, 8, 9, 14, 10, 2, 13 };
+        for (int k = 0; k < 12 && ok; ++k)
+            ok = save(dir, QStringLiteral("Tile%1.png").arg(numbers[k]), tile(k));
+        const QImage first = tile(0);
+        for (int type = 0; type < 14 && ok; ++type)
+            ok = save(dir, QStringLiteral("Type%1.png").arg(type + 1), typeIcon(type, first));
+        return ok;
+    });
 }

@@ -15,6 +15,7 @@
 // lattice step). A turn about a centre therefore puts every shape onto a
 // shape of the same form, in another colour.
 // Usage: tilegen <bundle folder> [stamp file]
+#include "../GeneratorMain.h"
 #include "symmetry/PlaneGroupLists.h"
 
 #include <QDir>
@@ -259,28 +260,16 @@ bool save(const QDir& dir, const char* name, const QImage& image)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <bundle folder> [stamp file]\n", argv[0]);
-        return 2;
-    }
-    QGuiApplication app(argc, argv);
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
-    if (!dir.mkpath(QStringLiteral(".")))
-        return 1;
-    const auto maps = p4gMaps();
-    for (const Tile& tile : tiles())
-        if (!save(dir, tile.name, drawTile(tile, maps)))
-            return 1;
-    for (const ColourWallpaper& w : colourWallpapers()) {
-        const QImage picture = drawColourWallpaper(w);
-        if (!save(dir, w.name, picture) || !save(dir, w.button, buttonPicture(picture)))
-            return 1;
-    }
-    if (argc == 3) {
-        std::ofstream stamp(argv[2], std::ios::trunc);
-        stamp << "generated\n";
-        if (!stamp)
-            return 1;
-    }
-    return 0;
+    return generatorMain(argc, argv, [](const QDir& dir) {
+        const auto maps = p4gMaps();
+        for (const Tile& tile : tiles())
+            if (!save(dir, tile.name, drawTile(tile, maps)))
+                return false;
+        for (const ColourWallpaper& w : colourWallpapers()) {
+            const QImage picture = drawColourWallpaper(w);
+            if (!save(dir, w.name, picture) || !save(dir, w.button, buttonPicture(picture)))
+                return false;
+        }
+        return true;
+    });
 }

@@ -3,6 +3,7 @@
 // "UsagePortrait@2x.png" under the portrait labels. Both show the pen panel's
 // rows, boxes behind the label groups and a rosette standing for a drawing.
 // Usage: usagefig <bundle folder> [stamp file]
+#include "../GeneratorMain.h"
 #include "help/UsageFigure.h"
 #include "help/UsageScreen.h"
 
@@ -174,24 +175,11 @@ bool writePortrait(const QString& path)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <bundle folder> [stamp file]\n", argv[0]);
-        return 2;
-    }
-    QGuiApplication app(argc, argv);
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
-    if (!dir.mkpath(QStringLiteral(".")))
-        return 1;
-    if (!writePdf(dir.filePath(QStringLiteral("Usage.pdf")))
-        || !writePortrait(dir.filePath(QStringLiteral("UsagePortrait@2x.png")))) {
+    return generatorMain(argc, argv, [](const QDir& dir) {
+        if (writePdf(dir.filePath(QStringLiteral("Usage.pdf")))
+            && writePortrait(dir.filePath(QStringLiteral("UsagePortrait@2x.png"))))
+            return true;
         std::fprintf(stderr, "usagefig: cannot write the figures\n");
-        return 1;
-    }
-    if (argc == 3) {
-        std::ofstream stamp(argv[2], std::ios::trunc);
-        stamp << "generated\n";
-        if (!stamp)
-            return 1;
-    }
-    return 0;
+        return false;
+    });
 }
