@@ -143,6 +143,27 @@ __attribute__((target("avx2,fma"))) void brushPixels8(const FragmentSpan& s, con
 }
 #endif
 
+#if RODOZIDI_LANES8
+// A stamp's rows lie a layer row apart, too far apart for the processor's
+// own prefetching: row i + kRowsAhead is asked for while row i shades.
+constexpr int kRowsAhead = 8;
+
+// A prefetch the compiler keeps: it drops __builtin_prefetch from the row
+// loops below.
+inline void prefetchLine(const uint8_t* p) { asm volatile("prefetcht0 %0" : : "m"(*p)); }
+
+inline void prefetchRow(const FragmentSpan& s, int i)
+{
+    if (i >= s.rows) return;
+    const int n = s.count[i];
+    if (n <= 0) return;
+    // Every 16 pixels and the last: each line of the run.
+    const uint8_t* first = s.pixel(s.x0[i], s.y0 + i);
+    for (int k = 0; k < n; k += 16) prefetchLine(first + 4 * k);
+    prefetchLine(first + 4 * (n - 1));
+}
+#endif
+
 void brushSpan(const FragmentSpan& s, const StageBindings& b)
 {
     for (int i = 0; i < s.rows; ++i)
@@ -163,8 +184,11 @@ void brushSpan8(const FragmentSpan& s, const StageBindings& b)
         const SpanSampler lookup(texture, sampler, lod);
         const wide::Plan plan = wide::planOf(lookup);
         if (plan.usable) {
-            for (int i = 0; i < s.rows; ++i)
+            for (int i = 0; i < kRowsAhead; ++i) prefetchRow(s, i);
+            for (int i = 0; i < s.rows; ++i) {
+                prefetchRow(s, i + kRowsAhead);
                 if (s.count[i] > 0) brushPixels8(s, b, plan, s.x0[i], s.y0 + i, s.count[i]);
+            }
             return;
         }
     }
@@ -316,8 +340,11 @@ void greyBrushSpan8(const FragmentSpan& s, const StageBindings& b, const Texture
         brushSpan(s, b);
         return;
     }
-    for (int i = 0; i < s.rows; ++i)
+    for (int i = 0; i < kRowsAhead; ++i) prefetchRow(s, i);
+    for (int i = 0; i < s.rows; ++i) {
+        prefetchRow(s, i + kRowsAhead);
         if (s.count[i] > 0) greyBrushPixels8<false>(field, field, b, s.x0[i], 0, s.y0 + i, s.count[i]);
+    }
 }
 
 // Whether two fields read the same levels, so that their lanes can share
@@ -358,9 +385,12 @@ public:
             GreyField a, b;
             if (greyField(left, texture, sampler, *m_grey, a) && greyField(right, texture, sampler, *m_grey, b)
                 && sameLevels(a, b)) {
-                for (int i = 0; i < left.rows; ++i)
+                for (int i = 0; i < kRowsAhead; ++i) prefetchRow(left, i);
+                for (int i = 0; i < left.rows; ++i) {
+                    prefetchRow(left, i + kRowsAhead);
                     if (left.count[i] > 0)
                         greyBrushPixels8<true>(a, b, m_bindings, left.x0[i], split[i], left.y0 + i, left.count[i]);
+                }
                 return;
             }
         }
