@@ -7,6 +7,7 @@
 // tile shades its quads in order, both triangles of a quad in one pass.
 #include "gpu/metal/Rasterizer.h"
 
+#include "gpu/metal/Prefetch.h"
 #include "gpu/metal/RenderPipelineState.h"
 #include "gpu/metal/Texture.h"
 #include "gpu/metal/WorkerPool.h"
@@ -1205,7 +1206,12 @@ void shadeStampTiles(WorkerPool& pool, const Setup& s, const ScratchVector<Stamp
         const int y0 = static_cast<int>(tile / static_cast<size_t>(bins.tilesX)) * kTile;
         const TileTarget target { std::max(x0, s.clip.x0), std::max(y0, s.clip.y0),
             std::min(s.clip.x1, x0 + kTile) - 1, std::min(s.clip.y1, y0 + kTile) - 1, data, rowStride, bgra };
-        for (uint32_t i : bins.tiles[tile]) shadeStamp(stamps[i], target, shader);
+        const std::vector<uint32_t>& list = bins.tiles[tile];
+        for (size_t k = 0; k < list.size(); ++k) {
+            // The next record, in from the wave's megabytes while this one shades.
+            if (k + 1 < list.size()) prefetchBytes(&stamps[list[k + 1]], sizeof(Stamp));
+            shadeStamp(stamps[list[k]], target, shader);
+        }
     });
     for (int tile : bins.busy) {
         bins.tiles[static_cast<size_t>(tile)].clear();

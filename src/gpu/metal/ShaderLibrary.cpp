@@ -4,6 +4,7 @@
 #include "gpu/metal/Lanes8.h"
 #include "gpu/metal/Library.h"
 #include "gpu/metal/MetalRecords.h"
+#include "gpu/metal/Prefetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,19 +149,9 @@ __attribute__((target("avx2,fma"))) void brushPixels8(const FragmentSpan& s, con
 // own prefetching: row i + kRowsAhead is asked for while row i shades.
 constexpr int kRowsAhead = 8;
 
-// A prefetch the compiler keeps: it drops __builtin_prefetch from the row
-// loops below.
-inline void prefetchLine(const uint8_t* p) { asm volatile("prefetcht0 %0" : : "m"(*p)); }
-
 inline void prefetchRow(const FragmentSpan& s, int i)
 {
-    if (i >= s.rows) return;
-    const int n = s.count[i];
-    if (n <= 0) return;
-    // Every 16 pixels and the last: each line of the run.
-    const uint8_t* first = s.pixel(s.x0[i], s.y0 + i);
-    for (int k = 0; k < n; k += 16) prefetchLine(first + 4 * k);
-    prefetchLine(first + 4 * (n - 1));
+    if (i < s.rows && s.count[i] > 0) prefetchBytes(s.pixel(s.x0[i], s.y0 + i), static_cast<size_t>(s.count[i]) * 4);
 }
 #endif
 
