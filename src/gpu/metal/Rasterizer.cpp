@@ -753,8 +753,12 @@ struct EdgeWalk {
     int64_t stepX[3], stepY[3], rowE[3];
     // stepX > 0: bound = ceil(-rowE / stepX), rem = bound * stepX + rowE;
     // stepX < 0: bound = floor(rowE / -stepX), rem = rowE - bound * -stepX;
-    // both with 0 <= rem < |stepX|. stepY = carry * |stepX| + carryRem.
-    int64_t bound[3], rem[3], carry[3], carryRem[3];
+    // both with 0 <= rem < n = |stepX|. stepY = carry * n + carryRem. A row
+    // down moves the bound by boundStep, and by boundCarry more when the
+    // remainders carry over: stepX > 0: -carry and -1 (-rowE drops by
+    // stepY); stepX < 0: carry and 1 (rowE grows by it). Edges with
+    // stepX = 0 keep their bound (n = 1, no steps).
+    int64_t bound[3], rem[3], n[3], carryRem[3], boundStep[3], boundCarry[3];
     int x0, x1;
 
     EdgeWalk(const Tri& t, int left, int right, int top) : x0(left), x1(right)
@@ -768,17 +772,21 @@ struct EdgeWalk {
             rowE[e] = dx * (py0 - t.Y[a]) - dy * (px0 - t.X[a]);
             const bool topLeft = dy < 0 || (dy == 0 && dx < 0);
             rowE[e] += topLeft ? 0 : -1;
+            bound[e] = rem[e] = carryRem[e] = boundStep[e] = boundCarry[e] = 0;
+            n[e] = 1;
             if (stepX[e] == 0) continue;
-            const int64_t n = stepX[e] > 0 ? stepX[e] : -stepX[e];
+            n[e] = stepX[e] > 0 ? stepX[e] : -stepX[e];
             if (stepX[e] > 0) {
-                bound[e] = -divFloor(rowE[e], n); // ceil(-rowE / n)
-                rem[e] = bound[e] * n + rowE[e];
+                bound[e] = -divFloor(rowE[e], n[e]); // ceil(-rowE / n)
+                rem[e] = bound[e] * n[e] + rowE[e];
             } else {
-                bound[e] = divFloor(rowE[e], n);
-                rem[e] = rowE[e] - bound[e] * n;
+                bound[e] = divFloor(rowE[e], n[e]);
+                rem[e] = rowE[e] - bound[e] * n[e];
             }
-            carry[e] = divFloor(stepY[e], n);
-            carryRem[e] = stepY[e] - carry[e] * n;
+            const int64_t carry = divFloor(stepY[e], n[e]);
+            carryRem[e] = stepY[e] - carry * n[e];
+            boundStep[e] = stepX[e] > 0 ? -carry : carry;
+            boundCarry[e] = stepX[e] > 0 ? -1 : 1;
         }
     }
 
@@ -789,9 +797,12 @@ struct EdgeWalk {
         lo = x0;
         hi = x1;
         for (int e = 0; e < 3; ++e) {
-            if (stepX[e] > 0) lo = std::max(lo, x0 + bound[e]);
-            else if (stepX[e] < 0) hi = std::min(hi, x0 + bound[e]);
-            else if (rowE[e] < 0) hi = lo - 1;
+            const int64_t at = x0 + bound[e];
+            // Selects rather than branches: which way an edge bounds differs
+            // from triangle to triangle.
+            lo = stepX[e] > 0 && at > lo ? at : lo;
+            hi = stepX[e] < 0 && at < hi ? at : hi;
+            hi = stepX[e] == 0 && rowE[e] < 0 ? lo - 1 : hi;
         }
 #ifndef NDEBUG
         int64_t checkLo = x0, checkHi = x1;
@@ -804,22 +815,16 @@ struct EdgeWalk {
 #endif
     }
 
+    // Without branches: whether a remainder carries over is as good as
+    // random from row to row.
     void nextRow()
     {
         for (int e = 0; e < 3; ++e) {
             rowE[e] += stepY[e];
-            if (stepX[e] == 0) continue;
-            const int64_t n = stepX[e] > 0 ? stepX[e] : -stepX[e];
-            // stepX > 0: -rowE drops by stepY, so the bound drops by the carry;
-            // stepX < 0: rowE grows by stepY, so the bound grows by it.
-            int64_t r = rem[e] + carryRem[e];
-            int64_t c = carry[e];
-            if (r >= n) {
-                r -= n;
-                ++c;
-            }
-            rem[e] = r;
-            bound[e] += stepX[e] > 0 ? -c : c;
+            const int64_t r = rem[e] + carryRem[e];
+            const int64_t over = r >= n[e] ? 1 : 0;
+            rem[e] = r - (n[e] & -over);
+            bound[e] += boundStep[e] + (boundCarry[e] & -over);
         }
     }
 };
