@@ -1,4 +1,5 @@
 #include "gpu/metal/Lanes8.h"
+#include "gpu/metal/Lanes16.h"
 
 #include <atomic>
 
@@ -78,3 +79,36 @@ Plan planOf(const SpanSampler& s)
 }
 
 } // namespace rodozidi::mtl::wide
+
+namespace rodozidi::mtl::wide16 {
+
+namespace {
+
+bool processorHasLanes16()
+{
+#if RODOZIDI_LANES16
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl")
+        && __builtin_cpu_supports("avx512dq");
+#else
+    return false;
+#endif
+}
+
+std::atomic<bool>& switchedOn()
+{
+    static std::atomic<bool> on { true };
+    return on;
+}
+
+} // namespace
+
+bool enabled()
+{
+    static const bool available = processorHasLanes16();
+    return available && wide::enabled() && switchedOn().load(std::memory_order_relaxed);
+}
+
+void setEnabled(bool on) { switchedOn().store(on, std::memory_order_relaxed); }
+
+} // namespace rodozidi::mtl::wide16

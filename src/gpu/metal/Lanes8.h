@@ -12,7 +12,14 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define RODOZIDI_LANES8 1
+// GCC 12's AVX-512 intrinsics start from undefined registers and warn
+// ((maybe-)uninitialized) wherever they are inlined; the warning goes by the
+// state at the header's lines.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 #endif
 
 namespace rodozidi::mtl::wide {

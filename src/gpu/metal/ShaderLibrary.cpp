@@ -1,6 +1,7 @@
 #include "gpu/metal/ShaderLibrary.h"
 
 #include "gpu/metal/GreyQuads.h"
+#include "gpu/metal/Lanes16.h"
 #include "gpu/metal/Lanes8.h"
 #include "gpu/metal/Library.h"
 #include "gpu/metal/MetalRecords.h"
@@ -299,6 +300,118 @@ __attribute__((target("avx2,fma"))) void greyBrushPixels8(const GreyField& left,
     }
 }
 
+#if RODOZIDI_LANES16
+// greyTaps on sixteen lanes.
+RODOZIDI_AVX512 __m512i greyTaps16(const GreyLevel& l, __m512 u, __m512 v, __m512& fx, __m512& fy)
+{
+    const __m512 half = _mm512_set1_ps(0.5f);
+    const __m512 tx = _mm512_sub_ps(_mm512_mul_ps(u, _mm512_set1_ps(l.fwidth)), half);
+    const __m512 ty = _mm512_sub_ps(_mm512_mul_ps(v, _mm512_set1_ps(l.fheight)), half);
+    const __m512 flx = _mm512_roundscale_ps(tx, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m512 fly = _mm512_roundscale_ps(ty, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    fx = _mm512_sub_ps(tx, flx);
+    fy = _mm512_sub_ps(ty, fly);
+    const __m512i x = _mm512_and_si512(_mm512_cvttps_epi32(flx), _mm512_set1_epi32(l.widthMask));
+    const __m512i y = _mm512_and_si512(_mm512_cvttps_epi32(fly), _mm512_set1_epi32(l.heightMask));
+    const __m512i index = _mm512_add_epi32(_mm512_sll_epi32(y, _mm_cvtsi32_si128(l.widthShift)), x);
+    return _mm512_i32gather_epi32(index, l.words, 4);
+}
+
+RODOZIDI_AVX512 __m512 greyFilter16(__m512i taps, __m512 fx, __m512 fy)
+{
+    const __m512 top = wide16::lerp(wide16::unorm<0>(taps), wide16::unorm<8>(taps), fx);
+    const __m512 bottom = wide16::lerp(wide16::unorm<16>(taps), wide16::unorm<24>(taps), fx);
+    return wide16::lerp(top, bottom, fy);
+}
+
+// greyBrushPixels8 on sixteen lanes. The coordinates are checked once per
+// row: along a row each one is monotonic in x (a product and a sum, each
+// rounded monotonically), so where both ends of a triangle's part lie where
+// the lookups take their direct way, every pixel between does. Lanes past
+// the run are masked off; their lookups read wrapped (in-range) texels.
+template <bool Pair>
+__attribute__((RODOZIDI_AVX512_TARGET)) void greyBrushPixels16(const GreyField& left, const GreyField& right,
+    const StageBindings& b, int x0, int split, int y, int count)
+{
+    const FragmentSpan& s = *left.span;
+    const FragmentSpan& r = *right.span;
+    const float rowUl = s.rowBase(0, y), rowVl = s.rowBase(1, y), stepUl = s.planeX(0), stepVl = s.planeX(1);
+    const float rowUr = Pair ? r.rowBase(0, y) : rowUl, rowVr = Pair ? r.rowBase(1, y) : rowVl;
+    const float stepUr = Pair ? r.planeX(0) : stepUl, stepVr = Pair ? r.planeX(1) : stepVl;
+    const int end = x0 + count;
+    const int mid = Pair ? std::clamp(split, x0, end) : end; // left of mid: the left triangle's pixels
+    const wide::Plan& plan = left.plan;
+    const auto near = [&](float rowU, float rowV, float stepU, float stepV, int x) {
+        const float fx = static_cast<float>(x) + 0.5f;
+        const float u = rowU + stepU * fx, v = rowV + stepV * fx;
+        return u > plan.lowU && u < plan.highU && v > plan.lowV && v < plan.highV;
+    };
+    const bool leftNear = mid == x0 || (near(rowUl, rowVl, stepUl, stepVl, x0) && near(rowUl, rowVl, stepUl, stepVl, mid - 1));
+    const bool rightNear = end == mid || (near(rowUr, rowVr, stepUr, stepVr, mid) && near(rowUr, rowVr, stepUr, stepVr, end - 1));
+    if (!leftNear || !rightNear) {
+        greyBrushPixels8<Pair>(left, right, b, x0, split, y, count); // which takes far lanes one by one
+        return;
+    }
+    const __m512 flat[4] = { _mm512_set1_ps(s.flat[0]), _mm512_set1_ps(s.flat[1]), _mm512_set1_ps(s.flat[2]),
+        _mm512_set1_ps(s.flat[3]) };
+    const GreyPlan& grey = left.grey;
+    const int modif = static_cast<int>(s.flat[4]);
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    // x + 0.5 exactly, stepped by 16 (exact below 2^22).
+    __m512 fx = _mm512_add_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x0), lanes)), _mm512_set1_ps(0.5f));
+    for (int i = 0; i < count; i += 16, fx = _mm512_add_ps(fx, _mm512_set1_ps(16.0f))) {
+        const int n = std::min(16, count - i), first = x0 + i;
+        const __mmask16 valid = static_cast<__mmask16>((1u << n) - 1);
+        const __m512 ul = _mm512_add_ps(_mm512_set1_ps(rowUl), _mm512_mul_ps(_mm512_set1_ps(stepUl), fx));
+        const __m512 vl = _mm512_add_ps(_mm512_set1_ps(rowVl), _mm512_mul_ps(_mm512_set1_ps(stepVl), fx));
+        __m512 u = ul, v = vl, weight = _mm512_set1_ps(left.grey.weight);
+        if (Pair && first + n > mid) {
+            const __m512 ur = _mm512_add_ps(_mm512_set1_ps(rowUr), _mm512_mul_ps(_mm512_set1_ps(stepUr), fx));
+            const __m512 vr = _mm512_add_ps(_mm512_set1_ps(rowVr), _mm512_mul_ps(_mm512_set1_ps(stepVr), fx));
+            const __mmask16 isLeft = static_cast<__mmask16>(first >= mid ? 0u : (1u << (mid - first)) - 1);
+            u = _mm512_mask_blend_ps(isLeft, ur, ul);
+            v = _mm512_mask_blend_ps(isLeft, vr, vl);
+            weight = _mm512_mask_blend_ps(isLeft, _mm512_set1_ps(right.grey.weight), weight);
+        }
+        __m512 wx, wy;
+        const __m512i lower = greyTaps16(grey.level[0], u, v, wx, wy);
+        __m512 t;
+        if (grey.levelCount == 2) {
+            __m512 hx, hy;
+            const __m512i higher = greyTaps16(grey.level[1], u, v, hx, hy);
+            const __m512i any = _mm512_or_si512(lower, higher);
+            if (!_mm512_mask_test_epi32_mask(valid, any, any)) continue; // a clear texel leaves the pixel as it is
+            t = wide16::lerp(greyFilter16(lower, wx, wy), greyFilter16(higher, hx, hy), weight);
+        } else {
+            if (!_mm512_mask_test_epi32_mask(valid, lower, lower)) continue;
+            t = greyFilter16(lower, wx, wy);
+        }
+        const __m512 src[4] = { _mm512_mul_ps(flat[0], t), _mm512_mul_ps(flat[1], t), _mm512_mul_ps(flat[2], t),
+            _mm512_mul_ps(flat[3], t) };
+        uint8_t* pixel = s.pixel(first, y);
+        const __m512i words = _mm512_maskz_loadu_epi32(valid, pixel);
+        const __m512i blended = wide16::blendUnorm8(modif, wide16::unormWords(src, s.targetBGRA), words);
+        _mm512_mask_storeu_epi32(pixel, valid, blended);
+    }
+}
+#endif
+
+// A row of a grey brush's pixels in the widest lanes there are.
+template <bool Pair>
+void greyBrushRow(bool lanes16, const GreyField& left, const GreyField& right, const StageBindings& b, int x0, int split,
+    int y, int count)
+{
+#if RODOZIDI_LANES16
+    if (lanes16) {
+        greyBrushPixels16<Pair>(left, right, b, x0, split, y, count);
+        return;
+    }
+#else
+    (void)lanes16;
+#endif
+    greyBrushPixels8<Pair>(left, right, b, x0, split, y, count);
+}
+
 // The span's lookups for a grey brush; false when the eight lanes cannot
 // take them (then brushSpan does).
 bool greyField(const FragmentSpan& s, const Texture& texture, const SamplerState& sampler, const GreyQuads& quads,
@@ -324,7 +437,7 @@ bool greyField(const FragmentSpan& s, const Texture& texture, const SamplerState
 
 // brushSpan8 with a grey brush's quads.
 void greyBrushSpan8(const FragmentSpan& s, const StageBindings& b, const Texture& texture, const SamplerState& sampler,
-    const GreyQuads& quads)
+    const GreyQuads& quads, bool lanes16)
 {
     GreyField field;
     if (!greyField(s, texture, sampler, quads, field)) {
@@ -334,7 +447,7 @@ void greyBrushSpan8(const FragmentSpan& s, const StageBindings& b, const Texture
     for (int i = 0; i < kRowsAhead; ++i) prefetchRow(s, i);
     for (int i = 0; i < s.rows; ++i) {
         prefetchRow(s, i + kRowsAhead);
-        if (s.count[i] > 0) greyBrushPixels8<false>(field, field, b, s.x0[i], 0, s.y0 + i, s.count[i]);
+        if (s.count[i] > 0) greyBrushRow<false>(lanes16, field, field, b, s.x0[i], 0, s.y0 + i, s.count[i]);
     }
 }
 
@@ -364,6 +477,7 @@ public:
         const SamplerDescriptor& d = sampler->descriptor();
         if (d.sAddressMode != SamplerAddressMode::Repeat || d.tAddressMode != SamplerAddressMode::Repeat) return;
         m_grey = texture->greyQuads();
+        m_lanes16 = wide16::enabled();
 #endif
     }
 
@@ -380,7 +494,7 @@ public:
                 for (int i = 0; i < left.rows; ++i) {
                     prefetchRow(left, i + kRowsAhead);
                     if (left.count[i] > 0)
-                        greyBrushPixels8<true>(a, b, m_bindings, left.x0[i], split[i], left.y0 + i, left.count[i]);
+                        greyBrushRow<true>(m_lanes16, a, b, m_bindings, left.x0[i], split[i], left.y0 + i, left.count[i]);
                 }
                 return;
             }
@@ -393,7 +507,7 @@ public:
     {
 #if RODOZIDI_LANES8
         if (m_grey) {
-            greyBrushSpan8(span, m_bindings, *m_bindings.texture(0), *m_bindings.sampler(0), *m_grey);
+            greyBrushSpan8(span, m_bindings, *m_bindings.texture(0), *m_bindings.sampler(0), *m_grey, m_lanes16);
             return;
         }
         if (m_lanes8) {
@@ -407,6 +521,7 @@ public:
 private:
     const StageBindings& m_bindings;
     bool m_lanes8;
+    bool m_lanes16 { false }; // for a grey brush
     std::shared_ptr<const GreyQuads> m_grey;
 };
 

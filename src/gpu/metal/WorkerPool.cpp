@@ -75,6 +75,10 @@ void WorkerPool::workerLoop()
     unsigned seen = 0;
     for (;;) {
         while (m_generation.load() == seen) {
+            // Looked at here too: a worker that took the destructor's
+            // generation for a batch's (read after the batch was gone) would
+            // otherwise wait for a wake that has already come.
+            if (m_stop.load()) return;
             // Counted before the generation is read again: a submitter that
             // publishes after this read sees a sleeper and wakes it.
             m_sleepers.fetch_add(1);

@@ -7,6 +7,7 @@
 #include "MetalTestKit.h"
 
 #include "gpu/metal/GreyQuads.h"
+#include "gpu/metal/Lanes16.h"
 #include "gpu/metal/Lanes8.h"
 #include "gpu/metal/Rasterizer.h"
 #include "gpu/metal/RenderPipelineState.h"
@@ -136,6 +137,26 @@ const std::vector<Case>& cases()
                 scatter(30, 0.9f, 0.05f, 0.2f)(out, rng);
             } },
         { "more stamps than a wave", scatter(5000, 1.0f, 0.004f, 0.03f) },
+        { "far texture coordinates",
+            [](std::vector<BrushVertex>& out, std::mt19937& rng) {
+                // Lookups beyond the lanes' direct way: far out, across the
+                // way's edge within a row, or not finite.
+                scatter(40, 0.9f, 0.1f, 0.3f)(out, rng);
+                for (size_t i = 0; i < out.size(); ++i) {
+                    const size_t stamp = i / 6;
+                    float* uv = out[i].texCoord;
+                    if (stamp % 3 == 0) {
+                        uv[0] += 3e6f;
+                        uv[1] -= 2e6f;
+                    } else if (stamp % 3 == 1) {
+                        uv[0] += 4095.4f;
+                        uv[1] -= 4095.6f;
+                    } else if (i % 6 == 5) {
+                        uv[stamp % 2] = stamp % 4 == 0 ? std::numeric_limits<float>::infinity()
+                                                       : std::numeric_limits<float>::quiet_NaN();
+                    }
+                }
+            } },
         { "a corner not finite",
             [](std::vector<BrushVertex>& out, std::mt19937& rng) {
                 scatter(30, 0.9f, 0.05f, 0.2f)(out, rng);
@@ -173,9 +194,10 @@ struct Result {
     DrawStats stats;
 };
 
-Result draw(Brush kind, const std::vector<BrushVertex>& stamps, bool fast, int threads, bool lanes)
+Result draw(Brush kind, const std::vector<BrushVertex>& stamps, bool fast, int threads, bool lanes, bool lanes16 = true)
 {
     wide::setEnabled(lanes);
+    wide16::setEnabled(lanes16);
     MetalKit kit({ 1, fast });
     auto brush = brushTexture(kit, kind);
     auto layer = kit.texture(kW, kH);
@@ -195,6 +217,7 @@ Result draw(Brush kind, const std::vector<BrushVertex>& stamps, bool fast, int t
     Result r;
     r.stats = rasterize(pool, fast, request, nullptr);
     wide::setEnabled(true);
+    wide16::setEnabled(true);
     r.bytes = bytesOf(*layer);
     return r;
 }
@@ -209,11 +232,13 @@ TEST(StampPath, GivesTheBytesOfTheGenericPath)
             c.stamps(stamps, rng);
             const Result generic = draw(kind, stamps, false, 1, true);
             const Result wideLanes = draw(kind, stamps, true, 3, true);
+            const Result eightLanes = draw(kind, stamps, true, 2, true, false);
             const Result onePixel = draw(kind, stamps, true, 1, false);
             EXPECT_EQ(wideLanes.stats.stamps, c.stampPath);
             EXPECT_EQ(onePixel.stats.stamps, c.stampPath);
             EXPECT_EQ(wideLanes.stats.triangles, generic.stats.triangles);
             EXPECT_TRUE(wideLanes.bytes == generic.bytes);
+            EXPECT_TRUE(eightLanes.bytes == generic.bytes);
             EXPECT_TRUE(onePixel.bytes == generic.bytes);
             EXPECT_FALSE(generic.bytes == draw(kind, {}, false, 1, true).bytes) << "the stamps drew nothing";
         }
