@@ -488,8 +488,17 @@ public:
             const Texture& texture = *m_bindings.texture(0);
             const SamplerState& sampler = *m_bindings.sampler(0);
             GreyField a, b;
-            if (greyField(left, texture, sampler, *m_grey, a) && greyField(right, texture, sampler, *m_grey, b)
-                && sameLevels(a, b)) {
+            // A field depends on the span only through its gradients, which a
+            // stamp's two triangles mostly share.
+            const bool sameGradients = std::equal(left.ddx, left.ddx + 2, right.ddx) && std::equal(left.ddy, left.ddy + 2, right.ddy);
+            bool fields = greyField(left, texture, sampler, *m_grey, a);
+            if (fields && sameGradients) {
+                b = a;
+                b.span = &right;
+            } else {
+                fields = fields && greyField(right, texture, sampler, *m_grey, b);
+            }
+            if (fields && sameLevels(a, b)) {
                 for (int i = 0; i < kRowsAhead; ++i) prefetchRow(left, i);
                 for (int i = 0; i < left.rows; ++i) {
                     prefetchRow(left, i + kRowsAhead);
