@@ -485,7 +485,7 @@ void DocumentJournal::createThmb()
         return;
     const QImage picture = thumbnailWithGroup();
     if (!picture.isNull())
-        storeThumbnail(nextThumbnailNumber(), pngData(picture));
+        storeThumbnail(nextThumbnailNumber(), thumbnailPngData(picture));
     m_host.relayout();
 }
 
