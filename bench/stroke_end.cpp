@@ -63,10 +63,13 @@ double threadCpuMs()
 // Wall, CPU and scheduler times of one stretch of the UI thread's work.
 class Span {
 public:
+    // The scheduler's figures are read inside the wall time: a thread
+    // preempted while it reads them outside would find the wait counted in
+    // the wrong stretch. The two reads add about 0.02 ms to the wall time.
     Span()
-        : m_sched(schedTimes())
+        : m_start(Clock::now())
         , m_cpu(threadCpuMs())
-        , m_start(Clock::now())
+        , m_sched(schedTimes())
     {
     }
     struct Times {
@@ -79,29 +82,31 @@ public:
     };
     Times stop() const
     {
-        const double wall = msSince(m_start);
-        const double cpu = threadCpuMs() - m_cpu;
         const SchedTimes sched = schedTimes();
+        const double cpu = threadCpuMs() - m_cpu;
+        const double wall = msSince(m_start);
         const double runnable = sched.waitMs - m_sched.waitMs;
-        return { wall, cpu, runnable, std::max(0.0, wall - (sched.runMs - m_sched.runMs) - runnable) };
+        // The scheduler's run time lags behind a running thread's clock
+        // (it is brought up to date at ticks and switches): the CPU time is
+        // the thread's clock.
+        return { wall, cpu, runnable, std::max(0.0, wall - cpu - runnable) };
     }
 
 private:
     struct SchedTimes {
-        double runMs { 0 };
         double waitMs { 0 };
     };
-    // Nanoseconds run and waited for a core, from /proc/thread-self/schedstat.
+    // Nanoseconds waited for a core, from /proc/thread-self/schedstat.
     static SchedTimes schedTimes()
     {
         std::ifstream in("/proc/thread-self/schedstat");
         double run = 0, wait = 0;
         in >> run >> wait;
-        return { run / 1e6, wait / 1e6 };
+        return { wait / 1e6 };
     }
-    SchedTimes m_sched;
-    double m_cpu;
     Clock::time_point m_start;
+    double m_cpu;
+    SchedTimes m_sched;
 };
 
 struct SpanSeries {
