@@ -1,15 +1,21 @@
-// The end of a stroke as the app runs it on the UI thread: the backup, the
-// stroke joining the document, its journal entry, the design-mode check and
-// the group file, on a P6m drawing in a 1024 x 768 view at resolution 2
-// (1024 x 1024 layers) and 4 (2048 x 2048 layers, what a desktop runs), with
-// its files in a scratch folder under TMPDIR (on a disk, not in memory, so
-// that the syncs cost what they cost the user). Reported per stroke end:
-// p50 and p99 of the UI thread's time, and the slowest of the next stroke's
-// first two frames (segment, present, window paint), which share the cores
-// with whatever the stroke end left running; and the UI thread's CPU time
-// of the stroke end, which a loaded machine disturbs less. The thumbnail's
-// picture, taken on the UI thread once drawing pauses, is timed on its own
-// before the next stroke. Pin it with taskset.
+// The end of a stroke as the app runs it on the UI thread when the pen
+// lifts: the stroke joining the document, its journal entry, the design-mode
+// check and the group file; and the backup of the layer, which the app takes
+// at the next stroke's first move. A P6m drawing in a 1024 x 768 view at
+// resolution 2 (1024 x 1024 layers) and 4 (2048 x 2048 layers, what a
+// desktop runs), with its files in a scratch folder under TMPDIR (on a disk,
+// not in memory, so that the disk costs what it costs the user).
+//
+// Reported per stroke, p50 and p99 over 100 strokes: the stroke end's wall
+// time, the UI thread's CPU time in it, and the rest of its wall time split
+// by the kernel's scheduler statistics into time runnable but not running
+// (other threads had the cores) and time asleep (a lock, a queue, the disk);
+// the same for the backup; the stroke end and the next stroke's backup
+// together (what this bench called the stroke end before the backup moved
+// out of it); the slowest of the next stroke's first two frames (segment,
+// present, window paint), which share the cores with whatever the stroke end
+// left running; and the thumbnail's picture, taken on the UI thread once
+// drawing pauses. Pin it with taskset.
 #include "paint/document/StrokeRecord.h"
 #include "paint/render/MyPaintView.h"
 #include "paint/replay/PaintDocumentStore.h"
@@ -28,6 +34,9 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -50,6 +59,76 @@ double threadCpuMs()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
+
+// Wall, CPU and scheduler times of one stretch of the UI thread's work.
+class Span {
+public:
+    // The scheduler's figures are read inside the wall time: a thread
+    // preempted while it reads them outside would find the wait counted in
+    // the wrong stretch. The two reads add about 0.02 ms to the wall time.
+    Span()
+        : m_start(Clock::now())
+        , m_cpu(threadCpuMs())
+        , m_sched(schedTimes())
+    {
+    }
+    struct Times {
+        double wall;
+        double cpu;
+        // Runnable, waiting for a core.
+        double runnable;
+        // Neither running nor runnable.
+        double asleep;
+    };
+    Times stop() const
+    {
+        const SchedTimes sched = schedTimes();
+        const double cpu = threadCpuMs() - m_cpu;
+        const double wall = msSince(m_start);
+        const double runnable = sched.waitMs - m_sched.waitMs;
+        // The scheduler's run time lags behind a running thread's clock
+        // (it is brought up to date at ticks and switches): the CPU time is
+        // the thread's clock.
+        return { wall, cpu, runnable, std::max(0.0, wall - cpu - runnable) };
+    }
+
+private:
+    struct SchedTimes {
+        double waitMs { 0 };
+    };
+    // Nanoseconds waited for a core, from /proc/thread-self/schedstat.
+    static SchedTimes schedTimes()
+    {
+        std::ifstream in("/proc/thread-self/schedstat");
+        double run = 0, wait = 0;
+        in >> run >> wait;
+        return { wait / 1e6 };
+    }
+    Clock::time_point m_start;
+    double m_cpu;
+    SchedTimes m_sched;
+};
+
+struct SpanSeries {
+    std::vector<double> wall, cpu, runnable, asleep;
+    void add(const Span::Times& t)
+    {
+        wall.push_back(t.wall);
+        cpu.push_back(t.cpu);
+        runnable.push_back(t.runnable);
+        asleep.push_back(t.asleep);
+    }
+    void report(benchmark::State& state, const std::string& name) const
+    {
+        const std::pair<const char*, const std::vector<double>*> parts[] {
+            { "", &wall }, { "_cpu", &cpu }, { "_runnable", &runnable }, { "_asleep", &asleep }
+        };
+        for (const auto& [part, values] : parts) {
+            state.counters[name + part + "_p50_ms"] = bench::percentile(*values, 0.5);
+            state.counters[name + part + "_p99_ms"] = bench::percentile(*values, 0.99);
+        }
+    }
+};
 
 constexpr int kSegments = 12;
 
@@ -98,7 +177,8 @@ void StrokeEnd(benchmark::State& state)
     bench::BenchMaster master;
     if (!bench::joinAndInit(*view, ctrs, master, state))
         return;
-    std::vector<double> endMs, endCpuMs, nextMs, backupMs, journalMs, thumbMs, pauseMs;
+    SpanSeries end, backup;
+    std::vector<double> endAndBackupMs, nextMs, journalMs, groupMs, pauseMs;
     {
         PaintDocumentStore store(*view, nullptr, PaintDocumentOptions { folder.string() });
         view->layoutSubviews();
@@ -109,11 +189,18 @@ void StrokeEnd(benchmark::State& state)
         ctrs.setColorR(0.8, 0.3, 0.2);
         view->relayout();
         int n = 0;
+        double lastEnd = -1;
         for (auto _ : state) {
-            // The stroke, up to its last segment: its first two frames are
-            // the ones right after the previous stroke's end.
             const std::vector<Point> pts = strokePoints(n++);
             view->beginStroke(false);
+            // The first move takes the backup, then draws the first segment.
+            const Span backupSpan;
+            view->createBackup();
+            backup.add(backupSpan.stop());
+            if (lastEnd >= 0)
+                endAndBackupMs.push_back(lastEnd + backup.wall.back());
+            // The stroke up to its last segment: its first two frames are the
+            // ones right after the previous stroke's end.
             double next = 0;
             for (size_t k = 1; k < pts.size(); ++k) {
                 const double ms = frame(*view, pts, k);
@@ -123,20 +210,17 @@ void StrokeEnd(benchmark::State& state)
             if (n > 1)
                 nextMs.push_back(next);
             // The stroke end.
-            const auto start = Clock::now();
-            const double startCpu = threadCpuMs();
-            view->createBackup();
-            backupMs.push_back(msSince(start));
+            const Span endSpan;
             const auto journal = Clock::now();
             store.addStroke(recordOf(pts, ctrs));
             store.writeStrokeData();
             store.setDesignMode();
             journalMs.push_back(msSince(journal));
-            const auto thumbnail = Clock::now();
+            const auto group = Clock::now();
             store.createThmb();
-            thumbMs.push_back(msSince(thumbnail));
-            endMs.push_back(msSince(start));
-            endCpuMs.push_back(threadCpuMs() - startCpu);
+            groupMs.push_back(msSince(group));
+            end.add(endSpan.stop());
+            lastEnd = end.wall.back();
             // The pause before the next stroke.
             const auto pause = Clock::now();
             store.takeOwedThumbnail();
@@ -144,16 +228,14 @@ void StrokeEnd(benchmark::State& state)
         }
         store.waitUntilIdle();
     }
-    state.counters["end_p50_ms"] = bench::percentile(endMs, 0.5);
-    state.counters["end_p99_ms"] = bench::percentile(endMs, 0.99);
-    state.counters["end_cpu_p50_ms"] = bench::percentile(endCpuMs, 0.5);
-    state.counters["end_cpu_p99_ms"] = bench::percentile(endCpuMs, 0.99);
-    state.counters["backup_p50_ms"] = bench::percentile(backupMs, 0.5);
-    state.counters["backup_p99_ms"] = bench::percentile(backupMs, 0.99);
+    end.report(state, "end");
+    backup.report(state, "backup");
+    state.counters["end_and_backup_p50_ms"] = bench::percentile(endAndBackupMs, 0.5);
+    state.counters["end_and_backup_p99_ms"] = bench::percentile(endAndBackupMs, 0.99);
     state.counters["journal_p50_ms"] = bench::percentile(journalMs, 0.5);
     state.counters["journal_p99_ms"] = bench::percentile(journalMs, 0.99);
-    state.counters["thumb_p50_ms"] = bench::percentile(thumbMs, 0.5);
-    state.counters["thumb_p99_ms"] = bench::percentile(thumbMs, 0.99);
+    state.counters["group_p50_ms"] = bench::percentile(groupMs, 0.5);
+    state.counters["group_p99_ms"] = bench::percentile(groupMs, 0.99);
     state.counters["pause_thumb_p50_ms"] = bench::percentile(pauseMs, 0.5);
     state.counters["pause_thumb_p99_ms"] = bench::percentile(pauseMs, 0.99);
     state.counters["next_p50_ms"] = bench::percentile(nextMs, 0.5);
@@ -161,6 +243,6 @@ void StrokeEnd(benchmark::State& state)
     std::filesystem::remove_all(folder);
     setLogSink(nullptr);
 }
-BENCHMARK(StrokeEnd)->ArgName("resolution")->Arg(2)->Arg(4)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StrokeEnd)->ArgName("resolution")->Arg(2)->Arg(4)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

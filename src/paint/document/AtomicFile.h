@@ -79,6 +79,19 @@ std::optional<std::string> read(const std::string& path);
 
 bool exists(const std::string& path);
 
+// What tells one version of a file from another without reading it: a
+// replacing write gives a new inode, a write in place a new size or time.
+struct FileIdentity {
+    unsigned long long device { 0 };
+    unsigned long long inode { 0 };
+    long long size { 0 };
+    long long modifiedNs { 0 };
+    long long changedNs { 0 };
+    bool operator==(const FileIdentity&) const = default;
+};
+// Nothing when the path is missing or not a regular file.
+std::optional<FileIdentity> identity(const std::string& path);
+
 // The steps of the file layer at which a test can make it fail, as a full
 // disk, a read-only file or folder, or a failing device would.
 enum class FileStep { Create, Open, Write, Sync, Rename, Link, Truncate };

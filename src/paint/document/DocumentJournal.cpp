@@ -108,6 +108,7 @@ void DocumentJournal::failedLocked(const char* textKey, const std::string& what)
 {
     const std::string detail = what + ": " + reason(errno);
     m_behind = true;
+    m_groupOnDisk.reset();
     if (m_failureShown) {
         logDebug("%s", detail.c_str());
         return;
@@ -277,6 +278,7 @@ void DocumentJournal::resetFile()
         }
         if (AtomicFile::write(filePath(), DocumentWriter::kHeaderLine)
             && AtomicFile::write(filePathGroup(), DocumentWriter::kHeaderLine)) {
+            m_groupOnDisk.reset();
             m_behind = false;
             m_replacedBytes = 0;
             m_wholeBytes = 0;
@@ -310,9 +312,14 @@ bool DocumentJournal::rewriteLocked()
     }
     m_replacedBytes = 0;
     m_wholeBytes = text.size();
-    if (m_lastGroup && !AtomicFile::write(filePathGroup(), DocumentWriter::groupText(*m_lastGroup))) {
-        failedLocked(Keys::kDrawingNotSaved, "Unable to write " + filePathGroup());
-        return false;
+    if (m_lastGroup) {
+        std::string group = DocumentWriter::groupText(*m_lastGroup);
+        m_groupOnDisk.reset();
+        if (!AtomicFile::write(filePathGroup(), group)) {
+            failedLocked(Keys::kDrawingNotSaved, "Unable to write " + filePathGroup());
+            return false;
+        }
+        rememberGroupLocked(std::move(group));
     }
     if (m_behind)
         logWarning("The drawing is written whole to %s again", m_folder.c_str());
@@ -332,13 +339,30 @@ void DocumentJournal::writeGroup()
         rewriteLocked();
         return;
     }
+    std::string text = DocumentWriter::groupText(settings);
+    // Most stroke ends change no setting: the file still holds this text,
+    // and replacing it would only put a create and a rename on the caller's
+    // thread and two syncs on the disk.
+    if (m_groupOnDisk && m_groupOnDisk->text == text
+        && AtomicFile::identity(filePathGroup()) == m_groupOnDisk->identity)
+        return;
+    m_groupOnDisk.reset();
     // The old text stays whole until the new one is complete.
     AtomicFile::LaterSyncs syncs;
-    if (!AtomicFile::write(filePathGroup(), DocumentWriter::groupText(settings), &syncs)) {
+    if (!AtomicFile::write(filePathGroup(), text, &syncs)) {
         logDebug("WRITING PROBLEMS!!!");
         failedLocked(Keys::kDrawingNotSaved, "Unable to write " + filePathGroup());
+        return;
     }
+    rememberGroupLocked(std::move(text));
     syncLater(std::move(syncs));
+}
+
+void DocumentJournal::rememberGroupLocked(std::string text)
+{
+    m_groupOnDisk.reset();
+    if (auto id = AtomicFile::identity(filePathGroup()))
+        m_groupOnDisk = GroupOnDisk { std::move(text), *id };
 }
 
 void DocumentJournal::append(std::string_view entry)
@@ -461,7 +485,7 @@ void DocumentJournal::createThmb()
         return;
     const QImage picture = thumbnailWithGroup();
     if (!picture.isNull())
-        storeThumbnail(nextThumbnailNumber(), pngData(picture));
+        storeThumbnail(nextThumbnailNumber(), thumbnailPngData(picture));
     m_host.relayout();
 }
 

@@ -69,7 +69,8 @@ public:
     // A new, empty document on disk. Skipped while the drawing found at
     // start is not answered for.
     void resetFile();
-    // Rewrites the group file from the current settings.
+    // Rewrites the group file from the current settings; nothing is written
+    // when the file already holds their text.
     void writeGroup();
     // Appends one record, numbered with the stroke count minus one.
     void writeStrokeData(const StrokeRecord& record);
@@ -144,6 +145,8 @@ private:
     // Writes thumbnail `number` unless a newer one is already on disk.
     void storeThumbnail(std::uint64_t number, const std::string& png);
     void append(std::string_view entry);
+    // Notes the group file as holding `text`, as it is on disk now.
+    void rememberGroupLocked(std::string text);
     // Runs the syncs on the sync queue, after those handed over before.
     void syncLater(AtomicFile::LaterSyncs syncs);
     bool rewriteLocked();
@@ -170,6 +173,14 @@ private:
     std::size_t m_wholeBytes { 0 };
     // The settings of the last group text, for writing the document whole.
     std::optional<GroupSettings> m_lastGroup;
+    // The text this journal last wrote into the group file and the file's
+    // identity right after; reset by its other writes and by a failure. A
+    // file changed since (by anyone) no longer matches and is written again.
+    struct GroupOnDisk {
+        std::string text;
+        AtomicFile::FileIdentity identity;
+    };
+    std::optional<GroupOnDisk> m_groupOnDisk;
     std::optional<std::string> m_recoverData;
     std::optional<std::string> m_recoverDataGroup;
     std::string m_keptName;

@@ -73,17 +73,27 @@ bool runWithin(int milliseconds, std::function<void()> work)
                                  [&] { return shared->finished; });
 }
 
-std::string pngData(const QImage& image)
+namespace {
+
+// Qt's PNG writer takes the compression level from the quality: -1 is zlib's
+// default level, 70 is level 2.
+std::string encodePng(const QImage& image, int quality)
 {
     if (image.isNull())
         return {};
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
+    if (!image.save(&buffer, "PNG", quality))
         return {};
     return std::string(png.constData(), static_cast<std::size_t>(png.size()));
 }
+
+} // namespace
+
+std::string pngData(const QImage& image) { return encodePng(image, -1); }
+
+std::string thumbnailPngData(const QImage& image) { return encodePng(image, 70); }
 
 std::string imageToNSString(const QImage& image)
 {

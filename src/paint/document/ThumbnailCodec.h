@@ -30,6 +30,11 @@ QImage stringToUIImage(std::string_view text, const PictureBudget& budget = {});
 
 // PNG bytes of an image (empty for a null image).
 std::string pngData(const QImage& image);
+// The same, compressed less: the document's thumbnail file is written after
+// every pause in the drawing, and for a 512 x 384 thumbnail the default level
+// costs about 2.5 times the CPU for a file about a third smaller. The pixels
+// read back the same.
+std::string thumbnailPngData(const QImage& image);
 
 // PNG bytes decoded on a worker thread within the budget; null (and `why`
 // says so) for another format, a damaged or too large picture, or one whose

@@ -17,6 +17,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <filesystem>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -147,8 +149,10 @@ TEST_F(JournalSync, AStrokeEndIsInTheFilesBeforeItsSyncs)
     EXPECT_EQ(file(DocumentJournal::kGroupFile), DocumentWriter::groupText(host.settings));
     EXPECT_TRUE(gate.synced().empty());
 
+    host.settings.group = 17;
     strokeEnd(journal, 0.4f);
     EXPECT_EQ(syncedBack(file(DocumentJournal::kStrokeFile)).size(), 2u);
+    EXPECT_EQ(file(DocumentJournal::kGroupFile), DocumentWriter::groupText(host.settings));
     gate.open();
     journal.finishSyncs();
     // Line, group file, line, group file: the order of the writes.
@@ -156,6 +160,74 @@ TEST_F(JournalSync, AStrokeEndIsInTheFilesBeforeItsSyncs)
                                            DocumentJournal::kStrokeFile, DocumentJournal::kGroupFile };
     EXPECT_EQ(gate.synced(), order);
     EXPECT_TRUE(reported.keys.empty());
+}
+
+// Most stroke ends change no setting: the group file is replaced only when
+// its text would change, or when it is no longer what the journal wrote.
+TEST_F(JournalSync, TheGroupFileIsReplacedOnlyWhenItWouldChange)
+{
+    DocumentJournal journal(host, folder.path(), &reported);
+    ASSERT_TRUE(journal.initStorageFile());
+    std::mutex mutex;
+    int groupWrites = 0;
+    int failRenames = 0;
+    AtomicFile::setFaultHook([&](FileStep step, const std::string& path, std::size_t) {
+        std::lock_guard lock(mutex);
+        if (path.find(DocumentJournal::kGroupFile) == std::string::npos)
+            return AtomicFile::FileFault {};
+        if (step == FileStep::Create)
+            ++groupWrites;
+        if (step == FileStep::Rename && failRenames > 0) {
+            --failRenames;
+            return AtomicFile::FileFault { EIO, 0 };
+        }
+        return AtomicFile::FileFault {};
+    });
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        int writes;
+        // The group file holds the current settings afterwards.
+        bool current { true };
+    };
+    const std::vector<Step> steps {
+        { "nothing changed", [] {}, 0 },
+        { "a setting changed", [&] { host.settings.group = 9; }, 1 },
+        { "nothing changed since", [] {}, 0 },
+        { "the file replaced behind the journal's back",
+          [&] { ASSERT_TRUE(AtomicFile::write(journal.filePathGroup(), "kept\n")); }, 1 },
+        { "the file removed", [&] { std::filesystem::remove(journal.filePathGroup()); }, 1 },
+        { "a setting changed, its write failing",
+          [&] {
+              host.settings.colorVar = 3;
+              std::lock_guard lock(mutex);
+              failRenames = 1;
+          },
+          1, false },
+        // Behind after the failure: both files are written whole.
+        { "nothing changed after a failure", [] {}, 1 },
+        { "nothing changed after the rewrite", [] {}, 0 },
+    };
+    float red = 0.1f;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.before();
+        {
+            std::lock_guard lock(mutex);
+            groupWrites = 0;
+        }
+        strokeEnd(journal, red += 0.05f);
+        journal.finishSyncs();
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(groupWrites, step.writes);
+        if (step.current) {
+            EXPECT_EQ(file(DocumentJournal::kGroupFile), DocumentWriter::groupText(host.settings));
+        }
+        EXPECT_EQ(DocumentWriter::strokeText(syncedBack(file(DocumentJournal::kStrokeFile))),
+                  DocumentWriter::strokeText(host.strokeList));
+    }
+    AtomicFile::setFaultHook(nullptr);
+    EXPECT_EQ(reported.keys, std::vector<std::string> { DocumentFailureKeys::kDrawingNotSaved });
 }
 
 // A thumbnail held up on its way to disk holds up no stroke's end.
@@ -191,10 +263,14 @@ TEST_F(JournalSync, AFailedSyncIsReportedAndTheNextEndWritesWhole)
         reported.keys.clear();
         DocumentJournal journal(host, place.path(), &reported);
         ASSERT_TRUE(journal.initStorageFile());
+        journal.finishSyncs();
         {
             FileFaults faults;
             faults.fail(FileStep::Sync, failing, EIO);
+            // Each end changes a setting, so each rewrites the group file.
+            host.settings.group = 5;
             strokeEnd(journal, 0.3f);
+            host.settings.group = 6;
             strokeEnd(journal, 0.4f);
             journal.finishSyncs();
         }

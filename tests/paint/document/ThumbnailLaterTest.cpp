@@ -134,7 +134,7 @@ TEST_F(LaterFixture, TheLaterFileIsTheSynchronousFileByteForByte)
     host.picture = noise(200, 7);
     journal->createThmb();
     const std::string now = thumbnailBytes();
-    ASSERT_EQ(now, pngData(host.picture));
+    ASSERT_EQ(now, thumbnailPngData(host.picture));
     std::filesystem::remove(journal->thumbnailPath());
     journal->createThmbLater();
     journal->finishThumbnails();
