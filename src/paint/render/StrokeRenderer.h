@@ -58,6 +58,9 @@ public:
     double resolution { 1 };
     // Asked for by a segment that wants a relayout.
     std::function<void()> onRelayout;
+    // Quads that lie wholly beside the layer are never written: they would
+    // ink no pixel. Off, every translate gets its quad (to compare).
+    bool leavesOutQuadsBesideLayer { true };
 
     // --- brush composition results
     float mysize { 0 };
