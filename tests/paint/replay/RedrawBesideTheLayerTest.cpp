@@ -11,9 +11,11 @@
 namespace rodozidi::test {
 namespace {
 
-class RedrawBesideTheLayer : public ::testing::TestWithParam<ReplayEngine> {
+// The Metal-like engine: its rasterizer is ours, so it is where a quad left
+// out could show. (OpenGL ES clips to its viewport by definition.)
+class RedrawBesideTheLayer : public ::testing::Test {
 protected:
-    StoreRig rig { GetParam(), false, 0.5 };
+    StoreRig rig { ReplayEngine::Metal, false, 0.5 };
 
     using Layers = std::array<RGBAImage, 4>;
     Layers redraw(bool leaveOut)
@@ -27,9 +29,6 @@ protected:
         return out;
     }
 };
-
-INSTANTIATE_TEST_SUITE_P(Engines, RedrawBesideTheLayer, ::testing::Values(ReplayEngine::Metal, ReplayEngine::Legacy),
-    replayEngineName);
 
 // Strokes that cross the tile square's edges and corners, large and small,
 // with the round brush and an image brush, one with local symmetry about a
@@ -84,7 +83,7 @@ int inkOnTheBorder(const RGBAImage& layer)
     return n;
 }
 
-TEST_P(RedrawBesideTheLayer, LeavingOutTheQuadsBesideTheLayerKeepsEveryByte)
+TEST_F(RedrawBesideTheLayer, LeavingOutTheQuadsBesideTheLayerKeepsEveryByte)
 {
     ASSERT_TRUE(rig.ok);
     struct Case {
