@@ -18,6 +18,10 @@ namespace rodozidi {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+// Pixels beyond the layer's edge that a quad must reach to be written: the
+// float corners and their clip-space and fixed-point roundings move a corner
+// by far less than this.
+constexpr double kCullMargin = 1.0;
 // Corners of one quad's six vertices.
 constexpr float kCorners[12] = { 0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1 };
 
@@ -663,7 +667,9 @@ void StrokeRenderer::drawTransformed(const StampCopy& copy, float px, float py, 
         const double alpha = phi + sign * (theta * (1 - m) - copy.omega * m - kPi / 4);
         symRenderBrush(static_cast<float>(Tp.x), static_cast<float>(Tp.y), vertexCount, alpha, sign, copy.dense,
             copy.size);
-        flushStamp(vertexCount, copy.remote);
+        // Every translate beside the layer: nothing to draw.
+        if (vertexCount > 0)
+            flushStamp(vertexCount, copy.remote);
         vertexCount = 0;
     }
 }
@@ -724,10 +730,19 @@ void StrokeRenderer::symRenderBrush(float px, float py, std::uint64_t& count, do
     const double Ux = kappa, Uy = lambda;
     const double Wx = sign * lambda, Wy = sign * -kappa;
     const double Dx = dense * (Ux - Wx), Dy = dense * (Uy - Wy);
+    // Most translates of a wrapped stamp land beside the layer: a quad whose
+    // corners all lie a pixel or more outside it covers no pixel centre, so
+    // it is never written. The corners are C ± (U + D) and C ± (W - D).
+    const double reachX = std::max(std::abs(Ux + Dx), std::abs(Wx - Dx)) + kCullMargin;
+    const double reachY = std::max(std::abs(Uy + Dy), std::abs(Wy - Dy)) + kCullMargin;
+    const double side = 512 * resolution;
     for (const Point& t : sym.shiftpoints2) {
-        ensureRoom(count);
         const double Cx = static_cast<float>(px + t.x) * scaleToPixels;
         const double Cy = static_cast<float>(py + t.y) * scaleToPixels;
+        if (leavesOutQuadsBesideLayer
+            && (Cx + reachX < 0 || Cx - reachX > side || Cy + reachY < 0 || Cy - reachY > side))
+            continue;
+        ensureRoom(count);
         float* v = m_vertices.data() + 2 * count;
         const double quad[12] = {
             Cx + Ux + Dx, Cy + Uy + Dy,

@@ -1,8 +1,8 @@
 // The stroke renderer both engines share: cuts a spline segment into brush
 // samples, spaces and colours the stamps per colour class, adds local
 // symmetry, maps every stamp through the group's transformations, wraps it
-// into the lattice cell, writes one quad per translate of the tile and flushes
-// the quads to the engine's back end. A segment is a StrokeSegment value; the
+// into the lattice cell, writes one quad per translate of the tile that
+// reaches the layer and flushes the quads to the engine's back end. A segment is a StrokeSegment value; the
 // paint view protocol's argument lists are thin wrappers over it.
 #pragma once
 
@@ -58,6 +58,9 @@ public:
     double resolution { 1 };
     // Asked for by a segment that wants a relayout.
     std::function<void()> onRelayout;
+    // Quads that lie wholly beside the layer are never written: they would
+    // ink no pixel. Off, every translate gets its quad (to compare).
+    bool leavesOutQuadsBesideLayer { true };
 
     // --- brush composition results
     float mysize { 0 };

@@ -101,6 +101,7 @@ TEST(AnnotationPens, EverySampleGoesThroughEveryTransformationAndWrapCopy)
     ASSERT_EQ(translates, 9u);
 
     rig.reset();
+    rig.view->renderer().leavesOutQuadsBesideLayer = false; // every translate, also those beside the layer
     rig.pens->renderLineFromPointAnnot({ 50, 50 }, { 50, 50 });
     ASSERT_EQ(rig.backend->draws.size(), 12 * rig.copies());
     for (const auto& d : rig.backend->draws)

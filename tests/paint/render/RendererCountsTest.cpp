@@ -70,6 +70,8 @@ TEST(RendererCounts, FastStrokesAreCappedAndStretched)
 TEST(RendererCounts, OneQuadPerTranslateAndOneFlushPerTransformation)
 {
     Recorded rig;
+    // Every translate, also those beside the layer.
+    rig.r().leavesOutQuadsBesideLayer = false;
     for (int g : { 0, 9, 16 }) {
         SCOPED_TRACE(g);
         rig.sym().setGroup(g);
@@ -109,6 +111,7 @@ TEST(RendererCounts, BuffersDoubleWhenTheTranslatesNeedMoreRoom)
     for (int i = 0; i < 420; ++i)
         many.push_back({ 256.0 * (i % 21), 256.0 * (i / 21) });
     rig.sym().shiftpoints2 = many;
+    rig.r().leavesOutQuadsBesideLayer = false;
     RenderLog log;
     rig.view->beginStroke(false);
     rig.backend->draws.clear();
@@ -120,6 +123,77 @@ TEST(RendererCounts, BuffersDoubleWhenTheTranslatesNeedMoreRoom)
     EXPECT_EQ(rig.backend->draws[0].vertices, 2520);
     EXPECT_EQ(rig.r().brushTexCoordBuffer()[2 * 2514], 0.0f); // quads continue their corners
     EXPECT_EQ(rig.r().brushTexCoordBuffer()[2 * 2519], 1.0f);
+}
+
+// A quad whose corners all lie beside the layer is left out, and only such a
+// quad: the quads written are those of every translate, in the same order and
+// with the same floats, less the ones that cannot reach a pixel centre.
+TEST(RendererCounts, OnlyQuadsWhollyBesideTheLayerAreLeftOut)
+{
+    Recorded rig;
+    struct Case {
+        int group;
+        bool squareRosettes;
+    };
+    struct Stamp {
+        Point at;
+        double angle, size;
+    };
+    const Case cases[] = { { 0, false }, { 9, false }, { 16, false }, { kGroupRosette, true } };
+    // Points of the tile square, its edges and corners; small and large stamps.
+    const Stamp stamps[] = { { { 1, 1 }, 0.3, 0.3 }, { { 0.01, 127 }, 1.1, 2.5 }, { { 255.9, 255.9 }, 2.0, 1.0 },
+        { { 128, 0 }, -0.7, 4 }, { { 200, 30 }, 0.0, 0.05 }, { { -120, 150 }, 0.9, 3 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        if (c.group == kGroupRosette)
+            rig.sym().rosetteMode = true;
+        rig.sym().squareRosettes = c.squareRosettes;
+        rig.sym().setGroup(c.group);
+        const double S = 512 * rig.r().resolution;
+        size_t all = 0, kept = 0;
+        for (const Stamp& st : stamps) {
+            auto quads = [&](bool leaveOut) {
+                rig.r().leavesOutQuadsBesideLayer = leaveOut;
+                std::uint64_t count = 0;
+                rig.r().symRenderBrush(static_cast<float>(st.at.x), static_cast<float>(st.at.y), count, st.angle, 1,
+                    0.2, st.size);
+                const auto& v = rig.r().brushVertexBuffer();
+                return std::vector<float>(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(2 * count));
+            };
+            const std::vector<float> every = quads(false), written = quads(true);
+            size_t next = 0; // the next written quad
+            for (size_t q = 0; q < every.size(); q += 12) {
+                float x0 = every[q], x1 = x0, y0 = every[q + 1], y1 = y0;
+                for (size_t k = q; k < q + 12; k += 2) {
+                    x0 = std::min(x0, every[k]);
+                    x1 = std::max(x1, every[k]);
+                    y0 = std::min(y0, every[k + 1]);
+                    y1 = std::max(y1, every[k + 1]);
+                }
+                const bool meets = x1 >= 0 && y1 >= 0 && x0 <= S && y0 <= S;
+                const bool farOff = x1 < -2 || y1 < -2 || x0 > S + 2 || y0 > S + 2;
+                const bool isWritten = next < written.size()
+                    && std::equal(every.begin() + static_cast<std::ptrdiff_t>(q),
+                        every.begin() + static_cast<std::ptrdiff_t>(q + 12),
+                        written.begin() + static_cast<std::ptrdiff_t>(next));
+                if (meets) {
+                    ASSERT_TRUE(isWritten) << "a quad over the layer was left out, translate " << q / 12;
+                }
+                if (farOff) {
+                    ASSERT_FALSE(isWritten) << "a quad far beside the layer was written, translate " << q / 12;
+                }
+                if (isWritten)
+                    next += 12;
+            }
+            EXPECT_EQ(next, written.size()) << "every written quad is one of all the translates', in order";
+            all += every.size() / 12;
+            kept += written.size() / 12;
+        }
+        EXPECT_GT(kept, 0u);
+        if (c.group != kGroupRosette) {
+            EXPECT_LT(2 * kept, all) << "most wrapped translates lie beside the layer";
+        }
+    }
 }
 
 // The flush turns layer pixels into clip space with one division per
