@@ -149,6 +149,7 @@ std::vector<PixelBox> CellMask::boxes() const
 void Texture::noteWritten(const PixelBox& box)
 {
     if (!box.clipped(m_width, m_height).empty()) m_level0Zero.store(false, std::memory_order_release);
+    m_notedWrites.fetch_add(1, std::memory_order_acq_rel);
     std::lock_guard lock(m_writtenMutex);
     m_written.mark(box);
 }
