@@ -105,6 +105,8 @@ public:
     // bytes equal a full generateMipmaps whenever the rest of level 0 is as it
     // was at the last one.
     void generateMipmaps(WorkerPool* pool, const PixelBox& changed);
+    // The same for several changed boxes at once, level by level.
+    void generateMipmaps(WorkerPool* pool, const std::vector<PixelBox>& changed);
 
     // What was written to the texture since the last take, as cells of level
     // 0 (a write to a mip level counts as all of level 0; mip generation
