@@ -83,14 +83,29 @@ bool scaleHasAvx2()
 
 // Across one source row for four pixels: each channel's a and c side by
 // side as 16-bit pairs, times their weights; pixels 0 and 1 into low, 2 and
-// 3 into high.
-__attribute__((target("avx2"))) inline void scaleAcross(const int* row, __m128i ia, __m128i ic, __m256i vwLow,
-    __m256i vwHigh, __m256i& low, __m256i& high)
+// 3 into high. Where every c follows its a, two loads of a pair each.
+__attribute__((target("avx2"))) inline void scaleAcross(const int* row, __m128i ia, __m128i ic, bool pairs,
+    __m256i vwLow, __m256i vwHigh, __m256i& low, __m256i& high)
 {
-    const __m128i a = _mm_i32gather_epi32(row, ia, 4);
-    const __m128i c = _mm_i32gather_epi32(row, ic, 4);
-    low = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_cvtepu8_epi16(_mm_unpacklo_epi8(a, c)), vwLow), 8);
-    high = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_cvtepu8_epi16(_mm_unpackhi_epi8(a, c)), vwHigh), 8);
+    __m128i first, second;
+    if (pairs) {
+        // Bytes a0 .. a3, c0 .. c3 of two pixels to a0 c0 a1 c1 .. a3 c3.
+        const __m128i interleave = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+        const auto pair = [row](int i) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + i));
+        };
+        first = _mm_shuffle_epi8(_mm_unpacklo_epi64(pair(_mm_extract_epi32(ia, 0)), pair(_mm_extract_epi32(ia, 1))),
+            interleave);
+        second = _mm_shuffle_epi8(_mm_unpacklo_epi64(pair(_mm_extract_epi32(ia, 2)), pair(_mm_extract_epi32(ia, 3))),
+            interleave);
+    } else {
+        const __m128i a = _mm_i32gather_epi32(row, ia, 4);
+        const __m128i c = _mm_i32gather_epi32(row, ic, 4);
+        first = _mm_unpacklo_epi8(a, c);
+        second = _mm_unpackhi_epi8(a, c);
+    }
+    low = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_cvtepu8_epi16(first), vwLow), 8);
+    high = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_cvtepu8_epi16(second), vwHigh), 8);
 }
 
 // Four pixels of a row at a time, with mix's arithmetic per channel:
@@ -105,7 +120,7 @@ __attribute__((target("avx2"))) int scaleRow4(const uint32_t* r0, const uint32_t
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 4, 1, 5);
     // R, G, B, A to B, G, R, A in each pixel.
     const __m128i swap = _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
-    const __m128i w256 = _mm_set1_epi32(256);
+    const __m128i w256 = _mm_set1_epi32(256), one = _mm_set1_epi32(1);
     const auto* b0 = reinterpret_cast<const int*>(r0);
     const auto* b1 = reinterpret_cast<const int*>(r1);
     for (; x + 4 <= end; x += 4) {
@@ -115,9 +130,10 @@ __attribute__((target("avx2"))) int scaleRow4(const uint32_t* r0, const uint32_t
         const __m128i vw = _mm_or_si128(_mm_sub_epi32(w256, w), _mm_slli_epi32(w, 16));
         const __m256i vwLow = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(vw), spreadLow);
         const __m256i vwHigh = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(vw), spreadHigh);
+        const bool pairs = _mm_movemask_epi8(_mm_cmpeq_epi32(ic, _mm_add_epi32(ia, one))) == 0xffff;
         __m256i t0, t1, u0, u1;
-        scaleAcross(b0, ia, ic, vwLow, vwHigh, t0, t1);
-        scaleAcross(b1, ia, ic, vwLow, vwHigh, u0, u1);
+        scaleAcross(b0, ia, ic, pairs, vwLow, vwHigh, t0, t1);
+        scaleAcross(b1, ia, ic, pairs, vwLow, vwHigh, u0, u1);
         // Down: the two rows' results as 16-bit pairs.
         const __m256i d01 = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_or_si256(t0, _mm256_slli_epi32(u0, 16)), vy), 8);
         const __m256i d23 = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_or_si256(t1, _mm256_slli_epi32(u1, 16)), vy), 8);
@@ -168,13 +184,15 @@ const QImage& scaledContents(const View& view, QSize size, const Rect& b, double
     if (contents.format() != QImage::Format_RGBA8888_Premultiplied)
         contents = contents.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     const QRect all(QPoint(0, 0), size);
-    // Overlapping parts are scaled once.
-    QRegion areas;
+    // Parts that overlap are scaled twice, which writes the same pixels:
+    // cheaper than a region made of them, whose union costs more than the
+    // few shared rows.
+    std::vector<QRect> areas;
     if (kept.whole || kept.image.size() != size || kept.source != view.contents().constBits()
         || kept.sourceSize != contents.size()) {
         if (kept.image.size() != size)
             kept.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        areas = all;
+        areas.push_back(all);
         kept.opaque = true;
     } else {
         // The parts reach a source pixel beyond what changed already (see
@@ -185,10 +203,11 @@ const QImage& scaledContents(const View& view, QSize size, const Rect& b, double
             const double x0 = (r.minX() - b.minX()) * toDevice - 1, x1 = (r.maxX() - b.minX()) * toDevice + 1;
             const double y0 = (r.minY() - b.minY()) * toDeviceY - 1, y1 = (r.maxY() - b.minY()) * toDeviceY + 1;
             const QRect area = QRectF(QPointF(x0, y0), QPointF(x1, y1)).toAlignedRect().intersected(all);
-            areas += area;
+            if (!area.isEmpty())
+                areas.push_back(area);
         }
     }
-    if (!areas.isEmpty()) {
+    if (!areas.empty()) {
         const Taps xs(contents.width(), size.width()), ys(contents.height(), size.height());
         for (const QRect& area : areas)
             kept.opaque = scaleArea(contents, kept.image, area, xs, ys) && kept.opaque;
