@@ -3,6 +3,7 @@
 #include "platform/Image.h"
 #include "platform/QtConvert.h"
 #include "platform/View.h"
+#include "platform/core/DispatchQueue.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +14,10 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -150,7 +155,8 @@ __attribute__((target("avx2"))) int scaleRow4(const uint32_t* r0, const uint32_t
 // The part `area` of `out` (device pixels) from premultiplied RGBA bytes,
 // written as ARGB32, whatever was scaled before: each pixel on its own.
 // Returns whether every pixel written is opaque.
-bool scaleArea(const QImage& source, QImage& out, const QRect& area, const Taps& xs, const Taps& ys)
+bool scaleArea(const QImage& source, uchar* outBits, qsizetype outStride, const QRect& area, const Taps& xs,
+    const Taps& ys)
 {
     uint32_t alpha = 0xff000000u;
 #if RODOZIDI_SCALE_AVX2
@@ -160,7 +166,7 @@ bool scaleArea(const QImage& source, QImage& out, const QRect& area, const Taps&
         const auto* r0 = reinterpret_cast<const uint32_t*>(source.constScanLine(ys.first[static_cast<size_t>(y)]));
         const auto* r1 = reinterpret_cast<const uint32_t*>(source.constScanLine(ys.second[static_cast<size_t>(y)]));
         const uint32_t wy = ys.weight[static_cast<size_t>(y)];
-        auto* line = reinterpret_cast<uint32_t*>(out.scanLine(y));
+        auto* line = reinterpret_cast<uint32_t*>(outBits + y * outStride);
         int x = area.left();
 #if RODOZIDI_SCALE_AVX2
         if (wide)
@@ -174,6 +180,73 @@ bool scaleArea(const QImage& source, QImage& out, const QRect& area, const Taps&
     }
     return (alpha & 0xff000000u) == 0xff000000u;
 }
+
+// The parts in bands of rows, taken in turn by the calling thread and by a
+// helper on a global queue, when there are enough pixels to share. The
+// caller waits only for bands the helper has begun; a helper that starts
+// late finds none left and touches nothing.
+class ScaleShare {
+public:
+    ScaleShare(const QImage& source, QImage& out, const std::vector<QRect>& areas, const Taps& xs, const Taps& ys)
+        : m_source(source)
+        , m_bits(out.bits())
+        , m_stride(out.bytesPerLine())
+        , m_xs(xs)
+        , m_ys(ys)
+    {
+        for (const QRect& area : areas)
+            for (int y = area.top(); y <= area.bottom(); y += kBandRows)
+                m_bands.push_back(QRect(area.left(), y, area.width(), std::min(kBandRows, area.bottom() + 1 - y)));
+    }
+
+    // Whether every pixel written is opaque.
+    static bool scale(const QImage& source, QImage& out, const std::vector<QRect>& areas, const Taps& xs, const Taps& ys)
+    {
+        long long pixels = 0;
+        for (const QRect& area : areas)
+            pixels += static_cast<long long>(area.width()) * area.height();
+        if (pixels < kSharedPixels) {
+            bool opaque = true;
+            for (const QRect& area : areas)
+                opaque = scaleArea(source, out.bits(), out.bytesPerLine(), area, xs, ys) && opaque;
+            return opaque;
+        }
+        auto share = std::make_shared<ScaleShare>(source, out, areas, xs, ys);
+        DispatchQueue::global(DispatchQueue::Priority::High).async([share] { share->run(); });
+        share->run();
+        std::unique_lock lock(share->m_mutex);
+        share->m_done.wait(lock, [&] { return share->m_finished.load() == static_cast<int>(share->m_bands.size()); });
+        return !share->m_translucent.load();
+    }
+
+private:
+    static constexpr int kBandRows = 16;
+    static constexpr long long kSharedPixels = 32768;
+
+    void run()
+    {
+        const int count = static_cast<int>(m_bands.size());
+        for (int i = m_next.fetch_add(1); i < count; i = m_next.fetch_add(1)) {
+            if (!scaleArea(m_source, m_bits, m_stride, m_bands[static_cast<size_t>(i)], m_xs, m_ys))
+                m_translucent.store(true);
+            if (m_finished.fetch_add(1) + 1 == count) {
+                std::lock_guard lock(m_mutex);
+                m_done.notify_all();
+            }
+        }
+    }
+
+    const QImage& m_source;
+    uchar* m_bits;
+    qsizetype m_stride;
+    const Taps& m_xs;
+    const Taps& m_ys;
+    std::vector<QRect> m_bands;
+    std::atomic<int> m_next { 0 }, m_finished { 0 };
+    std::atomic<bool> m_translucent { false };
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+};
 
 // The view's scaled copy brought up to date for `size` device pixels over
 // the bounds b: all of it when new, else the parts that changed since.
@@ -209,8 +282,7 @@ const QImage& scaledContents(const View& view, QSize size, const Rect& b, double
     }
     if (!areas.empty()) {
         const Taps xs(contents.width(), size.width()), ys(contents.height(), size.height());
-        for (const QRect& area : areas)
-            kept.opaque = scaleArea(contents, kept.image, area, xs, ys) && kept.opaque;
+        kept.opaque = ScaleShare::scale(contents, kept.image, areas, xs, ys) && kept.opaque;
     }
     kept.whole = false;
     kept.changed.clear();

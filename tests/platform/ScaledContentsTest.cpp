@@ -93,7 +93,9 @@ class ScaledContents : public ::testing::TestWithParam<ScaleCase> {};
 INSTANTIATE_TEST_SUITE_P(Sizes, ScaledContents,
     ::testing::Values(ScaleCase { "UpOpaque", 61, 37, 1.25, true }, ScaleCase { "UpTranslucent", 61, 37, 1.25, false },
         ScaleCase { "DownOpaque", 83, 45, 0.7, true }, ScaleCase { "DownTranslucent", 83, 45, 0.7, false },
-        ScaleCase { "OddNarrow", 7, 5, 3.0, true }, ScaleCase { "OneColumn", 1, 9, 3.0, false }),
+        ScaleCase { "OddNarrow", 7, 5, 3.0, true }, ScaleCase { "OneColumn", 1, 9, 3.0, false },
+        // Enough pixels to be shared with a helper thread.
+        ScaleCase { "LargeOpaque", 320, 200, 1.25, true }, ScaleCase { "LargeTranslucent", 320, 200, 1.25, false }),
     [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 TEST_P(ScaledContents, ShowsTheBilinearBytesWholeAndAfterChangedParts)
