@@ -120,6 +120,7 @@ public:
         const uchar* source { nullptr };
         QSize sourceSize;
         bool whole { true };
+        bool opaque { false }; // every pixel of image has alpha 255
         std::vector<Rect> changed; // bounds coordinates, unless whole
     };
     ScaledContents& scaledContents() const { return m_scaled; }

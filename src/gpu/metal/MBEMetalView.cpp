@@ -338,6 +338,10 @@ void MBEMetalView::exitDraw() { drawPendingBatch(true); }
 void MBEMetalView::drawPendingBatch(bool wait)
 {
     auto target = layerTexture(activeLayer);
+    // The first stamps on a cleared layer: its pages are mapped behind
+    // them, so that the stroke's next frames do not each stop to zero the
+    // 2 MB pages their copies first reach.
+    if (target && cashedvertexcount > 0 && target->knownZero()) Texture::prefault(target);
     auto commands = commandQueue->commandBuffer();
     const RenderPassDescriptor pass = singlePass(target, LoadAction::Load, { 0, 0, 0, 1 });
     auto encoder = target ? commands->renderCommandEncoder(pass) : nullptr;

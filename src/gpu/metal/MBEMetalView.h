@@ -272,6 +272,12 @@ private:
     // The paper the tiles multiply by; none when it is white all over, which
     // multiplies every colour by exactly 1.
     std::shared_ptr<mtl::Texture> tilePaper() const;
+    struct PaperCheck {
+        std::weak_ptr<const mtl::Texture> paper;
+        uint64_t version { 0 };
+        bool white { false };
+    };
+    mutable PaperCheck m_paperCheck;
     // Regenerates the mips the composition owes; returns the part of it
     // written since the last screen pass.
     mtl::CellMask settleCompositionMips();

@@ -297,12 +297,22 @@ std::shared_ptr<Texture> MBEMetalView::tilePaper() const
 {
     if (!backgroundTexture) return nullptr;
     const Texture& t = *backgroundTexture;
-    for (int level = 0; level < t.mipmapLevelCount(); ++level) {
-        const uint8_t* texels = t.levelData(level);
-        const size_t bytes = t.levelBytesPerRow(level) * static_cast<size_t>(t.levelHeight(level));
-        if (std::any_of(texels, texels + bytes, [](uint8_t b) { return b != 255; })) return backgroundTexture;
+    // Looked at again only when the paper or its texels changed: a scan of
+    // all of it each frame costs more than the frame's changes.
+    PaperCheck& check = m_paperCheck;
+    t.deviceUse().awaitUnused(); // what committed commands write counts too
+    const uint64_t version = t.contentVersion();
+    if (check.paper.lock() != backgroundTexture || check.version != version) {
+        check.white = true;
+        for (int level = 0; level < t.mipmapLevelCount() && check.white; ++level) {
+            const uint8_t* texels = t.levelData(level);
+            const size_t bytes = t.levelBytesPerRow(level) * static_cast<size_t>(t.levelHeight(level));
+            check.white = std::all_of(texels, texels + bytes, [](uint8_t b) { return b == 255; });
+        }
+        check.paper = backgroundTexture;
+        check.version = version;
     }
-    return nullptr;
+    return check.white ? nullptr : backgroundTexture;
 }
 
 void MBEMetalView::encodeScreenTiles(RenderCommandEncoder& encoder, const std::shared_ptr<Buffer>& filterSlot)

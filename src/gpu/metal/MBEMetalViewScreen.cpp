@@ -4,6 +4,7 @@
 #include "gpu/metal/Buffer.h"
 #include "gpu/metal/MBEMetalView.h"
 #include "gpu/metal/Texture.h"
+#include "gpu/metal/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,14 +33,19 @@ CellMask MBEMetalView::settleCompositionMips()
     if (!m_presentChanges) m_mipsOwed.markAll();
     CellMask composed = m_mipsOwed;
     if (!m_mipsOwed.empty()) {
-        auto mips = commandQueue->commandBuffer();
-        if (auto blit = mips->blitCommandEncoder()) {
-            if (m_mipsOwed.all()) blit->generateMipmapsForTexture(renderTexture);
-            else
-                for (const PixelBox& box : m_mipsOwed.boxes()) blit->generateMipmapsForTexture(renderTexture, box);
-            blit->endEncoding();
+        if (m_mipsOwed.all()) {
+            auto mips = commandQueue->commandBuffer();
+            if (auto blit = mips->blitCommandEncoder()) {
+                blit->generateMipmapsForTexture(renderTexture);
+                blit->endEncoding();
+            }
+            mips->commitAndWait();
+        } else {
+            // All the changed boxes in one go, level by level, so that the
+            // workers share them: one box at a time, each is too small to
+            // hand out.
+            renderTexture->generateMipmaps(&device->workers(), m_mipsOwed.boxes());
         }
-        mips->commitAndWait();
         m_mipsOwed = CellMask(renderTexture->width(), renderTexture->height());
     }
     return composed;
@@ -100,8 +106,15 @@ std::vector<PixelBox> MBEMetalView::changedTexels(const CellMask& composed)
                 return true;
         return false;
     };
-    std::vector<PixelBox> out;
-    for (const PixelBox& run : composed.boxes())
+    // Runs of cells in turn, each on its own: the runs share the threads
+    // and their boxes join in the order of the runs.
+    const std::vector<PixelBox> runs = composed.boxes();
+    std::vector<std::vector<PixelBox>> found(runs.size());
+    long texelCount = 0;
+    for (const PixelBox& run : runs) texelCount += static_cast<long>(run.x1 - run.x0) * (run.y1 - run.y0);
+    forJobs(&device->workers(), static_cast<int>(runs.size()), texelCount >= 65536 && runs.size() > 1, [&](int j) {
+        const PixelBox& run = runs[static_cast<size_t>(j)];
+        std::vector<PixelBox>& out = found[static_cast<size_t>(j)];
         for (int x = run.x0; x < run.x1; x += cell) {
             const PixelBox c { x, run.y0, std::min(x + cell, run.x1), run.y1 };
             uint8_t& kept = m_screenTexelsKept[static_cast<size_t>(c.y0 / cell) * static_cast<size_t>(columns)
@@ -124,6 +137,9 @@ std::vector<PixelBox> MBEMetalView::changedTexels(const CellMask& composed)
                         out.push_back(b);
                 }
         }
+    });
+    std::vector<PixelBox> out;
+    for (const auto& part : found) out.insert(out.end(), part.begin(), part.end());
     return out;
 }
 

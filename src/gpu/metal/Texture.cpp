@@ -149,6 +149,7 @@ std::vector<PixelBox> CellMask::boxes() const
 void Texture::noteWritten(const PixelBox& box)
 {
     if (!box.clipped(m_width, m_height).empty()) m_level0Zero.store(false, std::memory_order_release);
+    m_notedWrites.fetch_add(1, std::memory_order_acq_rel);
     std::lock_guard lock(m_writtenMutex);
     m_written.mark(box);
 }
@@ -361,22 +362,69 @@ void Texture::generateMipmaps(WorkerPool* pool) { generateMipmaps(pool, PixelBox
 
 void Texture::generateMipmaps(WorkerPool* pool, const PixelBox& changed)
 {
-    // box: the texels of the level above that changed; each level halves it,
-    // rounding outward, as a texel depends on texels 2x, 2x + 1 above.
-    PixelBox box = changed.clipped(m_width, m_height);
-    for (int level = 1; level < mipmapLevelCount() && !box.empty(); ++level) {
+    generateMipmaps(pool, std::vector<PixelBox> { changed });
+}
+
+namespace {
+
+// Boxes that overlap become the box holding both: texels outside the
+// changes but inside it are made again from unchanged texels, as they were.
+// Disjoint boxes are what the bands of one level may share out.
+void mergeOverlapping(std::vector<PixelBox>& boxes)
+{
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const PixelBox& a = boxes[i];
+                const PixelBox& b = boxes[j];
+                if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) {
+                    boxes[i] = a.united(b);
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+    }
+}
+
+} // namespace
+
+void Texture::generateMipmaps(WorkerPool* pool, const std::vector<PixelBox>& changed)
+{
+    // boxes: the texels of the level above that changed; each level halves
+    // them, rounding outward, as a texel depends on texels 2x, 2x + 1 above.
+    // A level is made whole before the next reads it, so all the boxes of a
+    // level share the threads.
+    std::vector<PixelBox> boxes;
+    for (const PixelBox& b : changed)
+        if (const PixelBox c = b.clipped(m_width, m_height); !c.empty()) boxes.push_back(c);
+    struct Band {
+        PixelBox box;
+        int y0, y1;
+    };
+    std::vector<Band> bands;
+    for (int level = 1; level < mipmapLevelCount() && !boxes.empty(); ++level) {
         const int sw = levelWidth(level - 1), sh = levelHeight(level - 1);
         const int dw = levelWidth(level), dh = levelHeight(level);
-        box = PixelBox { box.x0 / 2, box.y0 / 2, (box.x1 + 1) / 2, (box.y1 + 1) / 2 }.clipped(dw, dh);
+        for (PixelBox& box : boxes) box = PixelBox { box.x0 / 2, box.y0 / 2, (box.x1 + 1) / 2, (box.y1 + 1) / 2 }.clipped(dw, dh);
+        mergeOverlapping(boxes);
         const uint8_t* src = levelData(level - 1);
         uint8_t* dst = levelData(level);
         const size_t sstride = levelBytesPerRow(level - 1), dstride = levelBytesPerRow(level);
-        // Texels 2x + 1 exist for every x unless the source is one texel wide.
-        const int inner = std::min(sw >= 2 ? dw : 0, box.x1);
-        const int x0 = box.x0;
-        const int rows = box.y1 - box.y0;
-        forBands(pool, rows, 16, static_cast<long>(box.x1 - box.x0) * rows >= 65536, [&](int r0, int r1) {
-            for (int y = box.y0 + r0; y < box.y0 + r1; ++y) {
+        bands.clear();
+        long texels = 0;
+        for (const PixelBox& box : boxes) {
+            texels += static_cast<long>(box.x1 - box.x0) * (box.y1 - box.y0);
+            for (int y = box.y0; y < box.y1; y += 16) bands.push_back({ box, y, std::min(box.y1, y + 16) });
+        }
+        forJobs(pool, static_cast<int>(bands.size()), texels >= 65536 && bands.size() > 1, [&](int j) {
+            const Band& band = bands[static_cast<size_t>(j)];
+            const PixelBox& box = band.box;
+            // Texels 2x + 1 exist for every x unless the source is one texel wide.
+            const int inner = std::min(sw >= 2 ? dw : 0, box.x1);
+            const int x0 = box.x0;
+            for (int y = band.y0; y < band.y1; ++y) {
                 const int ya = std::min(2 * y, sh - 1), yb = std::min(2 * y + 1, sh - 1);
                 const uint8_t* ra = src + static_cast<size_t>(ya) * sstride;
                 const uint8_t* rb = src + static_cast<size_t>(yb) * sstride;

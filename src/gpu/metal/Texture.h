@@ -105,6 +105,8 @@ public:
     // bytes equal a full generateMipmaps whenever the rest of level 0 is as it
     // was at the last one.
     void generateMipmaps(WorkerPool* pool, const PixelBox& changed);
+    // The same for several changed boxes at once, level by level.
+    void generateMipmaps(WorkerPool* pool, const std::vector<PixelBox>& changed);
 
     // What was written to the texture since the last take, as cells of level
     // 0 (a write to a mip level counts as all of level 0; mip generation
@@ -114,6 +116,13 @@ public:
     void noteWrittenAll() { noteWritten({ 0, 0, m_width, m_height }); }
     void noteWrittenLevel(int level, const PixelBox& box);
     CellMask takeWritten();
+    // Changes whenever the texels may have changed (a writable levelData,
+    // a noted write, a clear): what is derived from them and kept with the
+    // number it was made at holds while the number stays.
+    uint64_t contentVersion() const
+    {
+        return m_version.load(std::memory_order_acquire) + m_notedWrites.load(std::memory_order_acquire);
+    }
 
     // Level 0 holds nothing but zeros: as made, or since clearToZero.
     bool knownZero() const { return m_level0Zero.load(std::memory_order_acquire); }
@@ -157,6 +166,7 @@ private:
     CellMask m_written;
     mutable DeviceUse m_use;
     std::atomic<uint64_t> m_version { 0 };
+    std::atomic<uint64_t> m_notedWrites { 0 };
     mutable std::mutex m_derivedMutex;
     mutable std::shared_ptr<const GreyQuads> m_greyQuads;
     mutable uint64_t m_greyQuadsVersion { 0 };
