@@ -197,13 +197,19 @@ void AnimationTransaction::finish()
         RunLoop::main().cancel(m_endTask);
         m_endTask = 0;
     }
-    if (m_counted)
-        --gRunning;
-    m_counted = false;
     if (m_completion) {
-        RunLoop::main().post([completion = std::move(m_completion), finished = !m_interrupted] { completion(finished); });
+        // Still counted until the completion has run: it often starts the
+        // next animation, and in between nothing may look settled.
+        RunLoop::main().post([completion = std::move(m_completion), finished = !m_interrupted, counted = m_counted] {
+            completion(finished);
+            if (counted)
+                --gRunning;
+        });
         m_completion = nullptr;
+    } else if (m_counted) {
+        --gRunning;
     }
+    m_counted = false;
 }
 
 void animate(double duration, double delay, AnimationCurve curve, const std::function<void()>& changes,
@@ -212,8 +218,13 @@ void animate(double duration, double delay, AnimationCurve curve, const std::fun
     if (duration <= 0 && delay <= 0) {
         // Nothing to animate: apply at once and complete on the next turn.
         performWithoutAnimation(changes);
-        if (completion)
-            RunLoop::main().post([completion = std::move(completion)] { completion(true); });
+        if (completion) {
+            ++gRunning;
+            RunLoop::main().post([completion = std::move(completion)] {
+                completion(true);
+                --gRunning;
+            });
+        }
         return;
     }
     auto transaction = std::make_shared<AnimationTransaction>(std::max(0.0, duration), delay, curve,

@@ -91,10 +91,15 @@ void LayerAnimationSet::drop(std::vector<Entry>::iterator it)
     if (it->stopTask)
         RunLoop::main().cancel(it->stopTask);
     if (!it->stopped) {
-        noteAnimationRunning(false);
-        // Told later, as the platform does, not inside the removing call.
+        // Told later, as the platform does, not inside the removing call;
+        // counted until then, as the delegate may start the next animation.
         if (auto delegate = it->animation->delegate())
-            RunLoop::main().post([delegate, animation = it->animation] { delegate->animationDidStop(*animation, false); });
+            RunLoop::main().post([delegate, animation = it->animation] {
+                delegate->animationDidStop(*animation, false);
+                noteAnimationRunning(false);
+            });
+        else
+            noteAnimationRunning(false);
     }
     m_entries.erase(it);
     View::markChanged();

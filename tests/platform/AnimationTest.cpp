@@ -261,3 +261,28 @@ TEST_F(Animation, AViewDroppedMidAnimationStillCompletes)
     advance(1.0);
     EXPECT_EQ(done.calls, (std::vector<bool> { true }));
 }
+
+// A script that waits for the screen to settle looks between any two turns
+// of the loop: from the end of one animation to the start of the one its
+// completion begins, something must still count as running.
+TEST_F(Animation, AChainCountsAsRunningUntilItsLastCompletion)
+{
+    std::vector<bool> seen;
+    const auto look = [&] { seen.push_back(animationsRunning()); };
+    animate(0.5, [&] { view->setAlpha(0); }, [&](bool) { animate(0.5, [&] { view->setAlpha(1); }, nullptr); });
+    // Scheduled after the animation's own end, so it runs right behind it.
+    RunLoop::main().schedule(now() + 0.5, look);
+    advance(0.5);
+    look();
+    advance(1);
+    look();
+    EXPECT_EQ(seen, (std::vector<bool> { true, true, false }));
+
+    // A completion with nothing to animate still comes on a later turn.
+    seen.clear();
+    animate(0, [&] { view->setAlpha(0); }, [&](bool) { look(); });
+    look();
+    advance(0.1);
+    look();
+    EXPECT_EQ(seen, (std::vector<bool> { true, true, false }));
+}
