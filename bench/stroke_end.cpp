@@ -36,7 +36,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <fstream>
 #include <memory>
 #include <vector>
 

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <memory>
@@ -20,18 +19,6 @@ namespace rodozidi::test {
 namespace {
 
 using namespace mtl;
-
-size_t residentPages(const Texture& t)
-{
-    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    const size_t bytes = static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4;
-    std::vector<unsigned char> in((bytes + page - 1) / page);
-    if (::mincore(const_cast<uint8_t*>(t.levelData(0)), bytes, in.data()) != 0)
-        return in.size();
-    size_t n = 0;
-    for (unsigned char c : in) n += c & 1;
-    return n;
-}
 
 // One stamp over the pixels [x0, x1) x [y0, y1) of a layer of side S.
 std::vector<float> stampOver(int S, int x0, int y0, int x1, int y1)

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <array>
@@ -21,20 +20,6 @@ namespace rodozidi::test {
 namespace {
 
 using namespace mtl;
-
-// Pages of level 0 in memory; checked before the texels are read, since
-// reading maps the kernel's zero page.
-size_t residentPages(const Texture& t)
-{
-    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    const size_t bytes = static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4;
-    std::vector<unsigned char> in((bytes + page - 1) / page);
-    if (::mincore(const_cast<uint8_t*>(t.levelData(0)), bytes, in.data()) != 0)
-        return in.size();
-    size_t n = 0;
-    for (unsigned char c : in) n += c & 1;
-    return n;
-}
 
 bool allOf(const Texture& t, std::array<uint8_t, 4> value)
 {

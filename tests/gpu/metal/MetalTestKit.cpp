@@ -2,6 +2,9 @@
 
 #include "gpu/metal/Library.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -149,6 +152,18 @@ std::vector<uint8_t> bytesOf(const Texture& t, int level)
     std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     t.getBytes(out.data(), static_cast<size_t>(w) * 4, Region::make2D(0, 0, w, h), level);
     return out;
+}
+
+size_t residentPages(const Texture& t)
+{
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const size_t bytes = static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4;
+    std::vector<unsigned char> in((bytes + page - 1) / page);
+    if (::mincore(const_cast<uint8_t*>(t.levelData(0)), bytes, in.data()) != 0)
+        return in.size();
+    size_t n = 0;
+    for (unsigned char c : in) n += c & 1;
+    return n;
 }
 
 void fillRandom(Texture& t, std::mt19937& rng, bool premultiplied)

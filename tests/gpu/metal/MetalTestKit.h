@@ -53,6 +53,9 @@ void appendBrushStamp(std::vector<BrushVertex>& stamps, float cx, float cy, floa
     int modif);
 
 std::vector<uint8_t> bytesOf(const mtl::Texture& t, int level = 0);
+// Pages of level 0 in memory; to be asked before the texels are read, since
+// reading maps the kernel's zero page.
+size_t residentPages(const mtl::Texture& t);
 void fillRandom(mtl::Texture& t, std::mt19937& rng, bool premultiplied = true);
 // Two triangles over the whole target with (u, v) = ((x + 1) / 2, (y + 1) / 2).
 std::vector<TestVertex> fullQuad();
