@@ -33,6 +33,36 @@ using namespace rodozidi;
 
 namespace {
 
+// A circling stroke of short moves, as a hand draws it.
+class CirclingStroke {
+public:
+    // The next point, not timed: a new stroke every 60 moves.
+    void next(MyPaintView& view)
+    {
+        if (m_moves % 60 == 0) {
+            view.beginStroke(false);
+            m_points.clear();
+        }
+        const double t = 0.15 * m_moves;
+        m_points.push_back(Point { 128 + 60 * std::cos(t) + 0.3 * m_moves, 128 + 60 * std::sin(t) });
+        ++m_moves;
+    }
+    // The segment to the newest point, as the pen's move draws it.
+    void draw(MyPaintView& view) const
+    {
+        const auto& p = m_points;
+        const size_t n = p.size();
+        if (n >= 2)
+            view.renderLineFromPointCoalExp(p[n >= 4 ? n - 4 : 0], p[n >= 3 ? n - 3 : 0], p[n - 2], p[n - 1], n == 2,
+                false);
+    }
+    int moves() const { return m_moves; }
+
+private:
+    int m_moves { 0 };
+    std::vector<Point> m_points;
+};
+
 void livePresentPaint(benchmark::State& state, Size viewSize)
 {
     bench::quietProgram();
@@ -60,26 +90,15 @@ void livePresentPaint(benchmark::State& state, Size viewSize)
     }
     view.relayout();
     std::vector<double> ms;
-    // A circling stroke of short moves, as a hand draws it.
-    int k = 0;
-    std::vector<Point> pts;
+    CirclingStroke stroke;
     for (auto _ : state) {
-        if (k % 60 == 0) {
-            view.beginStroke(false);
-            pts.clear();
-        }
-        const double t = 0.15 * k;
-        pts.push_back(Point { 128 + 60 * std::cos(t) + 0.3 * k, 128 + 60 * std::sin(t) });
-        const size_t n = pts.size();
+        stroke.next(view);
         const auto start = std::chrono::steady_clock::now();
-        if (n >= 2)
-            view.renderLineFromPointCoalExp(pts[n >= 4 ? n - 4 : 0], pts[n >= 3 ? n - 3 : 0], pts[n - 2], pts[n - 1], n == 2,
-                false);
+        stroke.draw(view);
         view.relayout();
         const QImage window = renderToImage(view);
         benchmark::DoNotOptimize(window.constBits());
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        ++k;
     }
     // Blank layers mean the brushes were missing: the times say nothing.
     bool painted = false;
@@ -144,33 +163,23 @@ void liveWindow(benchmark::State& state)
     repaint();
     std::vector<double> ms, paintMs;
     double painted = 0;
-    int k = 0;
-    std::vector<Point> pts;
+    CirclingStroke stroke;
     for (auto _ : state) {
-        if (k % 60 == 0) {
-            view->beginStroke(false);
-            pts.clear();
-        }
-        const double t = 0.15 * k;
-        pts.push_back(Point { 128 + 60 * std::cos(t) + 0.3 * k, 128 + 60 * std::sin(t) });
-        const size_t n = pts.size();
+        stroke.next(*view);
         const auto start = std::chrono::steady_clock::now();
-        if (n >= 2)
-            view->renderLineFromPointCoalExp(pts[n >= 4 ? n - 4 : 0], pts[n >= 3 ? n - 3 : 0], pts[n - 2], pts[n - 1],
-                n == 2, false);
+        stroke.draw(*view);
         view->relayout();
         const auto shown = std::chrono::steady_clock::now();
         painted += repaint();
         const auto end = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         paintMs.push_back(std::chrono::duration<double, std::milli>(end - shown).count());
-        ++k;
     }
     state.counters["p50_ms"] = bench::percentile(ms, 0.5);
     state.counters["p99_ms"] = bench::percentile(ms, 0.99);
     // The window's own part of it.
     state.counters["paint_p50_ms"] = bench::percentile(paintMs, 0.5);
-    state.counters["repainted"] = painted / std::max(1, k) / (1280.0 * 800);
+    state.counters["repainted"] = painted / std::max(1, stroke.moves()) / (1280.0 * 800);
     view->removeFromSuperview();
     setLogSink(nullptr);
 }

@@ -1,30 +1,19 @@
-// The command line every picture generator of the bundle shares:
-// `<generator> <bundle folder> [stamp file]`. The stamp is written only when
-// every file was, so a failed run is retried by the next build.
+// The shared command line (GeneratorCommandLine.h) for the generators that
+// draw with Qt: the folder is made if missing.
 #pragma once
+
+#include "GeneratorCommandLine.h"
 
 #include <QDir>
 #include <QGuiApplication>
 
-#include <cstdio>
-#include <fstream>
 #include <functional>
 
 inline int generatorMain(int argc, char** argv, const std::function<bool(const QDir&)>& write)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <bundle folder> [stamp file]\n", argv[0]);
-        return 2;
-    }
-    QGuiApplication app(argc, argv);
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
-    if (!dir.mkpath(QStringLiteral(".")) || !write(dir))
-        return 1;
-    if (argc == 3) {
-        std::ofstream stamp(argv[2], std::ios::trunc);
-        stamp << "generated\n";
-        if (!stamp)
-            return 1;
-    }
-    return 0;
+    return generatorCommandLine(argc, argv, [&](const char* folder) {
+        QGuiApplication app(argc, argv);
+        const QDir dir(QString::fromLocal8Bit(folder));
+        return dir.mkpath(QStringLiteral(".")) && write(dir);
+    });
 }

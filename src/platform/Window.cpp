@@ -355,12 +355,17 @@ void Window::paint(QPainter& painter)
     View::clearTreeChanged();
     m_root->layoutIfNeeded();
     painter.save();
+    renderRoot(painter);
+    painter.restore();
+}
+
+void Window::renderRoot(QPainter& painter)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setTransform(toQTransform(m_rootTransform), true);
     renderView(painter, *m_root);
-    painter.restore();
 }
 
 QRegion Window::takeChanges()
@@ -404,11 +409,7 @@ void Window::paintRegion(QPainter& painter, const QRegion& region)
     painter.setClipRegion(region);
     painter.fillRect(region.boundingRect(), Qt::black);
     m_root->layoutIfNeeded();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setTransform(toQTransform(m_rootTransform), true);
-    renderView(painter, *m_root);
+    renderRoot(painter);
     painter.restore();
 }
 

@@ -94,6 +94,8 @@ private:
     std::shared_ptr<View> viewAt(Point qtPosition) const;
     void layoutRoot();
     void paint(QPainter& painter);
+    // The view tree with the window's hints and transform.
+    void renderRoot(QPainter& painter);
     void frameTick();
     void startFrames();
 

@@ -61,16 +61,7 @@ public:
         m_process.start(QStringLiteral(RODOZIDI_PROGRAM), arguments);
         EXPECT_TRUE(m_process.waitForStarted(20000));
     }
-    ~BookProgram()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        std::ofstream(m_script, std::ios::app) << "quit\n";
-        if (!m_process.waitForFinished(20000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
+    ~BookProgram() { quitScripted(m_process, m_script); }
 
     // Appends the commands and waits until the program has run them.
     bool run(const std::string& commands)

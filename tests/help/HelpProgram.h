@@ -132,16 +132,7 @@ public:
         EXPECT_TRUE(control) << label << " is on screen and reachable";
         return tap(control, seconds);
     }
-    void quit()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        std::ofstream(m_script, std::ios::app) << "quit\n";
-        if (!m_process.waitForFinished(20000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
+    void quit() { quitScripted(m_process, m_script); }
     std::string log() const { return slurp(m_home + "/log.txt"); }
     std::string settings() const { return slurp(m_home + "/config/rodozidi.ini"); }
 

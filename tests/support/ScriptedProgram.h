@@ -35,6 +35,19 @@ inline bool runScripted(QProcess& process, const std::string& script, const std:
     return false;
 }
 
+// Asks the program to quit by its script and waits for it; kills it when it
+// does not end.
+inline void quitScripted(QProcess& process, const std::string& script)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    std::ofstream(script, std::ios::app) << "quit\n";
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
 // The environment of a program started headless (Mesa's software renderer,
 // no display) on its own home folder, following `script`.
 inline QProcessEnvironment scriptedEnvironment(const std::string& home, const std::string& script)
