@@ -3,6 +3,8 @@
 #include "resgen/Catalog.h"
 #include "resgen/Icons.h"
 
+#include "BundleScan.h"
+
 #include <QImage>
 #include <QString>
 
@@ -16,11 +18,6 @@
 #include <vector>
 
 namespace {
-
-QImage bundleImage(const std::string& name)
-{
-    return QImage(QStringLiteral(RODOZIDI_TEST_BUNDLE "/") + QString::fromStdString(name));
-}
 
 bool isPowerOfTwo(int n)
 {
@@ -109,8 +106,8 @@ TEST(BrushImages, PairsHaveTheStampSizeAndStayInsideTheComposedSquare)
 {
     for (const BrushPair& pair : brushPairs()) {
         SCOPED_TRACE(pair.sharp + " / " + pair.blurred);
-        const QImage sharp = bundleImage(pair.sharp);
-        const QImage blurred = bundleImage(pair.blurred);
+        const QImage sharp = bundlescan::topImage(pair.sharp);
+        const QImage blurred = bundlescan::topImage(pair.blurred);
         ASSERT_FALSE(sharp.isNull());
         ASSERT_FALSE(blurred.isNull());
         EXPECT_TRUE(isPowerOfTwo(blurred.width()));
@@ -145,8 +142,8 @@ TEST(BrushImages, BlurredNibIsTheSameNibSoftened)
             continue;
         SCOPED_TRACE(pair.sharp);
         const double half = pair.width / 2.0;
-        const MaskStats s = maskStats(bundleImage(pair.sharp), half);
-        const MaskStats b = maskStats(bundleImage(pair.blurred), half);
+        const MaskStats s = maskStats(bundlescan::topImage(pair.sharp), half);
+        const MaskStats b = maskStats(bundlescan::topImage(pair.blurred), half);
         EXPECT_NEAR(b.mass / s.mass, 1.0, 0.01);
         EXPECT_NEAR(b.cx, s.cx, 0.5);
         EXPECT_NEAR(b.cy, s.cy, 0.5);
@@ -155,8 +152,8 @@ TEST(BrushImages, BlurredNibIsTheSameNibSoftened)
 
 TEST(BrushImages, ParticleSpritesAndNibPicture)
 {
-    const QImage hard = bundleImage("Sprite3.png");
-    const QImage soft = bundleImage("Sprite2.png");
+    const QImage hard = bundlescan::topImage("Sprite3.png");
+    const QImage soft = bundlescan::topImage("Sprite2.png");
     ASSERT_FALSE(hard.isNull());
     ASSERT_FALSE(soft.isNull());
     // Blur exactly 0 shows a crisp dot, any blur the soft one; both are
@@ -168,7 +165,7 @@ TEST(BrushImages, ParticleSpritesAndNibPicture)
     EXPECT_EQ(qAlpha(hard.pixel(hard.width() / 2, hard.height() / 2)), 255);
     EXPECT_EQ(qAlpha(soft.pixel(soft.width() / 2, soft.height() / 2)), 255);
 
-    const QImage nib = bundleImage("Brush9_2.png");
+    const QImage nib = bundlescan::topImage("Brush9_2.png");
     ASSERT_FALSE(nib.isNull());
     EXPECT_TRUE(isPowerOfTwo(nib.width()));
     EXPECT_EQ(nib.width(), nib.height());
@@ -234,7 +231,7 @@ TEST(PaperImages, TileSeamlesslyAndStayLight)
 {
     for (const PaperCase& paper : paperCases()) {
         SCOPED_TRACE(paper.name);
-        const QImage raw = bundleImage(paper.name);
+        const QImage raw = bundlescan::topImage(paper.name);
         ASSERT_FALSE(raw.isNull());
         EXPECT_EQ(raw.width(), paper.size);
         EXPECT_EQ(raw.height(), paper.size);
@@ -274,7 +271,7 @@ TEST(PaperImages, TileSeamlesslyAndStayLight)
 
 TEST(PaperImages, BackPictureIsAnOpaqueSquare)
 {
-    const QImage back = bundleImage("BackPic.png");
+    const QImage back = bundlescan::topImage("BackPic.png");
     ASSERT_FALSE(back.isNull());
     EXPECT_EQ(back.size(), QSize(512, 512));
     const QImage img = back.convertToFormat(QImage::Format_ARGB32);
@@ -314,7 +311,7 @@ TEST(ImageGenerator, BundleHoldsExactlyWhatTheSourcesDraw)
         SCOPED_TRACE(image.name);
         EXPECT_TRUE(drawn.insert(image.name).second) << "drawn twice";
         const QImage fresh = image.render().convertToFormat(QImage::Format_ARGB32);
-        const QImage stored = bundleImage(image.name).convertToFormat(QImage::Format_ARGB32);
+        const QImage stored = bundlescan::topImage(image.name).convertToFormat(QImage::Format_ARGB32);
         EXPECT_TRUE(fresh == stored);
     }
     EXPECT_EQ(drawn, expected);

@@ -5,6 +5,7 @@
 
 #include "platform/LocalizedStrings.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QString>
 
@@ -168,6 +169,12 @@ inline std::filesystem::path screenshotFolder(const std::string& sub)
     const auto dir = std::filesystem::path(RODOZIDI_TEST_BUNDLE).parent_path() / "screenshots" / sub;
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// A picture at the top of the built bundle, by file name.
+inline QImage topImage(const std::string& name)
+{
+    return QImage(QStringLiteral(RODOZIDI_TEST_BUNDLE "/") + QString::fromStdString(name));
 }
 
 } // namespace bundlescan

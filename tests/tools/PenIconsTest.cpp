@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QDir>
 #include <QGuiApplication>
+#include "BundleScan.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -19,11 +21,6 @@
 #include <vector>
 
 namespace {
-
-QImage bundleImage(const std::string& name)
-{
-    return QImage(QStringLiteral(RODOZIDI_TEST_BUNDLE "/") + QString::fromStdString(name));
-}
 
 // Image names written in the pen sources ("….png" in double quotes), and the
 // names the sources build from parts: the input icons and their selected
@@ -63,7 +60,7 @@ TEST(PenIcons, EveryImageThePenCodeAsksForIsInTheBundle)
     EXPECT_GT(names.size(), 40u);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(bundleImage(name).isNull()) << "missing from the bundle";
+        EXPECT_FALSE(bundlescan::topImage(name).isNull()) << "missing from the bundle";
     }
 }
 
@@ -71,8 +68,8 @@ TEST(PenIcons, ComeAtOneAndTwiceThatSize)
 {
     for (const auto& icon : rodozidi::resgen::icons()) {
         SCOPED_TRACE(icon.name);
-        const QImage one = bundleImage(icon.name);
-        const QImage two = bundleImage(rodozidi::resgen::scaledName(icon.name, 2));
+        const QImage one = bundlescan::topImage(icon.name);
+        const QImage two = bundlescan::topImage(rodozidi::resgen::scaledName(icon.name, 2));
         ASSERT_FALSE(one.isNull());
         ASSERT_FALSE(two.isNull());
         EXPECT_EQ(two.size(), one.size() * 2);
@@ -90,8 +87,8 @@ TEST(PenIcons, SelectedInputsAreThePlainOnesInTheAccent)
 {
     for (const char* input : { "DynSpeed", "DynPressure", "DynTilt", "DynLength", "DynManual" }) {
         SCOPED_TRACE(input);
-        const QImage plain = bundleImage(std::string(input) + "@2x.png").convertToFormat(QImage::Format_ARGB32);
-        const QImage selected = bundleImage(std::string(input) + "B@2x.png").convertToFormat(QImage::Format_ARGB32);
+        const QImage plain = bundlescan::topImage(std::string(input) + "@2x.png").convertToFormat(QImage::Format_ARGB32);
+        const QImage selected = bundlescan::topImage(std::string(input) + "B@2x.png").convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(plain.size(), selected.size());
         int differentShape = 0, accent = 0;
         for (int y = 0; y < plain.height(); ++y)
@@ -116,8 +113,8 @@ TEST(PenIcons, ContactSheet)
     QPainter p(&sheet);
     for (std::size_t i = 0; i < icons.size(); ++i) {
         const int x = static_cast<int>(i % columns) * cell, y = static_cast<int>(i / columns) * cell;
-        const QImage one = bundleImage(icons[i].name);
-        const QImage two = bundleImage(rodozidi::resgen::scaledName(icons[i].name, 2));
+        const QImage one = bundlescan::topImage(icons[i].name);
+        const QImage two = bundlescan::topImage(rodozidi::resgen::scaledName(icons[i].name, 2));
         p.drawImage(x + 6, y + 6, one);
         p.drawImage(x + 6, y + 12 + one.height(), two);
     }

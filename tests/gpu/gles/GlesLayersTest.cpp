@@ -19,7 +19,7 @@ namespace {
 using Pixel = std::array<int, 4>;
 
 constexpr double kResolution = 0.125; // 64 x 64 pictures keep the tests fast
-constexpr int S = 64;
+constexpr int kLayerSide = 64;
 
 const Pixel kClear { 0, 0, 0, 0 };
 
@@ -76,7 +76,7 @@ protected:
             return { -1, -1, -1, -1 };
         return { px[0], px[1], px[2], px[3] };
     }
-    Pixel centre(GLuint framebuffer) { return pixel(framebuffer, S / 2, S / 2); }
+    Pixel centre(GLuint framebuffer) { return pixel(framebuffer, kLayerSide / 2, kLayerSide / 2); }
 
     // One stamp covering [x0, x1) x [y0, y1) in layer pixels with the
     // premultiplied colour of (r, g, b) at opacity a.
@@ -86,7 +86,7 @@ protected:
         std::array<float, 12> v { x0, y0, x1, y0, x0, y1, x0, y1, x1, y0, x1, y1 };
         paint(v.data(), 6, r, g, b, a, glow, eraser);
     }
-    void fill(float r, float g, float b, float a = 1) { stamp(0, 0, S, S, r, g, b, a); }
+    void fill(float r, float g, float b, float a = 1) { stamp(0, 0, kLayerSide, kLayerSide, r, g, b, a); }
 
     void paint(float* vertices, int count, float r, float g, float b, float a, bool glow, bool eraser)
     {
@@ -152,25 +152,25 @@ TEST_F(GlesLayersTest, BuffersAreSidedByResolutionAndStartTransparent)
 
 TEST_F(GlesLayersTest, BrushFlushConvertsToClipSpaceInPlace)
 {
-    std::array<float, 12> v { 0, 0, S / 2.0f, 0, 0, S / 2.0f, 0, S / 2.0f, S / 2.0f, 0, S / 2.0f, S / 2.0f };
+    std::array<float, 12> v { 0, 0, kLayerSide / 2.0f, 0, 0, kLayerSide / 2.0f, 0, kLayerSide / 2.0f, kLayerSide / 2.0f, 0, kLayerSide / 2.0f, kLayerSide / 2.0f };
     paint(v.data(), 6, 1, 0, 0, 1, false, false);
     EXPECT_EQ(v[0], -1.0f);
     EXPECT_EQ(v[2], 0.0f);
-    // x = S arrives at 1.
-    std::array<float, 12> w { S / 2.0f, S / 2.0f, S, S / 2.0f, S / 2.0f, S, S / 2.0f, S, S, S / 2.0f, S, S };
+    // x = kLayerSide arrives at 1.
+    std::array<float, 12> w { kLayerSide / 2.0f, kLayerSide / 2.0f, kLayerSide, kLayerSide / 2.0f, kLayerSide / 2.0f, kLayerSide, kLayerSide / 2.0f, kLayerSide, kLayerSide, kLayerSide / 2.0f, kLayerSide, kLayerSide };
     paint(w.data(), 6, 0, 0, 1, 1, false, false);
     EXPECT_EQ(w[0], 0.0f);
     EXPECT_EQ(w[2], 1.0f);
     EXPECT_EQ(w[11], 1.0f);
     // Layer pixel (x, y) is drawn at framebuffer pixel (x, y).
-    EXPECT_EQ(pixel(layers->backFBL1, S / 4, S / 4), (Pixel { 255, 0, 0, 255 }));
-    EXPECT_EQ(pixel(layers->backFBL1, 3 * S / 4, 3 * S / 4), (Pixel { 0, 0, 255, 255 }));
-    EXPECT_EQ(pixel(layers->backFBL1, 3 * S / 4, S / 4), kClear);
-    EXPECT_EQ(pixel(layers->backFBL1, S / 4, 3 * S / 4), kClear);
+    EXPECT_EQ(pixel(layers->backFBL1, kLayerSide / 4, kLayerSide / 4), (Pixel { 255, 0, 0, 255 }));
+    EXPECT_EQ(pixel(layers->backFBL1, 3 * kLayerSide / 4, 3 * kLayerSide / 4), (Pixel { 0, 0, 255, 255 }));
+    EXPECT_EQ(pixel(layers->backFBL1, 3 * kLayerSide / 4, kLayerSide / 4), kClear);
+    EXPECT_EQ(pixel(layers->backFBL1, kLayerSide / 4, 3 * kLayerSide / 4), kClear);
     EXPECT_FALSE(layers->blockSphere);
     // Only the active layer received the stamps.
-    EXPECT_EQ(pixel(layers->backFBL0, S / 4, S / 4), kClear);
-    EXPECT_EQ(pixel(layers->backFBL2, S / 4, S / 4), kClear);
+    EXPECT_EQ(pixel(layers->backFBL0, kLayerSide / 4, kLayerSide / 4), kClear);
+    EXPECT_EQ(pixel(layers->backFBL2, kLayerSide / 4, kLayerSide / 4), kClear);
 }
 
 TEST_F(GlesLayersTest, BatchesLongerThanThePatternArrayDrawEveryStamp)
@@ -206,7 +206,7 @@ TEST_F(GlesLayersTest, BlendModesArePremultiplied)
     };
     for (const auto& c : cases) {
         layers->clearBackAlpX(layers->backFBL1, 0.5, 0.5, 0.5);
-        stamp(0, 0, S, S, 1, 0, 0, 0.5f, c.glow, c.eraser);
+        stamp(0, 0, kLayerSide, kLayerSide, 1, 0, 0, 0.5f, c.glow, c.eraser);
         const Pixel p = centre(layers->backFBL1);
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(p[size_t(i)], c.expected[size_t(i)], 1) << c.name << " channel " << i;
@@ -296,7 +296,7 @@ TEST_F(GlesLayersTest, ClearingALayerLeavesTransparentBlackWithoutAnyImage)
     layers->clearBackAlp(layers->backFBL1);
     EXPECT_EQ(centre(layers->backFBL1), kClear);
     EXPECT_EQ(pixel(layers->backFBL1, 0, 0), kClear);
-    EXPECT_EQ(pixel(layers->backFBL1, S - 1, S - 1), kClear);
+    EXPECT_EQ(pixel(layers->backFBL1, kLayerSide - 1, kLayerSide - 1), kClear);
 }
 
 TEST_F(GlesLayersTest, ClearBackKeepsTheRingAndClearBackFullEmptiesIt)
@@ -318,9 +318,9 @@ TEST_F(GlesLayersTest, ClearBackKeepsTheRingAndClearBackFullEmptiesIt)
     EXPECT_EQ(layers->lastAnnotatedSym, 4);
     // The back picture, through the transposed quad: the image's red quarter
     // (top left) lands at the framebuffer's lower left.
-    EXPECT_EQ(pixel(layers->backFB, S / 4, S / 4), (Pixel { 255, 0, 0, 255 }));
-    EXPECT_EQ(pixel(layers->backFB, 3 * S / 4, S / 4), (Pixel { 0, 0, 255, 255 }));
-    EXPECT_EQ(pixel(layers->backFB, 3 * S / 4, 3 * S / 4), (Pixel { 0, 0, 255, 255 }));
+    EXPECT_EQ(pixel(layers->backFB, kLayerSide / 4, kLayerSide / 4), (Pixel { 255, 0, 0, 255 }));
+    EXPECT_EQ(pixel(layers->backFB, 3 * kLayerSide / 4, kLayerSide / 4), (Pixel { 0, 0, 255, 255 }));
+    EXPECT_EQ(pixel(layers->backFB, 3 * kLayerSide / 4, 3 * kLayerSide / 4), (Pixel { 0, 0, 255, 255 }));
 
     layers->setLayer(1);
     fill(1, 0, 0);
@@ -360,7 +360,7 @@ TEST_F(GlesLayersTest, NothingDrawsIntoADeadContext)
     // Another context with a picture of its own is current when ours dies.
     auto other = test::makeCurrentContext();
     ASSERT_TRUE(other->isCurrent());
-    const test::GlesTarget picture = test::makeClearedTarget(S, 0, 1, 0, 1);
+    const test::GlesTarget picture = test::makeClearedTarget(kLayerSide, 0, 1, 0, 1);
     const GLuint fb = picture.framebuffer;
 
     LogCapture log;
@@ -375,14 +375,14 @@ TEST_F(GlesLayersTest, NothingDrawsIntoADeadContext)
     layers->createBackup();
     layers->restoreBackup();
     EXPECT_EQ(layers->undocount, 0);
-    std::array<float, 12> v { 0, 0, S, 0, 0, S, 0, S, S, 0, S, S };
+    std::array<float, 12> v { 0, 0, kLayerSide, 0, 0, kLayerSide, 0, kLayerSide, kLayerSide, 0, kLayerSide, kLayerSide };
     layers->flushToBackBufferBrush(v.data(), 6, nullptr);
     EXPECT_TRUE(layers->readPixels(layers->backFBL1, 0, 0, 1, 1).empty());
 
     ASSERT_TRUE(other->makeCurrent());
     glBindFramebuffer(GL_FRAMEBUFFER, fb);
     std::array<uint8_t, 4> px {};
-    glReadPixels(S / 2, S / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glReadPixels(kLayerSide / 2, kLayerSide / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     EXPECT_EQ(px, (std::array<uint8_t, 4> { 0, 255, 0, 255 }));
     EXPECT_EQ(v[0], 0.0f); // not even converted
     EXPECT_EQ(log.count("not available"), 1);

@@ -21,7 +21,7 @@ using namespace rodozidi;
 
 namespace {
 
-constexpr int S = 256; // layer side of both engines
+constexpr int kRosetteLayerSide = 256; // layer side of both engines
 constexpr float kPattern[3] = { 0.9f, 0.3f, 0.1f };
 
 // Where the pattern shows in a frame (row 0 at the bottom), as edges in
@@ -63,7 +63,7 @@ Extent metalSquare()
 {
     const SymmetryEngine engine = phoneRosette(SymmetryEngine::Kind::Metal);
     MBEMetalViewSettings settings;
-    settings.layerSide = S;
+    settings.layerSide = kRosetteLayerSide;
     settings.screenScale = 1;
     test::LogCapture quiet;
     MBEMetalView view(Rect(0, 0, 1024, 768), settings);
@@ -89,7 +89,7 @@ Extent metalSquare()
 Extent glesSquare()
 {
     const SymmetryEngine engine = phoneRosette(SymmetryEngine::Kind::Legacy);
-    test::GlesViewRig rig(S / 512.0, kPhoneCanvas, 1);
+    test::GlesViewRig rig(kRosetteLayerSide / 512.0, kPhoneCanvas, 1);
     EXPECT_TRUE(rig.ok());
     GlesView& v = *rig.view;
     v.layers.clearBackAlpX(v.layers.backFBL3, kPattern[0], kPattern[1], kPattern[2]);

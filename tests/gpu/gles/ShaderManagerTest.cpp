@@ -33,7 +33,7 @@ varying vec3 v_other;
 void main() { gl_FragColor = vec4(v_other, 1.0); }
 )";
 
-const char* kDescription = R"(<plist version="1.0"><dict>
+const char* kShaderDescription = R"(<plist version="1.0"><dict>
 <key>Files</key><array><string>T.vsh</string><string>T.fsh</string></array>
 <key>Attributes</key><array><string>position</string><string>texCoords</string></array>
 <key>Uniforms</key><array><string>tint</string><string>unusedHere</string></array>
@@ -57,7 +57,7 @@ protected:
             { "T.fsh", kFragment },
             { "Bad.fsh", "void main() { this is not glsl; }" },
             { "Unmatched.fsh", kFragmentUnmatched },
-            { "T.plist", kDescription },
+            { "T.plist", kShaderDescription },
             { "Glsl.plist", description("T.vsh", "T.glsl") },
             { "Bad.plist", description("T.vsh", "Bad.fsh") },
             { "Unmatched.plist", description("T.vsh", "Unmatched.fsh") },

@@ -23,7 +23,7 @@ namespace {
 
 // Small frames: the ball of scale 0.8 has a radius of 153.6 pixels.
 constexpr int W = 512, H = 384;
-constexpr int S = 256; // layer side
+constexpr int kSphereLayerSide = 256; // layer side
 
 struct Frame {
     std::vector<uint8_t> rgba; // row 0 is clip y = -1
@@ -48,11 +48,11 @@ void save(const Frame& f, const std::string& name)
 std::vector<uint8_t> checkerTexels()
 {
     const uint8_t colours[4][3] = { { 255, 0, 0 }, { 255, 255, 0 }, { 255, 0, 255 }, { 255, 128, 0 } };
-    std::vector<uint8_t> t(static_cast<size_t>(S) * S * 4);
-    for (int y = 0; y < S; ++y)
-        for (int x = 0; x < S; ++x) {
+    std::vector<uint8_t> t(static_cast<size_t>(kSphereLayerSide) * kSphereLayerSide * 4);
+    for (int y = 0; y < kSphereLayerSide; ++y)
+        for (int x = 0; x < kSphereLayerSide; ++x) {
             const uint8_t* c = colours[((x / 32) + 2 * (y / 32)) % 4];
-            uint8_t* p = t.data() + (static_cast<size_t>(y) * S + static_cast<size_t>(x)) * 4;
+            uint8_t* p = t.data() + (static_cast<size_t>(y) * kSphereLayerSide + static_cast<size_t>(x)) * 4;
             p[0] = c[0];
             p[1] = c[1];
             p[2] = c[2];
@@ -183,11 +183,11 @@ public:
     MetalSphere()
     {
         MBEMetalViewSettings settings;
-        settings.layerSide = S;
+        settings.layerSide = kSphereLayerSide;
         settings.screenScale = 1;
         view = std::make_unique<MBEMetalView>(Rect(0, 0, W, H), settings);
         const std::vector<uint8_t> texels = checkerTexels();
-        view->layerTexture(3)->replaceRegion(mtl::Region::make2D(0, 0, S, S), 0, texels.data(), S * 4);
+        view->layerTexture(3)->replaceRegion(mtl::Region::make2D(0, 0, kSphereLayerSide, kSphereLayerSide), 0, texels.data(), kSphereLayerSide * 4);
     }
     Frame draw(const SolidMesh& mesh, const SphereOrientation& o, int sphereType, int mode, float scale)
     {
@@ -209,12 +209,12 @@ public:
 
 class GlesSphere {
 public:
-    GlesSphere() : rig(S / 512.0, { 1024, 768 }, 0.5)
+    GlesSphere() : rig(kSphereLayerSide / 512.0, { 1024, 768 }, 0.5)
     {
         rig.squareLattice();
         const std::vector<uint8_t> texels = checkerTexels();
         glBindTexture(GL_TEXTURE_2D, rig.view->layers.spriteTextureL3);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, S, S, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSphereLayerSide, kSphereLayerSide, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
         glBindTexture(GL_TEXTURE_2D, 0);
         rig.view->state.showSphere = true;
     }

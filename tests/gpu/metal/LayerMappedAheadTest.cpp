@@ -21,12 +21,6 @@ namespace {
 using namespace mtl;
 
 // One stamp over the pixels [x0, x1) x [y0, y1) of a layer of side S.
-std::vector<float> stampOver(int S, int x0, int y0, int x1, int y1)
-{
-    auto c = [S](int p) { return 2.0f * static_cast<float>(p) / static_cast<float>(S) - 1.0f; };
-    return { c(x0), c(y0), c(x1), c(y0), c(x0), c(y1), c(x0), c(y1), c(x1), c(y0), c(x1), c(y1) };
-}
-
 TEST(LayerMappedAhead, TheFirstStampsOnAClearedLayerMapItsPages)
 {
     const int S = 1024; // 4 MB a layer: large enough to own its pages

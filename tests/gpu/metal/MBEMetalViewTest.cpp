@@ -58,12 +58,6 @@ std::vector<float> fullStamp()
 }
 
 // A stamp over the pixel square [x0, x1) x [y0, y1) of a layer of side S.
-std::vector<float> stampOver(int S, int x0, int y0, int x1, int y1)
-{
-    auto c = [S](int p) { return 2.0f * static_cast<float>(p) / static_cast<float>(S) - 1.0f; };
-    return { c(x0), c(y0), c(x1), c(y0), c(x0), c(y1), c(x0), c(y1), c(x1), c(y0), c(x1), c(y1) };
-}
-
 RGBAImage solidImage(int w, int h, std::array<uint8_t, 4> rgba)
 {
     RGBAImage img { w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4) };

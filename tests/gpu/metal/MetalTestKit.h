@@ -60,4 +60,12 @@ void fillRandom(mtl::Texture& t, std::mt19937& rng, bool premultiplied = true);
 // Two triangles over the whole target with (u, v) = ((x + 1) / 2, (y + 1) / 2).
 std::vector<TestVertex> fullQuad();
 
+// A stamp quad over pixels [x0, x1) x [y0, y1) of an S-sided layer, as two
+// triangles of clip positions.
+inline std::vector<float> stampOver(int S, int x0, int y0, int x1, int y1)
+{
+    auto c = [S](int p) { return 2.0f * static_cast<float>(p) / static_cast<float>(S) - 1.0f; };
+    return { c(x0), c(y0), c(x1), c(y0), c(x0), c(y1), c(x0), c(y1), c(x1), c(y0), c(x1), c(y1) };
+}
+
 } // namespace rodozidi::test

@@ -1,6 +1,7 @@
 // An asymmetric scene (a red mark at the top left of the drawing) through
 // backup and undo, composition, the screen pass and every export form; the
 // export sizes and crops; markers; layouts and meshes beyond the fixed buffers.
+#include "MetalTestKit.h"
 #include "MetalViewScene.h"
 
 #include "gpu/metal/Buffer.h"
@@ -27,12 +28,6 @@ struct LogCapture {
 };
 
 // A stamp over the texel square [x0, x1) x [y0, y1) of a layer of side S.
-std::vector<float> stampOver(int S, int x0, int y0, int x1, int y1)
-{
-    auto c = [S](int p) { return (2.0f * static_cast<float>(p) - static_cast<float>(S)) / static_cast<float>(S); };
-    return { c(x0), c(y0), c(x1), c(y0), c(x0), c(y1), c(x0), c(y1), c(x1), c(y0), c(x1), c(y1) };
-}
-
 RGBAImage solidBrush()
 {
     RGBAImage brush;

@@ -7,6 +7,7 @@
 #include "gpu/HyperbolicDisc.h"
 #include "symmetry/SolidMeshes.h"
 
+#include <numbers>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +15,6 @@
 namespace rodozidi::test {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const Point kSquare1 { 256, 0 }, kSquare2 { 0, 256 };
 const Point kHex1 { 256, 0 }, kHex2 { 128, 221.70250336881628 };
 
@@ -178,7 +178,7 @@ TEST(MetalViewRender, DiscOfEveryTilingTurnsIntoItself)
         int good = 0, total = 0;
         for (int i = 0; i < 400; ++i) {
             const double rho = 0.15 + 0.5 * (i % 20) / 20.0, phi = 0.731 * i;
-            const double turn = 2 * kPi / m.p;
+            const double turn = 2 * std::numbers::pi / m.p;
             auto pixel = [&](double r, double f) {
                 return p.at(static_cast<int>(std::floor(192 + 192 * r * std::cos(f))),
                     static_cast<int>(std::floor(192 - 192 * r * std::sin(f))));

@@ -2,6 +2,7 @@
 
 #include "gpu/metal/Texture.h"
 
+#include <numbers>
 #include <QDir>
 #include <QImage>
 #include <QString>
@@ -14,7 +15,6 @@
 namespace rodozidi::test {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 }
 
 std::unique_ptr<MBEMetalView> makeSceneView(const ViewOptions& o)
@@ -147,7 +147,7 @@ Pattern rosettePattern(Point bas1, Point bas2, int turns)
     return [=](double x, double y) {
         std::array<float, 4> out { 0, 0, 0, 0 };
         for (int k = 0; k < turns; ++k) {
-            const double a = 2 * kPi * k / turns, c = std::cos(a), s = std::sin(a);
+            const double a = 2 * std::numbers::pi * k / turns, c = std::cos(a), s = std::sin(a);
             const double rx = c * x - s * y, ry = s * x + c * y;
             // Into the cell spanned by the basis.
             double u = (rx * bas2.y - ry * bas2.x) / det, v = (bas1.x * ry - bas1.y * rx) / det;
