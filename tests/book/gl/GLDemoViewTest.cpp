@@ -5,11 +5,13 @@
 // newer one, and the still picture when no context can be had.
 #include "book/gl/GLDemoView.h"
 #include "book/gl/HingedNets.h"
+#include "PlainSolidDemo.h"
 #include "gpu/gles/ShaderManager.h"
 #include "platform/Bundle.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/Paths.h"
 #include "platform/ViewRenderer.h"
+#include "platform/Window.h"
 #include "support/LogCapture.h"
 #include "support/PlatformTestSupport.h"
 #include "support/ViewTouches.h"
@@ -58,11 +60,11 @@ GLDemoView::Environment testEnvironment()
 
 // A five-solid net drawn as the folding views draw a solid: inner sides
 // first, then the outer sides over them.
-class NetDemo final : public GLDemoView {
+class NetDemo final : public test::PlainSolidDemo {
 public:
     NetDemo(const Rect& frame, int type, float fold, Environment env = testEnvironment(),
             const GLDemoClass& demoClass = GLDemoClass::sym3D())
-        : GLDemoView(demoClass, frame, std::move(env))
+        : PlainSolidDemo(demoClass, frame, std::move(env))
     {
         nets.type = type;
         setFold(fold);
@@ -83,20 +85,8 @@ protected:
     void drawFrame() override
     {
         spinStep();
-        if (!prepareFrame())
-            return;
-        glUniform1f(uniformLocation("v"), 0);
-        glUniform1f(uniformLocation("edges"), 1);
-        glUniform1f(uniformLocation("sx"), 0);
-        glUniform1f(uniformLocation("sy"), 0);
-        glUniform1f(uniformLocation("sz"), 0);
-        glUniform1f(uniformLocation("alp"), 1);
-        glUniform1i(uniformLocation("type"), nets.type);
-        glUniform4f(uniformLocation("tint"), 0.5f, 0.3f, 0, 0.8f);
-        glUniform1i(uniformLocation("rendertype"), 0);
-        drawMesh(nets.mesh, GL_FRONT);
-        drawMesh(nets.mesh, GL_BACK);
-        present();
+        if (prepareFrame())
+            drawPlain(nets.mesh, nets.type);
     }
     void freeArrays() override { nets.mesh.free(); }
 };
@@ -392,4 +382,47 @@ TEST_F(GLDemoViewTest, TouchDownDampingAndPixelDensityFollowTheClass)
         view->render();
         EXPECT_EQ(view->contents().size(), QSize(24, 20));
     }
+}
+
+TEST_F(GLDemoViewTest, InAScaledWindowTheDemoDrawsAtTheWindowsPixelsEdgeToEdge)
+{
+    // A tablet window at 1.25 times the canvas: the demo's place starts and
+    // ends half-way through device pixels, as on a page's demo holder.
+    Window window({ 1024, 768 }, false);
+    window.resize(1280, 960);
+    auto holder = View::make(Rect(550, 30, 450, 450));
+    holder->setBackgroundColor(Color { 0.5f, 0.5f, 0.5f, 1 });
+    auto demo = std::make_shared<NetDemo>(Rect(0, 0, 450, 450), HingedNets::Cube, 0.45f);
+    ASSERT_FALSE(demo->failed());
+    demo->setBackgroundColor(Color { 0.5f, 0, 0, 1 });
+    holder->addSubview(demo);
+    window.rootView()->addSubview(holder);
+    demo->render();
+    window.renderFrame();
+    nextFrame(); // the still demo draws again for what the window showed
+    const QImage frame = window.renderFrame();
+    const QRectF place(550 * 1.25, 30 * 1.25, 450 * 1.25, 450 * 1.25);
+    const QRect pixels = place.toAlignedRect();
+    save(frame.copy(pixels.adjusted(-6, -6, 6, 6)), "scaled_window_demo");
+
+    const QSize contents = demo->contents().size();
+    EXPECT_EQ(contents, pixels.size());
+    EXPECT_NEAR(contents.width(), place.width(), 1.5);
+    EXPECT_NEAR(contents.height(), place.height(), 1.5);
+    // The closed cube sits in the middle on black: every pixel along the
+    // demo's edges is black, none shows the red background or the grey holder.
+    int shown = 0;
+    for (int x = pixels.left(); x <= pixels.right(); ++x) {
+        for (const int y : { pixels.top(), pixels.bottom() }) {
+            const QColor c = frame.pixelColor(x, y);
+            shown += c.red() + c.green() + c.blue() > 12;
+        }
+    }
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (const int x : { pixels.left(), pixels.right() }) {
+            const QColor c = frame.pixelColor(x, y);
+            shown += c.red() + c.green() + c.blue() > 12;
+        }
+    }
+    EXPECT_EQ(shown, 0);
 }
