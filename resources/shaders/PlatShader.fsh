@@ -2,9 +2,11 @@
 // (1; 2 plain, for slow devices). Colours are premultiplied: the views blend
 // with ONE, ONE_MINUS_SRC_ALPHA, and "alp" scales the whole fragment.
 //   tint   coloured glass over the picture: rgb filters the picture's
-//          colours; alpha 1 keeps the solid opaque (white is then the
-//          picture as it is), 0.8 lets 40 % of what lies behind through.
-//   v      the shading ramp: the glass's colour deepens towards 1.
+//          colours, alpha says how much: 1 leaves the solid opaque (and a
+//          white tint the picture as it is), 0.8 tints it and lets 40 % of
+//          what lies behind through.
+//   v      the shading ramp: towards 1 the glass takes its full colour and
+//          lets half as much again through, so the far side shows.
 //   edges  draws the face outlines; "type" says which face the texture
 //          coordinates span: 2 squares, 4 pentagons, else triangles.
 //   diameter  sharpness of the tube's highlight.
@@ -65,9 +67,10 @@ void main()
         return;
     }
     vec4 picture = texture2D(Texture, TexCoordOut);
-    float glass = tint.a * mix(0.8, 1.0, v);
+    float glass = mix(tint.a, 1.0, v);
     vec3 rgb = picture.rgb * mix(vec3(1.0), tint.rgb, glass) + VertexColor.rgb * picture.a;
-    float opacity = clamp(2.0 * tint.a - 1.0, 0.0, 1.0);
+    float clear = clamp(2.0 * (1.0 - tint.a), 0.0, 1.0) * (1.0 + 0.5 * v);
+    float opacity = 1.0 - clear;
     float a = picture.a * opacity;
     rgb = rgb * opacity;
     // The outline is drawn opaque over the face.
