@@ -386,43 +386,55 @@ TEST_F(GLDemoViewTest, TouchDownDampingAndPixelDensityFollowTheClass)
 
 TEST_F(GLDemoViewTest, InAScaledWindowTheDemoDrawsAtTheWindowsPixelsEdgeToEdge)
 {
-    // A tablet window at 1.25 times the canvas: the demo's place starts and
-    // ends half-way through device pixels, as on a page's demo holder.
-    Window window({ 1024, 768 }, false);
-    window.resize(1280, 960);
-    auto holder = View::make(Rect(550, 30, 450, 450));
-    holder->setBackgroundColor(Color { 0.5f, 0.5f, 0.5f, 1 });
-    auto demo = std::make_shared<NetDemo>(Rect(0, 0, 450, 450), HingedNets::Cube, 0.45f);
-    ASSERT_FALSE(demo->failed());
-    demo->setBackgroundColor(Color { 0.5f, 0, 0, 1 });
-    holder->addSubview(demo);
-    window.rootView()->addSubview(holder);
-    demo->render();
-    window.renderFrame();
-    nextFrame(); // the still demo draws again for what the window showed
-    const QImage frame = window.renderFrame();
-    const QRectF place(550 * 1.25, 30 * 1.25, 450 * 1.25, 450 * 1.25);
-    const QRect pixels = place.toAlignedRect();
-    save(frame.copy(pixels.adjusted(-6, -6, 6, 6)), "scaled_window_demo");
+    // Windows whose scale puts the demo's edges part-way through device
+    // pixels, with the demo where the pages hold it: a tablet window at 1.25
+    // times the canvas (left and top edges), and a narrow 11-inch screen,
+    // whose demos sit 45 points further right (right and bottom edges too).
+    struct Case {
+        const char* name;
+        int width, height;
+        double x;
+    };
+    for (const Case& c : { Case { "scale 1.25", 1280, 960, 550 }, Case { "11 inch", 1194, 834, 595 } }) {
+        SCOPED_TRACE(c.name);
+        Window window({ 1024, 768 }, false);
+        window.resize(c.width, c.height);
+        auto holder = View::make(Rect(c.x, 30, 450, 450));
+        holder->setBackgroundColor(Color { 0.5f, 0.5f, 0.5f, 1 });
+        auto demo = std::make_shared<NetDemo>(Rect(0, 0, 450, 450), HingedNets::Cube, 0.45f);
+        ASSERT_FALSE(demo->failed());
+        demo->setBackgroundColor(Color { 0.5f, 0, 0, 1 });
+        holder->addSubview(demo);
+        window.rootView()->addSubview(holder);
+        demo->render();
+        window.renderFrame();
+        nextFrame(); // the still demo draws again for what the window showed
+        const QImage frame = window.renderFrame();
+        const AffineTransform root = window.rootTransform();
+        const Point topLeft = root.apply(Point { c.x, 30 }), bottomRight = root.apply(Point { c.x + 450, 480 });
+        const QRectF place(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x, bottomRight.y));
+        const QRect pixels = place.toAlignedRect();
+        save(frame.copy(pixels.adjusted(-6, -6, 6, 6)), std::string("scaled_window_demo_") + (c.x > 550 ? "11" : "125"));
 
-    const QSize contents = demo->contents().size();
-    EXPECT_EQ(contents, pixels.size());
-    EXPECT_NEAR(contents.width(), place.width(), 1.5);
-    EXPECT_NEAR(contents.height(), place.height(), 1.5);
-    // The closed cube sits in the middle on black: every pixel along the
-    // demo's edges is black, none shows the red background or the grey holder.
-    int shown = 0;
-    for (int x = pixels.left(); x <= pixels.right(); ++x) {
-        for (const int y : { pixels.top(), pixels.bottom() }) {
-            const QColor c = frame.pixelColor(x, y);
-            shown += c.red() + c.green() + c.blue() > 12;
+        const QSize contents = demo->contents().size();
+        EXPECT_EQ(contents, pixels.size());
+        EXPECT_NEAR(contents.width(), place.width(), 1.5);
+        EXPECT_NEAR(contents.height(), place.height(), 1.5);
+        // The closed cube sits in the middle on black: every pixel along the
+        // demo's edges is black, none shows the red background or the grey holder.
+        int shown = 0;
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            for (const int y : { pixels.top(), pixels.bottom() }) {
+                const QColor p = frame.pixelColor(x, y);
+                shown += p.red() + p.green() + p.blue() > 12;
+            }
         }
-    }
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-        for (const int x : { pixels.left(), pixels.right() }) {
-            const QColor c = frame.pixelColor(x, y);
-            shown += c.red() + c.green() + c.blue() > 12;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (const int x : { pixels.left(), pixels.right() }) {
+                const QColor p = frame.pixelColor(x, y);
+                shown += p.red() + p.green() + p.blue() > 12;
+            }
         }
+        EXPECT_EQ(shown, 0);
     }
-    EXPECT_EQ(shown, 0);
 }
