@@ -47,7 +47,8 @@ void foldStep(benchmark::State& state, bool redrawLine)
 void Kept(benchmark::State& state) { foldStep(state, false); }
 void Redrawn(benchmark::State& state) { foldStep(state, true); }
 
-BENCHMARK(Kept)->Unit(benchmark::kMillisecond);
-BENCHMARK(Redrawn)->Unit(benchmark::kMillisecond);
+// CPU of the whole process: the software GL draws on threads of its own.
+BENCHMARK(Kept)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Redrawn)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
