@@ -1,6 +1,7 @@
 #include "book/gl/GLDemoView.h"
 
 #include "gpu/gles/ShaderManager.h"
+#include "platform/Animation.h"
 #include "platform/Bundle.h"
 #include "platform/Event.h"
 #include "platform/Font.h"
@@ -384,13 +385,23 @@ void GLDemoView::drawRect(QPainter& painter, const Rect& rect)
     if (shown == QSize(m_bufferWidth, m_bufferHeight) || m_failed || m_shutDown || animating() || m_redrawPosted)
         return;
     m_redrawPosted = true;
-    DispatchQueue::main().async([weak = weak_from_this()] {
-        const auto self = std::static_pointer_cast<GLDemoView>(weak.lock());
-        if (!self)
-            return;
-        self->m_redrawPosted = false;
+    DispatchQueue::main().async([weak = weak_from_this()] { redrawWhenStill(weak); });
+}
+
+void GLDemoView::redrawWhenStill(const std::weak_ptr<View>& weak)
+{
+    const auto self = std::static_pointer_cast<GLDemoView>(weak.lock());
+    if (!self)
+        return;
+    // While a page slides, its edges cross device pixels at every frame and
+    // the size they touch changes by a pixel back and forth: draw once it rests.
+    if (animationsRunning()) {
+        DispatchQueue::main().asyncAfter(1.0 / 30, [weak] { redrawWhenStill(weak); });
+        return;
+    }
+    self->m_redrawPosted = false;
+    if (self->m_shownPixels != QSize(self->m_bufferWidth, self->m_bufferHeight) && !self->animating())
         self->render();
-    });
 }
 
 // ------------------------------------------------------------------ touches

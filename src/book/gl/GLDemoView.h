@@ -136,6 +136,8 @@ private:
     // Looks the locations up again when the registry hands another program.
     void lookUp(GLuint program);
     void showStillPicture();
+    // Draws again for the size the view was last shown at, once no animation runs.
+    static void redrawWhenStill(const std::weak_ptr<View>& weak);
     int pixelWidth() const;
     int pixelHeight() const;
 

@@ -7,6 +7,7 @@
 #include "book/gl/HingedNets.h"
 #include "PlainSolidDemo.h"
 #include "gpu/gles/ShaderManager.h"
+#include "platform/Animation.h"
 #include "platform/Bundle.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/Paths.h"
@@ -437,4 +438,35 @@ TEST_F(GLDemoViewTest, InAScaledWindowTheDemoDrawsAtTheWindowsPixelsEdgeToEdge)
         }
         EXPECT_EQ(shown, 0);
     }
+}
+
+TEST_F(GLDemoViewTest, ASlidingDemoDrawsAgainOnlyOnceItRests)
+{
+    // While a page slides, the device pixels its demo touches change by one
+    // from frame to frame; the still demo waits and draws once at rest.
+    Window window({ 1024, 768 }, false);
+    window.resize(1280, 960);
+    auto holder = View::make(Rect(550, 30, 450, 450));
+    auto demo = std::make_shared<NetDemo>(Rect(0, 0, 450, 450), HingedNets::Cube, 0.45f);
+    ASSERT_FALSE(demo->failed());
+    holder->addSubview(demo);
+    window.rootView()->addSubview(holder);
+    demo->render();
+    window.renderFrame();
+    nextFrame();
+    ASSERT_EQ(demo->contents().size(), QSize(563, 563));
+    const int before = demo->framesPresented();
+
+    animate(0.5, [&] { holder->setFrame(Rect(550.9, 30, 450, 450)); });
+    for (int i = 0; i < 40; ++i) {
+        window.renderFrame();
+        nextFrame();
+    }
+    window.renderFrame();
+    for (int i = 0; i < 4; ++i)
+        nextFrame();
+    // Across, 688.6 to 1251.1 in the window touches 564 pixels; down, 37.5
+    // to 600 still 563.
+    EXPECT_EQ(demo->contents().size(), QSize(564, 563));
+    EXPECT_EQ(demo->framesPresented(), before + 1);
 }
