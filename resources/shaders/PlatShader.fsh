@@ -1,7 +1,7 @@
 // The picture on the faces of a solid (rendertype 0) or a lit axis tube
 // (1; 2 plain, for slow devices). Colours are premultiplied: the views blend
 // with ONE, ONE_MINUS_SRC_ALPHA, and "alp" scales the whole fragment.
-//   tint   coloured glass over the picture: rgb filters the picture's
+//   tint   coloured glass over the picture: its hue filters the picture's
 //          colours, alpha says how much: 1 leaves the solid opaque (and a
 //          white tint the picture as it is), 0.8 tints it and lets 40 % of
 //          what lies behind through.
@@ -67,8 +67,10 @@ void main()
         return;
     }
     vec4 picture = texture2D(Texture, TexCoordOut);
+    // The glass's hue at full strength, so that it colours without darkening.
+    vec3 hue = tint.rgb / max(max(tint.r, tint.g), max(tint.b, 1.0e-3));
     float glass = mix(tint.a, 1.0, v);
-    vec3 rgb = picture.rgb * mix(vec3(1.0), tint.rgb, glass) + VertexColor.rgb * picture.a;
+    vec3 rgb = picture.rgb * mix(vec3(1.0), hue, glass) + VertexColor.rgb * picture.a;
     float clear = clamp(2.0 * (1.0 - tint.a), 0.0, 1.0) * (1.0 + 0.5 * v);
     float opacity = 1.0 - clear;
     float a = picture.a * opacity;
