@@ -363,9 +363,10 @@ void GLDemoView::drawRect(QPainter& painter, const Rect& rect)
     // renderer copies a frame of this size onto them unscaled.
     const QRect pixels = device.mapRect(toQRectF(bounds())).toAlignedRect();
     const QImage& frame = contents();
-    if (pixels.size() == frame.size()) {
+    if (pixels.size() == frame.size() && painter.opacity() >= 1) {
         // The stretched copy beneath leaves the partly covered edge pixels
-        // to the background; this one covers them.
+        // to the background; this one covers them. (A fading demo keeps the
+        // stretched copy alone: two translucent copies would show through less.)
         QPaintDevice* paintDevice = painter.device();
         const double ratio = paintDevice ? paintDevice->devicePixelRatioF() : 1;
         QImage copy = frame;
