@@ -359,8 +359,8 @@ void GLDemoView::drawRect(QPainter& painter, const Rect& rect)
     const QTransform device = painter.deviceTransform();
     if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0)
         return;
-    // Every pixel the bounds touch, the partly covered edges included: the
-    // renderer copies a frame of this size onto them unscaled.
+    // Every pixel the bounds touch, the partly covered edges included:
+    // frames are drawn at this size and copied onto them unscaled.
     const QRect pixels = device.mapRect(toQRectF(bounds())).toAlignedRect();
     const QImage& frame = contents();
     if (pixels.size() == frame.size() && painter.opacity() >= 1) {
