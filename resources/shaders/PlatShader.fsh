@@ -1,8 +1,12 @@
 // The picture on the faces of a solid (rendertype 0) or a lit axis tube
 // (1; 2 plain, for slow devices). Colours are premultiplied: the views blend
 // with ONE, ONE_MINUS_SRC_ALPHA, and "alp" scales the whole fragment.
-//   v      0 shows the picture as it is; towards 1 the solid takes its
-//          tint and turns translucent, so its far side shows through.
+//   tint   coloured glass over the picture: its hue filters the picture's
+//          colours, alpha says how much: 1 leaves the solid opaque (and a
+//          white tint the picture as it is), 0.8 tints it and lets 40 % of
+//          what lies behind through.
+//   v      the shading ramp: towards 1 the glass takes its full colour and
+//          lets half as much again through, so the far side shows.
 //   edges  draws the face outlines; "type" says which face the texture
 //          coordinates span: 2 squares, 4 pentagons, else triangles.
 //   diameter  sharpness of the tube's highlight.
@@ -34,10 +38,12 @@ float edgeDistance(vec2 t)
         return min(min(t.x, 1.0 - t.x), min(t.y, 1.0 - t.y));
     if (type == 4) {
         // The pentagon inscribed in the circle of radius 0.5 about the
-        // middle, corner k at the angle 2 pi k / 5 from the v axis.
+        // middle, corner k at the angle 2 pi k / 5 from the v axis, so the
+        // normal of edge k lies half-way, at 2 pi k / 5 + pi / 5: the
+        // angle is taken from the nearest of those normals.
         vec2 d = t - vec2(0.5);
-        float sector = mod(atan(d.x, d.y) + PI / 5.0, 2.0 * PI / 5.0) - PI / 5.0;
-        return 0.5 * cos(PI / 5.0) - length(d) * cos(sector);
+        float fromNormal = mod(atan(d.x, d.y), 2.0 * PI / 5.0) - PI / 5.0;
+        return 0.5 * cos(PI / 5.0) - length(d) * cos(fromNormal);
     }
     // The equilateral triangle (0, 0), (1, 0), (0.5, 0.866).
     float d0 = t.y;
@@ -61,13 +67,16 @@ void main()
         return;
     }
     vec4 picture = texture2D(Texture, TexCoordOut);
-    float brightness = dot(picture.rgb, vec3(0.299, 0.587, 0.114));
-    vec3 tinted = tint.rgb * (0.35 + 0.65 * brightness) * picture.a;
-    vec3 rgb = mix(picture.rgb, tinted, v * tint.a) + VertexColor.rgb * picture.a;
-    float outline = edges * (1.0 - smoothstep(0.012, 0.03, edgeDistance(TexCoordOut)));
-    float a = picture.a * mix(1.0, 0.6, v);
-    rgb = rgb * mix(1.0, 0.6, v);
+    // The glass's hue at full strength, so that it colours without darkening.
+    vec3 hue = tint.rgb / max(max(tint.r, tint.g), max(tint.b, 1.0e-3));
+    float glass = mix(tint.a, 1.0, v);
+    vec3 rgb = picture.rgb * mix(vec3(1.0), hue, glass) + VertexColor.rgb * picture.a;
+    float clear = clamp(2.0 * (1.0 - tint.a), 0.0, 1.0) * (1.0 + 0.5 * v);
+    float opacity = 1.0 - clear;
+    float a = picture.a * opacity;
+    rgb = rgb * opacity;
     // The outline is drawn opaque over the face.
+    float outline = edges * (1.0 - smoothstep(0.012, 0.03, edgeDistance(TexCoordOut)));
     rgb = mix(rgb, vec3(1.0), outline * 0.85);
     a = mix(a, 1.0, outline * 0.85);
     gl_FragColor = vec4(rgb, a) * alp;

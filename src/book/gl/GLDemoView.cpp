@@ -1,13 +1,16 @@
 #include "book/gl/GLDemoView.h"
 
 #include "gpu/gles/ShaderManager.h"
+#include "platform/Animation.h"
 #include "platform/Bundle.h"
 #include "platform/Event.h"
 #include "platform/Font.h"
 #include "platform/Image.h"
 #include "platform/LocalizedStrings.h"
+#include "platform/QtConvert.h"
 #include "platform/TextDrawing.h"
 #include "platform/Touch.h"
+#include "platform/core/DispatchQueue.h"
 #include "platform/core/DisplayLink.h"
 #include "platform/core/Log.h"
 
@@ -84,11 +87,15 @@ bool GLDemoView::makeCurrent()
 
 int GLDemoView::pixelWidth() const
 {
+    if (!m_shownPixels.isEmpty())
+        return m_shownPixels.width();
     return std::max(1, static_cast<int>(bounds().size.width * m_env.contentScale));
 }
 
 int GLDemoView::pixelHeight() const
 {
+    if (!m_shownPixels.isEmpty())
+        return m_shownPixels.height();
     return std::max(1, static_cast<int>(bounds().size.height * m_env.contentScale));
 }
 
@@ -342,6 +349,60 @@ void GLDemoView::present()
         std::memcpy(image.scanLine(h - 1 - y), m_readBack.data() + row * static_cast<size_t>(y), row);
     setContents(image);
     ++m_framesPresented;
+}
+
+// ------------------------------------------------------------------ showing
+
+void GLDemoView::drawRect(QPainter& painter, const Rect& rect)
+{
+    View::drawRect(painter, rect);
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0)
+        return;
+    // Every pixel the bounds touch, the partly covered edges included:
+    // frames are drawn at this size and copied onto them unscaled.
+    const QRect pixels = device.mapRect(toQRectF(bounds())).toAlignedRect();
+    const QImage& frame = contents();
+    if (pixels.size() == frame.size() && painter.opacity() >= 1) {
+        // The stretched copy beneath leaves the partly covered edge pixels
+        // to the background; this one covers them. (A fading demo keeps the
+        // stretched copy alone: two translucent copies would show through less.)
+        QPaintDevice* paintDevice = painter.device();
+        const double ratio = paintDevice ? paintDevice->devicePixelRatioF() : 1;
+        QImage copy = frame;
+        if (copy.devicePixelRatio() != ratio)
+            copy.setDevicePixelRatio(ratio);
+        painter.save();
+        painter.setWorldTransform(QTransform());
+        painter.drawImage(QPointF(pixels.x() / ratio, pixels.y() / ratio), copy);
+        painter.restore();
+    }
+    const QSize shown = pixels.size();
+    if (shown.isEmpty() || shown == m_shownPixels)
+        return;
+    m_shownPixels = shown;
+    // A running display link draws the next frame at the new size anyway;
+    // a still demo draws once more, after this paint.
+    if (shown == QSize(m_bufferWidth, m_bufferHeight) || m_failed || m_shutDown || animating() || m_redrawPosted)
+        return;
+    m_redrawPosted = true;
+    DispatchQueue::main().async([weak = weak_from_this()] { redrawWhenStill(weak); });
+}
+
+void GLDemoView::redrawWhenStill(const std::weak_ptr<View>& weak)
+{
+    const auto self = std::static_pointer_cast<GLDemoView>(weak.lock());
+    if (!self)
+        return;
+    // While a page slides, its edges cross device pixels at every frame and
+    // the size they touch changes by a pixel back and forth: draw once it rests.
+    if (animationsRunning()) {
+        DispatchQueue::main().asyncAfter(1.0 / 30, [weak] { redrawWhenStill(weak); });
+        return;
+    }
+    self->m_redrawPosted = false;
+    if (self->m_shownPixels != QSize(self->m_bufferWidth, self->m_bufferHeight) && !self->animating())
+        self->render();
 }
 
 // ------------------------------------------------------------------ touches

@@ -20,6 +20,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <QSize>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -79,6 +81,10 @@ public:
     void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
     void touchesCancelled(const TouchSet& touches, const Event& event) override;
+    // Notes the device pixels the view is shown on: frames are drawn at that
+    // size (the window's scale, not a stretched picture), and a still demo
+    // draws again when it changed.
+    void drawRect(QPainter& painter, const Rect& rect) override;
 
     // The picture texture.
     GLuint tex1r { 0 };
@@ -130,6 +136,8 @@ private:
     // Looks the locations up again when the registry hands another program.
     void lookUp(GLuint program);
     void showStillPicture();
+    // Draws again for the size the view was last shown at, once no animation runs.
+    static void redrawWhenStill(const std::weak_ptr<View>& weak);
     int pixelWidth() const;
     int pixelHeight() const;
 
@@ -148,6 +156,9 @@ private:
     std::shared_ptr<DisplayLink> m_displayLink;
     int m_framesPresented { 0 };
     std::vector<unsigned char> m_readBack;
+    // The device pixels the bounds touched when last shown; empty before.
+    QSize m_shownPixels;
+    bool m_redrawPosted { false };
 };
 
 } // namespace rodozidi

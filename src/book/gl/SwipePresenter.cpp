@@ -126,6 +126,43 @@ void SwipePresenter::drawRect(QPainter& painter, const Rect&)
             }
         });
     }
+    if (!marks) {
+        painter.restore();
+        return;
+    }
+    // The marks over the view, drawn once for the device pixels they cover
+    // and copied while they stay; the tile view clips them to its bounds.
+    const QTransform device = painter.deviceTransform();
+    const QRect pixels = device.mapRect(QRectF(bounds().minX(), bounds().minY(), bounds().width(),
+                                               bounds().height())).toAlignedRect();
+    if (pixels.isEmpty()) {
+        painter.restore();
+        return;
+    }
+    const MarksKey key { center, reflection, glide, x, y, x1, y1, x2, y2, device, pixels };
+    if (m_marksKey != key) {
+        m_marksKey = key;
+        m_marks = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        m_marks.fill(Qt::transparent);
+        QPainter layer(&m_marks);
+        layer.setRenderHint(QPainter::Antialiasing);
+        layer.setTransform(device * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+        drawMarks(layer);
+        layer.end();
+        ++m_marksDrawn;
+    }
+    QPaintDevice* paintDevice = painter.device();
+    const double ratio = paintDevice ? paintDevice->devicePixelRatioF() : 1;
+    if (m_marks.devicePixelRatio() != ratio)
+        m_marks.setDevicePixelRatio(ratio);
+    painter.setWorldTransform(QTransform());
+    painter.setOpacity(1);
+    painter.drawImage(QPointF(pixels.x() / ratio, pixels.y() / ratio), m_marks);
+    painter.restore();
+}
+
+void SwipePresenter::drawMarks(QPainter& painter) const
+{
     painter.setOpacity(0.2);
     if (center) {
         painter.setPen(Qt::NoPen);
@@ -137,7 +174,6 @@ void SwipePresenter::drawRect(QPainter& painter, const Rect&)
         softLine(painter, { x1, y1 }, { x2, y2 }, false);
     if (glide)
         softLine(painter, { x1, y1 }, { x2, y2 }, true);
-    painter.restore();
 }
 
 } // namespace rodozidi

@@ -7,8 +7,13 @@
 
 #include "platform/View.h"
 
+#include <QImage>
+#include <QRect>
+#include <QTransform>
+
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace rodozidi {
 
@@ -34,11 +39,31 @@ public:
 
     static const Trail& trail();
 
+    // Times the marks were drawn afresh (they are kept between paints).
+    int marksDrawn() const { return m_marksDrawn; }
+
     bool center { false };
     bool reflection { false };
     bool glide { false };
     double x { 0 }, y { 0 };
     double x1 { 0 }, y1 { 0 }, x2 { 0 }, y2 { 0 };
+
+private:
+    // What the kept marks were drawn for: the marks and the view's place on
+    // the device. The long mirror and glide lines cost much more to stroke
+    // than to copy, and a demo repaints them with every frame of a turn.
+    struct MarksKey {
+        bool center, reflection, glide;
+        double x, y, x1, y1, x2, y2;
+        QTransform device;
+        QRect pixels;
+        bool operator==(const MarksKey&) const = default;
+    };
+    void drawMarks(QPainter& painter) const;
+
+    std::optional<MarksKey> m_marksKey;
+    QImage m_marks;
+    int m_marksDrawn { 0 };
 };
 
 } // namespace rodozidi

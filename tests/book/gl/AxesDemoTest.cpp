@@ -75,7 +75,62 @@ void expectMatrixNear(const glm::mat4& a, const glm::mat4& b, float tolerance = 
     }
 }
 
+std::optional<GlesImage> evenGreyPicture(const std::string&)
+{
+    GlesImage image { 4, 4, std::vector<uint8_t>(4 * 4 * 4, 128) };
+    for (size_t i = 3; i < image.pixels.size(); i += 4)
+        image.pixels[i] = 255;
+    return image;
+}
+
 } // namespace
+
+TEST_F(AxesDemoTest, TheAxisShowsThroughTheTintedTranslucentSolid)
+{
+    // The cube straight on, a grey picture, the edge axis lying across the
+    // view behind the front face, from corner to corner of the picture.
+    const int side = 256;
+    GLDemoEnvironment env;
+    env.readImage = &evenGreyPicture;
+    auto view = std::make_shared<AxesDemo>(Rect(0, 0, side, side), false, env);
+    ASSERT_FALSE(view->failed());
+    nextFrame();
+    view->setAxtype(AxesSolids::EdgeAxes);
+    view->setType(AxesSolids::Cube, "Grey");
+    ASSERT_EQ(view->solid.current.nearSurface, glm::vec3(2, 2, 0));
+    view->render();
+    const QImage shot = view->contents();
+    shoot(shot, "axes_cube_edge_through_face");
+
+    // The front face (z = 2, 10 units from the eye) spans the middle half of
+    // the view; inside its outline the green axis must show.
+    const glm::vec4 axis = AxesSolids::familyColour(AxesSolids::EdgeAxes);
+    ASSERT_GT(axis.g, axis.r + 0.5f);
+    const int from = side * 27 / 100, to = side * 73 / 100;
+    int axisPixels = 0;
+    for (int y = from; y < to; ++y) {
+        for (int x = from; x < to; ++x) {
+            const QColor p = shot.pixelColor(x, y);
+            axisPixels += p.green() > p.red() + 20 && p.green() > p.blue();
+        }
+    }
+    // The inner part alone runs 0.42 of the view's width along its diagonal.
+    EXPECT_GT(axisPixels, side * 4 / 10);
+    // Its middle, where nothing but the inner part lies behind the face.
+    const QColor middle = shot.pixelColor(side / 2, side / 2);
+    EXPECT_GT(middle.green(), middle.red() + 20) << middle.name().toStdString();
+
+    // Off the axis the face is the grey picture through the cube's tint
+    // (0.5, 0.3, 0): red over green over blue, no longer grey.
+    const glm::vec4 tint = AxesSolids::tintOf(AxesSolids::Cube);
+    ASSERT_GT(tint.r, tint.g);
+    ASSERT_GT(tint.g, tint.b);
+    for (const QPoint p : { QPoint(side * 40 / 100, side * 40 / 100), QPoint(side * 60 / 100, side * 60 / 100) }) {
+        const QColor face = shot.pixelColor(p);
+        EXPECT_GT(face.red(), face.green() + 5) << face.name().toStdString();
+        EXPECT_GT(face.green(), face.blue() + 5) << face.name().toStdString();
+    }
+}
 
 TEST_F(AxesDemoTest, TurnsTakeFiftyFramesARadianAndEndWithTheSolidOnItself)
 {

@@ -5,11 +5,14 @@
 // newer one, and the still picture when no context can be had.
 #include "book/gl/GLDemoView.h"
 #include "book/gl/HingedNets.h"
+#include "PlainSolidDemo.h"
 #include "gpu/gles/ShaderManager.h"
+#include "platform/Animation.h"
 #include "platform/Bundle.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/Paths.h"
 #include "platform/ViewRenderer.h"
+#include "platform/Window.h"
 #include "support/LogCapture.h"
 #include "support/PlatformTestSupport.h"
 #include "support/ViewTouches.h"
@@ -58,11 +61,11 @@ GLDemoView::Environment testEnvironment()
 
 // A five-solid net drawn as the folding views draw a solid: inner sides
 // first, then the outer sides over them.
-class NetDemo final : public GLDemoView {
+class NetDemo final : public test::PlainSolidDemo {
 public:
     NetDemo(const Rect& frame, int type, float fold, Environment env = testEnvironment(),
             const GLDemoClass& demoClass = GLDemoClass::sym3D())
-        : GLDemoView(demoClass, frame, std::move(env))
+        : PlainSolidDemo(demoClass, frame, std::move(env))
     {
         nets.type = type;
         setFold(fold);
@@ -83,20 +86,8 @@ protected:
     void drawFrame() override
     {
         spinStep();
-        if (!prepareFrame())
-            return;
-        glUniform1f(uniformLocation("v"), 0);
-        glUniform1f(uniformLocation("edges"), 1);
-        glUniform1f(uniformLocation("sx"), 0);
-        glUniform1f(uniformLocation("sy"), 0);
-        glUniform1f(uniformLocation("sz"), 0);
-        glUniform1f(uniformLocation("alp"), 1);
-        glUniform1i(uniformLocation("type"), nets.type);
-        glUniform4f(uniformLocation("tint"), 0.5f, 0.3f, 0, 0.8f);
-        glUniform1i(uniformLocation("rendertype"), 0);
-        drawMesh(nets.mesh, GL_FRONT);
-        drawMesh(nets.mesh, GL_BACK);
-        present();
+        if (prepareFrame())
+            drawPlain(nets.mesh, nets.type);
     }
     void freeArrays() override { nets.mesh.free(); }
 };
@@ -392,4 +383,90 @@ TEST_F(GLDemoViewTest, TouchDownDampingAndPixelDensityFollowTheClass)
         view->render();
         EXPECT_EQ(view->contents().size(), QSize(24, 20));
     }
+}
+
+TEST_F(GLDemoViewTest, InAScaledWindowTheDemoDrawsAtTheWindowsPixelsEdgeToEdge)
+{
+    // Windows whose scale puts the demo's edges part-way through device
+    // pixels, with the demo where the pages hold it: a tablet window at 1.25
+    // times the canvas (left and top edges), and a narrow 11-inch screen,
+    // whose demos sit 45 points further right (right and bottom edges too).
+    struct Case {
+        const char* name;
+        int width, height;
+        double x;
+    };
+    for (const Case& c : { Case { "scale 1.25", 1280, 960, 550 }, Case { "11 inch", 1194, 834, 595 } }) {
+        SCOPED_TRACE(c.name);
+        Window window({ 1024, 768 }, false);
+        window.resize(c.width, c.height);
+        auto holder = View::make(Rect(c.x, 30, 450, 450));
+        holder->setBackgroundColor(Color { 0.5f, 0.5f, 0.5f, 1 });
+        auto demo = std::make_shared<NetDemo>(Rect(0, 0, 450, 450), HingedNets::Cube, 0.45f);
+        ASSERT_FALSE(demo->failed());
+        demo->setBackgroundColor(Color { 0.5f, 0, 0, 1 });
+        holder->addSubview(demo);
+        window.rootView()->addSubview(holder);
+        demo->render();
+        window.renderFrame();
+        nextFrame(); // the still demo draws again for what the window showed
+        const QImage frame = window.renderFrame();
+        const AffineTransform root = window.rootTransform();
+        const Point topLeft = root.apply(Point { c.x, 30 }), bottomRight = root.apply(Point { c.x + 450, 480 });
+        const QRectF place(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x, bottomRight.y));
+        const QRect pixels = place.toAlignedRect();
+        save(frame.copy(pixels.adjusted(-6, -6, 6, 6)), std::string("scaled_window_demo_") + (c.x > 550 ? "11" : "125"));
+
+        const QSize contents = demo->contents().size();
+        EXPECT_EQ(contents, pixels.size());
+        EXPECT_NEAR(contents.width(), place.width(), 1.5);
+        EXPECT_NEAR(contents.height(), place.height(), 1.5);
+        // The closed cube sits in the middle on black: every pixel along the
+        // demo's edges is black, none shows the red background or the grey holder.
+        int shown = 0;
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            for (const int y : { pixels.top(), pixels.bottom() }) {
+                const QColor p = frame.pixelColor(x, y);
+                shown += p.red() + p.green() + p.blue() > 12;
+            }
+        }
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (const int x : { pixels.left(), pixels.right() }) {
+                const QColor p = frame.pixelColor(x, y);
+                shown += p.red() + p.green() + p.blue() > 12;
+            }
+        }
+        EXPECT_EQ(shown, 0);
+    }
+}
+
+TEST_F(GLDemoViewTest, ASlidingDemoDrawsAgainOnlyOnceItRests)
+{
+    // While a page slides, the device pixels its demo touches change by one
+    // from frame to frame; the still demo waits and draws once at rest.
+    Window window({ 1024, 768 }, false);
+    window.resize(1280, 960);
+    auto holder = View::make(Rect(550, 30, 450, 450));
+    auto demo = std::make_shared<NetDemo>(Rect(0, 0, 450, 450), HingedNets::Cube, 0.45f);
+    ASSERT_FALSE(demo->failed());
+    holder->addSubview(demo);
+    window.rootView()->addSubview(holder);
+    demo->render();
+    window.renderFrame();
+    nextFrame();
+    ASSERT_EQ(demo->contents().size(), QSize(563, 563));
+    const int before = demo->framesPresented();
+
+    animate(0.5, [&] { holder->setFrame(Rect(550.9, 30, 450, 450)); });
+    for (int i = 0; i < 40; ++i) {
+        window.renderFrame();
+        nextFrame();
+    }
+    window.renderFrame();
+    for (int i = 0; i < 4; ++i)
+        nextFrame();
+    // Across, 688.6 to 1251.1 in the window touches 564 pixels; down, 37.5
+    // to 600 still 563.
+    EXPECT_EQ(demo->contents().size(), QSize(564, 563));
+    EXPECT_EQ(demo->framesPresented(), before + 1);
 }

@@ -209,8 +209,29 @@ TEST_F(PlatonicViewTest, NetsOnScreenFromFlatToClosed)
         EXPECT_LT(closed.litShare(), 0.6);
         for (const QPoint corner : { QPoint(1, 1), QPoint(side - 2, 1), QPoint(1, side - 2), QPoint(side - 2, side - 2) })
             EXPECT_EQ(shots[2].pixelColor(corner), QColor(0, 0, 0));
-        // Shaded to the end, the solid keeps its outline but looks different.
+        // At the slider's end the solid keeps its outline and still shows
+        // the picture, now without the white edges between the faces: off
+        // the edges the pixels are those of the just closed solid.
         EXPECT_NEAR(test::solidPixels(shots[3]).litShare(), closed.litShare(), 0.05);
-        EXPECT_GT(test::differingPixels(shots[3], shots[2]), closed.lit / 4);
+        const auto whitish = [](QColor p) { return p.red() > 200 && p.green() > 200 && p.blue() > 200; };
+        int edges = 0, edgesLeft = 0, face = 0, faceKept = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const QColor a = shots[2].pixelColor(x, y), b = shots[3].pixelColor(x, y);
+                if (a.red() + a.green() + a.blue() < 30)
+                    continue;
+                if (whitish(a)) {
+                    ++edges;
+                    edgesLeft += whitish(b);
+                    continue;
+                }
+                ++face;
+                faceKept += std::abs(a.red() - b.red()) < 16 && std::abs(a.green() - b.green()) < 16
+                    && std::abs(a.blue() - b.blue()) < 16;
+            }
+        }
+        EXPECT_GT(edges, 10);
+        EXPECT_LT(edgesLeft, edges / 2);
+        EXPECT_GT(faceKept, face * 8 / 10) << faceKept << " of " << face;
     }
 }

@@ -228,6 +228,20 @@ TEST_F(TileTest, PresenterKeepsTenNewestPointsAndDrawsItsMarks)
     EXPECT_GT(dark, 6);
     EXPECT_EQ(qAlpha(dashed.pixel(50, 20)), 0);
 
+    // The marks are stroked once and kept while they and the view's place
+    // stay: a demo repaints them with every frame of a fold.
+    const int drawn = sp->marksDrawn();
+    const QImage again = renderToImage(*sp);
+    EXPECT_EQ(sp->marksDrawn(), drawn);
+    EXPECT_EQ(again, dashed);
+    renderToImage(*sp, 1.25);
+    EXPECT_EQ(sp->marksDrawn(), drawn + 1);
+    sp->addCenter({ 40, 40 });
+    const QImage withCentre = renderToImage(*sp);
+    EXPECT_EQ(sp->marksDrawn(), drawn + 2);
+    EXPECT_GT(qAlpha(withCentre.pixel(40, 40)), 60);
+    EXPECT_EQ(qAlpha(dashed.pixel(40, 40)), 0);
+
     sp->addPoint({ 10, 10 });
     View::make<SwipePresenter>(Rect { 0, 0, 10, 10 });
     EXPECT_TRUE(SwipePresenter::trail().empty());
