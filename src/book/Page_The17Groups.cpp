@@ -15,18 +15,18 @@ const std::array<Page_The17Groups::GroupEntry, 17>& Page_The17Groups::groups()
         { "qpm.png", "Pm", "\u2731\u2731", 2 },
         { "qpg.png", "Pg", "xx", 3 },
         { "qcm.png", "Cm", "\u2731x", 4 },
-        { "qcmm.png", "Cmm", "2\u271122", 8 },
-        { "qpmm.png", "Pmm", "\u27312222", 6 },
+        { "qcmm.png", "Cmm", "2\u2731" "22", 8 },
+        { "qpmm.png", "Pmm", "\u2731" "2222", 6 },
         { "qpmg.png", "Pmg", "22\u2731", 5 },
         { "qpgg.png", "Pgg", "22x", 7 },
         { "qp4.png", "P4", "442", 9 },
-        { "qp4m.png", "P4m", "\u2731442", 10 },
-        { "qp4g.png", "P4g", "4\u27312", 11 },
+        { "qp4m.png", "P4m", "\u2731" "442", 10 },
+        { "qp4g.png", "P4g", "4\u2731" "2", 11 },
         { "qp3.png", "P3", "333", 12 },
-        { "qp3m1.png", "P3m1", "\u2731333", 13 },
-        { "qp31m.png", "P31m", "3\u27313", 14 },
+        { "qp3m1.png", "P3m1", "\u2731" "333", 13 },
+        { "qp31m.png", "P31m", "3\u2731" "3", 14 },
         { "qp6.png", "P6", "632", 15 },
-        { "qp6m.png", "P6m", "\u2731632", 16 },
+        { "qp6m.png", "P6m", "\u2731" "632", 16 },
     } };
     return table;
 }
@@ -117,8 +117,10 @@ void Page_The17Groups::buildViewiPhone()
     addButton(*action, 132, s + 348, kEraseTag);
     wireButtons();
     canvas = addCanvas(*action, { 0, 0, 320, 255 }, { 320, 320 });
-    nameLabel = makeLabel({ 180, s + 350, 450, 20 }, 12);
-    orbifoldLabel = makeLabel({ 180, s + 365, 450, 20 }, 12);
+    // One line of the 12-point text each, 15 points apart: taller, the
+    // second label's black ground would cover the foot of the first.
+    nameLabel = makeLabel({ 180, s + 350, 450, 15 }, 12);
+    orbifoldLabel = makeLabel({ 180, s + 365, 450, 15 }, 12);
     setInfoText(0);
     action->addSubview(nameLabel);
     action->addSubview(orbifoldLabel);
