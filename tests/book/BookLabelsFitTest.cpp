@@ -84,6 +84,8 @@ protected:
 
 TEST_F(BookLabelsFitTest, EveryLabelOfEveryPageFitsItsText)
 {
+    const auto dir = std::filesystem::path(RODOZIDI_TEST_BUNDLE).parent_path() / "screenshots" / "book";
+    std::filesystem::create_directories(dir);
     for (const bool phone : { false, true })
         for (const char* language : { "en", "de" }) {
             useDevice({ .phone = phone });
@@ -118,6 +120,15 @@ TEST_F(BookLabelsFitTest, EveryLabelOfEveryPageFitsItsText)
                 const Rect column = page->textw->convertRect(page->textw->bounds(), page.get());
                 EXPECT_LE(ends, (phone ? page->bounds().maxX() : column.maxX()) + 0.5)
                     << "\"" << page->headline->text() << "\" at " << page->headline->font().pointSize() << " pt";
+                // For a person to look at: every page, the phone's two sides.
+                const std::string shot = std::string("labels-") + (phone ? "phone-" : "tablet-") + language + "-"
+                    + std::to_string(i);
+                renderToImage(*page).save(QString::fromStdString((dir / (shot + ".png")).string()));
+                if (phone) {
+                    page->flipToAction();
+                    advance(0.7);
+                    renderToImage(*page).save(QString::fromStdString((dir / (shot + "-demo.png")).string()));
+                }
             }
         }
     LocalizedStrings::setLanguage("en");
