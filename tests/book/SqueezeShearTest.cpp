@@ -242,7 +242,8 @@ TEST_F(SqueezeShearTest, TapsReachTheIconsInsideTheDemo)
     }
 }
 
-// Pixels of icon k where the overlay does not cover its base.
+// Pixels of icon k where the overlay does not cover its base: over the
+// icon and a margin around it, where a turned card's corners would stand.
 int iconMisfit(SqueezeShear& view, size_t k)
 {
     view.contA[k]->setHidden(true);
@@ -250,9 +251,10 @@ int iconMisfit(SqueezeShear& view, size_t k)
     view.contA[k]->setHidden(false);
     const QImage both = renderToImage(view);
     const Rect r = view.cont[k]->frame();
+    const int margin = 40;
     int misfit = 0;
-    for (int y = int(r.minY()); y < int(r.maxY()); ++y)
-        for (int x = int(r.minX()); x < int(r.maxX()); ++x) {
+    for (int y = std::max(0, int(r.minY()) - margin); y < std::min(base.height(), int(r.maxY()) + margin); ++y)
+        for (int x = std::max(0, int(r.minX()) - margin); x < std::min(base.width(), int(r.maxX()) + margin); ++x) {
             const QColor a = base.pixelColor(x, y), b = both.pixelColor(x, y);
             misfit += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90;
         }
