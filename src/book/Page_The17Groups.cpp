@@ -5,6 +5,9 @@
 #include "platform/Label.h"
 #include "platform/LocalizedStrings.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace rodozidi {
 
 const std::array<Page_The17Groups::GroupEntry, 17>& Page_The17Groups::groups()
@@ -94,7 +97,12 @@ void Page_The17Groups::buildView()
     wireButtons();
     canvas = addCanvas(*this, { 550 + o, 50, 450, 450 }, { 450, 450 });
     nameLabel = makeLabel({ 550 + o, 505, 450, 30 }, 26);
-    orbifoldLabel = makeLabel({ 740 + o, 505, 450, 30 }, 26);
+    // The symbol 190 points on, or further where the longest name in this
+    // language needs it (German ones run up to it in our font).
+    double longest = 0;
+    for (const GroupEntry& g : groups())
+        longest = std::max(longest, nameLabel->font().widthOfText(localized("Math_4_T2") + std::string(g.name)));
+    orbifoldLabel = makeLabel({ 550 + o + std::max(190.0, std::ceil(longest) + 16), 505, 450, 30 }, 26);
     setInfoText(0);
     addSubview(nameLabel);
     addSubview(orbifoldLabel);

@@ -50,12 +50,12 @@ std::vector<std::string> unfit(View& root)
                              + std::to_string(text.height) + ", has " + std::to_string(box.width) + " by "
                              + std::to_string(box.height));
         // Nor does a label drawn later in the same view cover the text with
-        // its background.
+        // its background, or meet it without a gap.
         const View* parent = label->superview();
         if (!parent || lines != 1)
             continue;
         const Rect f = label->frame();
-        const Rect drawn { f.minX(), f.minY(), std::min(text.width, f.width()), f.height() };
+        const Rect drawn { f.minX(), f.minY(), std::min(text.width + 4, f.width()), f.height() };
         bool later = false;
         for (const auto& sibling : parent->subviews()) {
             if (sibling.get() == label) {
