@@ -111,6 +111,8 @@ TEST_F(BookLabelsFitTest, EveryLabelOfEveryPageFitsItsText)
                         for (const std::string& fault : unfit(*page))
                             ADD_FAILURE() << g.name << ": " << fault;
                     }
+                if (std::dynamic_pointer_cast<Page_Count>(page))
+                    advance(0.7);
                 // The headline: one line, within the text column (tablet)
                 // or the screen (phone), never over the demo.
                 ASSERT_TRUE(page->headline && page->textw);
