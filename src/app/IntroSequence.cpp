@@ -1,7 +1,9 @@
 #include "app/IntroSequence.h"
 
+#include "app/MainBook.h"
 #include "app/RodozidiViewController.h"
 #include "app/WidgetMakers.h"
+#include "book/ExplanationView.h"
 #include "paint/render/PaintViewEngine.h"
 #include "pen/MyControls.h"
 #include "platform/Animation.h"
@@ -101,13 +103,28 @@ void IntroSequence::slideEnded(const std::array<std::shared_ptr<View>, 4>& views
     if (!m_c.iPhone && m_adjustUI)
         m_adjustUI();
     m_finished = true;
-    if (m_openDrawing && m_openDrawing()) {
+    // A book opened during the intro keeps the screen: no welcome over it.
+    if (m_openDrawing && m_openDrawing() && !bookIsOpen()) {
         welcomeSequence(views);
         return;
     }
     for (const auto& v : views)
         v->removeFromSuperview();
 }
+
+bool IntroSequence::bookIsOpen() const
+{
+    return m_c.book && m_c.book->book() && m_c.book->book()->superview();
+}
+
+void IntroSequence::removeWelcome()
+{
+    for (const auto& weak : m_welcome)
+        if (auto v = weak.lock())
+            v->removeFromSuperview();
+}
+
+void IntroSequence::bookOpened() { removeWelcome(); }
 
 void IntroSequence::welcomeSequence(const std::array<std::shared_ptr<View>, 4>& shown)
 {

@@ -27,9 +27,15 @@ public:
     const std::array<std::weak_ptr<View>, 4>& welcome() const { return m_welcome; }
     bool finished() const { return m_finished; }
 
+    // The book is opening: the welcome texts stand on the main screen, over
+    // everything, so they go for good.
+    void bookOpened();
+
 private:
     void slideEnded(const std::array<std::shared_ptr<View>, 4>& views);
-    static void welcomeSequence(const std::array<std::shared_ptr<View>, 4>& views);
+    void welcomeSequence(const std::array<std::shared_ptr<View>, 4>& views);
+    bool bookIsOpen() const;
+    void removeWelcome();
 
     RodozidiViewController& m_c;
     std::function<void()> m_adjustUI;

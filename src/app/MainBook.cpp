@@ -1,5 +1,6 @@
 #include "app/MainBook.h"
 
+#include "app/IntroSequence.h"
 #include "app/OrientationLayout.h"
 #include "app/RodozidiViewController.h"
 #include "book/ExplanationView.h"
@@ -59,6 +60,8 @@ void MainBook::showMath()
     }
     if (!parent)
         return;
+    if (m_c.intro)
+        m_c.intro->bookOpened();
     parent->addSubview(m_book);
     parent->bringSubviewToFront(m_book);
     m_book->setAlpha(0);

@@ -250,30 +250,29 @@ void ExplanationView::gotoViewFrom(int from, int to)
 
 void ExplanationView::proView()
 {
-    // From the first part to the second part's contents page, and back to the start.
-    const int target = pageControl->currentPage() <= kLastOfFirstPart ? PageTable::kSecondPartTablet : 0;
+    // From the first part to the book's last page, the solids, and back to the start.
+    const int target = pageControl->currentPage() <= kLastOfFirstPart ? pageControl->numberOfPages - 1 : 0;
     gotoViewFrom(current, target);
 }
 
+// Text and Math are one switch: either button turns the page to its other side.
 void ExplanationView::showText()
 {
-    if (auto b = descriptionButton.lock())
-        b->setSelected(true);
+    auto text = descriptionButton.lock();
+    const bool toText = text ? !text->isSelected() : true;
+    if (text)
+        text->setSelected(toText);
     if (auto b = actionButton.lock())
-        b->setSelected(false);
-    if (curview)
+        b->setSelected(!toText);
+    if (!curview)
+        return;
+    if (toText)
         curview->flipToText();
-}
-
-void ExplanationView::hideText()
-{
-    if (auto b = descriptionButton.lock())
-        b->setSelected(false);
-    if (auto b = actionButton.lock())
-        b->setSelected(true);
-    if (curview)
+    else
         curview->flipToAction();
 }
+
+void ExplanationView::hideText() { showText(); }
 
 void ExplanationView::enableButtons()
 {

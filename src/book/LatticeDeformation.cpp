@@ -79,22 +79,6 @@ AffineTransform motifTransform(double squeeze, double shear, double factor)
     return AffineTransform::makeScale(sx, sy).concat(AffineTransform { 1, 0, h, 1, 0, 0 });
 }
 
-double fitScale(const AffineTransform& t, const Rect& content, double halfSide)
-{
-    double reachX = 0, reachY = 0;
-    for (double x : { content.minX(), content.maxX() })
-        for (double y : { content.minY(), content.maxY() }) {
-            reachX = std::max(reachX, std::abs(t.a * x + t.c * y));
-            reachY = std::max(reachY, std::abs(t.b * x + t.d * y));
-        }
-    double fit = 1;
-    if (reachX > halfSide)
-        fit = std::min(fit, halfSide / reachX);
-    if (reachY > halfSide)
-        fit = std::min(fit, halfSide / reachY);
-    return fit;
-}
-
 double clampShift(double shift) { return std::clamp(shift, kShiftMin, kShiftMax); }
 
 double tileScale(double shift) { return std::clamp(0.5 * std::exp(shift / 200), kScaleMin, kScaleMax); }

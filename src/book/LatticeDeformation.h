@@ -41,11 +41,6 @@ double deadZone(double value);
 // snapped and past the dead zone (s', h'), and the motif's size factor:
 // scale (0.5 g f, 0.5 f / g) with g = 2^s', then the horizontal shear by h'.
 AffineTransform motifTransform(double squeeze, double shear, double factor);
-// The largest uniform scale, at most 1, after which the linear map `t` (about
-// the square's centre) keeps `content`, given relative to that centre, within
-// `halfSide` of the centre in both directions. A uniform scale keeps and
-// breaks the same symmetries as the map alone.
-double fitScale(const AffineTransform& t, const Rect& content, double halfSide);
 
 // --- deformation page -----------------------------------------------------------
 

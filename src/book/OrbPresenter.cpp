@@ -6,11 +6,33 @@
 #include "platform/Label.h"
 #include "platform/LocalizedStrings.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace rodozidi {
 
 namespace {
 
 const Color kGrey = Color::grey(0.5f);
+
+// The labels were laid out for narrower fonts than ours: each is at least
+// as wide as the longest text it will show, measured in its own font.
+double widthFor(const Font& font, double laidOut, const std::vector<std::string>& texts)
+{
+    double width = laidOut;
+    for (const std::string& text : texts)
+        width = std::max(width, std::ceil(font.widthOfText(text)) + 1);
+    return width;
+}
+
+std::vector<std::string> tableTexts(const std::string& prefix, const char* OrbGroup::*field)
+{
+    std::vector<std::string> texts;
+    for (const OrbGroup& g : orbGroupTable())
+        texts.push_back(prefix + g.*field);
+    return texts;
+}
 
 } // namespace
 
@@ -22,10 +44,13 @@ OrbPresenter::OrbPresenter(const Rect& frame, bool phone)
     opaque = false;
     const Font listFont = Font::named("Arial-BoldMT", iPhone ? 16 : 14);
     lab1 = captionLabel(Rect(10, 210, 100, 20));
+    lab1->setFrame(Rect(10, 210, widthFor(lab1->font(), 100, tableTexts("Name: ", &OrbGroup::name)), 20));
     lab2 = captionLabel(Rect(120, 210, 140, 20));
+    lab2->setFrame(Rect(120, 210, widthFor(lab2->font(), 140, tableTexts("Symbol: ", &OrbGroup::symbol)), 20));
     head = captionLabel(Rect(260, -20, 140, 20));
     head->setText(localized("Math_9_T2"));
     head->setFont(listFont);
+    head->setFrame(Rect(260, -20, widthFor(listFont, 140, { head->text() }), 20));
     img = View::make<ImageView>(Rect(0, 0, 210, 210));
     img->setContentMode(ContentMode::ScaleToFill);
     block = View::make(Rect(260, 0, 400, 250));
@@ -60,7 +85,11 @@ std::shared_ptr<Label> OrbPresenter::captionLabel(const Rect& frame) const
 void OrbPresenter::addToList(const std::string& symbol, double x, double y)
 {
     const Font font = Font::named("Arial-BoldMT", iPhone ? 16 : 14);
-    auto entry = captionLabel(Rect(x + 150, y - 20, 50, 15));
+    // As wide as the longest symbol in the font we have (wider than the
+    // 50 points the list was laid out for), so none is cut; the next column
+    // starts 90 points on.
+    const double width = widthFor(font, 50, tableTexts("", &OrbGroup::symbol));
+    auto entry = captionLabel(Rect(x + 150, y - 20, width, 15));
     entry->setText(symbol);
     entry->setFont(font);
     entry->setAlpha(0);

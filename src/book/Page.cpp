@@ -23,12 +23,19 @@ namespace {
 // The headline's colour: a warm parchment tone.
 constexpr Color kHeadlineColour { 0.792f, 0.72f, 0.552f, 1 };
 
+// One line in the frame's width: a headline longer than its column (German
+// ones often are) is set smaller instead of running into the demo or off
+// the phone.
 std::shared_ptr<TextView> makeHeadline(const std::string& text, const Rect& frame, double size)
 {
     auto head = View::make<TextView>(frame);
     head->setText(text);
     head->setTextColor(kHeadlineColour);
-    head->setFont(Font::named("Helvetica", size));
+    Font font = Font::named("Helvetica", size);
+    const double room = frame.width() - 2 * TextView::kInsetSide;
+    while (font.pointSize() > 12 && font.widthOfText(text) > room)
+        font = font.withSize(font.pointSize() - 1);
+    head->setFont(font);
     head->setBackgroundColor(Color { 0, 0, 0, 0 });
     head->editable = false;
     head->opaque = false;
@@ -111,7 +118,8 @@ void Page::buildBookView(const std::string& head, const std::string& document, c
 {
     const double o = zoll11 ? 30 : 0;
     setBackgroundColor(Color::black());
-    headline = makeHeadline(head, { 7 + o, 20, 1000, 80 }, headlinesize);
+    // Across the text column, up to its separator.
+    headline = makeHeadline(head, { 7 + o, 20, p.maxX() - 2 + o - 7, 80 }, headlinesize);
     addSubview(headline);
     textw = View::make<WebView>(Rect { p.minX() + o, p.minY(), p.width(), p.height() });
     styleWebView(*textw, false);
@@ -147,7 +155,7 @@ void Page::buildBookViewiPhone(const std::string& head, const std::string& docum
     textIsFront = true;
     bringSubviewToFront(description);
     // Clear of the screen's top edge.
-    headline = makeHeadline(head, { 4, 0, 1000, 50 }, headlinesize);
+    headline = makeHeadline(head, { 4, 0, bounds().width() - 8, 50 }, headlinesize);
     description->addSubview(headline);
     const double top = 50;
     const double bottom = iPhone5 ? std::min(h, bounds().height()) : 436;

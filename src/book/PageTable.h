@@ -28,9 +28,6 @@ inline constexpr std::array<std::string_view, 14> kPhone {
     "Page_Tiles", "Page_Reflection", "Page_Count", "Page_ContentPro", "Page_ColQila1", "Page_ColQila",
     "Page_SymP3D", "Page_Axes", "Page_Platonic",
 };
-// The index of the second part's contents page.
-inline constexpr int kSecondPartTablet = 11;
-inline constexpr int kSecondPartPhone = 8;
 
 int count(bool phone);
 // The name at `index` (empty outside the list).

@@ -7,7 +7,6 @@
 #include "book/Page.h"
 
 #include <array>
-#include <optional>
 #include <vector>
 
 namespace rodozidi {
@@ -38,15 +37,13 @@ public:
     // Both sliders: snaps a slider near the centre back to 0 and deforms the motif.
     void pos();
     void selectBut(Button* sender);
-    // What pos gives the motif `index` for the sliders as they stand. Where
-    // squeeze and shear would carry the drawn part of the picture out of the
-    // demo's square, the motif is shown smaller by as much, all of it alike,
-    // so it stays whole and off the text column.
+    // What pos gives the motif `index` for the sliders as they stand: the
+    // squeeze keeps the area, so a stretched motif reaches past the square
+    // and is cut at its edge.
     AffineTransform motifTransform(int index) const;
-    // The drawn (not transparent) part of the motif's picture in the demo
-    // view at rest, relative to the view's centre.
-    Rect motifContent(int index) const;
 
+    // The demo's square, which clips the motif; the motif views lie in it.
+    std::shared_ptr<View> window;
     std::shared_ptr<ImageView> img;
     std::shared_ptr<Slider> slider1;
     std::shared_ptr<Slider> slider2;
@@ -54,8 +51,6 @@ public:
     std::vector<std::shared_ptr<Button>> buttonssqueeze;
 
 private:
-    Rect motifFrame() const;
-    mutable std::array<std::optional<Rect>, 6> m_content;
     std::shared_ptr<ImageView> makeMotifView(int index) const;
 };
 

@@ -5,6 +5,9 @@
 #include "platform/Label.h"
 #include "platform/LocalizedStrings.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace rodozidi {
 
 const std::array<Page_The17Groups::GroupEntry, 17>& Page_The17Groups::groups()
@@ -15,18 +18,18 @@ const std::array<Page_The17Groups::GroupEntry, 17>& Page_The17Groups::groups()
         { "qpm.png", "Pm", "\u2731\u2731", 2 },
         { "qpg.png", "Pg", "xx", 3 },
         { "qcm.png", "Cm", "\u2731x", 4 },
-        { "qcmm.png", "Cmm", "2\u271122", 8 },
-        { "qpmm.png", "Pmm", "\u27312222", 6 },
+        { "qcmm.png", "Cmm", "2\u2731" "22", 8 },
+        { "qpmm.png", "Pmm", "\u2731" "2222", 6 },
         { "qpmg.png", "Pmg", "22\u2731", 5 },
         { "qpgg.png", "Pgg", "22x", 7 },
         { "qp4.png", "P4", "442", 9 },
-        { "qp4m.png", "P4m", "\u2731442", 10 },
-        { "qp4g.png", "P4g", "4\u27312", 11 },
+        { "qp4m.png", "P4m", "\u2731" "442", 10 },
+        { "qp4g.png", "P4g", "4\u2731" "2", 11 },
         { "qp3.png", "P3", "333", 12 },
-        { "qp3m1.png", "P3m1", "\u2731333", 13 },
-        { "qp31m.png", "P31m", "3\u27313", 14 },
+        { "qp3m1.png", "P3m1", "\u2731" "333", 13 },
+        { "qp31m.png", "P31m", "3\u2731" "3", 14 },
         { "qp6.png", "P6", "632", 15 },
-        { "qp6m.png", "P6m", "\u2731632", 16 },
+        { "qp6m.png", "P6m", "\u2731" "632", 16 },
     } };
     return table;
 }
@@ -94,7 +97,12 @@ void Page_The17Groups::buildView()
     wireButtons();
     canvas = addCanvas(*this, { 550 + o, 50, 450, 450 }, { 450, 450 });
     nameLabel = makeLabel({ 550 + o, 505, 450, 30 }, 26);
-    orbifoldLabel = makeLabel({ 740 + o, 505, 450, 30 }, 26);
+    // The symbol 190 points on, or further where the longest name in this
+    // language needs it (German ones run up to it in our font).
+    double longest = 0;
+    for (const GroupEntry& g : groups())
+        longest = std::max(longest, nameLabel->font().widthOfText(localized("Math_4_T2") + std::string(g.name)));
+    orbifoldLabel = makeLabel({ 550 + o + std::max(190.0, std::ceil(longest) + 16), 505, 450, 30 }, 26);
     setInfoText(0);
     addSubview(nameLabel);
     addSubview(orbifoldLabel);
@@ -117,8 +125,10 @@ void Page_The17Groups::buildViewiPhone()
     addButton(*action, 132, s + 348, kEraseTag);
     wireButtons();
     canvas = addCanvas(*action, { 0, 0, 320, 255 }, { 320, 320 });
-    nameLabel = makeLabel({ 180, s + 350, 450, 20 }, 12);
-    orbifoldLabel = makeLabel({ 180, s + 365, 450, 20 }, 12);
+    // One line of the 12-point text each, 15 points apart: taller, the
+    // second label's black ground would cover the foot of the first.
+    nameLabel = makeLabel({ 180, s + 350, 450, 15 }, 12);
+    orbifoldLabel = makeLabel({ 180, s + 365, 450, 15 }, 12);
     setInfoText(0);
     action->addSubview(nameLabel);
     action->addSubview(orbifoldLabel);

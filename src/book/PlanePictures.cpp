@@ -152,16 +152,39 @@ QImage legs()
                           [](QPainter& p) { leg(p, QColor(40, 110, 170)); }, QColor(0, 0, 0, 0));
 }
 
+// The icons of the surviving-symmetries demo lie on round cards: a square
+// card turned by a third stands askew on its base, a disc lands on itself,
+// so only the motif tells whether a turn or flip fits.
+QImage roundCard(QImage image)
+{
+    const QPointF centre(image.width() / 2.0, image.height() / 2.0);
+    const double radius = image.width() / 2.0 - 2;
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    QImage disc(image.size(), QImage::Format_ARGB32_Premultiplied);
+    disc.fill(Qt::transparent);
+    {
+        QPainter d(&disc);
+        d.setRenderHint(QPainter::Antialiasing);
+        d.setPen(Qt::NoPen);
+        d.setBrush(Qt::black);
+        d.drawEllipse(centre, radius, radius);
+    }
+    p.drawImage(0, 0, disc);
+    return image;
+}
+
 QImage rotationIcon(int order, const QColor& body)
 {
-    return rosettePicture(180, turns(order), AffineTransform::makeTranslation(0, -48),
-                          [body](QPainter& p) { comma(p, body, QColor(250, 250, 240)); });
+    return roundCard(rosettePicture(180, turns(order), AffineTransform::makeTranslation(0, -48),
+                                    [body](QPainter& p) { comma(p, body, QColor(250, 250, 240)); }));
 }
 
 QImage mirrorIcon()
 {
-    return rosettePicture(180, verticalMirror(), AffineTransform::makeTranslation(-40, 0),
-                          [](QPainter& p) { comma(p, QColor(60, 150, 90), QColor(250, 250, 240)); });
+    return roundCard(rosettePicture(180, verticalMirror(), AffineTransform::makeTranslation(-40, 0),
+                                    [](QPainter& p) { comma(p, QColor(60, 150, 90), QColor(250, 250, 240)); }));
 }
 
 // Copies every kGlideStep pixels, each the previous one flipped over the middle row.

@@ -22,16 +22,15 @@ struct IconPlace {
     Rect image;
 };
 
-// The four round icons stand in two columns of half the demo's width. The
-// shear widens an icon by half its height, so a side of 150 keeps a sheared
-// icon inside its column. The glide's window ends above the buttons, where a
-// diagonal squeeze tilts the strip against its top and bottom.
+// The four icons lie on round cards: sheared, a disc widens by a ninth of
+// its side only, so each stays in its half of the demo. The glide's window
+// reaches below the demo, down to the buttons.
 const std::array<IconPlace, 5> kPlaces { {
-    { "RTwoFold.png", { 37.5, 25, 150, 150 }, { 0, 0, 150, 150 } },
-    { "RThreeFold.png", { 262.5, 25, 150, 150 }, { 0, 0, 150, 150 } },
-    { "RFourFold.png", { 37.5, 210, 150, 150 }, { 0, 0, 150, 150 } },
-    { "RMirror.png", { 262.5, 210, 150, 150 }, { 0, 0, 150, 150 } },
-    { "RGlide.png", { 10, 365, 430, 130 }, { -190, 25, 750, 80 } },
+    { "RTwoFold.png", { 10, 0, 180, 180 }, { 0, 0, 180, 180 } },
+    { "RThreeFold.png", { 260, 0, 180, 180 }, { 0, 0, 180, 180 } },
+    { "RFourFold.png", { 10, 200, 180, 180 }, { 0, 0, 180, 180 } },
+    { "RMirror.png", { 260, 200, 180, 180 }, { 0, 0, 180, 180 } },
+    { "RGlide.png", { 0, 370, 430, 140 }, { -190, 30, 750, 80 } },
 } };
 
 std::shared_ptr<ImageView> iconImage(const IconPlace& place)

@@ -13,8 +13,8 @@ constexpr std::array<std::string_view, kPlaneGroupCount> kGroupNameTable {
 
 // The star is U+2731 HEAVY ASTERISK.
 constexpr std::array<std::string_view, kPlaneGroupCount> kOrbifoldSymbolTable {
-    "o", "2222", "\u2731\u2731", "xx", "\u2731x", "22\u2731", "\u27312222", "22x", "2\u273122",
-    "442", "\u2731442", "4\u27312", "333", "\u2731333", "3\u27313", "632", "\u2731632",
+    "o", "2222", "\u2731\u2731", "xx", "\u2731x", "22\u2731", "\u2731" "2222", "22x", "2\u2731" "22",
+    "442", "\u2731" "442", "4\u2731" "2", "333", "\u2731" "333", "3\u2731" "3", "632", "\u2731" "632",
 };
 
 } // namespace

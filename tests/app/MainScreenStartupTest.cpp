@@ -3,6 +3,8 @@
 #include "MainScreenFixture.h"
 
 #include "app/IntroSequence.h"
+#include "app/MainBook.h"
+#include "book/ExplanationView.h"
 #include "app/MainViewStartup.h"
 #include "app/MainToolColumn.h"
 #include "modes/ModeControls.h"
@@ -124,6 +126,57 @@ TEST_F(MainScreenTest, DrawingFoundAtStartIsOfferedAndNoWelcomeShows)
     EXPECT_TRUE(a.store().recoveryOffer().isOpen());
     for (const auto& v : welcome)
         EXPECT_TRUE(!v.lock() || !v.lock()->superview()) << "removed at once, never visible";
+}
+
+// A book opened while the intro runs keeps the screen: the welcome texts
+// never draw over it, on either layout, whenever the book was opened.
+TEST_F(MainScreenTest, WelcomeNeverShowsOverAnOpenBook)
+{
+    struct Case {
+        Size window;
+        AppLauncher::Layout layout;
+        double openAt;
+    };
+    const Case cases[] = {
+        { { 1024, 768 }, AppLauncher::Layout::Tablet, 1.0 }, { { 1024, 768 }, AppLauncher::Layout::Tablet, 3.0 },
+        { { 320, 667 }, AppLauncher::Layout::Phone, 1.0 },   { { 320, 667 }, AppLauncher::Layout::Phone, 4.5 },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.layout == AppLauncher::Layout::Phone ? "phone" : "tablet") + ", opened at "
+                     + std::to_string(k.openAt) + " s");
+        const double t0 = now();
+        const auto at = [&](double t) { advance(t0 + t - now()); };
+        AppLauncher& a = launch(k.window, k.layout);
+        at(k.openAt);
+        c().book->showMath();
+        const auto book = c().book->book();
+        for (double t = k.openAt + 0.25; t < 9; t += 0.25) {
+            at(t);
+            ASSERT_TRUE(book->superview()) << "the book stays open";
+            bool welcomeDrawn = false;
+            for (const auto& weak : c().intro->welcome())
+                if (auto v = weak.lock(); v && v->superview() && !v->isHidden() && v->presentedAlpha() > 0.01)
+                    welcomeDrawn = true;
+            // Once at the time the welcome stands at full strength, and
+            // whenever a welcome view is there to see.
+            if (!welcomeDrawn && t != 5.0)
+                continue;
+            // On pixels: the screen is what it is without the welcome views.
+            const QImage frame = a.window().renderFrame();
+            std::vector<std::shared_ptr<View>> hidden;
+            for (const auto& weak : c().intro->welcome())
+                if (auto v = weak.lock(); v && !v->isHidden()) {
+                    v->setHidden(true);
+                    hidden.push_back(v);
+                }
+            const QImage without = a.window().renderFrame();
+            for (const auto& v : hidden)
+                v->setHidden(false);
+            EXPECT_FALSE(welcomeDrawn) << "a welcome view is on screen at " << t << " s";
+            EXPECT_TRUE(frame == without) << "the welcome draws over the book at " << t << " s";
+        }
+        app.reset();
+    }
 }
 
 // The main screen on both layouts and in portrait, as screenshots.

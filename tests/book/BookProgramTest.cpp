@@ -41,13 +41,15 @@ TEST(BookInTheProgram, TabletOpensTurnsSwipesAndCloses)
     const QImage glide = program.screenshot("program-tablet-page3-glide.png");
     EXPECT_FALSE(sameRegion(tile4, glide, 0.55, 0.07, 0.97, 0.63)) << "the copy slides along the axis";
 
+    // The part switch goes to the book's last page; back from there to the colour pages.
     ASSERT_TRUE(program.tap("ProMath.png")) << "the part switch";
-    const QImage pro = program.screenshot("program-tablet-page11.png");
+    const QImage pro = program.screenshot("program-tablet-page16.png");
     EXPECT_GT(warmShare(pro, 0.01, 0.04, 0.5, 0.1), 0.02);
     ASSERT_TRUE(program.shows("ProMath2.png"));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(program.tap("Back.png"));
 
     // The colour symmetry pages: a picture button and a tap on a centre on the first, the second's buttons.
-    ASSERT_TRUE(program.tap("Next.png"));
     const QImage colours = program.screenshot("program-tablet-page12.png");
     ASSERT_TRUE(program.run("tap 682 560\nsettle\ntap 925 210\npause 0.8"));
     const QImage squares = program.screenshot("program-tablet-page12-turn.png");
@@ -59,6 +61,8 @@ TEST(BookInTheProgram, TabletOpensTurnsSwipesAndCloses)
     EXPECT_FALSE(sameRegion(page13, wide, 0.55, 0.07, 0.97, 0.63)) << "the wide picture";
     ASSERT_TRUE(program.tap("Back.png"));
     ASSERT_TRUE(program.tap("Back.png"));
+    const QImage contents = program.screenshot("program-tablet-page11.png");
+    EXPECT_GT(warmShare(contents, 0.01, 0.04, 0.5, 0.1), 0.02);
 
     // The book's own Home button lies over the tool column's.
     ASSERT_TRUE(program.tap("Home.png"));
@@ -69,7 +73,7 @@ TEST(BookInTheProgram, TabletOpensTurnsSwipesAndCloses)
     // Opened again, it shows the page it was closed on.
     ASSERT_TRUE(program.tap("Home.png"));
     const QImage again = program.screenshot("program-tablet-again.png");
-    EXPECT_TRUE(sameRegion(pro, again, 0.01, 0.03, 0.5, 0.12));
+    EXPECT_TRUE(sameRegion(contents, again, 0.01, 0.03, 0.5, 0.12));
 }
 
 TEST(BookInTheProgram, PhoneOpensTurnsFlipsAndCloses)

@@ -96,6 +96,14 @@ protected:
     }
 };
 
+// Equal but for rounding.
+bool near(const AffineTransform& x, const AffineTransform& y)
+{
+    constexpr double e = 1e-6;
+    return std::abs(x.a - y.a) < e && std::abs(x.b - y.b) < e && std::abs(x.c - y.c) < e && std::abs(x.d - y.d) < e
+        && std::abs(x.tx - y.tx) < e && std::abs(x.ty - y.ty) < e;
+}
+
 TEST_F(DeformPagesTest, SqueezeAndShearPage)
 {
     auto book = bookAt("Page_SqueezeShear");
@@ -105,7 +113,9 @@ TEST_F(DeformPagesTest, SqueezeAndShearPage)
     ASSERT_EQ(page->buttonssqueeze.size(), 6u);
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(page->buttonssqueeze[size_t(k)]->frame(), (Rect { 550.0 + 76 * k, 580, 68, 68 }));
-    EXPECT_EQ(page->img->frame(), (Rect { 550 + 225 - 112.5, 50 + 225 - 112.5, 225, 225 })) << "Smiley at half size";
+    EXPECT_EQ(page->window->frame(), (Rect { 550, 50, 450, 450 }));
+    EXPECT_TRUE(page->window->clipsToBounds());
+    EXPECT_EQ(page->img->frame(), (Rect { 225 - 112.5, 225 - 112.5, 225, 225 })) << "Smiley at half size";
     EXPECT_TRUE(page->buttonssqueeze[0]->isSelected());
 
     // A slider let go near the middle snaps back and changes nothing.
@@ -128,13 +138,11 @@ TEST_F(DeformPagesTest, SqueezeAndShearPage)
     EXPECT_FALSE(page->buttonssqueeze[0]->isSelected());
     advance(0.35);
     EXPECT_EQ(page->img->image().size(), Image::named("Butterfly.png").size());
-    // Its squeeze and shear are those of the sliders; squeezed this far it
-    // is shown smaller to stay inside the square, all of it alike.
-    EXPECT_NEAR(page->img->transform().a / page->img->transform().d, t.a / t.d, 1e-6);
-    EXPECT_NEAR(page->img->transform().c / page->img->transform().d, t.c / t.d, 1e-6);
+    // Its squeeze and shear are those of the sliders, at its own size.
+    EXPECT_TRUE(near(page->img->transform(), LatticeDeformation::motifTransform(1, -0.6, 1.3)));
     int motifs = 0;
-    for (const auto& v : page->subviews())
-        motifs += std::dynamic_pointer_cast<ImageView>(v) && v->frame().intersects({ 550, 50, 450, 450 });
+    for (const auto& v : page->window->subviews())
+        motifs += std::dynamic_pointer_cast<ImageView>(v) != nullptr;
     EXPECT_EQ(motifs, 1) << "the old motif is gone after the fade";
 
     // Pressed twice quickly, the last one stays.
@@ -169,66 +177,36 @@ TEST_F(DeformPagesTest, SurvivingSymmetriesPage)
     EXPECT_NE(rest.copy(560, 250, 180, 180), sheared.copy(560, 250, 180, 180));
 }
 
-// The drawn part of a picture (alpha above a trace), in its pixels.
-QRect drawnPart(const QImage& picture)
-{
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    QRect box;
-    for (int y = 0; y < argb.height(); ++y)
-        for (int x = 0; x < argb.width(); ++x)
-            if (qAlpha(argb.pixel(x, y)) > 8)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-// Every motif at every slider position, both sliders in steps of 0.1, stays
-// whole inside the demo's square: off the text column and on the screen. At
-// rest each has the size its table gives it.
-TEST_F(DeformPagesTest, SqueezedMotifsStayWhole)
+// Every motif at every slider position, both sliders in steps of 0.1, is
+// deformed exactly as the sliders say, its area kept; at rest each has the
+// size its table gives it.
+TEST_F(DeformPagesTest, SqueezedMotifsKeepTheirArea)
 {
     auto book = bookAt("Page_SqueezeShear");
     auto page = pageIn<Page_SqueezeShear>(*book);
     ASSERT_NE(page, nullptr);
-    const Rect square { 550, 50, 450, 450 };
     for (int k = 0; k < 6; ++k) {
         press(*page->buttonssqueeze[size_t(k)]);
         advance(0.35);
         const auto& motif = Page_SqueezeShear::SqueezeMotifTable()[size_t(k)];
-        const QImage picture = Image::named(motif.image).qimage();
-        const QRect drawn = drawnPart(picture);
-        ASSERT_FALSE(drawn.isEmpty()) << motif.image;
-        const double px = 450.0 / picture.width();
-        int shrunk = 0;
         for (int i = -10; i <= 10; ++i)
             for (int j = -10; j <= 10; ++j) {
                 slide(*page->slider1, float(i) / 10);
                 slide(*page->slider2, float(j) / 10);
                 const AffineTransform t = page->img->transform();
-                const Point c = page->img->center();
-                for (int cx : { drawn.left(), drawn.right() + 1 })
-                    for (int cy : { drawn.top(), drawn.bottom() + 1 }) {
-                        const Point q { (cx - picture.width() / 2.0) * px, (cy - picture.height() / 2.0) * px };
-                        const Point at { c.x + t.a * q.x + t.c * q.y, c.y + t.b * q.x + t.d * q.y };
-                        EXPECT_TRUE(at.x >= square.minX() - 0.5 && at.x <= square.maxX() + 0.5 && at.y >= square.minY() - 0.5
-                                    && at.y <= square.maxY() + 0.5)
-                            << motif.image << " at squeeze " << i / 10.0 << ", shear " << j / 10.0 << ": corner at " << at.x
-                            << ", " << at.y;
-                    }
-                // The deformation itself stays what the sliders say.
-                const AffineTransform part = LatticeDeformation::motifTransform(i / 10.0, j / 10.0, motif.factor);
-                EXPECT_NEAR(t.a / t.d, part.a / part.d, 1e-4);
-                EXPECT_NEAR(t.c / t.d, part.c / part.d, 1e-4);
-                shrunk += t.d < part.d - 1e-9;
+                EXPECT_TRUE(near(t, LatticeDeformation::motifTransform(i / 10.0, j / 10.0, motif.factor)))
+                    << motif.image << " at squeeze " << i / 10.0 << ", shear " << j / 10.0;
+                EXPECT_NEAR(t.a * t.d - t.b * t.c, 0.25 * motif.factor * motif.factor, 1e-6) << "the area is kept";
             }
         slide(*page->slider1, 0);
         slide(*page->slider2, 0);
         EXPECT_TRUE(page->img->transform() == AffineTransform::makeScale(0.5 * motif.factor, 0.5 * motif.factor))
             << motif.image << " at rest";
-        EXPECT_GT(shrunk, 0) << motif.image << ": the strongest squeezes need room";
     }
 
-    // On pixels: the butterfly squeezed wide, sheared or not, shows whole,
-    // and nothing of it left or right of the square.
+    // On pixels: the butterfly squeezed wide fills the square from side to
+    // side (sheared, it leans past the left side) and shows nothing left or
+    // right of it: the square cuts its wings.
     press(*page->buttonssqueeze[1]);
     advance(0.35);
     for (float shear : { 0.0f, 1.0f }) {
@@ -239,9 +217,10 @@ TEST_F(DeformPagesTest, SqueezedMotifsStayWhole)
         const double sx = shot.width() / 1024.0;
         EXPECT_EQ(litIn(shot, QRect(int(522 * sx), int(60 * sx), int(26 * sx), int(440 * sx)), 40), 0) << "left, shear " << shear;
         EXPECT_EQ(litIn(shot, QRect(int(1002 * sx), int(60 * sx), int(20 * sx), int(440 * sx)), 40), 0) << "right, shear " << shear;
-        // Wing tips near both sides of the square: wide, yet whole.
-        EXPECT_GT(litIn(shot, QRect(int(552 * sx), int(60 * sx), int(98 * sx), int(440 * sx)), 40), 0.01) << "shear " << shear;
-        EXPECT_GT(litIn(shot, QRect(int(900 * sx), int(60 * sx), int(98 * sx), int(440 * sx)), 40), 0.01) << "shear " << shear;
+        EXPECT_GT(litIn(shot, QRect(int(552 * sx), int(60 * sx), int(20 * sx), int(440 * sx)), 40), 0.01) << "shear " << shear;
+        if (shear == 0) {
+            EXPECT_GT(litIn(shot, QRect(int(978 * sx), int(60 * sx), int(20 * sx), int(440 * sx)), 40), 0.01);
+        }
     }
 }
 
@@ -265,6 +244,25 @@ Rect shownOn(const View& view, const View& page)
     return shown;
 }
 
+// Where a round card shows on `page`: its drawn disc (measured on the
+// picture's middle row) through every transform up to the page, as the box
+// of its ellipse.
+Rect shownDisc(const ImageView& view, const View& page)
+{
+    AffineTransform m;
+    for (const View* v = &view; v && v != &page; v = v->superview())
+        m = m.concat(v->presentedTransformToSuperview());
+    const Rect b = view.presentedBounds();
+    const QImage picture = view.image().qimage().convertToFormat(QImage::Format_ARGB32);
+    int drawn = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        drawn += qAlpha(picture.pixel(x, picture.height() / 2)) > 8;
+    const double r = drawn / 2.0 * b.width() / picture.width();
+    const Point c = m.apply(Point { b.midX(), b.midY() });
+    const double ex = r * std::hypot(m.a, m.c), ey = r * std::hypot(m.b, m.d);
+    return { c.x - ex, c.y - ey, 2 * ex, 2 * ey };
+}
+
 bool inside(const Rect& r, const Rect& area)
 {
     constexpr double slack = 0.5;
@@ -278,10 +276,11 @@ std::string describe(const Rect& r)
         + ", " + std::to_string(r.maxY()) + ")";
 }
 
-// Under every deformation the icons and their copies stand inside the demo's
-// area, between the text column and the screen edge and above the buttons,
-// on the tablet and on the wider 11-inch one. A copy turning or flipping
-// stays on the screen and off the text column.
+// Under every deformation the icons' round cards and their copies stand
+// inside the demo's area, between the text column and the screen edge and
+// above the buttons, on the tablet and on the wider 11-inch one, and no two
+// cards overlap. A copy turning or flipping stays on the screen and off the
+// text column.
 TEST_F(DeformPagesTest, SurvivingSymmetryIconsStayInTheirArea)
 {
     for (bool zoll11 : { false, true }) {
@@ -289,9 +288,12 @@ TEST_F(DeformPagesTest, SurvivingSymmetryIconsStayInTheirArea)
         auto page = pageIn<Page_GS>(*book);
         ASSERT_NE(page, nullptr);
         const double dx = zoll11 ? 45 : 0;
-        const Rect area { 550 + dx, 50, 450, 500 };
+        const double buttons = page->squeezeButtons[0]->frame().minY();
+        const Rect area { 550 + dx, 50, 450, buttons - 50 };
         const Rect text = page->contentPosition();
-        const Rect reach { text.maxX(), 0, page->bounds().width() - text.maxX(), 555 };
+        const Rect reach { text.maxX(), 0, page->bounds().width() - text.maxX(), buttons };
+        // The four cards, then the glide strip in its window.
+        const auto shown = [&](size_t k, const ImageView& v) { return k < 8 ? shownDisc(v, *page) : shownOn(v, *page); };
         ASSERT_LE(area.maxX(), page->bounds().width()) << "the demo's area is on the screen";
         ASSERT_GE(area.minX(), text.maxX()) << "the demo's area is off the text column";
         auto demo = page->img;
@@ -300,10 +302,16 @@ TEST_F(DeformPagesTest, SurvivingSymmetryIconsStayInTheirArea)
             press(*page->squeezeButtons[size_t(n)]);
             advance(2.5);
             for (size_t k = 0; k < views.size(); ++k) {
-                const Rect r = shownOn(*views[k], *page);
+                const Rect r = shown(k, *views[k]);
                 EXPECT_TRUE(inside(r, area)) << "deformation " << n << ", view " << k << " at rest: " << describe(r)
                                              << (zoll11 ? " (11 inch)" : "");
             }
+            for (size_t k = 0; k < 8; k += 2)
+                for (size_t j = k + 2; j < 8; j += 2) {
+                    const Rect a = shownDisc(*views[k], *page), b = shownDisc(*views[j], *page);
+                    EXPECT_TRUE(a.intersection(b).isEmpty())
+                        << "deformation " << n << ": cards " << k / 2 << " and " << j / 2 << " overlap";
+                }
             // Every operation at once, watched frame by frame to its end.
             demo->anim1();
             demo->anim2();
@@ -313,7 +321,7 @@ TEST_F(DeformPagesTest, SurvivingSymmetryIconsStayInTheirArea)
             for (int step = 0; step < 14; ++step) {
                 advance(0.2);
                 for (size_t k = 0; k < views.size(); ++k) {
-                    const Rect r = shownOn(*views[k], *page);
+                    const Rect r = shown(k, *views[k]);
                     EXPECT_TRUE(inside(r, reach)) << "deformation " << n << ", view " << k << " moving: " << describe(r)
                                                   << (zoll11 ? " (11 inch)" : "");
                 }
@@ -401,7 +409,7 @@ TEST_F(DeformPagesTest, ElevenInchTabletShiftsTheDemosRight)
         if (auto p = pageIn<Page_SqueezeShear>(*book)) {
             press(*p->buttonssqueeze[2]);
             advance(0.35);
-            EXPECT_NEAR(p->img->center().x, 775 + 45, 1e-9);
+            EXPECT_NEAR(p->window->convertPoint(p->img->center(), p.get()).x, 775 + 45, 1e-9);
             EXPECT_EQ(p->slider2->frame().origin.x, 845);
         }
         if (auto p = pageIn<Page_GS>(*book)) {
@@ -441,8 +449,15 @@ TEST_F(DeformPagesTest, PicturesHaveTheirSymmetries)
             }
         return double(n) / ((a.width() / 2) * (a.height() / 2));
     };
+    // As the page shows them: on black (the icons' round cards are clear
+    // outside their disc).
     const auto load = [](const char* name) {
-        return QImage(QString::fromStdString(Bundle::pathForResource(name, ""))).convertToFormat(QImage::Format_ARGB32);
+        const QImage picture(QString::fromStdString(Bundle::pathForResource(name, "")));
+        QImage shown(picture.size(), QImage::Format_ARGB32);
+        shown.fill(Qt::black);
+        QPainter p(&shown);
+        p.drawImage(0, 0, picture);
+        return shown;
     };
     const auto turned = [](const QImage& image, double degrees) {
         QImage out(image.size(), QImage::Format_ARGB32);

@@ -139,7 +139,7 @@ TEST_F(BookNavigationTest, EveryPageThatSlidesOutIsCleanedUpOnceAndRemoved)
         ((*book).*turn)();
         finishTurn();
     }
-    // Built: 0, 1, 2, back to 1, pro to 11, pro to 0, forward to 1.
+    // Built: 0, 1, 2, back to 1, pro to 16, pro to 0, forward to 1.
     ASSERT_EQ(made.size(), 7u);
     for (std::size_t i = 0; i + 1 < made.size(); ++i) {
         EXPECT_EQ(made[i]->cleanups, 1) << made[i]->pageName << " (page " << i << " made)";
@@ -149,7 +149,7 @@ TEST_F(BookNavigationTest, EveryPageThatSlidesOutIsCleanedUpOnceAndRemoved)
     EXPECT_EQ(made.back()->superview(), book.get());
 }
 
-TEST_F(BookNavigationTest, PartSwitchGoesToTheSecondPartsContentsAndBackToTheStart)
+TEST_F(BookNavigationTest, PartSwitchGoesToTheLastPageAndBackToTheStart)
 {
     auto book = tablet();
     struct Case {
@@ -157,8 +157,8 @@ TEST_F(BookNavigationTest, PartSwitchGoesToTheSecondPartsContentsAndBackToTheSta
         int to;
         const char* iconAfter;
     };
-    for (const Case c : { Case { 0, 11, "ProMath2.png" }, Case { 10, 11, "ProMath2.png" }, Case { 11, 0, "ProMath.png" },
-                          Case { 16, 0, "ProMath.png" }, Case { 5, 11, "ProMath2.png" } }) {
+    for (const Case c : { Case { 0, 16, "ProMath2.png" }, Case { 10, 16, "ProMath2.png" }, Case { 11, 0, "ProMath.png" },
+                          Case { 16, 0, "ProMath.png" }, Case { 5, 16, "ProMath2.png" } }) {
         book->gotoViewFrom(book->current, c.from);
         finishTurn();
         ASSERT_EQ(book->current, c.from);
@@ -205,7 +205,9 @@ TEST_F(BookNavigationTest, TextAndMathChooseTheSideOfAPhonePage)
         Button* button;
         bool textFront;
     };
-    for (const Step s : { Step { math.get(), false }, Step { math.get(), false }, Step { text.get(), true },
+    // Either button turns the page over: Math twice comes back to the text,
+    // Text on the text side shows the demo.
+    for (const Step s : { Step { math.get(), false }, Step { math.get(), true }, Step { text.get(), false },
                           Step { text.get(), true }, Step { math.get(), false } }) {
         press(*s.button);
         advance(0.7);

@@ -14,6 +14,8 @@
 #include "platform/ViewRenderer.h"
 #include "support/ViewTouches.h"
 
+#include <QFile>
+
 #include <filesystem>
 
 namespace rodozidi::test {
@@ -163,6 +165,22 @@ TEST_F(KaleidoPagesTest, CountingPageOnBothDevices)
     phone->flipToAction();
     advance(1);
     shoot(*phone, "phone-page9-count");
+}
+
+// Two mirrors at 180°/n make 2n images around their corner (n turns and n
+// reflections): the page's text says so on both devices, in both languages.
+TEST_F(KaleidoPagesTest, TextCountsTheImagesAroundACorner)
+{
+    for (const bool phone : { false, true })
+        for (const char* language : { "en", "de" }) {
+            const std::string doc = Page::documentName("QilaDoc_6", phone, language);
+            QFile file(QString::fromStdString(Bundle::pathForResource(doc, "html")));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << doc;
+            const QString text = QString::fromUtf8(file.readAll()).simplified();
+            EXPECT_TRUE(text.contains("180°/n")) << doc;
+            EXPECT_TRUE(text.contains(std::string(language) == "de" ? "2n Bilder" : "2n images")) << doc;
+            EXPECT_FALSE(text.contains(" n reflections") || text.contains(" n Spiegelungen")) << doc;
+        }
 }
 
 TEST_F(KaleidoPagesTest, GermanPagesKeepTheirWordsInside)

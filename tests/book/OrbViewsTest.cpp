@@ -149,7 +149,16 @@ TEST_F(OrbViewsTest, PresenterNamesGroupsAndKeepsItsList)
 {
     auto p = View::make<OrbPresenter>(Rect(0, 0, 490, 240), false);
     ASSERT_EQ(p->names.size(), 17u);
-    EXPECT_EQ(p->names[9]->frame(), Rect(230 + 150, 25 - 20, 50, 15));
+    // At their places, at least as wide as laid out and as every symbol in
+    // the font we have; the first column ends before the second's bullets.
+    EXPECT_EQ(p->names[9]->frame().origin, Point(230 + 150, 25 - 20));
+    EXPECT_EQ(p->names[9]->frame().height(), 15);
+    for (const auto& entry : p->names) {
+        EXPECT_GE(entry->frame().width(), 50);
+        for (const OrbGroup& g : orbGroupTable())
+            EXPECT_GE(entry->frame().width(), entry->font().widthOfText(g.symbol)) << g.symbol;
+    }
+    EXPECT_LE(p->names[0]->frame().maxX(), 230 + 140);
     EXPECT_EQ(p->block->alpha(), 1);
     EXPECT_EQ(p->img->alpha(), 0);
     EXPECT_EQ(p->head->alpha(), 0);

@@ -2,6 +2,7 @@
 
 #include "book/ExplanationView.h"
 #include "book/MiniPaint.h"
+#include "book/OrbCost.h"
 #include "book/Page_The17Groups.h"
 #include "platform/Button.h"
 #include "platform/Event.h"
@@ -10,6 +11,8 @@
 #include "platform/ViewRenderer.h"
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 namespace rodozidi::test {
 namespace {
@@ -87,20 +90,21 @@ TEST_F(SeventeenGroupsPageTest, ButtonsSelectTheCanvasGroupAndTheLabels)
     EXPECT_EQ(p->canvas->group, 0);
     struct Case {
         int tag, canvasGroup;
-        const char *name, *orbifold;
+        const char* name;
     };
     // The buttons follow the main screen's order, the canvas its own numbering.
     const Case cases[] = {
-        { 5, 8, "Cmm", "2\u271122" }, { 6, 6, "Pmm", "\u27312222" }, { 7, 5, "Pmg", "22\u2731" },
-        { 8, 7, "Pgg", "22x" },       { 10, 10, "P4m", "\u2731442" }, { 14, 14, "P31m", "3\u27313" },
-        { 16, 16, "P6m", "\u2731632" }, { 2, 2, "Pm", "\u2731\u2731" },
+        { 5, 8, "Cmm" }, { 6, 6, "Pmm" },   { 7, 5, "Pmg" },   { 8, 7, "Pgg" },
+        { 10, 10, "P4m" }, { 14, 14, "P31m" }, { 16, 16, "P6m" }, { 2, 2, "Pm" },
     };
     for (const Case& c : cases) {
         tap(button(*p, c.tag));
         EXPECT_EQ(p->canvas->group, c.canvasGroup) << c.name;
         EXPECT_EQ(selected(*p), c.tag) << c.name;
         EXPECT_EQ(p->nameLabel->text(), std::string("Group: ") + c.name);
-        EXPECT_EQ(p->orbifoldLabel->text(), std::string("Orbifold: ") + c.orbifold);
+        const std::string shown = p->orbifoldLabel->text();
+        ASSERT_EQ(shown.rfind("Orbifold: ", 0), 0u) << shown;
+        EXPECT_EQ(shown.substr(10), Page_The17Groups::groups()[size_t(c.tag)].orbifold) << c.name;
     }
     // Erasing empties the canvas and keeps the selection and the labels.
     stroke(*p->canvas, { { 100, 100 }, { 150, 120 } });
@@ -109,6 +113,61 @@ TEST_F(SeventeenGroupsPageTest, ButtonsSelectTheCanvasGroupAndTheLabels)
     EXPECT_TRUE(p->canvas->strokes.empty());
     EXPECT_EQ(selected(*p), 2);
     EXPECT_EQ(p->nameLabel->text(), "Group: Pm");
+}
+
+// The symbols are read for what they say, not compared with a copy: only
+// o, x, the star U+2731 and digits; one star per separate mirror boundary of
+// the group (parallel mirrors of two kinds in Pm, one connected mirror net or
+// one kind of mirror in the others with mirrors); the rotation orders and the
+// cost of 2 as the orbifold count of the later page reads them.
+TEST_F(SeventeenGroupsPageTest, OrbifoldSymbolsSayWhatTheGroupIs)
+{
+    const std::string star = "\u2731";
+    const std::map<std::string, int> mirrorKinds {
+        { "P1", 0 },  { "P2", 0 },  { "Pm", 2 },  { "Pg", 0 },   { "Cm", 1 },   { "Cmm", 1 },
+        { "Pmm", 1 }, { "Pmg", 1 }, { "Pgg", 0 }, { "P4", 0 },   { "P4m", 1 },  { "P4g", 1 },
+        { "P3", 0 },  { "P3m1", 1 }, { "P31m", 1 }, { "P6", 0 }, { "P6m", 1 },
+    };
+    auto p = page();
+    std::set<std::string> seen;
+    for (int tag = 0; tag < 17; ++tag) {
+        tap(button(*p, tag));
+        const std::string name = p->nameLabel->text().substr(std::string("Group: ").size());
+        const std::string shown = p->orbifoldLabel->text();
+        ASSERT_EQ(shown.rfind("Orbifold: ", 0), 0u) << shown;
+        const std::string symbol = shown.substr(10);
+        SCOPED_TRACE(name + " " + symbol);
+        ASSERT_TRUE(mirrorKinds.count(name));
+        int stars = 0;
+        std::string plain; // the symbol with the star as '*', for the cost below
+        for (size_t i = 0; i < symbol.size();) {
+            if (symbol.compare(i, star.size(), star) == 0) {
+                ++stars;
+                plain += '*';
+                i += star.size();
+                continue;
+            }
+            const char c = symbol[i++];
+            EXPECT_TRUE(c == 'o' || c == 'x' || (c >= '2' && c <= '9')) << "character " << int(uint8_t(c));
+            plain += c;
+        }
+        EXPECT_EQ(stars, mirrorKinds.at(name));
+        // The later page's list shows the same symbol, with its cross as U+00D7.
+        const OrbGroup* listed = nullptr;
+        for (const OrbGroup& g : orbGroupTable())
+            if (name == g.name)
+                listed = &g;
+        ASSERT_TRUE(listed);
+        std::string crossed = listed->symbol;
+        for (size_t at; (at = crossed.find("\u00d7")) != std::string::npos;)
+            crossed.replace(at, 2, "x");
+        EXPECT_EQ(symbol, crossed);
+        const auto tags = orbTagsOf(listed->symbol);
+        ASSERT_TRUE(orbSum(tags)) << plain;
+        EXPECT_TRUE(orbSum(tags)->isTwo) << plain;
+        seen.insert(symbol);
+    }
+    EXPECT_EQ(seen.size(), 17u);
 }
 
 TEST_F(SeventeenGroupsPageTest, PlacesOnTabletWideTabletAndPhone)

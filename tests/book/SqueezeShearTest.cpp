@@ -12,6 +12,7 @@
 #include "support/ViewTouches.h"
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 namespace rodozidi::test::squeezeshear {
@@ -229,7 +230,7 @@ TEST_F(SqueezeShearTest, TapsReachTheIconsInsideTheDemo)
     };
     const Case cases[] = {
         { { 100, 90 }, 0 }, { { 350, 90 }, 1 }, { { 100, 290 }, 2 }, { { 350, 290 }, 3 },
-        { { 200, 420 }, 4 }, { { 220, 100 }, -1 }, { { 440, 300 }, -1 }, { { 200, 480 }, -1 },
+        { { 200, 420 }, 4 }, { { 220, 100 }, -1 }, { { 445, 300 }, -1 }, { { 200, 480 }, -1 },
     };
     for (const Case& c : cases) {
         auto fresh = SqueezeShear::initWithFrame({ 0, 0, 450, 450 });
@@ -241,20 +242,58 @@ TEST_F(SqueezeShearTest, TapsReachTheIconsInsideTheDemo)
     }
 }
 
-// Pixels of the mirror icon where the overlay does not cover its base.
-int mirrorMisfit(SqueezeShear& view)
+// Pixels of icon k where the overlay does not cover its base: over the
+// icon and a margin around it, where a turned card's corners would stand.
+int iconMisfit(SqueezeShear& view, size_t k)
 {
-    view.contA[3]->setHidden(true);
+    view.contA[k]->setHidden(true);
     const QImage base = renderToImage(view);
-    view.contA[3]->setHidden(false);
+    view.contA[k]->setHidden(false);
     const QImage both = renderToImage(view);
+    const Rect r = view.cont[k]->frame();
+    const int margin = 40;
     int misfit = 0;
-    for (int y = 210; y < 370; ++y)
-        for (int x = 270; x < 430; ++x) {
+    for (int y = std::max(0, int(r.minY()) - margin); y < std::min(base.height(), int(r.maxY()) + margin); ++y)
+        for (int x = std::max(0, int(r.minX()) - margin); x < std::min(base.width(), int(r.maxX()) + margin); ++x) {
             const QColor a = base.pixelColor(x, y), b = both.pixelColor(x, y);
             misfit += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90;
         }
     return misfit;
+}
+
+int mirrorMisfit(SqueezeShear& view) { return iconMisfit(view, 3); }
+
+// A turn the undeformed icon keeps lands its copy on it, card and all;
+// sheared, the turned copy stands beside its base.
+TEST_F(SqueezeShearTest, TurnedCopiesLandOnTheirBase)
+{
+    struct Case {
+        size_t icon;
+        void (SqueezeShear::*turn)();
+    };
+    const Case cases[] = { { 0, &SqueezeShear::anim1 }, { 1, &SqueezeShear::anim2 }, { 2, &SqueezeShear::anim3 } };
+    for (const Case& c : cases) {
+        auto fresh = SqueezeShear::initWithFrame({ 0, 0, 450, 450 });
+        const int resting = iconMisfit(*fresh, c.icon);
+        ((*fresh).*c.turn)();
+        advance(0.75);
+        const int halfway = iconMisfit(*fresh, c.icon);
+        advance(1.0);
+        const int landed = iconMisfit(*fresh, c.icon);
+        if (c.icon == 1) {
+            const auto dir = std::filesystem::path(RODOZIDI_TEST_BUNDLE).parent_path() / "screenshots" / "book";
+            std::filesystem::create_directories(dir);
+            renderToImage(*fresh, 2).save(QString::fromStdString((dir / "squeeze-threefold-landed.png").string()));
+        }
+        // What is left is the edges' smoothing, a turn by a third not
+        // falling on whole pixels.
+        EXPECT_LT(landed, 400) << "icon " << c.icon << " after its turn (at rest " << resting << ")";
+        EXPECT_GT(halfway, 4 * std::max(landed, 100)) << "icon " << c.icon << " halfway through its turn";
+    }
+    change(5);
+    view->anim2();
+    advance(1.6);
+    EXPECT_GT(iconMisfit(*view, 1), 600) << "sheared, the turned 3-fold copy does not fit";
 }
 
 TEST_F(SqueezeShearTest, AKeptMirrorLandsOnItsBaseALostOneDoesNot)
