@@ -354,6 +354,32 @@ void ExplanationView::removeMe()
     });
 }
 
+bool ExplanationView::performKeyCommand(const KeyPress& key)
+{
+    // A book fading out (or never shown) leaves the keys to the screen below.
+    if (!superview() || alpha() < 0.01)
+        return false;
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return View::performKeyCommand(key);
+    switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_PageUp:
+        pageBack();
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_PageDown:
+    case Qt::Key_Space:
+        pageForward();
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_Escape:
+        removeMe();
+        return true;
+    default:
+        return View::performKeyCommand(key);
+    }
+}
+
 void ExplanationView::didMoveToSuperview()
 {
     if (curview)
