@@ -72,6 +72,10 @@ bool DesktopGestures::active() const { return m_source != Source::None; }
 
 bool DesktopGestures::handleEvent(const QEvent& event, const AffineTransform& toWindow)
 {
+    // Fingers cancelled under us (the window lost focus, the screen changed):
+    // the next step starts afresh.
+    if (m_source != Source::None && m_pinch.expired() && !fingersDown())
+        finish();
     switch (event.type()) {
     case QEvent::Wheel: {
         const auto& e = static_cast<const QWheelEvent&>(event);
@@ -108,7 +112,7 @@ bool DesktopGestures::wheel(const QWheelEvent& event, Point at)
     if (phase == Qt::ScrollMomentum)
         return m_source == Source::Wheel; // the fingers have lifted: no glide
     if (m_source != Source::Wheel) {
-        if (phase == Qt::ScrollEnd || !begin(Source::Wheel, at, false))
+        if (phase == Qt::ScrollEnd || !begin(Source::Wheel, at, true))
             return false;
     }
     const double x = event.angleDelta().x() / 120.0, y = event.angleDelta().y() / 120.0;
@@ -176,7 +180,7 @@ bool DesktopGestures::mouse(const QMouseEvent& event, Point at)
     return false;
 }
 
-bool DesktopGestures::begin(Source source, Point at, bool orRecognizer)
+bool DesktopGestures::begin(Source source, Point at, bool zoomsOnly)
 {
     finish();
     auto root = m_root.lock();
@@ -185,6 +189,14 @@ bool DesktopGestures::begin(Source source, Point at, bool orRecognizer)
     const auto target = hitAt(*root, at);
     if (!target)
         return false;
+    // A pinch recogniser reads the zoom itself, a step an event.
+    if (zoomsOnly)
+        if (auto pinch = pinchRecognizerOver(target.get())) {
+            pinch->beginZoom(at);
+            m_pinch = pinch;
+            m_source = source;
+            return true;
+        }
     if (target->multipleTouchEnabled) {
         const auto places = fingerPlaces(*root, target, at);
         if (!places)
@@ -203,15 +215,7 @@ bool DesktopGestures::begin(Source source, Point at, bool orRecognizer)
         m_source = source;
         return true;
     }
-    if (!orRecognizer)
-        return false;
-    auto pinch = pinchRecognizerOver(target.get());
-    if (!pinch)
-        return false;
-    pinch->beginZoom(at);
-    m_pinch = pinch;
-    m_source = source;
-    return true;
+    return false;
 }
 
 void DesktopGestures::step(Point at, double zoom, double turnRadians, Point move)

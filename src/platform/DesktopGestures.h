@@ -5,8 +5,8 @@
 // the view's own touch handling as a touch pinch would, so its rules (limits,
 // snapping, what two fingers do there) apply as they stand. The fingers are
 // moved by one similarity about the pointer, so the view follows it exactly.
-// Where no such view lies under a touchpad pinch, a pinch recogniser of the
-// views there gets the zoom instead.
+// A pinch recogniser under the wheel or a touchpad pinch gets the zoom
+// instead.
 #pragma once
 
 #include "platform/core/Geometry.h"
@@ -63,8 +63,9 @@ private:
     bool nativeGesture(const QNativeGestureEvent& event, Point at, const AffineTransform& toWindow);
     bool mouse(const QMouseEvent& event, Point at);
     // Puts the fingers down on the view at `at`; false when no view there
-    // takes two fingers. With `orRecognizer`, a pinch recogniser will do.
-    bool begin(Source source, Point at, bool orRecognizer);
+    // takes two fingers. A gesture that `zoomsOnly` (a wheel, a touchpad)
+    // goes to a pinch recogniser there first.
+    bool begin(Source source, Point at, bool zoomsOnly);
     // The fingers follow one more similarity step made about `at`.
     void step(Point at, double zoom, double turnRadians, Point move);
     void dispatch(int finger, TouchPhase phase, Point position);

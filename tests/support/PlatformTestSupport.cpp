@@ -179,13 +179,26 @@ void TouchScript::key(QKeyCombination combination)
     send(e);
 }
 
-void TouchScript::wheel(Point p, double notchesX, double notchesY)
+void TouchScript::wheel(Point p, double notchesX, double notchesY, Qt::KeyboardModifiers modifiers)
 {
     const Point q = toQt(p);
     QWheelEvent e(QPointF(q.x, q.y), QPointF(q.x, q.y), QPoint(),
                   QPoint(static_cast<int>(notchesX * 120), static_cast<int>(notchesY * 120)), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                  modifiers, Qt::NoScrollPhase, false);
     send(e);
+}
+
+void TouchScript::rightDrag(Point from, Point to, int steps)
+{
+    const auto mouse = [&](QEvent::Type type, Point p, Qt::MouseButton button, Qt::MouseButtons held) {
+        const Point q = toQt(p);
+        QMouseEvent e(type, QPointF(q.x, q.y), QPointF(q.x, q.y), button, held, Qt::NoModifier);
+        send(e);
+    };
+    mouse(QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton);
+    for (int i = 1; i <= steps; ++i)
+        mouse(QEvent::MouseMove, from + (to - from) * (static_cast<double>(i) / steps), Qt::NoButton, Qt::RightButton);
+    mouse(QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton);
 }
 
 void TouchScript::touchpadScroll(Point p, Point pixels, Qt::ScrollPhase phase)

@@ -77,10 +77,13 @@ public:
     // A key press (with its modifiers) as the window receives it.
     void key(QKeyCombination combination);
     // A mouse wheel turned by `notches` (positive: away from the user) at p.
-    void wheel(Point p, double notchesX, double notchesY);
+    void wheel(Point p, double notchesX, double notchesY, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A drag with the right mouse button.
+    void rightDrag(Point from, Point to, int steps = 4);
     // A touchpad scroll step of `pixels` (Qt pixels) at p, in a phase.
     void touchpadScroll(Point p, Point pixels, Qt::ScrollPhase phase);
-    // A touchpad pinch at p: begin, one step of factor `1 + delta`, end.
+    // A touchpad gesture step at p: begin, a zoom by the factor `1 + delta`,
+    // a turn by `delta` degrees, end.
     void touchpadZoom(Point p, Qt::NativeGestureType type, double delta = 0);
     // The pen's side button, pressed and released while the pen hovers at p.
     void penSideButton(Point p);
