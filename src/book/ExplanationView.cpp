@@ -10,6 +10,7 @@
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/WebView.h"
 
 #include <algorithm>
 
@@ -361,6 +362,7 @@ bool ExplanationView::performKeyCommand(const KeyPress& key)
         return false;
     if (key.modifiers() & ~Qt::KeypadModifier)
         return View::performKeyCommand(key);
+    // The book's keys come first; the rest (Up, Down, End) scroll the page's text.
     switch (key.key()) {
     case Qt::Key_Left:
     case Qt::Key_PageUp:
@@ -376,6 +378,8 @@ bool ExplanationView::performKeyCommand(const KeyPress& key)
         removeMe();
         return true;
     default:
+        if (curview && curview->textw && curview->textw->keyPressed(key))
+            return true;
         return View::performKeyCommand(key);
     }
 }

@@ -122,7 +122,6 @@ void Page::buildBookView(const std::string& head, const std::string& document, c
     separator->opaque = false;
     addSubview(separator);
     scrollSign = TextScrollSign::attach(*textw);
-    textw->becomeFirstResponder();
 }
 
 void Page::buildBookViewiPhone(const std::string& head, const std::string& document, const Rect&)
@@ -157,7 +156,6 @@ void Page::buildBookViewiPhone(const std::string& head, const std::string& docum
     description->addSubview(textw);
     scrollSign = TextScrollSign::attach(*textw);
     description->bringSubviewToFront(headline);
-    textw->becomeFirstResponder();
 }
 
 Image Page::imageWithBorderFromImage(const Image& image) const

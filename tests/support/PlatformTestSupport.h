@@ -10,7 +10,10 @@
 #include <QImage>
 #include <QKeyCombination>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QEvent;
 class QPointingDevice;
@@ -96,6 +99,29 @@ private:
     Point toQt(Point p) const;
     Window& m_window;
 };
+
+// Two-finger gestures of a desktop and the touch gesture each stands for: a
+// zoom and a turn (degrees, y down) about the pointer, and a move.
+struct DesktopGestureCase {
+    std::string what;
+    std::function<void(TouchScript&, Point)> act;
+    double zoom { 1 };
+    double degrees { 0 };
+    Point move;
+    // Where a finger at `from` goes in this gesture made at `at`.
+    Point carry(Point at, Point from) const;
+};
+// The wheel's zoom, Shift and the wheel's turn, a touchpad pinch with a turn,
+// a right-button drag. Each ends its gesture (a test advances the clock by
+// DesktopGestures::kWheelPause after the wheel).
+std::vector<DesktopGestureCase> desktopGestureCases();
+// Two touch-screen fingers at `at` -/+ the desktop's finger spread, moved
+// (one after the other) as `gesture` carries them, then lifted.
+void touchGestureFor(TouchScript& script, const DesktopGestureCase& gesture, Point at);
+
+// Two affine maps alike: their linear parts within `linear`, their moves within `move`.
+::testing::AssertionResult sameTransform(const AffineTransform& t, const AffineTransform& u, double linear = 1e-9,
+                                         double move = 1e-6);
 
 // Pixel colour at a point (x, y in image pixels) as 0..255 components.
 struct Rgba {

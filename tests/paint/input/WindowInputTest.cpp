@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -107,59 +108,17 @@ AffineTransform afterGesture(InputFakeEngine& engine, const std::function<void()
     return engine.sym.globalTrafo;
 }
 
-// Fingers at a and b moved to a2 and b2, one after the other, then lifted.
-void fingerPinch(TouchScript& s, Point a, Point b, Point a2, Point b2)
-{
-    s.fingerDown(1, a);
-    s.fingerDown(2, b);
-    s.fingerMove(1, a2);
-    s.fingerMove(2, b2);
-    s.fingerUp(1, a2);
-    s.fingerUp(2, b2);
-}
-
 TEST_F(WindowInput, WheelTouchpadAndRightDragMoveTheDrawingAsTwoFingersDo)
 {
     const Point p { 500, 400 };
-    const double r = DesktopGestures::kFingerSpread;
-    const auto turned = [&](double degrees, double scale, Point from) {
-        const double t = degrees * 3.141592653589793 / 180;
-        const Point v = from - p;
-        return p + Point { std::cos(t) * v.x - std::sin(t) * v.y, std::sin(t) * v.x + std::cos(t) * v.y } * scale;
-    };
-    const Point a = p - Point { r, 0 }, b = p + Point { r, 0 };
-    struct Case {
-        const char* what;
-        std::function<void()> desktop;
-        Point a2, b2; // where touch fingers from a and b go for the same view
-    };
-    const Case cases[] = {
-        { "four notches of the wheel double", [&] { script->wheel(p, 0, 4); }, turned(0, 2, a), turned(0, 2, b) },
-        { "Shift and two notches turn 30 degrees", [&] { script->wheel(p, 0, 2, Qt::ShiftModifier); },
-          turned(30, 1, a), turned(30, 1, b) },
-        { "a touchpad pinch", [&] {
-              script->touchpadZoom(p, Qt::BeginNativeGesture);
-              script->touchpadZoom(p, Qt::ZoomNativeGesture, -0.25);
-              script->touchpadZoom(p, Qt::RotateNativeGesture, -45);
-              script->touchpadZoom(p, Qt::EndNativeGesture);
-          },
-          turned(-45, 0.75, a), turned(-45, 0.75, b) },
-        { "a right-button drag moves", [&] { script->rightDrag(p, p + Point { 60, -25 }); }, a + Point { 60, -25 },
-          b + Point { 60, -25 } },
-    };
-    for (const Case& k : cases) {
-        const AffineTransform byTouch = afterGesture(engine, [&] { fingerPinch(*script, a, b, k.a2, k.b2); });
+    for (const DesktopGestureCase& k : desktopGestureCases()) {
+        const AffineTransform byTouch = afterGesture(engine, [&] { touchGestureFor(*script, k, p); });
         const AffineTransform byDesktop = afterGesture(engine, [&] {
-            k.desktop();
+            k.act(*script, p);
             advance(DesktopGestures::kWheelPause + 0.01);
         });
         EXPECT_FALSE(byTouch.isIdentity()) << k.what;
-        EXPECT_NEAR(byDesktop.a, byTouch.a, 1e-9) << k.what;
-        EXPECT_NEAR(byDesktop.b, byTouch.b, 1e-9) << k.what;
-        EXPECT_NEAR(byDesktop.c, byTouch.c, 1e-9) << k.what;
-        EXPECT_NEAR(byDesktop.d, byTouch.d, 1e-9) << k.what;
-        EXPECT_NEAR(byDesktop.tx, byTouch.tx, 1e-6) << k.what;
-        EXPECT_NEAR(byDesktop.ty, byTouch.ty, 1e-6) << k.what;
+        EXPECT_TRUE(sameTransform(byDesktop, byTouch)) << k.what;
         EXPECT_EQ(engine.sym.oldglobalTrafo, engine.sym.globalTrafo) << k.what << ": committed when the fingers lifted";
         EXPECT_EQ(input.countTouchSlots(), 0) << k.what;
     }
