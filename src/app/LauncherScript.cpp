@@ -48,6 +48,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QWheelEvent>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -384,6 +387,10 @@ bool LauncherScript::runLine(const std::string& line)
             return true;
         }
         key(name);
+    } else if (command == "wheel") {
+        wheel(line, in);
+    } else if (command == "pinch" || command == "rotate") {
+        touchpad(line, command == "pinch", in);
     } else if (command == "resize") {
         int width = 0, height = 0;
         if (!(in >> width >> height) || width <= 0 || height <= 0) {
@@ -508,14 +515,63 @@ void LauncherScript::key(const std::string& name)
         else if (code == Qt::Key_Return || code == Qt::Key_Enter)
             text = QStringLiteral("\r");
     }
-    Window& window = m_launcher.window();
     for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
         QKeyEvent event(type, code, modifiers, text);
-        if (QWindow* qwindow = window.qwindow())
-            QCoreApplication::sendEvent(qwindow, &event);
-        else
-            window.handleEvent(event);
+        send(event);
     }
+}
+
+// Sent as the platform sends it: to the shown window, else to ours directly.
+void LauncherScript::send(QEvent& event)
+{
+    Window& window = m_launcher.window();
+    if (QWindow* qwindow = window.qwindow())
+        QCoreApplication::sendEvent(qwindow, &event);
+    else
+        window.handleEvent(event);
+}
+
+void LauncherScript::wheel(const std::string& line, std::istream& in)
+{
+    double x = 0, y = 0, dx = 0, dy = 0;
+    if (!(in >> x >> y >> dx >> dy)) {
+        logWarning("script: %s: a wheel needs a point and the notches turned", line.c_str());
+        return;
+    }
+    std::string names;
+    in >> names;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    if (!names.empty()) {
+        const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(names + "+A"), QKeySequence::PortableText);
+        if (sequence.isEmpty()) {
+            logWarning("script: %s: no such modifiers", line.c_str());
+            return;
+        }
+        modifiers = sequence[0].keyboardModifiers();
+    }
+    const Point q = m_launcher.window().rootTransform().apply(Point { x, y });
+    QWheelEvent event(QPointF(q.x, q.y), QPointF(q.x, q.y), QPoint(),
+        QPoint(static_cast<int>(std::lround(dx * 120)), static_cast<int>(std::lround(dy * 120))), Qt::NoButton,
+        modifiers, Qt::NoScrollPhase, false);
+    send(event);
+}
+
+void LauncherScript::touchpad(const std::string& line, bool pinch, std::istream& in)
+{
+    double x = 0, y = 0, amount = 0;
+    if (!(in >> x >> y >> amount) || (pinch && !(amount > 0))) {
+        logWarning("script: %s: a point and a %s", line.c_str(), pinch ? "scale above 0" : "turn in degrees");
+        return;
+    }
+    const Point q = m_launcher.window().rootTransform().apply(Point { x, y });
+    const auto gesture = [&](Qt::NativeGestureType type, double value) {
+        QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, QPointF(q.x, q.y),
+            QPointF(q.x, q.y), QPointF(q.x, q.y), value, QPointF(), 0);
+        send(event);
+    };
+    gesture(Qt::BeginNativeGesture, 0);
+    gesture(pinch ? Qt::ZoomNativeGesture : Qt::RotateNativeGesture, pinch ? amount - 1 : amount);
+    gesture(Qt::EndNativeGesture, 0);
 }
 
 void LauncherScript::resize(int width, int height)

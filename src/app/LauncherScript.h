@@ -7,6 +7,11 @@
 //   drag X0 Y0 X1 Y1 [STEPS]  a mouse stroke
 //   tap X Y                   a mouse press and release
 //   key NAME                  a key pressed and released: "Escape", "Ctrl+Z"
+//   wheel X Y DX DY [MODS]    the mouse wheel turned DX, DY notches at a
+//                             point (positive: away, left); MODS such as
+//                             "Shift" or "Ctrl+Shift"
+//   pinch X Y SCALE           a touchpad pinch at a point, to SCALE
+//   rotate X Y DEGREES        a touchpad two-finger turn at a point
 //   resize W H                the window's size in pixels (taller than wide
 //                             is portrait)
 //   speed FACTOR              the program's clock runs FACTOR times faster
@@ -45,9 +50,12 @@
 // Unknown or malformed lines are logged and skipped.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
+
+class QEvent;
 
 namespace rodozidi {
 
@@ -75,6 +83,9 @@ private:
     void readAppended();
     void mouse(int type, double x, double y);
     void key(const std::string& name);
+    void wheel(const std::string& line, std::istream& in);
+    void touchpad(const std::string& line, bool pinch, std::istream& in);
+    void send(QEvent& event);
     void resize(int width, int height);
     void closeScreens();
     void writeLayers(const std::string& prefix);

@@ -10,6 +10,7 @@
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/WebView.h"
 
 #include <algorithm>
 
@@ -351,6 +352,35 @@ void ExplanationView::removeMe()
         if (auto back = weakBack.lock())
             back->removeFromSuperview();
     });
+}
+
+bool ExplanationView::performKeyCommand(const KeyPress& key)
+{
+    // A book fading out (or never shown) leaves the keys to the screen below.
+    if (!superview() || alpha() < 0.01)
+        return false;
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return View::performKeyCommand(key);
+    // The book's keys come first; the rest (Up, Down, End) scroll the page's text.
+    switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_PageUp:
+        pageBack();
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_PageDown:
+    case Qt::Key_Space:
+        pageForward();
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_Escape:
+        removeMe();
+        return true;
+    default:
+        if (curview && curview->textw && curview->textw->keyPressed(key))
+            return true;
+        return View::performKeyCommand(key);
+    }
 }
 
 void ExplanationView::didMoveToSuperview()

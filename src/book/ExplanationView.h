@@ -1,6 +1,7 @@
 // The tutorial book: one full-screen view that shows one page at a time and
 // turns through the page table with Next, Back, the part switch, the page
-// dots and (tablets) swipes; on phones Text and Math flip a page between its
+// dots, (tablets) swipes and the keys (Left, PageUp; Right, PageDown, Space;
+// Home and Escape close it); on phones Text and Math flip a page between its
 // text and its demo. Home fades the book out; it keeps its page meanwhile,
 // and the page's demo holds still until the book is shown again.
 #pragma once
@@ -58,6 +59,7 @@ public:
     void setBackview(std::shared_ptr<View> view) { backview = std::move(view); }
 
     void didMoveToSuperview() override;
+    bool performKeyCommand(const KeyPress& key) override;
 
     bool zoll11 { false };
     bool iPad { true };

@@ -130,7 +130,6 @@ void Page::buildBookView(const std::string& head, const std::string& document, c
     separator->opaque = false;
     addSubview(separator);
     scrollSign = TextScrollSign::attach(*textw);
-    textw->becomeFirstResponder();
 }
 
 void Page::buildBookViewiPhone(const std::string& head, const std::string& document, const Rect&)
@@ -165,7 +164,6 @@ void Page::buildBookViewiPhone(const std::string& head, const std::string& docum
     description->addSubview(textw);
     scrollSign = TextScrollSign::attach(*textw);
     description->bringSubviewToFront(headline);
-    textw->becomeFirstResponder();
 }
 
 Image Page::imageWithBorderFromImage(const Image& image) const

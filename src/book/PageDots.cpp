@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace rodozidi {
 
@@ -33,14 +34,22 @@ void PageDots::drawRect(QPainter& painter, const Rect&)
     }
 }
 
+int PageDots::pageForTap(double x) const
+{
+    // Each dot owns the half spacing on either side of it.
+    const int nearest = static_cast<int>(std::lround((x - dotCenter(0).x) / kSpacing));
+    if (nearest >= 0 && nearest < numberOfPages)
+        return nearest;
+    return x < dotCenter(m_current).x ? m_current - 1 : m_current + 1;
+}
+
 void PageDots::endTracking(const Touch& touch, const Event& event)
 {
     Control::endTracking(touch, event);
     if (!isInside(touch.locationInView(this)))
         return;
-    const double x = touch.locationInView(this).x;
-    const int next = x < dotCenter(m_current).x ? m_current - 1 : m_current + 1;
-    if (next < 0 || next >= numberOfPages)
+    const int next = pageForTap(touch.locationInView(this).x);
+    if (next < 0 || next >= numberOfPages || next == m_current)
         return;
     setCurrentPage(next);
     sendActionsForControlEvents(ControlEvent::ValueChanged);

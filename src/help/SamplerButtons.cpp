@@ -75,6 +75,28 @@ void SamplerButtons::touchesBegan(const TouchSet& touches, const Event&)
     }
 }
 
+bool SamplerButtons::performKeyCommand(const KeyPress& key)
+{
+    if (key.key() != Qt::Key_Escape || key.modifiers() != Qt::NoModifier)
+        return View::performKeyCommand(key);
+    // A sheet fading out with its screen leaves the key to what lies below.
+    for (const View* v = this; v; v = v->superview())
+        if (v->alpha() < 0.01)
+            return false;
+    switch (m_state) {
+    case SamplerState::Open:
+        deselectSample();
+        break;
+    case SamplerState::Closed:
+        m_host.hideArt();
+        break;
+    case SamplerState::Opening:
+    case SamplerState::Closing:
+        break; // as a tap then: the plate finishes its move first
+    }
+    return true;
+}
+
 void SamplerButtons::selectSample(int slot, const Rect& rect)
 {
     if (samplerSlotEmpty(slot) || slot < 0 || slot >= 20 || m_state != SamplerState::Closed)

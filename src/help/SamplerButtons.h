@@ -1,6 +1,7 @@
 // The pattern-book sampler: a clear sheet over the art screen's grid of 17
 // plates. A tap on a plate zooms it up on a black backdrop with its symmetry
-// marks and the group's panels; the close button shrinks it back. Opening
+// marks and the group's panels; the close button shrinks it back. Escape
+// closes an open plate, then the book. Opening
 // and closing are one state machine, and taps while a plate moves are
 // ignored, so there is never a second backdrop.
 #pragma once
@@ -33,6 +34,7 @@ public:
     void touchesMoved(const TouchSet&, const Event&) override {}
     void touchesEnded(const TouchSet&, const Event&) override {}
     void touchesCancelled(const TouchSet&, const Event&) override {}
+    bool performKeyCommand(const KeyPress& key) override;
 
     // The slot under a point of the sheet, or -1 (gaps, outside the grid).
     static int slotAt(Point point);

@@ -32,6 +32,38 @@ std::shared_ptr<Button> imageButton(const std::string& image, const Rect& frame)
 
 AffineTransform translation(double x) { return AffineTransform::makeTranslation(x, 0); }
 
+// The black panel; Left and Right page through the tips, Escape closes them.
+class TipPanel final : public View {
+public:
+    TipPanel(const Rect& frame, TipCarousel& carousel)
+        : View(frame)
+        , m_carousel(carousel)
+    {
+    }
+    bool performKeyCommand(const KeyPress& key) override
+    {
+        // A closing panel leaves the keys to the screen.
+        if (key.modifiers() != Qt::NoModifier || alpha() < 0.01)
+            return View::performKeyCommand(key);
+        switch (key.key()) {
+        case Qt::Key_Left:
+            m_carousel.tipBack();
+            return true;
+        case Qt::Key_Right:
+            m_carousel.tipForward();
+            return true;
+        case Qt::Key_Escape:
+            m_carousel.hideTip();
+            return true;
+        default:
+            return View::performKeyCommand(key);
+        }
+    }
+
+private:
+    TipCarousel& m_carousel;
+};
+
 } // namespace
 
 TipLink tipLinkAt(bool iPad, int tip, double y)
@@ -201,7 +233,7 @@ void TipCarousel::showTip()
         return;
     m_closing = false;
     m_host.setBlockTipMove(true);
-    m_panel = View::make<View>(panelFrame());
+    m_panel = View::make<TipPanel>(panelFrame(), *this);
     if (m_device.iPhone)
         m_panel->setTransform(AffineTransform::makeScale(0.78, 0.78));
     else if (m_host.portrait())

@@ -4,7 +4,6 @@
 #include "platform/core/DisplayLink.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/PencilInteraction.h"
-#include "platform/PinchGestureRecognizer.h"
 #include "platform/PresentationOverlay.h"
 #include "platform/QtConvert.h"
 #include "platform/ScrollView.h"
@@ -13,7 +12,6 @@
 #include "platform/ViewRenderer.h"
 
 #include <QKeyEvent>
-#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QRasterWindow>
 #include <QResizeEvent>
@@ -105,6 +103,7 @@ Window::Window(Size canvas, bool followsOrientation)
     m_root = std::make_shared<View>(Rect { { 0, 0 }, canvas });
     m_root->setBackgroundColor(Color::black());
     m_dispatcher.setRootView(m_root);
+    m_gestures.setRootView(m_root);
     m_wasPortrait = isPortrait();
     layoutRoot();
 }
@@ -129,6 +128,7 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& contro
         return;
     m_root = controller->view();
     m_dispatcher.setRootView(m_root);
+    m_gestures.setRootView(m_root);
     layoutRoot();
     controller->viewWillAppear(false);
     controller->viewDidAppear(false);
@@ -173,13 +173,13 @@ bool Window::handleEvent(const QEvent& event)
         m_dispatcher.cancelAll();
         return false;
     }
+    if (m_gestures.handleEvent(event, m_rootTransform.inverted()))
+        return true;
     switch (event.type()) {
     case QEvent::KeyPress:
         return handleKey(static_cast<const QKeyEvent&>(event));
     case QEvent::Wheel:
         return handleWheel(static_cast<const QWheelEvent&>(event));
-    case QEvent::NativeGesture:
-        return handleZoom(static_cast<const QNativeGestureEvent&>(event));
     case QEvent::TabletPress:
     case QEvent::TabletRelease:
         if (TouchTranslator::isPenSideButton(static_cast<const QTabletEvent&>(event)))
@@ -209,7 +209,7 @@ bool Window::handleEvent(const QEvent& event)
     return true;
 }
 
-// --- keys, wheel, zoom and pen button ----------------------------------------------
+// --- keys, wheel and pen button ----------------------------------------------
 
 bool Window::handleKey(const QKeyEvent& event)
 {
@@ -270,39 +270,6 @@ bool Window::handleWheel(const QWheelEvent& event)
     if (phase == WheelPhase::Ended)
         m_wheelTarget.reset();
     return true;
-}
-
-bool Window::handleZoom(const QNativeGestureEvent& event)
-{
-    const Point qt { event.position().x(), event.position().y() };
-    switch (event.gestureType()) {
-    case Qt::BeginNativeGesture: {
-        m_zoomTarget.reset();
-        for (auto view = viewAt(qt); view; view = view->superview() ? view->superview()->weak_from_this().lock() : nullptr)
-            for (const auto& r : view->gestureRecognizers())
-                if (auto pinch = std::dynamic_pointer_cast<PinchGestureRecognizer>(r); pinch && pinch->isEnabled()) {
-                    pinch->beginZoom(m_rootTransform.inverted().apply(qt));
-                    m_zoomTarget = pinch;
-                    return true;
-                }
-        return false;
-    }
-    case Qt::ZoomNativeGesture:
-        if (auto pinch = m_zoomTarget.lock()) {
-            pinch->zoomBy(1 + event.value());
-            return true;
-        }
-        return false;
-    case Qt::EndNativeGesture:
-        if (auto pinch = m_zoomTarget.lock()) {
-            pinch->endZoom();
-            m_zoomTarget.reset();
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
 }
 
 bool Window::handlePenButton(const QTabletEvent& event)

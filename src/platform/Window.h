@@ -3,12 +3,14 @@
 // touch translator to the views. Keys go to the front-most presented dialog,
 // then up the responder chain from the first responder, then to the key
 // stand-ins of the views shown; the wheel and touchpad scroll the scroll view
-// under the pointer, a touchpad pinch drives the pinch recogniser there, and
-// the pen's side button is the pencil's double tap. A window taller than wide
+// under the pointer; over a view that takes two fingers, the wheel, a touchpad
+// pinch and a right-button drag are two fingers (DesktopGestures); and the
+// pen's side button is the pencil's double tap. A window taller than wide
 // is portrait, and a change posts the orientation notification.
 #pragma once
 
 #include "platform/core/Geometry.h"
+#include "platform/DesktopGestures.h"
 #include "platform/TouchDispatcher.h"
 #include "platform/TouchTranslator.h"
 
@@ -20,14 +22,12 @@
 
 class QEvent;
 class QKeyEvent;
-class QNativeGestureEvent;
 class QTabletEvent;
 class QWheelEvent;
 class QWindow;
 
 namespace rodozidi {
 
-class PinchGestureRecognizer;
 class ScrollView;
 class View;
 class ViewController;
@@ -88,7 +88,6 @@ private:
     friend class WindowSurface;
     bool handleKey(const QKeyEvent& event);
     bool handleWheel(const QWheelEvent& event);
-    bool handleZoom(const QNativeGestureEvent& event);
     bool handlePenButton(const QTabletEvent& event);
     // The view under a point of Qt's window coordinates, or null.
     std::shared_ptr<View> viewAt(Point qtPosition) const;
@@ -107,14 +106,14 @@ private:
     std::shared_ptr<View> m_root;
     TouchTranslator m_translator;
     TouchDispatcher m_dispatcher;
+    DesktopGestures m_gestures { m_dispatcher };
     std::unique_ptr<WindowSurface> m_surface;
     std::shared_ptr<class DisplayLink> m_frames;
     bool m_wasPortrait { false };
     bool m_coalesce { false };
     std::vector<std::vector<TouchInput>> m_pending;
-    // A touchpad scroll or pinch stays with the view it began on.
+    // A touchpad scroll stays with the view it began on.
     std::weak_ptr<ScrollView> m_wheelTarget;
-    std::weak_ptr<PinchGestureRecognizer> m_zoomTarget;
 };
 
 } // namespace rodozidi

@@ -457,6 +457,32 @@ TEST_F(SamplerScreenTest, SlotTransformCoversItsSquare)
     }
 }
 
+TEST_F(SamplerScreenTest, EscapeClosesAnOpenPlateThenTheBook)
+{
+    for (const bool phone : { false, true }) {
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        host.hideArtCalls = 0;
+        make(phone);
+        script->tap(onScreen({ 260, 110 })); // P2
+        advance(0.2);
+        script->key(Qt::Key_Escape); // while it opens: it opens first
+        EXPECT_EQ(host.hideArtCalls, 0);
+        advance(1.2);
+        ASSERT_EQ(sheet->state(), SamplerState::Open);
+        script->key(Qt::Key_Escape);
+        EXPECT_EQ(sheet->state(), SamplerState::Closing);
+        EXPECT_EQ(host.hideArtCalls, 0) << "the plate closes, not the book";
+        advance(1.3);
+        EXPECT_EQ(sheet->state(), SamplerState::Closed);
+        script->key(Qt::Key_Escape);
+        EXPECT_EQ(host.hideArtCalls, 1);
+        // Fading out with its screen, the sheet leaves the key alone.
+        screen->setAlpha(0);
+        script->key(Qt::Key_Escape);
+        EXPECT_EQ(host.hideArtCalls, 1);
+    }
+}
+
 // Opening and closing are one state machine: taps while a plate moves change
 // nothing and never leave a second backdrop.
 TEST_F(SamplerScreenTest, TransitionsIgnoreTaps)

@@ -338,6 +338,31 @@ TEST_F(TipCarouselTest, RealInputTurnsTapsLinksAndCloses)
     EXPECT_FALSE(carousel->exists());
 }
 
+TEST_F(TipCarouselTest, LeftAndRightPageThroughTheTipsAndEscapeClosesThem)
+{
+    for (const TipDevice device : { tabletDevice(), phoneDevice() }) {
+        SCOPED_TRACE(device.iPhone ? "phone" : "tablet");
+        make(device);
+        store(20);
+        open();
+        script->key(Qt::Key_Right);
+        script->key(Qt::Key_Right); // during the slide: refused, as a second Next is
+        advance(0.6);
+        EXPECT_EQ(carousel->currentTip(), 21);
+        script->key(Qt::Key_Left);
+        advance(0.6);
+        EXPECT_EQ(carousel->currentTip(), 20);
+        EXPECT_EQ(stored(), 20);
+        script->key(Qt::Key_Escape);
+        EXPECT_FALSE(host->tipSelected);
+        advance(0.6);
+        EXPECT_FALSE(carousel->exists());
+        // Closed, the keys are the screen's again.
+        script->key(Qt::Key_Right);
+        EXPECT_EQ(stored(), 20);
+    }
+}
+
 TEST_F(TipCarouselTest, ThePhoneCloseButtonLiesInsideThePanelAndCloses)
 {
     make(phoneDevice());

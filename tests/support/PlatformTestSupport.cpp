@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
+#include "platform/DesktopGestures.h"
 #include "platform/Window.h"
 
 #include <QGuiApplication>
@@ -13,7 +14,10 @@
 #include <QTabletEvent>
 #include <QTouchEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace rodozidi::test {
 
@@ -179,13 +183,26 @@ void TouchScript::key(QKeyCombination combination)
     send(e);
 }
 
-void TouchScript::wheel(Point p, double notchesX, double notchesY)
+void TouchScript::wheel(Point p, double notchesX, double notchesY, Qt::KeyboardModifiers modifiers)
 {
     const Point q = toQt(p);
     QWheelEvent e(QPointF(q.x, q.y), QPointF(q.x, q.y), QPoint(),
                   QPoint(static_cast<int>(notchesX * 120), static_cast<int>(notchesY * 120)), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                  modifiers, Qt::NoScrollPhase, false);
     send(e);
+}
+
+void TouchScript::rightDrag(Point from, Point to, int steps)
+{
+    const auto mouse = [&](QEvent::Type type, Point p, Qt::MouseButton button, Qt::MouseButtons held) {
+        const Point q = toQt(p);
+        QMouseEvent e(type, QPointF(q.x, q.y), QPointF(q.x, q.y), button, held, Qt::NoModifier);
+        send(e);
+    };
+    mouse(QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton);
+    for (int i = 1; i <= steps; ++i)
+        mouse(QEvent::MouseMove, from + (to - from) * (static_cast<double>(i) / steps), Qt::NoButton, Qt::RightButton);
+    mouse(QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton);
 }
 
 void TouchScript::touchpadScroll(Point p, Point pixels, Qt::ScrollPhase phase)
@@ -234,6 +251,59 @@ Rgba pixelAt(const QImage& image, double x, double y)
     return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is rgba(" << c.r << ", " << c.g << ", "
                                          << c.b << ", " << c.a << "), expected rgba(" << expected.r << ", "
                                          << expected.g << ", " << expected.b << ", " << expected.a << ")";
+}
+
+// --- the desktop's two fingers ---------------------------------------------------
+
+Point DesktopGestureCase::carry(Point at, Point from) const
+{
+    const double t = degrees * std::numbers::pi / 180;
+    const Point v = (from - at) * zoom;
+    return at + Point { std::cos(t) * v.x - std::sin(t) * v.y, std::sin(t) * v.x + std::cos(t) * v.y } + move;
+}
+
+std::vector<DesktopGestureCase> desktopGestureCases()
+{
+    return {
+        { "two notches of the wheel zoom by the square root of two",
+          [](TouchScript& s, Point p) { s.wheel(p, 0, 2); }, std::sqrt(2.0), 0, {} },
+        { "a notch back zooms out", [](TouchScript& s, Point p) { s.wheel(p, 0, -1); }, std::pow(2.0, -0.25), 0, {} },
+        { "Shift and two notches turn 30 degrees",
+          [](TouchScript& s, Point p) { s.wheel(p, 0, 2, Qt::ShiftModifier); }, 1, 30, {} },
+        { "a touchpad pinch and turn",
+          [](TouchScript& s, Point p) {
+              s.touchpadZoom(p, Qt::BeginNativeGesture);
+              s.touchpadZoom(p, Qt::ZoomNativeGesture, -0.25);
+              s.touchpadZoom(p, Qt::RotateNativeGesture, -45);
+              s.touchpadZoom(p, Qt::EndNativeGesture);
+          },
+          0.75, -45, {} },
+        { "a right-button drag moves", [](TouchScript& s, Point p) { s.rightDrag(p, p + Point { 60, -25 }); }, 1, 0,
+          { 60, -25 } },
+    };
+}
+
+::testing::AssertionResult sameTransform(const AffineTransform& t, const AffineTransform& u, double linear, double move)
+{
+    const double l = std::max({ std::abs(t.a - u.a), std::abs(t.b - u.b), std::abs(t.c - u.c), std::abs(t.d - u.d) });
+    const double m = std::max(std::abs(t.tx - u.tx), std::abs(t.ty - u.ty));
+    if (l <= linear && m <= move)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << t.a << " " << t.b << " " << t.c << " " << t.d << " " << t.tx << " "
+                                         << t.ty << ") is not (" << u.a << " " << u.b << " " << u.c << " " << u.d
+                                         << " " << u.tx << " " << u.ty << ")";
+}
+
+void touchGestureFor(TouchScript& script, const DesktopGestureCase& gesture, Point at)
+{
+    const Point a = at - Point { DesktopGestures::kFingerSpread, 0 };
+    const Point b = at + Point { DesktopGestures::kFingerSpread, 0 };
+    script.fingerDown(1, a);
+    script.fingerDown(2, b);
+    script.fingerMove(1, gesture.carry(at, a));
+    script.fingerMove(2, gesture.carry(at, b));
+    script.fingerUp(1, gesture.carry(at, a));
+    script.fingerUp(2, gesture.carry(at, b));
 }
 
 } // namespace rodozidi::test

@@ -10,7 +10,10 @@
 #include <QImage>
 #include <QKeyCombination>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QEvent;
 class QPointingDevice;
@@ -77,10 +80,13 @@ public:
     // A key press (with its modifiers) as the window receives it.
     void key(QKeyCombination combination);
     // A mouse wheel turned by `notches` (positive: away from the user) at p.
-    void wheel(Point p, double notchesX, double notchesY);
+    void wheel(Point p, double notchesX, double notchesY, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A drag with the right mouse button.
+    void rightDrag(Point from, Point to, int steps = 4);
     // A touchpad scroll step of `pixels` (Qt pixels) at p, in a phase.
     void touchpadScroll(Point p, Point pixels, Qt::ScrollPhase phase);
-    // A touchpad pinch at p: begin, one step of factor `1 + delta`, end.
+    // A touchpad gesture step at p: begin, a zoom by the factor `1 + delta`,
+    // a turn by `delta` degrees, end.
     void touchpadZoom(Point p, Qt::NativeGestureType type, double delta = 0);
     // The pen's side button, pressed and released while the pen hovers at p.
     void penSideButton(Point p);
@@ -93,6 +99,29 @@ private:
     Point toQt(Point p) const;
     Window& m_window;
 };
+
+// Two-finger gestures of a desktop and the touch gesture each stands for: a
+// zoom and a turn (degrees, y down) about the pointer, and a move.
+struct DesktopGestureCase {
+    std::string what;
+    std::function<void(TouchScript&, Point)> act;
+    double zoom { 1 };
+    double degrees { 0 };
+    Point move;
+    // Where a finger at `from` goes in this gesture made at `at`.
+    Point carry(Point at, Point from) const;
+};
+// The wheel's zoom, Shift and the wheel's turn, a touchpad pinch with a turn,
+// a right-button drag. Each ends its gesture (a test advances the clock by
+// DesktopGestures::kWheelPause after the wheel).
+std::vector<DesktopGestureCase> desktopGestureCases();
+// Two touch-screen fingers at `at` -/+ the desktop's finger spread, moved
+// (one after the other) as `gesture` carries them, then lifted.
+void touchGestureFor(TouchScript& script, const DesktopGestureCase& gesture, Point at);
+
+// Two affine maps alike: their linear parts within `linear`, their moves within `move`.
+::testing::AssertionResult sameTransform(const AffineTransform& t, const AffineTransform& u, double linear = 1e-9,
+                                         double move = 1e-6);
 
 // Pixel colour at a point (x, y in image pixels) as 0..255 components.
 struct Rgba {

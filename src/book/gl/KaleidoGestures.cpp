@@ -102,7 +102,7 @@ bool KaleidoGestures::began(const TouchSet& touches, const View* view)
         if (slots.find(touch.get()) >= 0)
             continue;
         const int s = slots.add(touch);
-        const Point loc = touch->locationInView(view);
+        const Point loc = touch->locationInView(view) * modelPerPoint;
         if (s == 0 && !inPinch) {
             firstPosStart = firstPosAct = loc;
         } else if (s == 1 && !inPinch) {
@@ -121,9 +121,9 @@ bool KaleidoGestures::moved(const TouchSet& touches, const View* view, MovedTran
         const int s = slots.find(touch.get());
         if (s < 0)
             continue;
-        const Point loc = touch->locationInView(view);
+        const Point loc = touch->locationInView(view) * modelPerPoint;
         if (s == 0 && !inPinch) {
-            const Point step = loc - touch->previousLocationInView(view);
+            const Point step = loc - touch->previousLocationInView(view) * modelPerPoint;
             firstPosStart = firstPosAct = loc;
             moved.set(moved.trafo.concat(AffineTransform::makeTranslation(step.x, step.y)));
             moved.old = moved.trafo;

@@ -72,6 +72,9 @@ public:
 
     Point firstPosStart, secondPosStart, firstPosAct, secondPosAct;
     bool inPinch { false };
+    // Model units per view point: a view smaller than its model square (the
+    // phone's) scales the fingers' steps, so that what they move stays under them.
+    double modelPerPoint { 1 };
 };
 
 } // namespace rodozidi

@@ -139,6 +139,8 @@ void ReflectionView2::handlePinch()
 
 void ReflectionView2::touchesBegan(const TouchSet& touches, const Event& /*event*/)
 {
+    if (bounds().width() > 0)
+        m_gestures.modelPerPoint = kModelSide / bounds().width();
     m_gestures.began(touches, this);
 }
 

@@ -270,6 +270,27 @@ TEST_F(GLDemoViewTest, DisplayLinkRunsOnlyWhileTheSolidSpins)
     EXPECT_FLOAT_EQ(view->spin.sy, 0.0f);
 }
 
+TEST_F(GLDemoViewTest, ARightButtonDragSpinsTheSolidAsADragDoes)
+{
+    test::ensureGuiApp();
+    const auto spinAfter = [](bool rightButton) {
+        Window window(Size { 1024, 768 });
+        window.resize(1024, 768);
+        test::TouchScript script(window);
+        auto view = std::make_shared<NetDemo>(Rect(200, 200, 300, 300), HingedNets::Tetrahedron, 0.45f);
+        view->multipleTouchEnabled = true;
+        window.rootView()->addSubview(view);
+        if (rightButton)
+            script.rightDrag({ 350, 350 }, { 360, 350 }, 1);
+        else
+            script.drag({ 350, 350 }, { 360, 350 }, 1);
+        return std::pair { view->spin.sx, view->spin.sy };
+    };
+    const auto [sx, sy] = spinAfter(true);
+    EXPECT_FLOAT_EQ(sy, -2.0f) << "ten points to the right";
+    EXPECT_EQ(std::pair(sx, sy), spinAfter(false));
+}
+
 TEST_F(GLDemoViewTest, ShutdownEndsDrawingAndReplacedPicturesAreDeleted)
 {
     auto view = std::make_shared<NetDemo>(Rect(0, 0, 16, 16), HingedNets::Cube, 0.45f);

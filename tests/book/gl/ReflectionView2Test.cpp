@@ -9,6 +9,8 @@
 #include "platform/Event.h"
 #include "platform/Touch.h"
 #include "platform/Paths.h"
+#include "platform/DesktopGestures.h"
+#include "platform/Window.h"
 #include "support/LogCapture.h"
 #include "support/PlatformTestSupport.h"
 
@@ -307,6 +309,76 @@ TEST_F(ReflectionView2Test, FingersMoveThePictureOrTheTriangle)
     view->render();
     EXPECT_EQ(view->framesPresented(), last);
     EXPECT_FALSE(view->tiling().allocated());
+}
+
+// The kaleidoscope of a page in a window: the tablet's 450-point square, or
+// the phone's 320-point one (the same model square, seen smaller).
+struct KaleidoOnScreen {
+    explicit KaleidoOnScreen(bool phone)
+        : window(phone ? Size { 320, 667 } : Size { 1024, 768 }, !phone)
+        , script(window)
+    {
+        window.resize(phone ? 320 : 1024, phone ? 667 : 768);
+        view = std::make_shared<ReflectionView2>(phone ? Rect(0, 0, 320, 320) : Rect(100, 50, 450, 450),
+                                                 kaleidoEnvironment());
+        view->multipleTouchEnabled = true;
+        window.rootView()->addSubview(view);
+    }
+    // The view's point at window point p, in the view's model units.
+    Point model(Point p) const
+    {
+        return view->convertPointFrom(p, nullptr) * (ReflectionView2::kModelSide / view->bounds().width());
+    }
+    Window window;
+    test::TouchScript script;
+    std::shared_ptr<ReflectionView2> view;
+};
+
+TEST_F(ReflectionView2Test, WheelTouchpadAndRightDragMoveThePictureAndTheTriangleAsTwoFingersDo)
+{
+    test::ensureGuiApp();
+    const Point p { 325, 275 };
+    for (const bool triangle : { false, true })
+        for (const test::DesktopGestureCase& k : test::desktopGestureCases()) {
+            SCOPED_TRACE(k.what + (triangle ? " (triangle)" : " (picture)"));
+            KaleidoOnScreen byTouch(false), byDesktop(false);
+            byTouch.view->triangleMove = byDesktop.view->triangleMove = triangle;
+            test::touchGestureFor(byTouch.script, k, p);
+            k.act(byDesktop.script, p);
+            advance(DesktopGestures::kWheelPause + 0.01);
+            const AffineTransform expected = triangle ? byTouch.view->tglobalTrafo() : byTouch.view->globalTrafo();
+            const AffineTransform got = triangle ? byDesktop.view->tglobalTrafo() : byDesktop.view->globalTrafo();
+            EXPECT_FALSE(expected == (triangle ? AffineTransform::makeScale(1.2, 1.2) : AffineTransform()));
+            EXPECT_TRUE(test::sameTransform(got, expected, 1e-6, 1e-4));
+            EXPECT_EQ(KaleidoTouchSlots::shared().count(), 0);
+        }
+    // The picture's own bound holds: eight notches would make it four times as large.
+    KaleidoOnScreen screen(false);
+    screen.script.wheel(p, 0, 8);
+    advance(DesktopGestures::kWheelPause + 0.01);
+    EXPECT_NEAR(MovedTransform::scaleOf(screen.view->globalTrafo()), ReflectionView2::kMaxPictureScale, 1e-5);
+}
+
+TEST_F(ReflectionView2Test, OnThePhoneThePictureStaysUnderTheFingerAndThePointer)
+{
+    test::ensureGuiApp();
+    KaleidoOnScreen screen(true);
+    const Point from { 100, 120 }, to { 132, 100 };
+    // The picture's point under the mouse stays under it through a drag.
+    const Point held = screen.view->iglobalTrafo().apply(screen.model(from));
+    screen.script.drag(from, to, 4);
+    const Point now = screen.view->globalTrafo().apply(held);
+    EXPECT_NEAR(now.x, screen.model(to).x, 1e-9);
+    EXPECT_NEAR(now.y, screen.model(to).y, 1e-9);
+    // The wheel zooms about the pointer, and two fingers stay on their points.
+    const Point at { 200, 150 };
+    const Point under = screen.view->iglobalTrafo().apply(screen.model(at));
+    screen.script.wheel(at, 0, 2);
+    advance(DesktopGestures::kWheelPause + 0.01);
+    const Point still = screen.view->globalTrafo().apply(under);
+    EXPECT_NEAR(still.x, screen.model(at).x, 1e-6);
+    EXPECT_NEAR(still.y, screen.model(at).y, 1e-6);
+    EXPECT_NEAR(MovedTransform::scaleOf(screen.view->globalTrafo()), std::sqrt(2.0), 1e-6);
 }
 
 TEST_F(ReflectionView2Test, ThreeKaleidoscopesOnScreen)

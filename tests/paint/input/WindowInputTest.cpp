@@ -2,12 +2,18 @@
 // translator and dispatcher to the paint touch view and stroke input.
 #include "paint/input/PaintTouchView.h"
 #include "paint/input/StrokeInput.h"
+#include "platform/DesktopGestures.h"
 #include "platform/UserDefaults.h"
+#include "symmetry/SymmetryEngine.h"
 #include "platform/Window.h"
 #include "support/InputFakes.h"
 #include "support/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace rodozidi::test {
 namespace {
@@ -92,6 +98,46 @@ TEST_F(WindowInput, DispatcherCancelClearsTheTable)
     window->dispatcher().cancelAll();
     EXPECT_EQ(input.countTouchSlots(), 0);
     EXPECT_EQ(document.strokes.size(), 1u);
+}
+
+// The view of the drawing after a gesture, from the view at the start.
+AffineTransform afterGesture(InputFakeEngine& engine, const std::function<void()>& gesture)
+{
+    engine.sym.globalTrafo = engine.sym.oldglobalTrafo = engine.sym.iglobalTrafo = AffineTransform::identity();
+    gesture();
+    return engine.sym.globalTrafo;
+}
+
+TEST_F(WindowInput, WheelTouchpadAndRightDragMoveTheDrawingAsTwoFingersDo)
+{
+    const Point p { 500, 400 };
+    for (const DesktopGestureCase& k : desktopGestureCases()) {
+        const AffineTransform byTouch = afterGesture(engine, [&] { touchGestureFor(*script, k, p); });
+        const AffineTransform byDesktop = afterGesture(engine, [&] {
+            k.act(*script, p);
+            advance(DesktopGestures::kWheelPause + 0.01);
+        });
+        EXPECT_FALSE(byTouch.isIdentity()) << k.what;
+        EXPECT_TRUE(sameTransform(byDesktop, byTouch)) << k.what;
+        EXPECT_EQ(engine.sym.oldglobalTrafo, engine.sym.globalTrafo) << k.what << ": committed when the fingers lifted";
+        EXPECT_EQ(input.countTouchSlots(), 0) << k.what;
+    }
+    EXPECT_TRUE(document.strokes.empty()) << "no gesture drew";
+    EXPECT_EQ(engine.count("segment") + engine.count("dot"), 0);
+}
+
+TEST_F(WindowInput, OnTheSolidTheWheelTurnsTheSolidLeftAndZoomsThePatternRight)
+{
+    engine.props.showSphere = true;
+    script->wheel({ 400, 400 }, 0, 2);
+    advance(DesktopGestures::kWheelPause + 0.01);
+    EXPECT_EQ(engine.count("pinchSphere"), 2) << "one turn step a finger";
+    EXPECT_TRUE(engine.sym.globalTrafo.isIdentity());
+    script->wheel({ 900, 400 }, 0, 4);
+    advance(DesktopGestures::kWheelPause + 0.01);
+    EXPECT_EQ(engine.count("pinchSphere"), 2);
+    EXPECT_NEAR(engine.sym.globalTrafo.a, 2, 1e-9);
+    EXPECT_TRUE(document.strokes.empty());
 }
 
 } // namespace
