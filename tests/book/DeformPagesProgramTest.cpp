@@ -27,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using book_program::BookProgram;
+using book_program::Control;
 using book_program::warmShare;
 
 // Pixels that differ between two pictures in a rectangle given in canvas
