@@ -18,6 +18,9 @@ namespace {
 constexpr double kLandscapeMinX = 645;
 // The tool column pushes what points at the screen's right side this far left.
 constexpr double kColumnShift = 40;
+// The icon is a square of this side; its point lies this far right of its centre.
+constexpr double kIconSide = 60;
+constexpr double kHeadReach = 26;
 } // namespace
 
 TipArrow::TipArrow(TipHost& host, bool phone) : m_host(host), m_phone(phone) {}
@@ -27,6 +30,26 @@ TipArrow::~TipArrow() { stopAnimation(); }
 AffineTransform TipArrow::transformFor(const Pose& pose)
 {
     return AffineTransform::makeRotation(pose.angle).concat(AffineTransform::makeTranslation(pose.x, pose.y));
+}
+
+Point TipArrow::headOf(const Pose& pose)
+{
+    // The transform turns about the container's centre.
+    return { pose.x + kIconSide / 2 + kHeadReach * std::cos(pose.angle),
+             pose.y + kIconSide / 2 + kHeadReach * std::sin(pose.angle) };
+}
+
+TipArrow::Pose TipArrow::poseWithHeadAt(Point head, double angle)
+{
+    return { head.x - kIconSide / 2 - kHeadReach * std::cos(angle), head.y - kIconSide / 2 - kHeadReach * std::sin(angle),
+             angle };
+}
+
+TipArrow::Pose TipArrow::aimedAt(const Pose& row, const std::optional<Rect>& control)
+{
+    if (!control || control->contains(headOf(row)))
+        return row;
+    return poseWithHeadAt(aimPointOn(*control, row.angle), row.angle);
 }
 
 void TipArrow::makeViews()
@@ -86,6 +109,8 @@ void TipArrow::moveTipArrow(int tip)
             pose.x -= kColumnShift;
     }
     const bool shown = row.shown();
+    if (shown)
+        pose = aimedAt(pose, controlFrameInWrapper(TipArrowTable::control(tip)));
     std::weak_ptr<bool> alive = m_alive;
     // A missing container reads as hidden, as it is before the panel has faded in.
     const double alpha = m_container ? m_container->alpha() : 0;
@@ -114,6 +139,20 @@ void TipArrow::moveTipArrow(int tip)
     } else {
         animatedMove(pose.x, pose.y, pose.angle);
     }
+}
+
+std::optional<Rect> TipArrow::controlFrameInWrapper(HelpControl control) const
+{
+    if (control == HelpControl::None)
+        return std::nullopt;
+    const std::optional<Rect> inWindow = m_host.controlFrame(control);
+    View* wrapper = m_container && m_container->superview() ? m_container->superview() : m_host.noRotateWrapper();
+    if (!inWindow || !wrapper)
+        return std::nullopt;
+    const AffineTransform toWindow = wrapper->transformToWindow();
+    if (toWindow.determinant() == 0)
+        return std::nullopt;
+    return toWindow.inverted().apply(*inWindow);
 }
 
 void TipArrow::animatedMove(double x, double y, double angle)

@@ -8,6 +8,7 @@
 #include "platform/core/Geometry.h"
 
 #include <memory>
+#include <optional>
 
 namespace rodozidi {
 
@@ -53,9 +54,19 @@ public:
     bool timerRunning() const;
     // The container's transform for a pose: the turn, then the translation.
     static AffineTransform transformFor(const Pose& pose);
+    // Where the arrowhead's point is for a pose, in the container's superview.
+    static Point headOf(const Pose& pose);
+    // The pose at `angle` whose arrowhead's point is `head`.
+    static Pose poseWithHeadAt(Point head, double angle);
+    // The pose of a row: the row's own where its point lies on the control,
+    // else one at the row's angle that points at the control's frame (given
+    // in the container's superview).
+    static Pose aimedAt(const Pose& row, const std::optional<Rect>& control);
 
 private:
     void setPoseOn(const Pose& pose);
+    // The control's frame in the arrow's superview, when the screen shows it.
+    std::optional<Rect> controlFrameInWrapper(HelpControl control) const;
 
     TipHost& m_host;
     bool m_phone;

@@ -338,6 +338,9 @@ void TipCarousel::orientationChanged(bool portrait)
     if (!m_panel || m_device.iPhone)
         return;
     m_panel->setTransform(portrait ? AffineTransform::makeTranslation(20, -60) : AffineTransform::identity());
+    // The controls have moved with the screen: the arrow follows its control.
+    if (m_arrow.container() && !m_closing)
+        m_arrow.moveTipArrow(m_tip);
 }
 
 void TipCarousel::placePages(double shift)
