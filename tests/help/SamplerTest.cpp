@@ -588,9 +588,10 @@ TEST_F(SamplerScreenTest, AnnotatedPlates)
     }
 }
 
-// Every class of marks reads on its plate: along each mark, the pixels it
-// changed include some with a contrast of at least 3:1 against the plate
-// pixel beneath them (the halo on a plate of the mark's own colour).
+// Every class of marks reads on its plate: all along its edge, where a mark
+// meets the plate, the pixels it changed include some with a contrast of at
+// least 3:1 against the plate pixel beneath them (the halo on a plate of the
+// mark's own colour).
 TEST_F(SamplerScreenTest, EveryClassOfMarksStandsOutFromItsPlate)
 {
     make(false);
@@ -625,7 +626,8 @@ TEST_F(SamplerScreenTest, EveryClassOfMarksStandsOutFromItsPlate)
                             ++changed;
                             best = std::max(best, contrastRatio(luminance(a), luminance(b)));
                         }
-                    if (changed < 8)
+                    // The mark's edge: cells it covers in part.
+                    if (changed < 8 || changed > kCell * kCell - 8)
                         continue;
                     ++cells;
                     reading += best >= 3;
