@@ -93,7 +93,7 @@ inline constexpr std::string_view helpControlName(HelpControl control)
 // direction `angle` points in (0: from the left, pointing right): inside the
 // frame, `inset` points in from the edge it meets, so that the pointer
 // touches the control without covering it.
-inline Point aimPointOn(const Rect& frame, double angle, double inset = 6)
+inline Point aimPointOn(const Rect& frame, double angle, double inset = 3)
 {
     const Point centre = frame.center();
     const double dx = std::cos(angle), dy = std::sin(angle);
