@@ -104,7 +104,8 @@ inline Point aimPointOn(const Rect& frame, double angle, double inset = 3)
         toEdge = std::min(toEdge, halfW / std::abs(dx));
     if (std::abs(dy) > 1e-9)
         toEdge = std::min(toEdge, halfH / std::abs(dy));
-    const double back = std::max(0.0, std::min(toEdge - inset, toEdge * 0.6));
+    // A frame too small for the inset gets its middle.
+    const double back = std::max(0.0, toEdge - std::min(inset, toEdge * 0.4));
     return { centre.x - dx * back, centre.y - dy * back };
 }
 

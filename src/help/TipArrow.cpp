@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace rodozidi {
 
@@ -109,8 +110,12 @@ void TipArrow::moveTipArrow(int tip)
             pose.x -= kColumnShift;
     }
     const bool shown = row.shown();
-    if (shown)
-        pose = aimedAt(pose, controlFrameInWrapper(TipArrowTable::control(tip)));
+    if (shown) {
+        const HelpControl control = TipArrowTable::control(tip);
+        const std::optional<Rect> frame = controlFrameInWrapper(control);
+        const Pose aimed = aimedAt(pose, frame);
+        pose = aimed == pose || !frame ? aimed : clearOfOthers(aimed, control, *frame);
+    }
     std::weak_ptr<bool> alive = m_alive;
     // A missing container reads as hidden, as it is before the panel has faded in.
     const double alpha = m_container ? m_container->alpha() : 0;
@@ -141,18 +146,73 @@ void TipArrow::moveTipArrow(int tip)
     }
 }
 
+std::optional<AffineTransform> TipArrow::fromWindow() const
+{
+    View* wrapper = m_container && m_container->superview() ? m_container->superview() : m_host.noRotateWrapper();
+    if (!wrapper || wrapper->transformToWindow().determinant() == 0)
+        return std::nullopt;
+    return wrapper->transformToWindow().inverted();
+}
+
 std::optional<Rect> TipArrow::controlFrameInWrapper(HelpControl control) const
 {
     if (control == HelpControl::None)
         return std::nullopt;
     const std::optional<Rect> inWindow = m_host.controlFrame(control);
-    View* wrapper = m_container && m_container->superview() ? m_container->superview() : m_host.noRotateWrapper();
-    if (!inWindow || !wrapper)
+    const std::optional<AffineTransform> map = fromWindow();
+    if (!inWindow || !map)
         return std::nullopt;
-    const AffineTransform toWindow = wrapper->transformToWindow();
-    if (toWindow.determinant() == 0)
-        return std::nullopt;
-    return toWindow.inverted().apply(*inWindow);
+    return map->apply(*inWindow);
+}
+
+TipArrow::Pose TipArrow::clearOfOthers(const Pose& aimed, HelpControl target, const Rect& frame) const
+{
+    const std::optional<AffineTransform> map = fromWindow();
+    View* root = m_host.rootView();
+    if (!map || !root)
+        return aimed;
+    // What the arrow's body must keep off: the other controls (not those
+    // that hold the target or that it holds), the panel, the screen's edges.
+    std::vector<Rect> others;
+    for (int c = 0; c <= static_cast<int>(HelpControl::GeometryButton); ++c) {
+        const auto control = static_cast<HelpControl>(c);
+        if (control == target || control == HelpControl::None)
+            continue;
+        const std::optional<Rect> other = controlFrameInWrapper(control);
+        if (!other || other->intersection(frame) == frame || frame.intersection(*other) == *other)
+            continue;
+        others.push_back(*other);
+    }
+    if (m_keepClear)
+        others.push_back(map->apply(*m_keepClear));
+    const Rect screen = map->apply(root->convertRect(root->bounds(), nullptr));
+    // The body of the icon, without its transparent margin.
+    constexpr Rect kBody { 6, 12, 50, 36 };
+    const auto overlap = [&](const Pose& pose) {
+        const AffineTransform place = AffineTransform::makeTranslation(-kIconSide / 2, -kIconSide / 2)
+                                          .concat(transformFor(pose))
+                                          .concat(AffineTransform::makeTranslation(kIconSide / 2, kIconSide / 2));
+        const Rect body = place.apply(kBody).insetBy(2, 2);
+        double area = 0;
+        for (const Rect& other : others)
+            if (const Rect both = body.intersection(other); !both.isEmpty())
+                area += both.width() * both.height();
+        const Rect inside = body.intersection(screen);
+        return area + (body.width() * body.height() - (inside.isEmpty() ? 0 : inside.width() * inside.height())) * 4;
+    };
+    Pose best = aimed;
+    double least = overlap(aimed);
+    for (const double turn : { std::numbers::pi / 2, -std::numbers::pi / 2, std::numbers::pi }) {
+        if (least <= 0)
+            break;
+        const double angle = aimed.angle + turn;
+        const Pose pose = poseWithHeadAt(aimPointOn(frame, angle), angle);
+        if (const double o = overlap(pose); o < least) {
+            best = pose;
+            least = o;
+        }
+    }
+    return best;
 }
 
 void TipArrow::animatedMove(double x, double y, double angle)

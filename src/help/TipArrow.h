@@ -41,6 +41,8 @@ public:
     // To the row of tip n: placed, glided, faded out, and the tool column
     // opened where the row says so.
     void moveTipArrow(int tip);
+    // What an arrow that had to be moved keeps off, in window points (the tip panel).
+    void setKeepClear(std::optional<Rect> inWindow) { m_keepClear = inWindow; }
     // The next ticks glide to (x, y, angle).
     void animatedMove(double x, double y, double angle);
     void startAnimation();
@@ -67,6 +69,11 @@ private:
     void setPoseOn(const Pose& pose);
     // The control's frame in the arrow's superview, when the screen shows it.
     std::optional<Rect> controlFrameInWrapper(HelpControl control) const;
+    // The window-to-superview map of the arrow, when it has one.
+    std::optional<AffineTransform> fromWindow() const;
+    // An aimed pose turned, a quarter at a time, until the arrow's body keeps
+    // off the other controls, the panel and the screen's edges.
+    Pose clearOfOthers(const Pose& aimed, HelpControl target, const Rect& frame) const;
 
     TipHost& m_host;
     bool m_phone;
@@ -75,6 +82,7 @@ private:
     Pose m_current, m_target;
     double m_progress { 0 };
     std::shared_ptr<Timer> m_timer;
+    std::optional<Rect> m_keepClear;
     double m_startTime { 0 };
     // Fades that end after this arrow has gone do nothing.
     std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };

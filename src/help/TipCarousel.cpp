@@ -228,7 +228,7 @@ void TipCarousel::showTip()
 
     m_tip = TipPageTable::clampTipNumber(UserDefaults::standard().integerForKey(kTipNumberKey), !m_device.iPhone);
     setupTipPages(m_tip);
-    m_arrow.moveTipArrow(m_tip);
+    moveArrow();
     m_waitingForFirstPage = true;
 
     m_next = imageButton("Next.png", { 520, 540, 50, 50 });
@@ -279,7 +279,7 @@ void TipCarousel::firstPageLoaded()
             [this, opening, alive](bool) {
                 if (alive.expired() || m_closing || opening.expired() || opening.lock() != m_panel)
                     return;
-                m_arrow.moveTipArrow(m_tip);
+                moveArrow();
                 m_host.setBlockTipMove(false);
             });
     }
@@ -340,7 +340,17 @@ void TipCarousel::orientationChanged(bool portrait)
     m_panel->setTransform(portrait ? AffineTransform::makeTranslation(20, -60) : AffineTransform::identity());
     // The controls have moved with the screen: the arrow follows its control.
     if (m_arrow.container() && !m_closing)
-        m_arrow.moveTipArrow(m_tip);
+        moveArrow();
+}
+
+void TipCarousel::moveArrow()
+{
+    // An arrow that has to find its own way keeps off the panel.
+    std::optional<Rect> panel;
+    if (View* root = m_host.rootView(); root && m_panel)
+        panel = root->convertRect(m_panel->frame(), nullptr);
+    m_arrow.setKeepClear(panel);
+    m_arrow.moveTipArrow(m_tip);
 }
 
 void TipCarousel::placePages(double shift)
@@ -406,7 +416,7 @@ void TipCarousel::finishTurn(int step)
     rearrangeTipSubviews();
     UserDefaults::standard().setInteger(kTipNumberKey, m_tip);
     m_host.setBlockTipMove(false);
-    m_arrow.moveTipArrow(m_tip);
+    moveArrow();
 }
 
 void TipCarousel::tipTap(Point point)
