@@ -1,6 +1,7 @@
 #include "help/TipArrow.h"
 
 #include "help/TipHost.h"
+#include "help/TipPageTable.h"
 #include "platform/Animation.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
@@ -55,8 +56,6 @@ TipArrow::Pose TipArrow::aimedAt(const Pose& row, const std::optional<Rect>& con
 
 void TipArrow::makeViews()
 {
-    if (m_phone)
-        return;
     removeViews();
     m_container = View::make<View>(Rect { 0, 0, 60, 60 });
     m_container->setTransform(AffineTransform::makeTranslation(680, 90));
@@ -88,9 +87,10 @@ void TipArrow::setPoseOn(const Pose& pose)
 
 void TipArrow::moveTipArrow(int tip)
 {
-    // The rows were made for the tablet's screen: on a phone they point nowhere.
-    if (m_phone)
+    if (m_phone) {
+        moveOnPhone(tip);
         return;
+    }
     const TipArrowRows& rows = TipArrowTable::rows(tip);
     const auto actOnColumn = [this](const TipArrowRow& row) {
         if (row.opensColumn() && !m_host.proButtonSelected())
@@ -116,6 +116,31 @@ void TipArrow::moveTipArrow(int tip)
         const Pose aimed = aimedAt(pose, frame);
         pose = aimed == pose || !frame ? aimed : clearOfOthers(aimed, control, *frame);
     }
+    showAt(shown, pose);
+}
+
+void TipArrow::moveOnPhone(int tip)
+{
+    // The rows were measured on the tablet's screen and the phone's pages are
+    // numbered apart: a phone's arrow points, from above, at the control its
+    // page talks about when the screen shows it (the toolbar's buttons; the
+    // pen panel is faded out), and the tool panel stays as it is.
+    HelpControl control = HelpControl::None;
+    if (tip >= 0 && static_cast<std::size_t>(tip) < kPhoneTipPages.size())
+        for (std::size_t i = 0; i < kTabletTipPages.size(); ++i)
+            if (kTabletTipPages[i] == kPhoneTipPages[static_cast<std::size_t>(tip)])
+                control = TipArrowTable::control(static_cast<int>(i));
+    const std::optional<Rect> frame = controlFrameInWrapper(control);
+    Pose pose = m_target;
+    if (frame) {
+        constexpr double kDown = std::numbers::pi / 2;
+        pose = clearOfOthers(poseWithHeadAt(aimPointOn(*frame, kDown), kDown), control, *frame);
+    }
+    showAt(frame.has_value(), pose);
+}
+
+void TipArrow::showAt(bool shown, const Pose& pose)
+{
     std::weak_ptr<bool> alive = m_alive;
     // A missing container reads as hidden, as it is before the panel has faded in.
     const double alpha = m_container ? m_container->alpha() : 0;

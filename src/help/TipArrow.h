@@ -1,7 +1,8 @@
 // The small pulsing arrow that points, outside the tip panel, at the control
 // the current tip talks about. It glides between places in 25 ticks of a
 // 30 Hz timer, eased in and out, and fades out on tips without an arrow.
-// Phones have no rows of their own, so they show no arrow.
+// Phones have no rows of their own: there the arrow points from above at
+// the control a page names, when the screen shows it.
 #pragma once
 
 #include "help/TipArrowTable.h"
@@ -67,6 +68,9 @@ public:
 
 private:
     void setPoseOn(const Pose& pose);
+    void moveOnPhone(int tip);
+    // Fades in at the pose, glides there, or fades out.
+    void showAt(bool shown, const Pose& pose);
     // The control's frame in the arrow's superview, when the screen shows it.
     std::optional<Rect> controlFrameInWrapper(HelpControl control) const;
     // The window-to-superview map of the arrow, when it has one.

@@ -9,6 +9,7 @@
 #include "app/MainToolColumn.h"
 #include "help/HintBubbles.h"
 #include "help/TipArrowTable.h"
+#include "help/TipPageTable.h"
 #include "pen/pages/PenColourPanel.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
@@ -74,7 +75,15 @@ protected:
             { "ExportButton", &c().ExportButton },   { "DynSizeButton", &c().DynSizeButton },
             { "HomeButton", &c().HomeButton },       { "tipButton", &c().tipButton },
         };
-        if (const auto it = buttons.find(name); it != buttons.end())
+        // The phone's toolbar stands in for the tablet's buttons.
+        const std::map<std::string, std::weak_ptr<Button>*> phone = {
+            { "UndoButton", &c().undoBut },   { "RedoButton", &c().redoBut },      { "TrashButton", &c().trashBut },
+            { "proButton", &c().bulbBut },    { "tipButton", &c().tipBut },        { "colorSwitch", &c().colorBut },
+            { "GearButton", &c().controlsBut },
+        };
+        if (const auto it = buttons.find(name); it != buttons.end() && lock(*it->second))
+            return { lock(*it->second) };
+        if (const auto it = phone.find(name); it != phone.end())
             return { lock(*it->second) };
         const std::map<std::string, std::weak_ptr<Slider>*> sliders = {
             { "sizeSlider", &c().sizeSlider }, { "satSlider", &c().satSlider },
@@ -199,6 +208,44 @@ TEST_F(HelpPointsAtControlsTest, TheLampLooksSelectedWhileTheTipsAreOpen)
     c().help->showTip(lamp.get());
     advance(1);
     EXPECT_EQ(Image::bundleNameOf(lamp->currentImage()), closed);
+}
+
+TEST_F(HelpPointsAtControlsTest, OnAPhoneEachArrowPointsAtItsToolbarButton)
+{
+    launchAndSettle({ 320, 667 }, AppLauncher::Layout::Phone);
+    advance(6.5);
+    UserDefaults::standard().setInteger("tipNumber", 50);
+    c().help->showTip(c().tipBut.lock().get());
+    advance(2.5);
+    TipCarousel& tips = c().help->carousel();
+    ASSERT_TRUE(tips.shown());
+    int arrows = 0;
+    for (int n = 0; n < 51; ++n) {
+        tips.tipForward();
+        advance(2);
+        const int tip = tips.currentTip();
+        View* container = c().help->tipArrowHolder();
+        ASSERT_TRUE(container);
+        if (container->alpha() < 0.5)
+            continue;
+        ++arrows;
+        // The phone's page, as the tablet numbers it.
+        int tabletTip = -1;
+        for (std::size_t i = 0; i < kTabletTipPages.size(); ++i)
+            if (kTabletTipPages[i] == kPhoneTipPages[static_cast<std::size_t>(tip)])
+                tabletTip = static_cast<int>(i);
+        const auto control = kTipControls.find(tabletTip);
+        ASSERT_NE(control, kTipControls.end()) << "phone tip " << tip << " shows an arrow for a page with a control";
+        const std::optional<Rect> frame = frameOf(control->second);
+        ASSERT_TRUE(frame) << control->second;
+        const Point head = arrowHead();
+        EXPECT_TRUE(frame->contains(head)) << "phone tip " << tip << " (" << tips.tipContent(tip) << ") points at ("
+                                           << head.x << ", " << head.y << "), not into " << control->second;
+        if (tabletTip == 10 || tabletTip == 53)
+            app->window().renderFrame().save(
+                QString::fromStdString(mainScreenshot("tip-arrow-phone-" + std::to_string(tip) + ".png")));
+    }
+    EXPECT_GE(arrows, 6) << "undo, redo, the bin, the tools, the colours, the tool menu and the lamp have arrows";
 }
 
 // Every control a person can tap on the screen now, in window points.
