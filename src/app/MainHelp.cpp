@@ -19,6 +19,7 @@
 #include "platform/ImageView.h"
 #include "platform/Touch.h"
 #include "platform/core/Log.h"
+#include "pen/pages/PenColourPanel.h"
 
 #include <functional>
 
@@ -65,8 +66,11 @@ View* MainHelp::noRotateWrapper() { return m_c.noRotateWrapper.lock().get(); }
 void MainHelp::setTipButtonSelected(bool selected)
 {
     for (const auto* outlet : { &m_c.tipButton, &m_c.tipBut })
-        if (auto button = outlet->lock())
+        if (auto button = outlet->lock()) {
+            // The lamp lights while the tips are open, as the glow button does while glow is on.
+            button->setImage(Image::named("TipB.png"), ControlState::Selected);
             button->setSelected(selected);
+        }
 }
 
 bool MainHelp::blockTipMove() const { return m_c.blockTipMove; }
@@ -158,6 +162,105 @@ void MainHelp::gotoZRQ()
 {
     if (m_c.exportParts)
         m_c.exportParts->links().gotoZRQ();
+}
+
+std::vector<View*> MainHelp::viewsOf(HelpControl control) const
+{
+    // The tablet's outlet, else the phone's.
+    const auto either = [](const auto& tablet, const auto& phone) -> std::vector<View*> {
+        if (auto view = tablet.lock())
+            return { view.get() };
+        if (auto view = phone.lock())
+            return { view.get() };
+        return {};
+    };
+    const auto one = [](const auto& outlet) -> std::vector<View*> {
+        if (auto view = outlet.lock())
+            return { view.get() };
+        return {};
+    };
+    const auto made = [](const auto& view) -> std::vector<View*> {
+        if (view)
+            return { view.get() };
+        return {};
+    };
+    ToolButtons* tools = m_c.toolColumn ? &m_c.toolColumn->buttons() : nullptr;
+    switch (control) {
+    case HelpControl::None: return {};
+    case HelpControl::Palette: return one(m_c.controlsPanel);
+    case HelpControl::GroupButtons: return one(m_c.SymmetryButtons);
+    case HelpControl::PenSliders: return one(m_c.SliderGroup);
+    case HelpControl::SizeSlider: return one(m_c.sizeSlider);
+    case HelpControl::SaturationSlider: return one(m_c.satSlider);
+    case HelpControl::DarknessSlider: return one(m_c.darkSlider);
+    case HelpControl::OpacitySlider: return one(m_c.alphaSLider);
+    case HelpControl::BlurSlider: return one(m_c.blurSlider);
+    case HelpControl::DynamicButton: return one(m_c.DynSizeButton);
+    case HelpControl::ColourButton: return either(m_c.colorSwitch, m_c.colorBut);
+    case HelpControl::RosetteSwitch: return one(m_c.rosetteSwitch);
+    case HelpControl::ToolsButton: return either(m_c.proButton, m_c.bulbBut);
+    case HelpControl::TipButton: return either(m_c.tipButton, m_c.tipBut);
+    case HelpControl::UndoButton: return either(m_c.UndoButton, m_c.undoBut);
+    case HelpControl::RedoButton: return either(m_c.RedoButton, m_c.redoBut);
+    case HelpControl::TrashButton: return either(m_c.TrashButton, m_c.trashBut);
+    case HelpControl::GlowButton: return one(m_c.glowButton);
+    case HelpControl::SymmetriesButton: return one(m_c.symmetriesButton);
+    case HelpControl::GearButton: return either(m_c.GearButton, m_c.controlsBut);
+    case HelpControl::HomeButton: return one(m_c.HomeButton);
+    case HelpControl::GalleryButton: return one(m_c.saveLoadDeleteButton);
+    case HelpControl::ExportButton: return one(m_c.ExportButton);
+    case HelpControl::HelpButton: return one(m_c.questionmark);
+    case HelpControl::Brushes:
+        if (!tools)
+            return {};
+        return { tools->brushes[0].get(), tools->brushes[1].get(), tools->brushes[2].get() };
+    case HelpControl::Eraser: return tools ? made(tools->eraser) : std::vector<View*> {};
+    case HelpControl::Nib: return tools ? made(tools->brushes[2]) : std::vector<View*> {};
+    case HelpControl::LayerButton: return made(m_c.layerButton);
+    case HelpControl::Sphere: return tools ? made(tools->sphere) : std::vector<View*> {};
+    case HelpControl::FundamentalRegion: return tools ? made(tools->grid) : std::vector<View*> {};
+    case HelpControl::VariantButtons: {
+        std::vector<View*> shown;
+        if (tools)
+            for (const auto& variant : tools->variants)
+                if (variant)
+                    shown.push_back(variant.get());
+        return shown;
+    }
+    case HelpControl::PresetButton: return made(m_c.presetViewButton);
+    case HelpControl::GeometryButton: return made(m_c.geo);
+    }
+    return {};
+}
+
+std::optional<Rect> MainHelp::controlFrame(HelpControl control)
+{
+    View* root = m_c.view().get();
+    if (!root)
+        return std::nullopt;
+    const Rect screen = root->convertRect(root->bounds(), nullptr);
+    std::optional<Rect> united;
+    for (View* view : viewsOf(control)) {
+        // A view that no one sees is not there to point at.
+        bool seen = view && view->isDescendantOf(root);
+        for (const View* v = view; seen && v; v = v->superview())
+            seen = !v->isHidden() && v->alpha() >= 0.01;
+        if (!seen)
+            continue;
+        Rect frame = view->convertRect(view->bounds(), nullptr);
+        // The colour dots are drawn at the top of the pen panel: their ring is the control.
+        if (auto* pen = dynamic_cast<PenColourPanel*>(view); pen && control == HelpControl::Palette) {
+            constexpr double kDotRadius = 14;
+            Rect dots;
+            for (const Point& p : pen->colsPos())
+                dots = dots.united({ p.x - kDotRadius, p.y - kDotRadius, 2 * kDotRadius, 2 * kDotRadius });
+            frame = view->convertRect(dots, nullptr);
+        }
+        if (!frame.intersects(screen))
+            continue;
+        united = united ? united->united(frame) : frame;
+    }
+    return united;
 }
 
 void MainHelp::hideArt()

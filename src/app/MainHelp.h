@@ -15,6 +15,8 @@
 #include "help/UsageScreen.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace rodozidi {
 
@@ -76,6 +78,8 @@ public:
     void gotoWebInsta() override;
     void gotoWebAppStore() override;
     void gotoZRQ() override;
+    // Tips, hints and bubbles: the control's frame as the screen shows it now.
+    std::optional<Rect> controlFrame(HelpControl control) override;
 
     // --- HintHost (rootView, portrait, proActive and the links above serve it too)
     int numbStrokes() const override;
@@ -105,6 +109,8 @@ public:
     std::shared_ptr<View> makeSamplerSheet(const Rect& frame) override;
 
 private:
+    // The views that make up a control on this device (their frames are united).
+    std::vector<View*> viewsOf(HelpControl control) const;
     // The intro's welcome texts lie above the screen's container: a help
     // screen opened while they show ends them.
     void endWelcome();

@@ -3,6 +3,7 @@
 // promotion panels. Frames are in points of the layout canvas.
 #pragma once
 
+#include "help/HelpControl.h"
 #include "platform/core/Geometry.h"
 
 #include <array>
@@ -31,6 +32,10 @@ enum class HintBubble {
 
 std::string_view hintBubbleName(HintBubble bubble);
 
+// Where the tails of the two bubble pictures end, in the picture's points
+// (the picture's own size is 440 by 300; mirrored pictures turn about its middle).
+inline constexpr Point kTailTipLeft { 12, 294 }, kTailTipRight { 428, 294 };
+
 // One orientation of a speech bubble.
 struct SpeechBubbleLook {
     const char* image;
@@ -55,45 +60,47 @@ struct SpeechBubbleRow {
     int textSize;
     // A tap-catching overlay closes it; without one, touches pass to the drawing.
     bool overlay;
+    // What the tail points at (none: the drawing).
+    HelpControl pointsAt;
 };
 
 inline constexpr std::array<SpeechBubbleRow, 9> kSpeechBubbles { {
     { HintBubble::Glow, { "didGlow", nullptr },
       { "BubbleL.png", { 0, 0 }, false, { 50, -40 }, { 445, 360 }, { 30, 40, 290, 300 } },
       { "BubbleR.png", { -35, 0 }, false, { 50, -40 }, { 70, 670 }, { 30, 40, 290, 300 } },
-      "GlowHint.png", 0.44, false, "GlowHint", 24, true },
+      "GlowHint.png", 0.44, false, "GlowHint", 24, true, HelpControl::GlowButton },
     { HintBubble::Dynamic, { "showedSomething", "didShowDynamicHint" },
       { "BubbleL.png", { 0, 0 }, false, { 65, -20 }, { 405, -29 }, { 30, 40, 330, 300 } },
       { "BubbleR.png", { -35, 0 }, false, { 65, -20 }, { 300, 475 }, { 30, 40, 330, 300 } },
-      "DynamicHint.png", 0.44, false, "DynamicHint", 24, true },
+      "DynamicHint.png", 0.44, false, "DynamicHint", 24, true, HelpControl::DynamicButton },
     { HintBubble::Design, { "didDesign", nullptr },
       { "BubbleL.png", { 0, 0 }, false, { 50, -80 }, { 405, 415 }, { 30, 40, 500, 300 } },
       { "BubbleR.png", { -35, 0 }, false, { 50, -80 }, { 360, 670 }, { 30, 40, 500, 300 } },
-      "Design.png", 0.38, false, "DesignHint", 20, true },
+      "Design.png", 0.38, false, "DesignHint", 20, true, HelpControl::GearButton },
     { HintBubble::Preset, { "didPreset", nullptr },
       { "BubbleL.png", { 0, 0 }, true, { -90, -140 }, { 485, -20 }, { 30, 60, 500, 300 } },
       { "BubbleL.png", { 0, 35 }, false, { -90, -140 }, { 360, 550 }, { 30, 60, 500, 300 } },
-      "PresetHint.png", 0.25, true, "PresetHint", 20, true },
+      "PresetHint.png", 0.25, true, "PresetHint", 20, true, HelpControl::PresetButton },
     { HintBubble::Geometry, { "didGeometry", nullptr },
       { "BubbleL.png", { 0, 0 }, false, { 38, -70 }, { 620, 10 }, { 30, 40, 500, 300 } },
       { "BubbleL.png", { -25, 0 }, false, { 18, -70 }, { 100, 680 }, { 5, 40, 500, 300 } },
-      "GeometryHint.png", 0.3, false, "GeometryHint", 20, true },
+      "GeometryHint.png", 0.3, false, "GeometryHint", 20, true, HelpControl::GeometryButton },
     { HintBubble::GeometryLong, { "didGeometryLong", nullptr },
       { "BubbleL.png", { 0, 0 }, false, { 92, -53 }, { 620, 10 }, { 30, 40, 500, 300 } },
       { "BubbleL.png", { -35, 0 }, false, { 67, -53 }, { 100, 680 }, { 5, 40, 500, 300 } },
-      "LongPress", 0.48, false, "GeometryHintLong", 20, true },
+      "LongPress", 0.48, false, "GeometryHintLong", 20, true, HelpControl::GeometryButton },
     { HintBubble::Vers2Tip, { "didShowVers2TipHint", nullptr },
       { "BubbleL.png", { 0, 0 }, false, { -130, -90 }, { 545, 360 }, { 40, 180, 290, 360 } },
       { "BubbleL.png", { -35, 0 }, false, { -130, -90 }, { 110, 670 }, { 40, 180, 290, 360 } },
-      "Vers2Tip.png", 0.44, false, "Vers2TipHint", 24, true },
+      "Vers2Tip.png", 0.44, false, "Vers2TipHint", 24, true, HelpControl::TipButton },
     { HintBubble::Pinch, { "didPinch", nullptr },
       { "BubbleR.png", { 0, 0 }, false, { -125, -110 }, { 310, 10 }, { 70, 30, 400, 300 } },
       { "BubbleR.png", { 0, 0 }, false, { -125, -110 }, { 310, 10 }, { 70, 30, 400, 300 } },
-      "PinchHint.png", 0.32, false, "PinchHint", 24, false },
+      "PinchHint.png", 0.32, false, "PinchHint", 24, false, HelpControl::None },
     { HintBubble::Rotate, { nullptr, nullptr },
       { "BubbleR.png", { 0, 0 }, false, { 210, 55 }, { 310, 10 }, { 70, 40, 190, 300 } },
       { "BubbleR.png", { 0, 0 }, false, { 210, 55 }, { 310, 10 }, { 70, 40, 190, 300 } },
-      "RotateHint.png", 1, false, "RotateHint", 24, false },
+      "RotateHint.png", 1, false, "RotateHint", 24, false, HelpControl::None },
 } };
 
 // A black, white-framed panel with an icon, a text and one button: the

@@ -9,6 +9,9 @@
 #include "platform/TextView.h"
 #include "platform/UserDefaults.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace rodozidi {
@@ -96,13 +99,77 @@ bool HintBubbles::show(HintBubble bubble)
     return false;
 }
 
+namespace {
+
+constexpr Size kPictureDesign { 440, 300 };
+
+bool leftTail(const SpeechBubbleLook& look) { return std::string_view(look.image) == "BubbleL.png"; }
+
+// The bubble's frame at rest: its view scaled about its centre.
+Rect restingFrame(Point origin, Size picture)
+{
+    const double margin = (1 - HintBubbles::kRestScale) / 2;
+    return { origin.x + picture.width * margin, origin.y + picture.height * margin,
+             picture.width * HintBubbles::kRestScale, picture.height * HintBubbles::kRestScale };
+}
+
+// How far a frame reaches beyond the screen, summed over its sides.
+double overflow(const Rect& frame, const Rect& screen)
+{
+    return std::max(0.0, screen.minX() - frame.minX()) + std::max(0.0, frame.maxX() - screen.maxX())
+        + std::max(0.0, screen.minY() - frame.minY()) + std::max(0.0, frame.maxY() - screen.maxY());
+}
+
+} // namespace
+
+Point HintBubbles::tailTipOf(const SpeechBubbleLook& look, Size picture)
+{
+    const Point design = leftTail(look) ? kTailTipLeft : kTailTipRight;
+    Point tip { design.x * picture.width / kPictureDesign.width, design.y * picture.height / kPictureDesign.height };
+    if (look.mirrored)
+        tip.y = picture.height - tip.y;
+    tip = tip + look.imageShift;
+    const Point centre { picture.width / 2, picture.height / 2 };
+    return look.origin + centre + (tip - centre) * kRestScale;
+}
+
+SpeechBubbleLook HintBubbles::aimedLook(const SpeechBubbleLook& look, Size picture, const std::optional<Rect>& target,
+                                        const Rect& screen)
+{
+    if (!target || target->contains(tailTipOf(look, picture)))
+        return look;
+    SpeechBubbleLook best = look;
+    double bestOverflow = std::numeric_limits<double>::infinity();
+    for (const bool swap : { false, true }) {
+        SpeechBubbleLook candidate = look;
+        if (swap)
+            candidate.image = leftTail(look) ? "BubbleR.png" : "BubbleL.png";
+        // The tail runs down and out from the body; a mirrored picture's runs up.
+        const double dx = leftTail(candidate) ? -1 : 1, dy = candidate.mirrored ? -1 : 1;
+        const Point aim = aimPointOn(*target, std::atan2(dy, dx), 4);
+        candidate.origin = candidate.origin + (aim - tailTipOf(candidate, picture));
+        const double out = overflow(restingFrame(candidate.origin, picture), screen);
+        if (out < bestOverflow) {
+            best = candidate;
+            bestOverflow = out;
+        }
+    }
+    // Neither fits: the bubble stays on the screen, its tail as near as it gets.
+    const Rect rest = restingFrame(best.origin, picture);
+    best.origin.x += std::max(0.0, screen.minX() - rest.minX()) - std::max(0.0, rest.maxX() - screen.maxX());
+    best.origin.y += std::max(0.0, screen.minY() - rest.minY()) - std::max(0.0, rest.maxY() - screen.maxY());
+    return best;
+}
+
 bool HintBubbles::showSpeech(const SpeechBubbleRow& row)
 {
     if (!m_device.iPad || m_hint)
         return false;
     for (const char* flag : row.flags)
         writeYes(flag);
-    const SpeechBubbleLook& look = m_host.portrait() ? row.portrait : row.landscape;
+    const SpeechBubbleLook& tableLook = m_host.portrait() ? row.portrait : row.landscape;
+    const Size pictureSize = Image::named(tableLook.image).size();
+    const SpeechBubbleLook look = aimedLook(tableLook, pictureSize, frameInRoot(row.pointsAt), screenInRoot());
 
     auto picture = View::make<ImageView>(Image::named(look.image));
     AffineTransform place = AffineTransform::makeTranslation(look.imageShift.x, look.imageShift.y);
@@ -184,10 +251,12 @@ void HintBubbles::showHint(bool overlay, bool active)
     if (root)
         root->addSubview(m_hint);
     if (overlay) {
-        m_overlay = View::make<HintOverlay>(kOverlayFrame);
+        // The whole screen, in portrait as in landscape.
+        m_overlay = View::make<HintOverlay>(root ? root->bounds() : kOverlayFrame);
         m_overlay->setBackgroundColor(std::nullopt);
         m_overlay->opaque = false;
         m_overlay->master = this;
+        m_overlay->hotSpots = this;
         if (root)
             root->addSubview(m_overlay);
     }
@@ -250,8 +319,33 @@ void HintBubbles::hideHint()
             });
 }
 
+std::optional<Rect> HintBubbles::frameInRoot(HelpControl control) const
+{
+    View* root = m_host.rootView();
+    const std::optional<Rect> inWindow = control == HelpControl::None ? std::nullopt : m_host.controlFrame(control);
+    if (!root || !inWindow || root->transformToWindow().determinant() == 0)
+        return std::nullopt;
+    return root->transformToWindow().inverted().apply(*inWindow);
+}
+
+Rect HintBubbles::screenInRoot() const
+{
+    View* root = m_host.rootView();
+    return root ? root->bounds() : kOverlayFrame;
+}
+
 void HintBubbles::showPro() { m_host.showPro(); }
 
 void HintBubbles::glow() { m_host.glow(); }
+
+std::optional<Rect> HintBubbles::hotSpotFrame(HintHotSpot spot)
+{
+    switch (spot) {
+    case HintHotSpot::ToolColumn: return m_host.controlFrame(HelpControl::ToolsButton);
+    case HintHotSpot::Glow: return m_host.controlFrame(HelpControl::GlowButton);
+    case HintHotSpot::None: break;
+    }
+    return std::nullopt;
+}
 
 } // namespace rodozidi

@@ -13,7 +13,7 @@
 
 namespace rodozidi {
 
-class HintBubbles final : public HintOverlayMaster {
+class HintBubbles final : public HintOverlayMaster, public HintHotSpots {
 public:
     static constexpr double kPopIn = 0.4, kPopSettle = 0.1;
     static constexpr double kShrinkStart = 0.1, kShrink = 0.3;
@@ -44,6 +44,15 @@ public:
     // Builds the bubble unless its guards say no; true when it was built.
     bool show(HintBubble bubble);
 
+    // Where a bubble's tail ends when it is at rest, in its superview.
+    static Point tailTipOf(const SpeechBubbleLook& look, Size picture);
+    // The look whose tail ends on `target` (the frame of the control the
+    // bubble talks about, in the bubble's superview) and which stays on
+    // `screen`: the table's own where its tail already ends there, else the
+    // table's picture or its mirror image, moved.
+    static SpeechBubbleLook aimedLook(const SpeechBubbleLook& look, Size picture, const std::optional<Rect>& target,
+                                      const Rect& screen);
+
     // Pops `hint` in; `overlay` adds the tap-catching overlay, `active` lets
     // the bubble take touches itself.
     void showHint(bool overlay, bool active);
@@ -52,6 +61,8 @@ public:
     void hideHint() override;
     void showPro() override;
     void glow() override;
+    // --- HintHotSpots: the tool column button's and the glow button's frames.
+    std::optional<Rect> hotSpotFrame(HintHotSpot spot) override;
 
     // What is up: the bubble, its overlay, which one, and whether it still pops in.
     View* hint() const { return m_hint.get(); }
@@ -65,6 +76,9 @@ private:
     bool showSpeech(const SpeechBubbleRow& row);
     bool showPanel(const PanelBubbleRow& row);
     void follow(PanelLink link);
+    // A control's frame in the root view, where the bubbles go.
+    std::optional<Rect> frameInRoot(HelpControl control) const;
+    Rect screenInRoot() const;
 
     HintHost& m_host;
     HintDevice m_device;

@@ -3,9 +3,11 @@
 // hot spots press, the version-2 tips and the promotion bubbles' links.
 #pragma once
 
+#include "help/HelpControl.h"
 #include "platform/core/Geometry.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace rodozidi {
@@ -26,6 +28,9 @@ public:
     // The tool column button's and the glow button's actions, with the button as sender.
     virtual void showPro() = 0;
     virtual void glow() = 0;
+    // Where a control of the main screen is in the running layout, in window
+    // points; nothing when the screen does not show it.
+    virtual std::optional<Rect> controlFrame(HelpControl control) = 0;
     // The phone's version-2 bubble's button: the tips at the version-2 pages.
     virtual void gotoVers2Tips() = 0;
     // The promotion bubbles' link buttons.

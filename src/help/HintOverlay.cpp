@@ -5,12 +5,11 @@
 
 namespace rodozidi {
 
-HintHotSpot hintHotSpotAt(Point p)
+HintHotSpot hintHotSpotAt(Point p, HintHotSpots& spots)
 {
-    if (940 < p.x && p.x < 1020 && 580 < p.y && p.y < 660)
-        return HintHotSpot::ToolColumn;
-    if (780 < p.x && p.x < 860 && 615 < p.y && p.y < 695)
-        return HintHotSpot::Glow;
+    for (const HintHotSpot spot : { HintHotSpot::ToolColumn, HintHotSpot::Glow })
+        if (const std::optional<Rect> frame = spots.hotSpotFrame(spot); frame && frame->contains(p))
+            return spot;
     return HintHotSpot::None;
 }
 
@@ -20,9 +19,10 @@ void HintOverlay::touchesBegan(const TouchSet& touches, const Event&)
     if (!m)
         return;
     m->hideHint();
-    if (touches.empty() || !*touches.begin())
+    if (touches.empty() || !*touches.begin() || !hotSpots)
         return;
-    switch (hintHotSpotAt((*touches.begin())->locationInView(this))) {
+    const Point inWindow = convertPoint((*touches.begin())->locationInView(this), nullptr);
+    switch (hintHotSpotAt(inWindow, *hotSpots)) {
     case HintHotSpot::ToolColumn:
         m->showPro();
         break;

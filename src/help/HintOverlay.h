@@ -1,9 +1,12 @@
 // The clear view over the whole canvas while a bubble with an overlay is up:
-// the first touch anywhere closes the bubble, and two squares over the tool
-// column button and the glow button also press those buttons.
+// the first touch anywhere closes the bubble, and a touch on the tool column
+// button or on the glow button also presses that button. The hot spots are
+// those buttons' frames in the running layout.
 #pragma once
 
 #include "platform/View.h"
+
+#include <optional>
 
 namespace rodozidi {
 
@@ -17,13 +20,23 @@ public:
 };
 
 enum class HintHotSpot { None, ToolColumn, Glow };
-// The square a point of the overlay lies in (strict bounds).
-HintHotSpot hintHotSpotAt(Point point);
+
+// Where the hot spots are, in window points: the frames of their buttons.
+class HintHotSpots {
+public:
+    virtual ~HintHotSpots() = default;
+    // Nothing when the button is not on screen.
+    virtual std::optional<Rect> hotSpotFrame(HintHotSpot spot) = 0;
+};
+
+// The hot spot a point (window points) lies in.
+HintHotSpot hintHotSpotAt(Point point, HintHotSpots& spots);
 
 class HintOverlay final : public View {
 public:
     using View::View;
     HintOverlayMaster* master { nullptr };
+    HintHotSpots* hotSpots { nullptr };
 
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     // Its touches reach nothing beneath it.

@@ -116,6 +116,7 @@ void SamplerButtons::selectSample(int slot, const Rect& rect)
     anot->setInfo(infoPanel.get());
     anot->setHeader(headerPanel.get());
     anot->setupGroup(slot);
+    anot->setPlate(Image::named(SamplerPlateTable[size_t(slot)]));
 
     activeSandwich = sandwiches[size_t(slot)];
     addSubview(activeSandwich);

@@ -13,13 +13,16 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace rodozidi {
 namespace {
 
 constexpr double kRadius = 10;   // plate units: every stored line passes well within
 constexpr double kDisc = 35;     // diameter of a rotation centre
+constexpr double kHalo = 2.5;    // the halo's width on each side of a line
 
 QColor qcolor(Color c) { return QColor::fromRgbF(c.r, c.g, c.b, c.a); }
 
@@ -225,8 +228,75 @@ void SymmetryAnnotation::drawRect(QPainter& painter, const Rect&)
     painter.restore();
 }
 
+double relativeLuminance(double r, double g, double b)
+{
+    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double contrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+void SymmetryAnnotation::setPlate(const Image& plate)
+{
+    m_plate = plate.displayed().convertToFormat(QImage::Format_RGB32);
+    setNeedsDisplay();
+}
+
+QColor SymmetryAnnotation::haloFor(Point p, Point q) const
+{
+    if (m_plate.isNull())
+        return Qt::white;
+    const double w = frame().size.width, h = frame().size.height;
+    const double sx = m_plate.width() / w, sy = m_plate.height() / h;
+    // The plate's luminance along the part of the segment that lies on it.
+    constexpr int kSamples = 48;
+    double sum = 0;
+    int n = 0;
+    for (int i = 0; i <= kSamples; ++i) {
+        const double t = double(i) / kSamples;
+        const double x = p.x + (q.x - p.x) * t, y = p.y + (q.y - p.y) * t;
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            continue;
+        const QColor c = m_plate.pixelColor(std::min(int(x * sx), m_plate.width() - 1),
+                                            std::min(int(y * sy), m_plate.height() - 1));
+        sum += relativeLuminance(c.redF(), c.greenF(), c.blueF());
+        ++n;
+    }
+    const double under = n ? sum / n : 0;
+    return contrastRatio(under, 1) >= contrastRatio(under, 0) ? Qt::white : Qt::black;
+}
+
+void SymmetryAnnotation::halo(QPainter& painter, Point p, Point q, double width) const
+{
+    // Piece by piece: a plate of light and dark patches gets a halo that
+    // turns from black to white with the patches beneath.
+    constexpr double kPiece = 10;
+    const int pieces = std::max(1, int(std::ceil((q - p).length() / kPiece)));
+    QPen pen(Qt::white, width);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < pieces; ++i) {
+        const Point a = p + (q - p) * (double(i) / pieces), b = p + (q - p) * (double(i + 1) / pieces);
+        pen.setColor(haloFor(a, b));
+        painter.setPen(pen);
+        painter.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
+    }
+}
+
 void SymmetryAnnotation::rotCenter(QPainter& painter, float x, float y, const std::string& s, Color color, double outline)
 {
+    // A ring around the black outline that stands out from the plate, arc by arc.
+    constexpr int kArcs = 12;
+    constexpr double kRing = kDisc / 2 + 2.5;
+    painter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < kArcs; ++i) {
+        const double a0 = 2 * std::numbers::pi * i / kArcs, a1 = 2 * std::numbers::pi * (i + 1) / kArcs;
+        // The plate just outside this arc.
+        const Point out { x + (kRing + 4) * std::cos((a0 + a1) / 2), y + (kRing + 4) * std::sin((a0 + a1) / 2) };
+        painter.setPen(QPen(haloFor(out, out), 5));
+        painter.drawArc(QRectF(x - kRing, y - kRing, 2 * kRing, 2 * kRing), int(-a0 * 180 / std::numbers::pi * 16),
+                        int(-(a1 - a0) * 180 / std::numbers::pi * 16));
+    }
     painter.setPen(QPen(Qt::black, outline));
     painter.setBrush(qcolor(color));
     painter.drawEllipse(QRectF(x - kDisc / 2, y - kDisc / 2, kDisc, kDisc));
@@ -241,6 +311,7 @@ void SymmetryAnnotation::rotCenter(QPainter& painter, float x, float y, const st
 
 void SymmetryAnnotation::mirrLine(QPainter& painter, float x1, float y1, float x2, float y2, Color color)
 {
+    halo(painter, { x1, y1 }, { x2, y2 }, 4 + 2 * kHalo);
     QPen pen(qcolor(color), 4);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
@@ -249,6 +320,8 @@ void SymmetryAnnotation::mirrLine(QPainter& painter, float x1, float y1, float x
 
 void SymmetryAnnotation::glideLine(QPainter& painter, float x1, float y1, float x2, float y2, Color color)
 {
+    // Under the dashes a continuous band: the coloured dashes still tell a glide from a mirror.
+    halo(painter, { x1, y1 }, { x2, y2 }, 3 + 2 * kHalo);
     QPen pen(qcolor(color), 3);
     pen.setCapStyle(Qt::RoundCap);
     // 4 points drawn, 6 left out, starting 2 into the pattern (in pen widths).

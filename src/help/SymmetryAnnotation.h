@@ -5,7 +5,11 @@
 #pragma once
 
 #include "help/AnotationData.h"
+#include "platform/Image.h"
 #include "platform/View.h"
+
+#include <QColor>
+#include <QImage>
 
 #include <memory>
 #include <optional>
@@ -23,6 +27,10 @@ public:
     virtual ~SampleCloser() = default;
     virtual void deselectSample() = 0;
 };
+
+// The WCAG contrast ratio of two colours (1 to 21), from their relative luminances.
+double relativeLuminance(double r, double g, double b);
+double contrastRatio(double luminanceA, double luminanceB);
 
 // Plate point (x/z, y/z) of a centre triple, in view points of a W by H view.
 Point annotationCentre(double x, double y, double z, double width, double height);
@@ -62,6 +70,10 @@ public:
     void setInfo(View* info) { m_info = info; }
     View* info() const { return m_info; }
     void setHeader(View* header) { m_header = header; }
+    // The plate under the marks: each mark gets a black or white halo,
+    // whichever stands out from the plate beneath it, so that a mark in
+    // its class's colour still reads on a plate of the same colour.
+    void setPlate(const Image& plate);
     View* header() const { return m_header; }
 
     void drawRect(QPainter& painter, const Rect& rect) override;
@@ -77,10 +89,14 @@ private:
     void rotCenter(QPainter& painter, float x, float y, const std::string& s, Color color, double outline);
     void mirrLine(QPainter& painter, float x1, float y1, float x2, float y2, Color color);
     void glideLine(QPainter& painter, float x1, float y1, float x2, float y2, Color color);
+    // The halo that contrasts most with the plate along a segment (a point: p = q).
+    QColor haloFor(Point p, Point q) const;
+    void halo(QPainter& painter, Point p, Point q, double width) const;
 
     SampleCloser& m_closer;
     View* m_info { nullptr };
     View* m_header { nullptr };
+    QImage m_plate;
 };
 
 } // namespace rodozidi

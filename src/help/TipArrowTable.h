@@ -2,6 +2,8 @@
 // portrait: the container's translation, its rotation and whether it shows.
 #pragma once
 
+#include "help/HelpControl.h"
+
 #include <array>
 #include <numbers>
 
@@ -80,6 +82,71 @@ inline constexpr std::array<TipArrowRows, 54> kRows = { {
     { { 1005, 53, -kPi / 2, 3 }, { 1005, 53, -kPi / 2, 1 } },         // TipP10
     { { 860, 600, kPi / 2, 1 }, { 915, 590, 0, 1 } },                 // TipP11
 } };
+
+// The control each tip talks about, which its arrow points at: the rows
+// above were measured on another layout, so the arrow takes its place from
+// this control's frame wherever a row's point misses it.
+inline constexpr std::array<HelpControl, 54> kControls = { {
+    HelpControl::Palette,           // Tip00: pick a colour
+    HelpControl::GroupButtons,      // Tip01: seventeen kinds of pattern
+    HelpControl::None,              // Tip02
+    HelpControl::PenSliders,        // Tip03: the pen sliders
+    HelpControl::RosetteSwitch,     // Tip03a: rosettes
+    HelpControl::ToolsButton,       // TipP00: more tools
+    HelpControl::Brushes,           // Tip04: three brushes
+    HelpControl::OpacitySlider,     // Tip05: opacity
+    HelpControl::BlurSlider,        // Tip06: blur
+    HelpControl::SizeSlider,        // Tip07: stroke size
+    HelpControl::UndoButton,        // Tip08: undo
+    HelpControl::RedoButton,        // Tip09: redo
+    HelpControl::ColourButton,      // Tip10: your own colours
+    HelpControl::GroupButtons,      // Tip11: names of the groups
+    HelpControl::LayerButton,       // Tip12: three layers
+    HelpControl::LayerButton,       // Tip13: working with layers
+    HelpControl::None,              // Tip14
+    HelpControl::None,              // Tip15
+    HelpControl::Eraser,            // Tip16: the eraser
+    HelpControl::Nib,               // Tip17: the angle of the nib
+    HelpControl::GlowButton,        // Tip18: glow
+    HelpControl::SaturationSlider,  // Tip19: saturation and darkness
+    HelpControl::GroupButtons,      // Tip20: change your mind
+    HelpControl::None,              // Tip21
+    HelpControl::TrashButton,       // Tip22: a clean sheet
+    HelpControl::SymmetriesButton,  // Tip23: show the symmetry
+    HelpControl::GearButton,        // Tip24: the tool menu
+    HelpControl::None,              // Tip25
+    HelpControl::GalleryButton,     // Tip25a: keep and share
+    HelpControl::ExportButton,      // Tip25b: show your patterns
+    HelpControl::None,              // Tip26
+    HelpControl::DynamicButton,     // Tip_2_1: the living pen
+    HelpControl::DynamicButton,     // Tip_2_2: what drives the pen
+    HelpControl::None,              // Tip_2_3
+    HelpControl::None,              // Tip_2_4
+    HelpControl::None,              // Tip_2_5
+    HelpControl::None,              // Tip_2_6
+    HelpControl::None,              // Tip_2_7
+    HelpControl::None,              // Tip_2_8
+    HelpControl::None,              // Tip_2_9
+    HelpControl::None,              // Tip_2_10
+    HelpControl::None,              // Tip_2_11
+    HelpControl::None,              // Tip_2_12
+    HelpControl::Sphere,            // TipP01: drawing on a sphere
+    HelpControl::GearButton,        // TipP02: the brush menu
+    HelpControl::Sphere,            // TipP03: the Platonic solids
+    HelpControl::Brushes,           // TipP04: brushes in the tool column
+    HelpControl::FundamentalRegion, // TipP05: the fundamental region
+    HelpControl::VariantButtons,    // TipP06: colour symmetry
+    HelpControl::VariantButtons,    // TipP07: two colours
+    HelpControl::VariantButtons,    // TipP08: more colours
+    HelpControl::VariantButtons,    // TipP09: where the colours come from
+    HelpControl::HomeButton,        // TipP10: home
+    HelpControl::TipButton,         // TipP11: the lamp
+} };
+
+constexpr HelpControl control(int n)
+{
+    return kControls[n < 0 ? 0 : n >= static_cast<int>(kControls.size()) ? kControls.size() - 1 : static_cast<std::size_t>(n)];
+}
 
 // Row n, clamped into the table.
 constexpr const TipArrowRows& rows(int n)

@@ -260,7 +260,7 @@ void TipCarousel::showTip()
 
     m_tip = TipPageTable::clampTipNumber(UserDefaults::standard().integerForKey(kTipNumberKey), !m_device.iPhone);
     setupTipPages(m_tip);
-    m_arrow.moveTipArrow(m_tip);
+    moveArrow();
     m_waitingForFirstPage = true;
 
     m_next = imageButton("Next.png", { 520, 540, 50, 50 });
@@ -311,7 +311,7 @@ void TipCarousel::firstPageLoaded()
             [this, opening, alive](bool) {
                 if (alive.expired() || m_closing || opening.expired() || opening.lock() != m_panel)
                     return;
-                m_arrow.moveTipArrow(m_tip);
+                moveArrow();
                 m_host.setBlockTipMove(false);
             });
     }
@@ -370,6 +370,19 @@ void TipCarousel::orientationChanged(bool portrait)
     if (!m_panel || m_device.iPhone)
         return;
     m_panel->setTransform(portrait ? AffineTransform::makeTranslation(20, -60) : AffineTransform::identity());
+    // The controls have moved with the screen: the arrow follows its control.
+    if (m_arrow.container() && !m_closing)
+        moveArrow();
+}
+
+void TipCarousel::moveArrow()
+{
+    // An arrow that has to find its own way keeps off the panel.
+    std::optional<Rect> panel;
+    if (View* root = m_host.rootView(); root && m_panel)
+        panel = root->convertRect(m_panel->frame(), nullptr);
+    m_arrow.setKeepClear(panel);
+    m_arrow.moveTipArrow(m_tip);
 }
 
 void TipCarousel::placePages(double shift)
@@ -435,7 +448,7 @@ void TipCarousel::finishTurn(int step)
     rearrangeTipSubviews();
     UserDefaults::standard().setInteger(kTipNumberKey, m_tip);
     m_host.setBlockTipMove(false);
-    m_arrow.moveTipArrow(m_tip);
+    moveArrow();
 }
 
 void TipCarousel::tipTap(Point point)

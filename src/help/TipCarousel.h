@@ -90,6 +90,7 @@ private:
     void slide(int step);
     void finishTurn(int step);
     void placePages(double shift);
+    void moveArrow();
     double phoneOffset() const;
 
     TipHost& m_host;

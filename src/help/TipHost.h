@@ -3,6 +3,10 @@
 // column, the phone's pen panel, and the outside links of the link bands.
 #pragma once
 
+#include "help/HelpControl.h"
+
+#include <optional>
+
 namespace rodozidi {
 
 class View;
@@ -31,6 +35,9 @@ public:
     virtual View* myControls() = 0;
     // Takes a hint bubble away (the version-2 hint's button opens the tips).
     virtual void hideHint() = 0;
+    // Where a control of the main screen is in the running layout, in window
+    // points; nothing when the screen does not show it.
+    virtual std::optional<Rect> controlFrame(HelpControl control) = 0;
     // The outside links of the link bands.
     virtual void gotoWeb() = 0;
     virtual void gotoWebQWE() = 0;

@@ -4,6 +4,7 @@
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/LocalizedStrings.h"
+#include "platform/PresentationOverlay.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -199,8 +200,20 @@ void UsageScreen::hideUsage()
     const std::shared_ptr<View> view = m_view;
     if (!view)
         return;
+    // The fade sets the screen's alpha to 0 at once, so hit tests pass it by:
+    // a clear view that keeps its touches stands over it until it has gone,
+    // or a quick second tap would draw on the canvas.
+    std::shared_ptr<View> catcher;
+    if (View* wrapper = view->superview()) {
+        catcher = View::make<PresentationPanel>(wrapper->bounds());
+        catcher->setBackgroundColor(std::nullopt);
+        catcher->opaque = false;
+        wrapper->addSubview(catcher);
+    }
     // Weak in the completion: the fade itself holds the view.
-    animate(kFade, [view] { view->setAlpha(0); }, [this, weak = std::weak_ptr<View>(view)](bool) {
+    animate(kFade, [view] { view->setAlpha(0); }, [this, weak = std::weak_ptr<View>(view), catcher](bool) {
+        if (catcher)
+            catcher->removeFromSuperview();
         const auto faded = weak.lock();
         if (!faded)
             return;

@@ -223,8 +223,9 @@ void ToolColumn::hidePro()
     }
     m_host.turnOffGeo();
     m_proActive = false;
+    // Back at full strength: a dimmed "?" reads as a disabled button.
     if (View* q = m_host.questionmark())
-        q->setAlpha(0.6);
+        q->setAlpha(1);
     m_host.removeGeometryButton();
     View* controls = m_host.controlsView();
     View* colorSwitch = m_host.colorSwitch();

@@ -4,6 +4,9 @@
 #include "platform/core/Log.h"
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string_view>
 #include <mutex>
 
 namespace rodozidi {
@@ -15,17 +18,58 @@ std::string g_language;
 std::map<std::string, std::string> g_table;
 bool g_loaded = false;
 
+// "de_AT.UTF-8" → "de".
+std::string_view languageOf(std::string_view name) { return name.substr(0, name.find_first_of("_.@")); }
+
+bool plainC(std::string_view name) { return languageOf(name) == "C" || languageOf(name) == "POSIX"; }
+
+// "C" and "POSIX" are the untranslated texts, English; null: a language we lack.
+std::optional<std::string> tableFor(std::string_view name)
+{
+    const std::string_view base = languageOf(name);
+    if (plainC(name) || base == "en")
+        return "en";
+    if (base == "de")
+        return "de";
+    return std::nullopt;
+}
+
 std::string defaultLanguage()
 {
-    for (const char* var : { "RODOZIDI_LANGUAGE", "LANG" }) {
-        const char* v = std::getenv(var);
-        if (v && v[0] == 'd' && v[1] == 'e')
-            return "de";
-        if (v && *v && var[0] == 'R')
-            return "en";
-    }
-    return "en";
+    return LocalizedStrings::chooseLanguage([](const char* name) { return std::getenv(name); });
 }
+
+} // namespace
+
+std::string LocalizedStrings::chooseLanguage(const std::function<const char*(const char*)>& env)
+{
+    const auto get = [&env](const char* name) -> std::string_view {
+        const char* v = env(name);
+        return v ? v : "";
+    };
+    if (const std::string_view own = get("RODOZIDI_LANGUAGE"); !own.empty())
+        return tableFor(own).value_or("en");
+    // The locale of messages: the first of these that is set.
+    std::string_view locale;
+    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
+        if (locale = get(name); !locale.empty())
+            break;
+    const std::optional<std::string> fromLocale = locale.empty() ? std::nullopt : tableFor(locale);
+    // As gettext does: the list of languages counts unless the locale is the plain C one.
+    if (std::string_view list = get("LANGUAGE"); !list.empty() && !locale.empty() && !plainC(locale)) {
+        while (!list.empty()) {
+            const std::size_t colon = list.find(':');
+            if (const auto table = tableFor(list.substr(0, colon)))
+                return *table;
+            list = colon == std::string_view::npos ? std::string_view {} : list.substr(colon + 1);
+        }
+        // None of the listed languages is ours: the untranslated texts, as gettext shows them.
+        return "en";
+    }
+    return fromLocale.value_or("en");
+}
+
+namespace {
 
 void loadLocked()
 {

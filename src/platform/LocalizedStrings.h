@@ -2,6 +2,7 @@
 // ("key" = "text"; lines). A missing key shows the key itself.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,8 +15,13 @@ public:
     // with a reason when the text is malformed.
     static std::optional<std::map<std::string, std::string>> parse(const std::string& text, std::string* error = nullptr);
 
-    // The process-wide table; "en" unless set (RODOZIDI_LANGUAGE or LANG starting with "de" picks "de").
+    // The process-wide table; unless set, chosen from the environment at first use.
     static const std::string& language();
+    // "en" or "de" from the environment as `env` reads it: RODOZIDI_LANGUAGE
+    // first, then as gettext chooses: LANGUAGE (a colon list; the first
+    // language we have wins, ignored under the C locale), LC_ALL, LC_MESSAGES,
+    // LANG. "C" and "POSIX" are English; a language we lack is English.
+    static std::string chooseLanguage(const std::function<const char*(const char*)>& env);
     static void setLanguage(const std::string& language);
     static std::string localized(const std::string& key);
 };

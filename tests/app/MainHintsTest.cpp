@@ -111,7 +111,7 @@ TEST_F(MainHintsTest, TheOverlaysHotSpotsPressTheRealButtons)
 
     ASSERT_TRUE(hints().showDesignHint());
     advance(1);
-    script.tap({ 800, 650 });
+    script.tap(centreOnScreen(*glow));
     advance(1);
     EXPECT_FALSE(hints().hasHint());
     EXPECT_NE(glow->isSelected(), glowBefore) << "glow toggled";
@@ -119,7 +119,7 @@ TEST_F(MainHintsTest, TheOverlaysHotSpotsPressTheRealButtons)
 
     ASSERT_TRUE(hints().showPresetHint());
     advance(1);
-    script.tap({ 1000, 600 });
+    script.tap(centreOnScreen(*pro));
     advance(1.5);
     EXPECT_FALSE(hints().hasHint());
     EXPECT_NE(c().proActive, proBefore) << "the tool column toggled";

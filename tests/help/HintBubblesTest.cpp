@@ -167,18 +167,36 @@ TEST_F(HintBubblesTest, PopInAndCloseTimes)
 
 TEST_F(HintBubblesTest, TheOverlaysHotSpotsUnderRealInput)
 {
+    // The two buttons where the screen puts them, away from the fixed squares
+    // of the first design (940-1020 by 580-660 and 780-860 by 615-695).
+    const Rect tools { 951, 650, 45, 45 }, glow { 878, 708, 40, 40 };
+    const auto inside = [](const Rect& r, double fx, double fy) {
+        return Point { r.minX() + 1 + (r.width() - 2) * fx, r.minY() + 1 + (r.height() - 2) * fy };
+    };
     struct Case {
         Point tap;
         const char* action;
     };
     const Case cases[] = {
-        { { 1000, 600 }, "showPro" }, { { 800, 650 }, "glow" },  { { 940, 600 }, nullptr },
-        { { 941, 581 }, "showPro" },  { { 1019, 659 }, "showPro" }, { { 780, 650 }, nullptr },
-        { { 859, 694 }, "glow" },     { { 820, 615 }, nullptr },     { { 300, 300 }, nullptr },
+        { tools.center(), "showPro" },
+        { inside(tools, 0, 0), "showPro" },
+        { inside(tools, 1, 1), "showPro" },
+        { glow.center(), "glow" },
+        { inside(glow, 0, 1), "glow" },
+        { inside(glow, 1, 0), "glow" },
+        // Just outside each frame, and the old squares' middles: only closes.
+        { { tools.minX() - 2, tools.midY() }, nullptr },
+        { { tools.midX(), tools.maxY() + 2 }, nullptr },
+        { { glow.maxX() + 2, glow.midY() }, nullptr },
+        { { glow.midX(), glow.minY() - 2 }, nullptr },
+        { { 980, 620 }, nullptr },
+        { { 820, 655 }, nullptr },
+        { { 300, 300 }, nullptr },
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.tap.x << "," << k.tap.y);
         make(tabletHints());
+        host.frames = { { HelpControl::ToolsButton, tools }, { HelpControl::GlowButton, glow } };
         host.calls.clear();
         ASSERT_TRUE(bubbles->showDesignHint());
         settle();
@@ -190,12 +208,25 @@ TEST_F(HintBubblesTest, TheOverlaysHotSpotsUnderRealInput)
     }
 }
 
+TEST_F(HintBubblesTest, AButtonOffTheScreenHasNoHotSpot)
+{
+    make(tabletHints());
+    host.frames = { { HelpControl::GlowButton, { 878, 708, 40, 40 } } };
+    ASSERT_TRUE(bubbles->showGlowHint());
+    settle();
+    script->tap({ 1000, 600 });
+    advance(0.6);
+    EXPECT_TRUE(host.calls.empty()) << "no tools button on screen, no tools action";
+    EXPECT_FALSE(bubbles->hasHint());
+}
+
 TEST_F(HintBubblesTest, ATapDuringThePopInActsButLeavesTheBubble)
 {
     make(tabletHints());
+    host.frames = { { HelpControl::GlowButton, { 878, 708, 40, 40 } } };
     ASSERT_TRUE(bubbles->showGlowHint());
     advance(0.2);
-    script->tap({ 800, 650 });
+    script->tap({ 898, 728 });
     EXPECT_EQ(host.calls, std::vector<std::string> { "glow" });
     advance(1);
     ASSERT_TRUE(bubbles->hasHint());

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -89,6 +90,70 @@ TEST(HintProgram, PhoneSecondRunFourStrokesBringTheVersion2PanelWhoseButtonOpens
     program.quit();
     EXPECT_NE(program.settings().find("didShowVers2Hint=1"), std::string::npos);
     EXPECT_NE(program.settings().find("tipNumber=28"), std::string::npos) << "at the first version-2 tip";
+}
+
+// Where the program lists a control now: its frame in canvas points.
+std::optional<Rect> listedFrame(const std::string& controlsText, const std::string& label)
+{
+    std::istringstream lines(controlsText);
+    for (std::string line; std::getline(lines, line);) {
+        auto fields = controlFields(line);
+        if (fields["label"] != label)
+            continue;
+        double x = 0, y = 0, w = 0, h = 0;
+        char c1 = 0, c2 = 0, c3 = 0;
+        if (std::istringstream(fields["frame"]) >> x >> c1 >> y >> c2 >> w >> c3 >> h)
+            return Rect { x, y, w, h };
+    }
+    return std::nullopt;
+}
+
+// "Tap the glow button": on a tablet's first run with the pinch bubble seen,
+// the fifth stroke brings the glow bubble; a tap on the glow button where the
+// screen shows it closes the bubble and turns glow on.
+TEST(HintProgram, TheGlowBubblesTapOnTheRealGlowButtonTurnsGlowOn)
+{
+    ensureGuiApp();
+    QTemporaryDir home;
+    HelpProgram program(home.path().toStdString(), false, "[General]\ndidPinch=1\n");
+    ASSERT_TRUE(program.run(drag(300, 420, 420, 470) + "\n" + drag(320, 500, 460, 540) + "\n" + drag(340, 560, 500, 600)
+                            + "\n" + drag(280, 300, 420, 340) + "\n" + drag(260, 200, 400, 260) + "\npause 0.7\nsettle"));
+    program.screenshot("program-hint-tablet-glow-1-bubble.png");
+    const std::string file = home.path().toStdString() + "/glow-controls.txt";
+    ASSERT_TRUE(program.run("controls " + file));
+    const std::string listed = help_program::slurp(file);
+    EXPECT_EQ(listed.find("label=GlowB.png"), std::string::npos) << "glow is off";
+    // With the bubble up, its overlay takes every tap: the glow button is listed but not reachable.
+    const std::optional<Rect> glow = listedFrame(listed, "Glow.png");
+    ASSERT_TRUE(glow) << "the glow button is on screen";
+    ASSERT_TRUE(program.tapAt(glow->center(), 1));
+    program.screenshot("program-hint-tablet-glow-2-tapped.png");
+    const auto after = program.controls();
+    EXPECT_TRUE(help_program::findControl(after, "GlowB.png")) << "glow is on";
+    program.quit();
+    EXPECT_NE(program.settings().find("didGlow=1"), std::string::npos);
+}
+
+// The version-2 tips bubble on a second run: a tap on Export closes it and
+// leaves glow off.
+TEST(HintProgram, AtapOnExportWithTheVersion2BubbleUpLeavesGlowOff)
+{
+    ensureGuiApp();
+    QTemporaryDir home;
+    HelpProgram program(home.path().toStdString(), false, "[General]\nlaunch=true\nnumberOfLaunches=1\ndidPinch=1\n");
+    ASSERT_TRUE(program.run(drag(300, 420, 420, 470) + "\n" + drag(320, 500, 460, 540) + "\n" + drag(340, 560, 500, 600)
+                            + "\n" + drag(280, 300, 420, 340) + "\npause 0.7\nsettle"));
+    program.screenshot("program-hint-tablet-vers2-1-bubble.png");
+    const std::string file = home.path().toStdString() + "/vers2-controls.txt";
+    ASSERT_TRUE(program.run("controls " + file));
+    const std::optional<Rect> exportButton = listedFrame(help_program::slurp(file), "Export.png");
+    ASSERT_TRUE(exportButton);
+    ASSERT_TRUE(program.tapAt(exportButton->center(), 1));
+    const auto after = program.controls();
+    EXPECT_FALSE(help_program::findControl(after, "GlowB.png")) << "glow stays off";
+    EXPECT_TRUE(help_program::findControl(after, "Glow.png"));
+    program.quit();
+    EXPECT_NE(program.settings().find("didShowVers2TipHint=1"), std::string::npos) << "the bubble was up";
 }
 
 } // namespace

@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,13 @@ public:
     void gotoZRQ() override { calls.push_back("gotoZRQ"); }
     void gotoWebZorbit() override { calls.push_back("gotoWebZorbit"); }
     void gotoWebInsta() override { calls.push_back("gotoWebInsta"); }
+    // Controls placed by the test, in window points; the others are not on screen.
+    std::map<HelpControl, Rect> frames;
+    std::optional<Rect> controlFrame(HelpControl control) override
+    {
+        const auto it = frames.find(control);
+        return it == frames.end() ? std::nullopt : std::optional<Rect>(it->second);
+    }
     // The makers' grey button, as far as a tap needs it: 10 lower, 20 shorter.
     std::shared_ptr<Button> createButton(const std::string& title, const Rect& at, View& parent) override
     {

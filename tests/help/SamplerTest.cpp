@@ -614,6 +614,63 @@ TEST_F(SamplerScreenTest, AnnotatedPlates)
     }
 }
 
+// Every class of marks reads on its plate: all along its edge, where a mark
+// meets the plate, the pixels it changed include some with a contrast of at
+// least 3:1 against the plate pixel beneath them (the halo on a plate of the
+// mark's own colour).
+TEST_F(SamplerScreenTest, EveryClassOfMarksStandsOutFromItsPlate)
+{
+    make(false);
+    const auto luminance = [](QRgb c) { return relativeLuminance(qRed(c) / 255.0, qGreen(c) / 255.0, qBlue(c) / 255.0); };
+    for (int s = 0; s < 20; ++s) {
+        if (samplerSlotEmpty(s))
+            continue;
+        sheet->selectSample(s, samplerSlotRect(s));
+        advance(1.4);
+        const QImage bare = window->renderFrame().convertToFormat(QImage::Format_RGB32);
+        const auto buttons = toggles();
+        const std::string group = sampler::samplerGroups()[size_t(samplerPlateOfSlot(s))].infix;
+        for (std::size_t k = 0; k < buttons.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << group << " class " << k << " \"" << buttons[k]->currentTitle() << "\"");
+            script->tap(centreOf(*buttons[k]));
+            const QImage marked = window->renderFrame().convertToFormat(QImage::Format_RGB32);
+            script->tap(centreOf(*buttons[k]));
+            // 8 by 8 cells of the plate's middle, clear of the darkened rim.
+            constexpr int kCell = 8;
+            int cells = 0, reading = 0;
+            for (int cy = 90 + 110; cy + kCell <= 90 + 530; cy += kCell)
+                for (int cx = 30 + 110; cx + kCell <= 30 + 530; cx += kCell) {
+                    int changed = 0;
+                    double best = 1;
+                    for (int y = cy; y < cy + kCell; ++y)
+                        for (int x = cx; x < cx + kCell; ++x) {
+                            const QRgb a = bare.pixel(x, y), b = marked.pixel(x, y);
+                            const int diff = std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                                        std::abs(qBlue(a) - qBlue(b)) });
+                            if (diff < 24)
+                                continue;
+                            ++changed;
+                            best = std::max(best, contrastRatio(luminance(a), luminance(b)));
+                        }
+                    // The mark's edge: cells it covers in part.
+                    if (changed < 8 || changed > kCell * kCell - 8)
+                        continue;
+                    ++cells;
+                    reading += best >= 3;
+                }
+            ASSERT_GT(cells, 0) << "the class draws something in the plate's middle";
+            EXPECT_GE(double(reading) / cells, 0.9) << reading << " of " << cells << " cells of the mark stand out 3:1";
+        }
+        if (s == 19 || s == 16 || s == 5 || s == 17) {
+            for (const auto& b : buttons)
+                script->tap(centreOf(*b));
+            shoot("halo_" + group + ".png");
+        }
+        sheet->deselectSample();
+        advance(1.3);
+    }
+}
+
 // The factory holds coordinates in single precision and starts every class hidden;
 // the data methods only append, so the caller clears first.
 TEST_F(SamplerScreenTest, DataMethodsAppendHiddenClasses)

@@ -1,6 +1,6 @@
 // The tip arrow: where each row puts it by orientation and tool column,
 // which rows open the column, the eased 25-tick glide, the pulse, and the
-// fade on tips without an arrow. Phones show none.
+// fade on tips without an arrow. Phones point only at what their screen shows.
 #include "TipTestKit.h"
 
 #include "help/TipArrow.h"
@@ -140,17 +140,29 @@ TEST_F(TipArrowTest, TipsWithoutAnArrowFadeItOutAndStopTheTimer)
     EXPECT_DOUBLE_EQ(arrow.container()->alpha(), 1);
 }
 
-TEST_F(TipArrowTest, PhonesShowNoArrowAndLeaveTheirToolPanelAlone)
+TEST_F(TipArrowTest, PhonesPointFromAboveAtAControlOnScreenAndLeaveTheirToolPanelAlone)
 {
     TipArrow arrow(host, true);
     arrow.makeViews();
-    EXPECT_EQ(arrow.container(), nullptr);
-    EXPECT_TRUE(host.wrapper->subviews().size() == 1) << "only the pen panel";
+    ASSERT_NE(arrow.container(), nullptr);
+    // Nothing the pages name is on screen: no arrow.
     for (int tip : { 0, 6, 18, 43 })
         arrow.moveTipArrow(tip);
     advance(1);
-    EXPECT_EQ(host.proMenus, 0);
+    EXPECT_EQ(host.proMenus, 0) << "the rows' column flag is the tablet's";
+    EXPECT_DOUBLE_EQ(arrow.container()->alpha(), 0);
     EXPECT_FALSE(arrow.timerRunning());
+    // The phone's tip 9 is "Tip08", about undo; its button in the toolbar.
+    const Rect undo { 2, 624, 34, 34 };
+    host.frames = { { HelpControl::UndoButton, undo } };
+    arrow.moveTipArrow(9);
+    advance(1);
+    EXPECT_DOUBLE_EQ(arrow.container()->alpha(), 1);
+    const Point head = arrow.container()->convertPoint({ 56, 30 }, nullptr);
+    EXPECT_TRUE(undo.contains(head)) << head.x << "," << head.y;
+    EXPECT_LT(arrow.container()->convertRect(arrow.container()->bounds(), nullptr).minY(), undo.minY())
+        << "from above";
+    EXPECT_EQ(host.proMenus, 0);
 }
 
 } // namespace

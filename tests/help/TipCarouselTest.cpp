@@ -383,7 +383,8 @@ TEST_F(TipCarouselTest, ThePhoneCloseButtonLiesInsideThePanelAndCloses)
     EXPECT_LE(shown.maxY(), 667);
     EXPECT_EQ(host->sideBoxCloses, 1);
     EXPECT_DOUBLE_EQ(host->controls->alpha(), 0) << "the pen panel fades out";
-    EXPECT_EQ(carousel->tipArrowHolder(), nullptr) << "no arrow on phones";
+    ASSERT_NE(carousel->tipArrowHolder(), nullptr);
+    EXPECT_DOUBLE_EQ(carousel->tipArrowHolder()->alpha(), 0) << "no control the page names on screen, no arrow";
     script->tap(centreOf(*carousel->nextButton()));
     advance(0.6);
     EXPECT_EQ(carousel->currentTip(), 1);

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,13 @@ public:
     void gotoWebInsta() override { links.push_back("gotoWebInsta"); }
     void gotoWebAppStore() override { links.push_back("gotoWebAppStore"); }
     void gotoZRQ() override { links.push_back("gotoZRQ"); }
+    // Controls placed by the test, in window points; the others are not on screen.
+    std::map<HelpControl, Rect> frames;
+    std::optional<Rect> controlFrame(HelpControl control) override
+    {
+        const auto it = frames.find(control);
+        return it == frames.end() ? std::nullopt : std::optional<Rect>(it->second);
+    }
 };
 
 // The colour of a tip's page in the scratch bundle: distinct for neighbours.

@@ -8,6 +8,7 @@
 #include "platform/ImageView.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/Paths.h"
+#include "platform/TextDrawing.h"
 #include "platform/TextView.h"
 #include "platform/Window.h"
 #include "support/PlatformTestSupport.h"
@@ -15,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <span>
+#include <tuple>
 
 #include <filesystem>
 #include <set>
@@ -274,6 +278,133 @@ TEST_F(UsageScreenTest, PicturesShowTheFigureOnBlackCoveringTheDrawing)
 
 // The phone: the portrait figure upright across the phone's width, on black
 // that covers the whole phone screen; a touch closes it as on a tablet.
+// What a person reads of a label: its text wrapped in the text view's room,
+// from the text view's inner top-left, in window points.
+Rect measuredTextBox(const TextView& label)
+{
+    const Rect inner = label.bounds().insetBy(TextView::kInsetSide, TextView::kInsetTop);
+    const Size text = measureText(label.text(), label.font(), inner.width(), 0);
+    return label.convertRect({ inner.minX(), inner.minY(), text.width, text.height }, nullptr);
+}
+
+bool overlaps(const Rect& a, const Rect& b)
+{
+    const Rect both = a.intersection(b);
+    return both.width() > 0.5 && both.height() > 0.5;
+}
+
+// Whether a rectangle reaches into a disc.
+bool reachesDisc(const Rect& r, Point centre, double radius)
+{
+    const double dx = std::max({ r.minX() - centre.x, 0.0, centre.x - r.maxX() });
+    const double dy = std::max({ r.minY() - centre.y, 0.0, centre.y - r.maxY() });
+    return dx * dx + dy * dy < radius * radius;
+}
+
+class UsageLabelsFit : public UsageScreenTest,
+                       public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {};
+
+TEST_P(UsageLabelsFit, EveryTextLiesInItsBoxAndClearOfTheOthers)
+{
+    const std::string language = std::get<0>(GetParam());
+    const std::string layout = std::get<1>(GetParam());
+    LocalizedStrings::setLanguage(language);
+    const bool phone = layout == "phone";
+    if (phone)
+        host.wrapper->setFrame({ 0, 0, 320, 667 });
+    host.isPortrait = layout == "portrait";
+    UsageScreen usage { host, phone };
+    usage.showUsage();
+    advance(1.1);
+    const bool portraitFigure = layout != "landscape";
+    const auto table = portraitFigure ? UsageLayout::portrait() : UsageLayout::landscape();
+    const auto boxes = portraitFigure ? std::span<const UsageFigure::GroupBox>(UsageFigure::kPortraitBoxes)
+                                      : std::span<const UsageFigure::GroupBox>(UsageFigure::kLandscapeBoxes);
+    const UsageFigure::Rosette drawing = portraitFigure ? UsageFigure::kPortraitRosette : UsageFigure::kLandscapeRosette;
+
+    // The labels as made, in table order, in the figure's view.
+    std::vector<TextView*> labels;
+    View* figureView = nullptr;
+    std::function<void(View&)> walk = [&](View& v) {
+        if (auto* text = dynamic_cast<TextView*>(&v)) {
+            labels.push_back(text);
+            figureView = text->superview();
+        }
+        for (const auto& sub : v.subviews())
+            walk(*sub);
+    };
+    ASSERT_TRUE(usage.usageView());
+    walk(*usage.usageView());
+    ASSERT_EQ(labels.size(), table.size());
+    ASSERT_TRUE(figureView);
+    const auto inWindow = [figureView](const Rect& r) { return figureView->convertRect(r, nullptr); };
+    const Rect figure = inWindow(figureView->bounds());
+    // Measured on screen: a box's frame and the rosette scaled alike.
+    const Point rosetteCentre = figureView->convertPoint(drawing.centre, nullptr);
+    const double rosetteRadius = inWindow({ 0, 0, drawing.radius, drawing.radius }).width();
+
+    std::vector<Rect> texts;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const std::string key = table[i].key;
+        SCOPED_TRACE(key + " \"" + labels[i]->text() + "\"");
+        const Rect text = measuredTextBox(*labels[i]);
+        texts.push_back(text);
+        // Its group's box, or the whole figure for a label of its own.
+        Rect room = figure;
+        for (const auto& box : boxes) {
+            std::size_t from = 0, to = 0;
+            for (std::size_t k = 0; k < table.size(); ++k) {
+                if (std::string(table[k].key) == box.first)
+                    from = k;
+                if (std::string(table[k].key) == box.last)
+                    to = k;
+            }
+            if (from <= i && i <= to)
+                room = inWindow(UsageFigure::boxRect(table, box));
+        }
+        EXPECT_TRUE(room.insetBy(-0.5, -0.5).intersection(text) == text)
+            << "text (" << text.minX() << ", " << text.minY() << ", " << text.width() << ", " << text.height()
+            << ") runs out of its box (" << room.minX() << ", " << room.minY() << ", " << room.width() << ", "
+            << room.height() << ")";
+        EXPECT_FALSE(reachesDisc(text, rosetteCentre, rosetteRadius)) << "covers the drawing";
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            EXPECT_FALSE(overlaps(texts[i], texts[j])) << table[i].key << " overlaps " << table[j].key;
+    const QImage shot = window->renderFrame();
+    shot.save(QString::fromStdString((shotFolder() / ("usage-labels-" + layout + "-" + language + ".png")).string()));
+    LocalizedStrings::setLanguage("en");
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndLayouts, UsageLabelsFit,
+                         ::testing::Combine(::testing::Values("en", "de"),
+                                            ::testing::Values("landscape", "portrait", "phone")));
+
+// Counts the touches that reach the drawing beneath the usage screen.
+class DrawingBeneath final : public View {
+public:
+    using View::View;
+    int touches { 0 };
+    void touchesBegan(const TouchSet&, const Event&) override { ++touches; }
+};
+
+TEST_F(UsageScreenTest, ASecondTapWhileItFadesOutDoesNotReachTheDrawing)
+{
+    auto drawing = View::make<DrawingBeneath>(host.wrapper->bounds());
+    host.wrapper->addSubview(drawing);
+    screen.showUsage();
+    advance(1.1);
+    screen.hideUsage();
+    advance(0.2);
+    script->tap({ 500, 400 });
+    advance(0.3);
+    script->tap({ 300, 600 });
+    EXPECT_EQ(drawing->touches, 0) << "the fading screen still takes the taps";
+    advance(1);
+    script->tap({ 500, 400 });
+    EXPECT_EQ(drawing->touches, 1) << "once it has gone, taps reach the drawing again";
+}
+
 TEST_F(UsageScreenTest, PhoneShowsThePortraitFigureUprightAcrossItsWidthOnBlack)
 {
     host.wrapper->setFrame({ 0, 0, 320, 667 });

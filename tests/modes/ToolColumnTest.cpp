@@ -277,7 +277,7 @@ TEST_F(ToolColumnTest, ShowAndHideEndStatesForEachDevice)
             EXPECT_TRUE(near(toolHost->arrows->presentedTransform(), AffineTransform::identity()));
             EXPECT_TRUE(near(toolHost->hue->presentedTransform(), AffineTransform::identity()));
             EXPECT_TRUE(near(toolHost->tip->presentedTransform(), tipBefore)) << "back where it was";
-            EXPECT_DOUBLE_EQ(toolHost->questionmarkView->alpha(), 0.6);
+            EXPECT_DOUBLE_EQ(toolHost->questionmarkView->alpha(), 1) << "the help button does not look disabled";
             EXPECT_EQ(log, (Log { "turnOffGeo", "removeGeometryButton", "adaptMenuContainer", "clearBlockTipMove",
                                   "clearBlockTipMove", "turnOffGeo" }));
         }

@@ -58,6 +58,10 @@ inline QProcessEnvironment scriptedEnvironment(const std::string& home, const st
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("EGL_PLATFORM", "surfaceless");
     env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+    // The language follows LANG, which the tests set; the desktop's own
+    // choices of language would win over it.
+    for (const char* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES" })
+        env.remove(name);
     return env;
 }
 

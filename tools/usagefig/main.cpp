@@ -29,29 +29,24 @@ using rodozidi::UsageLabel;
 
 const UsageLabel& label(std::span<const UsageLabel> labels, const char* key)
 {
-    for (const UsageLabel& l : labels)
-        if (std::strcmp(l.key, key) == 0)
-            return l;
-    return labels.front();
+    const UsageLabel* found = rodozidi::UsageFigure::labelNamed(labels, key);
+    return found ? *found : labels.front();
 }
 
-// A rounded box from the top of one label to the bottom of another, with an
-// accent bar at its left edge in the group's colour.
-// The last label may take `lines` lines of text; `above` is the room over
-// the first label's box (a text starts a few points below its box's top).
-void groupBox(QPainter& p, std::span<const UsageLabel> labels, const char* first, const char* last, double width,
-              const QColor& accent, int lines = 1, double above = 6)
+// A rounded box behind a group of labels, with an accent bar at its left
+// edge in the group's colour.
+void groupBoxes(QPainter& p, std::span<const UsageLabel> labels, std::span<const rodozidi::UsageFigure::GroupBox> boxes)
 {
-    const UsageLabel& a = label(labels, first);
-    const UsageLabel& b = label(labels, last);
-    const double bottom = b.y + std::min(b.height, b.size * 1.2 * lines + 8);
-    const QRectF box(a.x - 14, a.y - above, width, bottom - a.y + above + 4);
-    p.setPen(QPen(QColor(255, 255, 255, 60), 1.5));
-    p.setBrush(QColor(30, 34, 48));
-    p.drawRoundedRect(box, 12, 12);
-    p.setPen(Qt::NoPen);
-    p.setBrush(accent);
-    p.drawRoundedRect(QRectF(box.left() + 3, box.top() + 8, 5, box.height() - 16), 2.5, 2.5);
+    for (const auto& group : boxes) {
+        const rodozidi::Rect r = rodozidi::UsageFigure::boxRect(labels, group);
+        const QRectF box(r.minX(), r.minY(), r.width(), r.height());
+        p.setPen(QPen(QColor(255, 255, 255, 60), 1.5));
+        p.setBrush(QColor(30, 34, 48));
+        p.drawRoundedRect(box, 12, 12);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgb(group.accent));
+        p.drawRoundedRect(QRectF(box.left() + 3, box.top() + 8, 5, box.height() - 16), 2.5, 2.5);
+    }
 }
 
 // The pen panel: a column with one control per row, each joined to its label.
@@ -113,13 +108,9 @@ void drawLandscape(QPainter& p)
     const auto labels = rodozidi::UsageLayout::landscape();
     p.fillRect(QRectF(0, 0, 1024, 768), QColor(8, 9, 14));
     penColumn(p, labels, 18);
-    groupBox(p, labels, "Usage_C1", "Usage_C3", 440, QColor(230, 150, 60));
-    groupBox(p, labels, "Usage_S1", "Usage_S6", 440, QColor(80, 170, 240));
-    // The gesture box starts below its text's box, clear of the symmetry box above.
-    groupBox(p, labels, "Usage_D1", "Usage_D3", 196, QColor(150, 220, 120), 1, -5);
-    groupBox(p, labels, "Usage_G1", "Usage_G5", 440, QColor(210, 110, 200));
-    // The drawing, above its label "Usage_P1".
-    rosette(p, QPointF(905, 455), 115);
+    groupBoxes(p, labels, rodozidi::UsageFigure::kLandscapeBoxes);
+    const auto& drawing = rodozidi::UsageFigure::kLandscapeRosette;
+    rosette(p, QPointF(drawing.centre.x, drawing.centre.y), drawing.radius);
     p.setPen(QPen(QColor(255, 255, 255, 110), 1.5));
     p.drawLine(QPointF(350, 628), QPointF(840, 628));
 }
@@ -129,11 +120,9 @@ void drawPortrait(QPainter& p)
     const auto labels = rodozidi::UsageLayout::portrait();
     p.fillRect(QRectF(0, 0, 768, 1024), QColor(8, 9, 14));
     penColumn(p, labels, 10);
-    groupBox(p, labels, "Usage_S1", "Usage_S6a", 236, QColor(80, 170, 240));
-    groupBox(p, labels, "Usage_D1", "Usage_D3", 196, QColor(150, 220, 120), 1, -5);
-    groupBox(p, labels, "Usage_G1", "Usage_GX", 210, QColor(210, 110, 200), 4);
-    groupBox(p, labels, "Usage_C1", "Usage_CX", 210, QColor(230, 150, 60), 5);
-    rosette(p, QPointF(420, 790), 100);
+    groupBoxes(p, labels, rodozidi::UsageFigure::kPortraitBoxes);
+    const auto& drawing = rodozidi::UsageFigure::kPortraitRosette;
+    rosette(p, QPointF(drawing.centre.x, drawing.centre.y), drawing.radius);
     p.setPen(QPen(QColor(255, 255, 255, 110), 1.5));
     p.drawLine(QPointF(350, 140), QPointF(740, 140));
 }
