@@ -134,6 +134,47 @@ TEST_F(RunLoopTiming, DisplayLinkStepsOnTheFrameGrid)
     EXPECT_EQ(frames.size(), 15u);
 }
 
+// A frame or tick that comes late (a slow render held the loop up) is
+// delivered once and says how many it stands for; on time it stands for one.
+TEST_F(RunLoopTiming, ALateFrameOrTickSaysHowManyItStandsFor)
+{
+    std::vector<int> frames;
+    std::vector<double> stamps;
+    auto link = DisplayLink::create([&](DisplayLink& l) {
+        frames.push_back(l.framesElapsed());
+        stamps.push_back(l.timestamp());
+    });
+    link->addToRunLoop();
+    advance(2.0 / 60);
+    EXPECT_EQ(frames, (std::vector<int> { 1, 1 }));
+    // The loop turns 70 ms later: four more frames have passed.
+    clock->advance(0.07);
+    RunLoop::main().runDue();
+    EXPECT_EQ(frames, (std::vector<int> { 1, 1, 4 }));
+    EXPECT_NEAR(stamps.back(), 100 + 6.0 / 60, 1e-9) << "the latest frame of the grid";
+    advance(1.0 / 60);
+    EXPECT_EQ(frames.back(), 1);
+    // A pause does not count as frames passed.
+    link->setPaused(true);
+    advance(0.5);
+    link->setPaused(false);
+    advance(1.0 / 60);
+    EXPECT_EQ(frames.back(), 1);
+    link->invalidate();
+
+    std::vector<int> ticks;
+    auto timer = Timer::scheduled(0.01, true, [&](Timer& t) { ticks.push_back(t.ticksElapsed()); });
+    advance(0.025);
+    // 30 ms late: the tick due at 30 ms and those at 40 and 50 ms.
+    clock->advance(0.03);
+    RunLoop::main().runDue();
+    advance(0.01);
+    EXPECT_EQ(ticks, (std::vector<int> { 1, 1, 3, 1 }));
+    timer->fire();
+    EXPECT_EQ(ticks.back(), 1);
+    timer->invalidate();
+}
+
 TEST_F(RunLoopTiming, MainQueueAndDelayedWork)
 {
     std::vector<int> order;
