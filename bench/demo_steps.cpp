@@ -3,10 +3,12 @@
 // cube's edge axis, 157 frames), a tile rotation and a mirror fold (200
 // timer steps of 10 ms) and a glide with its fold (400 steps, three a frame).
 //
-// Argument 0 steps them as they were stepped before: one step a delivered
+// The first argument 0 steps them as they were stepped before: one step a delivered
 // frame or tick, however late it came, so a slow renderer stretches them.
-// Argument 1 steps them on the clock: a late frame takes the steps of every
-// frame that passed. Counters: wall and nominal seconds, their ratio
+// 1 steps them on the clock: a late frame takes the steps of every frame
+// that passed. The second is the screen's density (pixels a point); at 60
+// frames a second the view and its overlay are drawn as the window shows
+// them. Counters: wall and nominal seconds, their ratio
 // (goal: within 20 %), frames drawn, CPU milliseconds a drawn frame (all
 // threads, llvmpipe's included). Run pinned to two cores, e.g.
 // `taskset -c 6,7 build/release/bench/demo_steps_bench`.
@@ -15,6 +17,7 @@
 #include "platform/Bundle.h"
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
+#include "platform/ViewRenderer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DisplayLink.h"
 #include "platform/core/Log.h"
@@ -56,12 +59,26 @@ void setUp()
 }
 
 // Runs the main loop on the real clock until `done`; the wall time it took.
-double runUntilDone(const std::function<bool()>& done)
+// The window's share: the view drawn at 60 frames a second while `done` is not.
+double runUntilDone(View& view, double scale, const std::function<bool()>& done)
 {
+    auto window = DisplayLink::create([&view, scale](DisplayLink&) {
+        const QImage shown = renderToImage(view, scale);
+        benchmark::DoNotOptimize(shown.constBits());
+    });
+    window->addToRunLoop();
     const double start = Clock::current().now();
     while (!done() && Clock::current().now() - start < 60)
         RunLoop::main().runUntil(Clock::current().now() + 0.002);
+    window->invalidate();
     return Clock::current().now() - start;
+}
+
+GLDemoView::Environment atScale(double scale)
+{
+    GLDemoView::Environment env;
+    env.contentScale = scale;
+    return env;
 }
 
 void report(benchmark::State& state, double wall, double nominal, double cpu, int frames)
@@ -79,7 +96,8 @@ void AxesTurn(benchmark::State& state)
     setUp();
     const bool onTheClock = state.range(0) != 0;
     for (auto _ : state) {
-        auto view = View::make<AxesDemo>(Rect { 0, 0, 450, 450 }, false);
+        const double scale = static_cast<double>(state.range(1));
+        auto view = View::make<AxesDemo>(Rect { 0, 0, 450, 450 }, false, atScale(scale));
         if (view->failed()) {
             state.SkipWithError("no GL context");
             return;
@@ -97,7 +115,7 @@ void AxesTurn(benchmark::State& state)
             counted = DisplayLink::create([view](DisplayLink&) { view->render(); });
             counted->addToRunLoop();
         }
-        const double wall = runUntilDone([&] { return view->axesangle == 0; });
+        const double wall = runUntilDone(*view, scale, [&] { return view->axesangle == 0; });
         if (counted)
             counted->invalidate();
         view->shutdown();
@@ -112,7 +130,8 @@ void Tile(benchmark::State& state, TileRun run)
     setUp();
     const bool onTheClock = state.range(0) != 0;
     for (auto _ : state) {
-        auto view = View::make<SymInQila2>(Rect { 0, 0, 450, 450 });
+        const double scale = static_cast<double>(state.range(1));
+        auto view = View::make<SymInQila2>(Rect { 0, 0, 450, 450 }, atScale(scale));
         if (view->failed()) {
             state.SkipWithError("no GL context");
             return;
@@ -158,7 +177,7 @@ void Tile(benchmark::State& state, TileRun run)
             }
             break;
         }
-        const double wall = runUntilDone([&] { return !view->running(); });
+        const double wall = runUntilDone(*view, scale, [&] { return !view->running(); });
         if (ticks)
             ticks->invalidate();
         if (frames)
@@ -172,10 +191,11 @@ void TileRotation(benchmark::State& state) { Tile(state, TileRun::Rotation); }
 void MirrorFold(benchmark::State& state) { Tile(state, TileRun::MirrorFold); }
 void GlideAndFold(benchmark::State& state) { Tile(state, TileRun::Glide); }
 
-// 0: a step a delivered frame (before), 1: on the clock (after), side by side.
-BENCHMARK(AxesTurn)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(TileRotation)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(MirrorFold)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(GlideAndFold)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// 0: a step a delivered frame (before), 1: on the clock (after), side by
+// side; at one and two pixels a point.
+BENCHMARK(AxesTurn)->ArgsProduct({ { 0, 1 }, { 1, 2 } })->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(TileRotation)->ArgsProduct({ { 0, 1 }, { 1, 2 } })->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(MirrorFold)->ArgsProduct({ { 0, 1 }, { 1, 2 } })->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(GlideAndFold)->ArgsProduct({ { 0, 1 }, { 1, 2 } })->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace

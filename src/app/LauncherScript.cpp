@@ -281,6 +281,9 @@ bool LauncherScript::settled()
         || (c && c->exportParts && c->exportParts->commands().exporting());
     if (m_until == 0) {
         m_until = now() + (working ? kWorkLimit : kSettleLimit);
+        // The engine's work ends, however busy the machine: it is waited
+        // for as long as a spinner.
+        m_workUntil = now() + kWorkLimit;
         markEngineWork();
     }
     // A redraw of the drawing on the engine's queue shows when it is done,
@@ -291,9 +294,9 @@ bool LauncherScript::settled()
     const bool queued = engineBusy();
     // A held clock's animations wait for the script to move it.
     const bool animating = animationsRunning() && !held();
-    if ((animating || working || redrawing || queued) && now() < m_until)
+    if (((animating || working || redrawing) && now() < m_until) || (queued && now() < m_workUntil))
         return false;
-    if (now() >= m_until)
+    if (now() >= m_until && (animating || working || redrawing || queued))
         logDebug("script: settle gave up: %s%s%s%s", animating ? "an animation runs " : "",
             working ? "a spinner turns " : "", redrawing ? "a redraw runs " : "", queued ? "the engine is busy" : "");
     m_until = 0;

@@ -158,6 +158,8 @@ private:
     // A settle or pause in progress: when it gives up or ends (seconds of
     // the monotonic clock), 0 when none runs.
     double m_until { 0 };
+    // How long a settle waits for the engine's queue.
+    double m_workUntil { 0 };
     std::unique_ptr<QTimer> m_timer;
     std::shared_ptr<ScriptClock> m_clock;
     // Where an advance of the held clock ends, while one runs.
