@@ -566,8 +566,12 @@ bool LauncherScript::runSpeed(const Words& words, const std::string& line)
 
 bool LauncherScript::runClock(const Words& words, const std::string& line)
 {
-    if (words[0] == "hold")
+    if (words[0] == "hold") {
+        // On a frame of the display's grid, so that two runs' frames fall alike.
         scriptClock().hold();
+        m_clock->advanceTo(nextFrame(m_clock->now() - 1e-6));
+        logDebug("script: the clock is held at %.4f", m_clock->now());
+    }
     else if (words[0] == "release")
         scriptClock().release();
     else
@@ -644,8 +648,13 @@ void LauncherScript::inputFrame()
     // Held, each input event is a frame apart on the clock too.
     if (!held())
         return;
-    m_clock->advanceTo(m_clock->now() + 1 / DisplayLink::kFrameRate);
+    m_clock->advanceTo(nextFrame(m_clock->now()));
     runFallenDue();
+}
+
+double LauncherScript::nextFrame(double t)
+{
+    return (std::floor(t * DisplayLink::kFrameRate + 1e-6) + 1) / DisplayLink::kFrameRate;
 }
 
 void LauncherScript::markEngineWork()
@@ -668,7 +677,11 @@ bool LauncherScript::advanceHeld(double seconds, const std::string& line)
         return true;
     }
     if (!m_advanceTo) {
-        m_advanceTo = m_clock->now() + seconds;
+        // Whole frames end on the grid as well.
+        const double frames = seconds * DisplayLink::kFrameRate;
+        m_advanceTo = std::abs(frames - std::round(frames)) < 1e-6
+            ? (std::round(m_clock->now() * DisplayLink::kFrameRate) + std::round(frames)) / DisplayLink::kFrameRate
+            : m_clock->now() + seconds;
         m_timer->setInterval(1);
     }
     // Each frame's work on the engine's queue is done before the next
@@ -680,12 +693,13 @@ bool LauncherScript::advanceHeld(double seconds, const std::string& line)
     }
     if (m_clock->now() < *m_advanceTo) {
         // A frame a step, and the window draws between them.
-        m_clock->advanceTo(std::min(*m_advanceTo, m_clock->now() + 1 / DisplayLink::kFrameRate));
+        m_clock->advanceTo(std::min(*m_advanceTo, nextFrame(m_clock->now())));
         runFallenDue();
         markEngineWork();
         m_until = now() + kWorkLimit;
         return false;
     }
+    logDebug("script: the held clock stands at %.4f", m_clock->now());
     m_advanceTo.reset();
     m_drained.reset();
     m_until = 0;

@@ -118,6 +118,8 @@ private:
     bool held() const;
     // Runs the main loop's work that is due by the (held) clock.
     void runFallenDue();
+    // The first frame of the display's 60 Hz grid after `t`.
+    static double nextFrame(double t);
     // Held: the clock moves a frame after an input event.
     void inputFrame();
     // Sends a mark through the engine's queue; engineBusy until it is back.
