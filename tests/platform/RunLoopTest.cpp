@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <string>
@@ -303,4 +304,31 @@ TEST_F(RunLoopTiming, ASerialQueueMayBeDroppedByItsOwnTask)
     for (int i = 0; i < 1000 && !weak.expired(); ++i)
         std::this_thread::yield();
     EXPECT_TRUE(weak.expired());
+}
+
+// A scripted session's clock: held it stands still while real time passes,
+// moves only forward when told, and runs on from there once released.
+TEST(ScriptClockTest, HeldItStandsStillAndMovesOnlyWhenToldAndOnlyForward)
+{
+    ScriptClock clock(1);
+    EXPECT_FALSE(clock.held());
+    clock.hold();
+    EXPECT_TRUE(clock.held());
+    const double at = clock.now();
+    const double wall = clock.wallTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(clock.now(), at);
+    clock.advanceTo(at + 5);
+    EXPECT_EQ(clock.now(), at + 5);
+    EXPECT_NEAR(clock.wallTime(), wall + 5, 1e-6) << "the calendar moves with it";
+    clock.advanceTo(at + 1);
+    EXPECT_EQ(clock.now(), at + 5) << "never back";
+    clock.release();
+    EXPECT_FALSE(clock.held());
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_GT(clock.now(), at + 5);
+    EXPECT_LT(clock.now(), at + 6);
+    clock.advanceTo(at + 100);
+    EXPECT_LT(clock.now(), at + 6) << "running, it follows the real clock only";
+    EXPECT_FALSE(RealClock().held());
 }
