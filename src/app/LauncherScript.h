@@ -20,11 +20,12 @@
 //   advance SECONDS           moves the held clock on, a frame (1/60 s) at a
 //                             time, running what falls due and drawing
 //   frames N                  advance N/60 s
-//   settle                    until no animation or redraw runs, the
-//                             engine's queue has run what it held and shown
-//                             it (at most 2 s), and no spinner shows (at
+//   settle                    until no animation or redraw runs (at most
+//                             2 s; with the clock held, animations are not
+//                             waited for), the engine's queue has run what
+//                             it held and shown it and no spinner shows (at
 //                             most 20 s)
-//   pause SECONDS             lets the program run that long
+//   pause SECONDS             lets the program run that long (wall time)
 //   controls FILE             the visible, interactive controls of the view
 //                             tree, one a line (see writeControls)
 //   texts FILE                every text shown, one a line (see
