@@ -42,16 +42,18 @@
 #include "platform/Window.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
-#include "platform/core/Timer.h"
+#include "platform/core/DisplayLink.h"
+#include "platform/core/RunLoop.h"
 #include "symmetry/SymmetryEngine.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QTimer>
 #include <QWheelEvent>
-#include <QMouseEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -93,27 +95,6 @@ std::string className(const std::type_info& type)
         name = name.substr(10);
     return name;
 }
-
-// The program's time running `factor` times faster than the real one, from
-// where the real one stands: animations, delays and timers end sooner, and
-// the window draws fewer frames of them.
-class FastClock final : public Clock {
-public:
-    explicit FastClock(double factor)
-        : m_factor(factor)
-        , m_realStart(m_real.now())
-        , m_wallStart(m_real.wallTime())
-    {
-    }
-    double now() const override { return m_realStart + (m_real.now() - m_realStart) * m_factor; }
-    double wallTime() const override { return m_wallStart + (now() - m_realStart); }
-
-private:
-    RealClock m_real;
-    double m_factor;
-    double m_realStart;
-    double m_wallStart;
-};
 
 // A label field holds no tab and no line break.
 std::string oneLine(std::string text)
@@ -248,15 +229,15 @@ LauncherScript::LauncherScript(AppLauncher& launcher, std::vector<std::string> l
 {
 }
 
-LauncherScript::~LauncherScript()
-{
-    if (m_timer)
-        m_timer->invalidate();
-}
+LauncherScript::~LauncherScript() = default;
 
 void LauncherScript::start()
 {
-    m_timer = Timer::scheduled(kStepInterval, true, [this](Timer&) { step(); });
+    // On the real clock: the script moves a held program clock itself.
+    m_timer = std::make_unique<QTimer>();
+    m_timer->setInterval(static_cast<int>(kStepInterval * 1000));
+    QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] { step(); });
+    m_timer->start();
 }
 
 void LauncherScript::step()
@@ -265,13 +246,14 @@ void LauncherScript::step()
         const MouseStep s = m_pending.front();
         m_pending.erase(m_pending.begin());
         mouse(s.type, s.x, s.y);
+        inputFrame();
         return;
     }
     if (m_next >= m_lines.size() && m_follow)
         readAppended();
     if (m_next >= m_lines.size()) {
         if (!m_follow)
-            m_timer->invalidate();
+            m_timer->stop();
         return;
     }
     // Commands that send no input run on in the same step: only input
@@ -302,24 +284,23 @@ bool LauncherScript::settled()
         || (c && c->exportParts && c->exportParts->commands().exporting());
     if (m_until == 0) {
         m_until = now() + (working ? kWorkLimit : kSettleLimit);
-        // What the engine's queue holds now (a sphere frame, a redraw) has
-        // run and shown its result once this comes back through the main
-        // queue: a wait on the work itself, not on the time it takes.
-        auto drained = std::make_shared<bool>(false);
-        m_drained = drained;
-        m_launcher.store().fullRedraw().queue().async(
-            [drained] { DispatchQueue::main().async([drained] { *drained = true; }); });
+        // The engine's work ends, however busy the machine: it is waited
+        // for as long as a spinner.
+        m_workUntil = now() + kWorkLimit;
+        markEngineWork();
     }
     // A redraw of the drawing on the engine's queue shows when it is done,
     // and its spinner or film panel has gone.
     FullRedraw& redraw = m_launcher.store().fullRedraw();
     const bool redrawing = redraw.inProcess() || redraw.progress().watching()
         || !redraw.progress().activeViewPopovers().empty();
-    const bool queued = m_drained && !*m_drained;
-    if ((animationsRunning() || working || redrawing || queued) && now() < m_until)
+    const bool queued = engineBusy();
+    // A held clock's animations wait for the script to move it.
+    const bool animating = animationsRunning() && !held();
+    if (((animating || working || redrawing) && now() < m_until) || (queued && now() < m_workUntil))
         return false;
-    if (now() >= m_until)
-        logDebug("script: settle gave up: %s%s%s%s", animationsRunning() ? "an animation runs " : "",
+    if (now() >= m_until && (animating || working || redrawing || queued))
+        logDebug("script: settle gave up: %s%s%s%s", animating ? "an animation runs " : "",
             working ? "a spinner turns " : "", redrawing ? "a redraw runs " : "", queued ? "the engine is busy" : "");
     m_until = 0;
     m_drained.reset();
@@ -344,142 +325,391 @@ void LauncherScript::readAppended()
     m_offset += end + 1;
 }
 
+namespace {
+
+// A word that is a whole number of the kind asked for.
+std::optional<double> numberWord(const std::string& word)
+{
+    if (word.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+bool fits(char kind, const std::string& word)
+{
+    switch (kind) {
+    case 'n':
+        return numberWord(word).has_value();
+    case 'i': {
+        const auto v = numberWord(word);
+        return v && *v == std::floor(*v) && std::abs(*v) < 1e9 && word.find_first_of(".eE") == std::string::npos;
+    }
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+// One command of the script: its name, the kinds of the words after it
+// ('n' a number, 'i' a whole number, 'w' any word; those after '|' may be
+// left out), what is logged when the words do not fit, and what it does.
+struct LauncherScript::Command {
+    const char* name;
+    const char* words;
+    const char* needs;
+    bool (LauncherScript::*run)(const Words& words, const std::string& line);
+};
+
+const std::vector<LauncherScript::Command>& LauncherScript::commands()
+{
+    static const std::vector<Command> table = {
+        { "group", "i", "which group?", &LauncherScript::runGroup },
+        { "drag", "nnnn|i", "a drag needs two points", &LauncherScript::runDrag },
+        { "tap", "nn", "a tap needs a point", &LauncherScript::runTap },
+        { "key", "w", "which key?", &LauncherScript::runKey },
+        { "resize", "ii", "a size needs a width and a height", &LauncherScript::runResize },
+        { "settle", "", "", &LauncherScript::runSettle },
+        { "pause", "n", "how long?", &LauncherScript::runPause },
+        { "controls", "w", "where to?", &LauncherScript::runControls },
+        { "texts", "w", "where to?", &LauncherScript::runTexts },
+        { "follow", "", "", &LauncherScript::runFollow },
+        { "answer", "|w", "", &LauncherScript::runAnswer },
+        { "wait", "", "", &LauncherScript::runWait },
+        { "layers", "|w", "", &LauncherScript::runLayers },
+        { "offer", "", "", &LauncherScript::runOffer },
+        { "screenshot", "|w", "", &LauncherScript::runScreenshot },
+        { "speed", "n", "a speed from 1 to 100", &LauncherScript::runSpeed },
+        { "clock", "w", "hold or release?", &LauncherScript::runClock },
+        { "advance", "n", "how many seconds?", &LauncherScript::runAdvance },
+        { "frames", "i", "how many frames?", &LauncherScript::runFrames },
+        { "reset", "", "", &LauncherScript::runReset },
+        { "missing", "|w", "", &LauncherScript::runMissing },
+        { "mark", "|w", "", &LauncherScript::runMark },
+        { "wheel", "nnnn|w", "a wheel needs a point and the notches turned", &LauncherScript::runWheel },
+        { "pinch", "nnn", "a pinch needs a point and a scale above 0", &LauncherScript::runPinch },
+        { "rotate", "nnn", "a turn needs a point and its degrees", &LauncherScript::runRotate },
+        { "quit", "", "", &LauncherScript::runQuit },
+    };
+    return table;
+}
+
 bool LauncherScript::runLine(const std::string& line)
 {
     std::istringstream in(line);
-    std::string command;
-    in >> command;
-    if (command == "group") {
-        int group = 0;
-        if (in >> group) {
-            // Through the group switches where the main screen has them.
-            RodozidiViewController* c = m_launcher.controller();
-            if (c && c->modeControls && group >= 0 && group < kGroupButtonCount)
-                c->modeControls->switchToGroupAt(positionOfGroup(group));
-            else
-                m_launcher.paintView().symmetry().setGroup(group);
+    std::string name;
+    in >> name;
+    Words words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    const auto& table = commands();
+    const auto command = std::find_if(table.begin(), table.end(), [&](const Command& c) { return name == c.name; });
+    if (command == table.end()) {
+        logWarning("script: unknown command %s", line.c_str());
+        return true;
+    }
+    // The words must fit the command's kinds; words past them are not read.
+    const std::string kinds = command->words;
+    const auto bar = kinds.find('|');
+    const std::size_t needed = bar == std::string::npos ? kinds.size() : bar;
+    std::string allowed = kinds;
+    if (bar != std::string::npos)
+        allowed.erase(bar, 1);
+    bool ok = words.size() >= needed;
+    for (std::size_t i = 0; ok && i < std::min(words.size(), allowed.size()); ++i)
+        ok = fits(allowed[i], words[i]) || i >= needed;
+    // An optional word that does not fit ends what is read.
+    for (std::size_t i = needed; ok && i < std::min(words.size(), allowed.size()); ++i)
+        if (!fits(allowed[i], words[i])) {
+            words.resize(i);
+            break;
         }
-    } else if (command == "drag") {
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        int steps = 8;
-        if (!(in >> x0 >> y0 >> x1 >> y1)) {
-            logWarning("script: %s: a drag needs two points", line.c_str());
-            return true;
-        }
-        in >> steps;
-        steps = std::max(steps, 0);
-        m_pending.push_back({ QEvent::MouseButtonPress, x0, y0 });
-        for (int i = 1; i <= steps; ++i)
-            m_pending.push_back({ QEvent::MouseMove, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps });
-        m_pending.push_back({ QEvent::MouseButtonRelease, x1, y1 });
-    } else if (command == "tap") {
-        double x = 0, y = 0;
-        if (!(in >> x >> y)) {
-            logWarning("script: %s: a tap needs a point", line.c_str());
-            return true;
-        }
-        m_pending.push_back({ QEvent::MouseButtonPress, x, y });
-        m_pending.push_back({ QEvent::MouseButtonRelease, x, y });
-    } else if (command == "key") {
-        std::string name;
-        if (!(in >> name)) {
-            logWarning("script: %s: which key?", line.c_str());
-            return true;
-        }
-        key(name);
-    } else if (command == "wheel") {
-        wheel(line, in);
-    } else if (command == "pinch" || command == "rotate") {
-        touchpad(line, command == "pinch", in);
-    } else if (command == "resize") {
-        int width = 0, height = 0;
-        if (!(in >> width >> height) || width <= 0 || height <= 0) {
-            logWarning("script: %s: a size needs a width and a height", line.c_str());
-            return true;
-        }
-        resize(width, height);
-    } else if (command == "settle") {
-        return settled();
-    } else if (command == "pause") {
-        double seconds = 0;
-        if (!(in >> seconds) || !(seconds >= 0)) {
-            logWarning("script: %s: how long?", line.c_str());
-            return true;
-        }
-        if (m_until == 0)
-            m_until = now() + std::min(seconds, 600.0);
+    if (!ok) {
+        logWarning("script: %s: %s", line.c_str(), command->needs);
+        return true;
+    }
+    return (this->*(command->run))(words, line);
+}
+
+double LauncherScript::numberOf(const std::string& word) { return numberWord(word).value_or(0); }
+
+bool LauncherScript::runGroup(const Words& words, const std::string&)
+{
+    const int group = static_cast<int>(numberOf(words[0]));
+    // Through the group switches where the main screen has them.
+    RodozidiViewController* c = m_launcher.controller();
+    if (c && c->modeControls && group >= 0 && group < kGroupButtonCount)
+        c->modeControls->switchToGroupAt(positionOfGroup(group));
+    else
+        m_launcher.paintView().symmetry().setGroup(group);
+    return true;
+}
+
+bool LauncherScript::runDrag(const Words& words, const std::string&)
+{
+    const double x0 = numberOf(words[0]), y0 = numberOf(words[1]), x1 = numberOf(words[2]), y1 = numberOf(words[3]);
+    const int steps = words.size() > 4 ? std::max(static_cast<int>(numberOf(words[4])), 0) : 8;
+    m_pending.push_back({ QEvent::MouseButtonPress, x0, y0 });
+    for (int i = 1; i <= steps; ++i)
+        m_pending.push_back({ QEvent::MouseMove, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps });
+    m_pending.push_back({ QEvent::MouseButtonRelease, x1, y1 });
+    return true;
+}
+
+bool LauncherScript::runTap(const Words& words, const std::string&)
+{
+    const double x = numberOf(words[0]), y = numberOf(words[1]);
+    m_pending.push_back({ QEvent::MouseButtonPress, x, y });
+    m_pending.push_back({ QEvent::MouseButtonRelease, x, y });
+    return true;
+}
+
+bool LauncherScript::runKey(const Words& words, const std::string&)
+{
+    key(words[0]);
+    inputFrame();
+    return true;
+}
+
+bool LauncherScript::runResize(const Words& words, const std::string& line)
+{
+    const int width = static_cast<int>(numberOf(words[0])), height = static_cast<int>(numberOf(words[1]));
+    if (width <= 0 || height <= 0) {
+        logWarning("script: %s: a size needs a width and a height", line.c_str());
+        return true;
+    }
+    resize(width, height);
+    return true;
+}
+
+bool LauncherScript::runSettle(const Words&, const std::string&) { return settled(); }
+
+bool LauncherScript::runPause(const Words& words, const std::string& line)
+{
+    const double seconds = numberOf(words[0]);
+    if (!(seconds >= 0)) {
+        logWarning("script: %s: how long?", line.c_str());
+        return true;
+    }
+    if (m_until == 0)
+        m_until = now() + std::min(seconds, 600.0);
+    if (now() < m_until)
+        return false;
+    m_until = 0;
+    return true;
+}
+
+bool LauncherScript::runControls(const Words& words, const std::string&)
+{
+    writeControls(words[0]);
+    return true;
+}
+
+bool LauncherScript::runTexts(const Words& words, const std::string&)
+{
+    writeTexts(words[0]);
+    return true;
+}
+
+bool LauncherScript::runFollow(const Words&, const std::string&)
+{
+    if (m_path.empty())
+        logWarning("script: follow: the script has no file to follow");
+    else
+        m_follow = true;
+    return true;
+}
+
+bool LauncherScript::runAnswer(const Words& words, const std::string&)
+{
+    if (!words.empty() && words[0] == "yes")
+        m_launcher.store().doRecover();
+    else
+        m_launcher.store().dontRecover();
+    return true;
+}
+
+bool LauncherScript::runWait(const Words&, const std::string&) { return idle(); }
+
+bool LauncherScript::runLayers(const Words& words, const std::string&)
+{
+    writeLayers(words.empty() ? std::string() : words[0]);
+    return true;
+}
+
+bool LauncherScript::runOffer(const Words&, const std::string&)
+{
+    // Until the recovery offer is open.
+    return m_launcher.store().recoveryOffer().isOpen();
+}
+
+bool LauncherScript::runScreenshot(const Words& words, const std::string&)
+{
+    m_launcher.window().renderFrame().save(QString::fromStdString(words.empty() ? std::string() : words[0]));
+    return true;
+}
+
+bool LauncherScript::runSpeed(const Words& words, const std::string& line)
+{
+    const double factor = numberOf(words[0]);
+    if (!(factor >= 1 && factor <= 100)) {
+        logWarning("script: %s: a speed from 1 to 100", line.c_str());
+        return true;
+    }
+    // Once, before anything waits on the clock it replaces.
+    if (m_fast) {
+        logWarning("script: %s: the speed is set already", line.c_str());
+        return true;
+    }
+    m_fast = true;
+    scriptClock().setSpeed(factor);
+    return true;
+}
+
+bool LauncherScript::runClock(const Words& words, const std::string& line)
+{
+    if (words[0] == "hold") {
+        // On a frame of the display's grid, so that two runs' frames fall alike.
+        scriptClock().hold();
+        m_clock->advanceTo(nextFrame(m_clock->now() - 1e-6));
+        logDebug("script: the clock is held at %.4f", m_clock->now());
+    }
+    else if (words[0] == "release")
+        scriptClock().release();
+    else
+        logWarning("script: %s: hold or release?", line.c_str());
+    return true;
+}
+
+bool LauncherScript::runAdvance(const Words& words, const std::string& line)
+{
+    const double seconds = numberOf(words[0]);
+    if (!(seconds >= 0)) {
+        logWarning("script: %s: how many seconds?", line.c_str());
+        return true;
+    }
+    return advanceHeld(seconds, line);
+}
+
+bool LauncherScript::runFrames(const Words& words, const std::string& line)
+{
+    const double frames = numberOf(words[0]);
+    if (frames < 0) {
+        logWarning("script: %s: how many frames?", line.c_str());
+        return true;
+    }
+    return advanceHeld(frames / DisplayLink::kFrameRate, line);
+}
+
+bool LauncherScript::runReset(const Words&, const std::string&)
+{
+    closeScreens();
+    return true;
+}
+
+bool LauncherScript::runMissing(const Words& words, const std::string&)
+{
+    std::ofstream out(words.empty() ? std::string() : words[0]);
+    for (const std::string& name : Bundle::missingNames())
+        out << name << "\n";
+    return true;
+}
+
+bool LauncherScript::runMark(const Words& words, const std::string&)
+{
+    std::ofstream(words.empty() ? std::string() : words[0]) << "done\n";
+    return true;
+}
+
+bool LauncherScript::runQuit(const Words&, const std::string&)
+{
+    QGuiApplication::quit();
+    return true;
+}
+
+ScriptClock& LauncherScript::scriptClock()
+{
+    // Installed when first asked for: it starts where the real clock stands.
+    if (!m_clock) {
+        m_clock = std::make_shared<ScriptClock>();
+        Clock::install(m_clock);
+    }
+    return *m_clock;
+}
+
+bool LauncherScript::held() const { return m_clock && m_clock->held(); }
+
+void LauncherScript::runFallenDue()
+{
+    RunLoop::main().runDue();
+    RunLoop::main().drainPosted();
+}
+
+void LauncherScript::inputFrame()
+{
+    // Held, each input event is a frame apart on the clock too.
+    if (!held())
+        return;
+    m_clock->advanceTo(nextFrame(m_clock->now()));
+    runFallenDue();
+}
+
+double LauncherScript::nextFrame(double t)
+{
+    return (std::floor(t * DisplayLink::kFrameRate + 1e-6) + 1) / DisplayLink::kFrameRate;
+}
+
+void LauncherScript::markEngineWork()
+{
+    // What the engine's queue holds now (a sphere frame, a redraw, a
+    // stroke's end) has run and shown its result once this comes back
+    // through the main queue: a wait on the work itself, not on its time.
+    auto drained = std::make_shared<bool>(false);
+    m_drained = drained;
+    m_launcher.store().fullRedraw().queue().async(
+        [drained] { DispatchQueue::main().async([drained] { *drained = true; }); });
+}
+
+bool LauncherScript::engineBusy() const { return m_drained && !*m_drained; }
+
+bool LauncherScript::advanceHeld(double seconds, const std::string& line)
+{
+    if (!held()) {
+        logWarning("script: %s: the clock is not held (clock hold first)", line.c_str());
+        return true;
+    }
+    if (!m_advanceTo) {
+        // Whole frames end on the grid as well.
+        const double frames = seconds * DisplayLink::kFrameRate;
+        m_advanceTo = std::abs(frames - std::round(frames)) < 1e-6
+            ? (std::round(m_clock->now() * DisplayLink::kFrameRate) + std::round(frames)) / DisplayLink::kFrameRate
+            : m_clock->now() + seconds;
+        m_timer->setInterval(1);
+    }
+    // Each frame's work on the engine's queue is done before the next
+    // frame: what falls due does not depend on how fast the engine is.
+    if (engineBusy()) {
         if (now() < m_until)
             return false;
-        m_until = 0;
-    } else if (command == "controls") {
-        std::string file;
-        if (!(in >> file)) {
-            logWarning("script: %s: where to?", line.c_str());
-            return true;
-        }
-        writeControls(file);
-    } else if (command == "texts") {
-        std::string file;
-        if (!(in >> file)) {
-            logWarning("script: %s: where to?", line.c_str());
-            return true;
-        }
-        writeTexts(file);
-    } else if (command == "follow") {
-        if (m_path.empty())
-            logWarning("script: follow: the script has no file to follow");
-        else
-            m_follow = true;
-    } else if (command == "answer") {
-        std::string answer;
-        in >> answer;
-        if (answer == "yes")
-            m_launcher.store().doRecover();
-        else
-            m_launcher.store().dontRecover();
-    } else if (command == "wait") {
-        return idle();
-    } else if (command == "layers") {
-        std::string prefix;
-        in >> prefix;
-        writeLayers(prefix);
-    } else if (command == "offer") {
-        // Until the recovery offer is open.
-        return m_launcher.store().recoveryOffer().isOpen();
-    } else if (command == "screenshot") {
-        std::string file;
-        in >> file;
-        m_launcher.window().renderFrame().save(QString::fromStdString(file));
-    } else if (command == "speed") {
-        double factor = 0;
-        if (!(in >> factor) || !(factor >= 1 && factor <= 100)) {
-            logWarning("script: %s: a speed from 1 to 100", line.c_str());
-            return true;
-        }
-        // Once, before anything waits on the clock it replaces.
-        if (m_fast) {
-            logWarning("script: %s: the speed is set already", line.c_str());
-            return true;
-        }
-        m_fast = true;
-        Clock::install(std::make_shared<FastClock>(factor));
-    } else if (command == "reset") {
-        closeScreens();
-    } else if (command == "missing") {
-        std::string file;
-        in >> file;
-        std::ofstream out(file);
-        for (const std::string& name : Bundle::missingNames())
-            out << name << "\n";
-    } else if (command == "mark") {
-        std::string file;
-        in >> file;
-        std::ofstream(file) << "done\n";
-    } else if (command == "quit") {
-        QGuiApplication::quit();
-    } else {
-        logWarning("script: unknown command %s", line.c_str());
+        logWarning("script: %s: the engine's queue stayed busy for %g s", line.c_str(), kWorkLimit);
     }
+    if (m_clock->now() < *m_advanceTo) {
+        // A frame a step, and the window draws between them.
+        m_clock->advanceTo(std::min(*m_advanceTo, nextFrame(m_clock->now())));
+        runFallenDue();
+        markEngineWork();
+        m_until = now() + kWorkLimit;
+        return false;
+    }
+    logDebug("script: the held clock stands at %.4f", m_clock->now());
+    m_advanceTo.reset();
+    m_drained.reset();
+    m_until = 0;
+    m_timer->setInterval(static_cast<int>(kStepInterval * 1000));
     return true;
 }
 
@@ -531,21 +761,15 @@ void LauncherScript::send(QEvent& event)
         window.handleEvent(event);
 }
 
-void LauncherScript::wheel(const std::string& line, std::istream& in)
+bool LauncherScript::runWheel(const Words& words, const std::string& line)
 {
-    double x = 0, y = 0, dx = 0, dy = 0;
-    if (!(in >> x >> y >> dx >> dy)) {
-        logWarning("script: %s: a wheel needs a point and the notches turned", line.c_str());
-        return;
-    }
-    std::string names;
-    in >> names;
+    const double x = numberOf(words[0]), y = numberOf(words[1]), dx = numberOf(words[2]), dy = numberOf(words[3]);
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    if (!names.empty()) {
-        const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(names + "+A"), QKeySequence::PortableText);
+    if (words.size() > 4) {
+        const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(words[4] + "+A"), QKeySequence::PortableText);
         if (sequence.isEmpty()) {
             logWarning("script: %s: no such modifiers", line.c_str());
-            return;
+            return true;
         }
         modifiers = sequence[0].keyboardModifiers();
     }
@@ -554,24 +778,40 @@ void LauncherScript::wheel(const std::string& line, std::istream& in)
         QPoint(static_cast<int>(std::lround(dx * 120)), static_cast<int>(std::lround(dy * 120))), Qt::NoButton,
         modifiers, Qt::NoScrollPhase, false);
     send(event);
+    inputFrame();
+    return true;
 }
 
-void LauncherScript::touchpad(const std::string& line, bool pinch, std::istream& in)
+bool LauncherScript::runPinch(const Words& words, const std::string& line)
 {
-    double x = 0, y = 0, amount = 0;
-    if (!(in >> x >> y >> amount) || (pinch && !(amount > 0))) {
-        logWarning("script: %s: a point and a %s", line.c_str(), pinch ? "scale above 0" : "turn in degrees");
-        return;
+    const double scale = numberOf(words[2]);
+    if (!(scale > 0)) {
+        logWarning("script: %s: a scale above 0", line.c_str());
+        return true;
     }
+    touchpad(numberOf(words[0]), numberOf(words[1]), true, scale - 1);
+    return true;
+}
+
+bool LauncherScript::runRotate(const Words& words, const std::string&)
+{
+    touchpad(numberOf(words[0]), numberOf(words[1]), false, numberOf(words[2]));
+    return true;
+}
+
+// A touchpad gesture at a canvas point: begin, one zoom or turn of `value`, end.
+void LauncherScript::touchpad(double x, double y, bool zoom, double value)
+{
     const Point q = m_launcher.window().rootTransform().apply(Point { x, y });
-    const auto gesture = [&](Qt::NativeGestureType type, double value) {
-        QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, QPointF(q.x, q.y),
-            QPointF(q.x, q.y), QPointF(q.x, q.y), value, QPointF(), 0);
+    const auto gesture = [&](Qt::NativeGestureType kind, double amount) {
+        QNativeGestureEvent event(kind, QPointingDevice::primaryPointingDevice(), 2, QPointF(q.x, q.y),
+            QPointF(q.x, q.y), QPointF(q.x, q.y), amount, QPointF(), 0);
         send(event);
     };
     gesture(Qt::BeginNativeGesture, 0);
-    gesture(pinch ? Qt::ZoomNativeGesture : Qt::RotateNativeGesture, pinch ? amount - 1 : amount);
+    gesture(zoom ? Qt::ZoomNativeGesture : Qt::RotateNativeGesture, value);
     gesture(Qt::EndNativeGesture, 0);
+    inputFrame();
 }
 
 void LauncherScript::resize(int width, int height)

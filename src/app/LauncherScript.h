@@ -17,11 +17,20 @@
 //   speed FACTOR              the program's clock runs FACTOR times faster
 //                             (1 to 100; once, as the first line): animations
 //                             and delays end sooner
-//   settle                    until no animation or redraw runs, the
-//                             engine's queue has run what it held and shown
-//                             it (at most 2 s), and no spinner shows (at
+//   clock hold                the program's clock stops: every animation,
+//                             timer, fade, display link and queue delay waits
+//                             for the script to move it; each input event
+//                             moves it a frame
+//   clock release             it runs on from where it stood
+//   advance SECONDS           moves the held clock on, a frame (1/60 s) at a
+//                             time, running what falls due and drawing
+//   frames N                  advance N/60 s
+//   settle                    until no animation or redraw runs (at most
+//                             2 s; with the clock held, animations are not
+//                             waited for), the engine's queue has run what
+//                             it held and shown it and no spinner shows (at
 //                             most 20 s)
-//   pause SECONDS             lets the program run that long
+//   pause SECONDS             lets the program run that long (wall time)
 //   controls FILE             the visible, interactive controls of the view
 //                             tree, one a line (see writeControls)
 //   texts FILE                every text shown, one a line (see
@@ -50,17 +59,18 @@
 // Unknown or malformed lines are logged and skipped.
 #pragma once
 
-#include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QEvent;
+class QTimer;
 
 namespace rodozidi {
 
 class AppLauncher;
-class Timer;
+class ScriptClock;
 
 class LauncherScript {
 public:
@@ -78,13 +88,61 @@ private:
     void step();
     // Runs the next line; false while a wait or the events of a drag are pending.
     bool runLine(const std::string& line);
+
+    // The commands, looked up by name; each handler gets the words after the
+    // name, checked against the command's kinds, and says whether the line
+    // is done (false: run it again on the next step).
+    using Words = std::vector<std::string>;
+    struct Command;
+    static const std::vector<Command>& commands();
+    static double numberOf(const std::string& word);
+    bool runGroup(const Words& words, const std::string& line);
+    bool runDrag(const Words& words, const std::string& line);
+    bool runTap(const Words& words, const std::string& line);
+    bool runKey(const Words& words, const std::string& line);
+    bool runResize(const Words& words, const std::string& line);
+    bool runSettle(const Words& words, const std::string& line);
+    bool runPause(const Words& words, const std::string& line);
+    bool runControls(const Words& words, const std::string& line);
+    bool runTexts(const Words& words, const std::string& line);
+    bool runFollow(const Words& words, const std::string& line);
+    bool runAnswer(const Words& words, const std::string& line);
+    bool runWait(const Words& words, const std::string& line);
+    bool runLayers(const Words& words, const std::string& line);
+    bool runOffer(const Words& words, const std::string& line);
+    bool runScreenshot(const Words& words, const std::string& line);
+    bool runSpeed(const Words& words, const std::string& line);
+    bool runClock(const Words& words, const std::string& line);
+    bool runAdvance(const Words& words, const std::string& line);
+    bool runFrames(const Words& words, const std::string& line);
+    bool runReset(const Words& words, const std::string& line);
+    bool runMissing(const Words& words, const std::string& line);
+    bool runMark(const Words& words, const std::string& line);
+    bool runWheel(const Words& words, const std::string& line);
+    bool runPinch(const Words& words, const std::string& line);
+    bool runRotate(const Words& words, const std::string& line);
+    bool runQuit(const Words& words, const std::string& line);
+
+    // The program's clock under the script, installed when first asked for.
+    ScriptClock& scriptClock();
+    bool held() const;
+    // Runs the main loop's work that is due by the (held) clock.
+    void runFallenDue();
+    // The first frame of the display's 60 Hz grid after `t`.
+    static double nextFrame(double t);
+    // Held: the clock moves a frame after an input event.
+    void inputFrame();
+    // Sends a mark through the engine's queue; engineBusy until it is back.
+    void markEngineWork();
+    bool engineBusy() const;
+    // Held: moves the clock `seconds` on, a frame a step; false until there.
+    bool advanceHeld(double seconds, const std::string& line);
     bool idle() const;
     bool settled();
     void readAppended();
     void mouse(int type, double x, double y);
     void key(const std::string& name);
-    void wheel(const std::string& line, std::istream& in);
-    void touchpad(const std::string& line, bool pinch, std::istream& in);
+    void touchpad(double x, double y, bool zoom, double value);
     void send(QEvent& event);
     void resize(int width, int height);
     void closeScreens();
@@ -114,7 +172,12 @@ private:
     // A settle or pause in progress: when it gives up or ends (seconds of
     // the monotonic clock), 0 when none runs.
     double m_until { 0 };
-    std::shared_ptr<Timer> m_timer;
+    // How long a settle waits for the engine's queue.
+    double m_workUntil { 0 };
+    std::unique_ptr<QTimer> m_timer;
+    std::shared_ptr<ScriptClock> m_clock;
+    // Where an advance of the held clock ends, while one runs.
+    std::optional<double> m_advanceTo;
     // Set when the engine's queue has run what it held at the settle's start.
     std::shared_ptr<bool> m_drained;
 };

@@ -46,7 +46,6 @@
 #include <functional>
 #include <map>
 #include <numbers>
-#include <set>
 
 namespace rodozidi {
 
@@ -84,9 +83,6 @@ const std::map<std::string, std::weak_ptr<Slider> C::*> kSliderOutlets = {
     { "sizeSlider", &C::sizeSlider }, { "satSlider", &C::satSlider }, { "darkSlider", &C::darkSlider },
     { "alphaSLider", &C::alphaSLider }, { "blurSlider", &C::blurSlider },
 };
-
-// Commands whose pages come later; their buttons are dimmed meanwhile.
-const std::set<std::string> kNotYetBuilt = {};
 
 } // namespace
 
@@ -183,12 +179,13 @@ void MainViewStartup::wireActions()
         if (!control)
             continue;
         const auto connect = [&](const std::string& name, ControlEvents events) {
-            if (name.empty() || kNotYetBuilt.contains(name))
+            if (name.empty())
                 return;
             const auto it = actions.find(name);
             if (it == actions.end()) {
-                // Commands of parts not built yet (help, export) do nothing.
-                logDebug("Main screen: %s sends %s, which nothing answers yet", w.name.c_str(), name.c_str());
+                // A layout action is answered here or the wiring is wrong;
+                // the screens' tests fail on this line.
+                logError("Main screen: %s sends %s, which nothing answers", w.name.c_str(), name.c_str());
                 return;
             }
             control->addAction(it->second, events);
@@ -360,17 +357,6 @@ void MainViewStartup::tabletTools()
     }
 }
 
-void MainViewStartup::dimUnbuiltPages()
-{
-    // Buttons whose commands have no page yet show that they do nothing.
-    for (const auto& w : m_layout.wiring())
-        if (kNotYetBuilt.contains(w.action))
-            if (auto control = m_layout.as<Control>(w.name)) {
-                control->setEnabled(false);
-                control->setAlpha(kUnavailableAlpha);
-            }
-}
-
 void MainViewStartup::initialOrientation()
 {
     C& c = m_p.controller;
@@ -492,7 +478,6 @@ void MainViewStartup::viewDidLoad()
         sliders->setAnchorPoint({ 0, 0 });
         sliders->setCenter({ 20, 220 });
     }
-    dimUnbuiltPages();
     // The book after the device flags, before the intro.
     c.book = std::make_unique<MainBook>(c);
     if (phone && wrapper)

@@ -43,7 +43,7 @@ public:
     // The root scale the start-up computes from the window: the tablet canvas
     // fills the long side, the phone canvas the width.
     static double rootScaleFor(Size window, bool phone);
-    // How a button shows that what it opens is not there yet.
+    // A dimmed button's alpha: the screens' tests check that none is.
     static constexpr double kUnavailableAlpha = 0.3;
 
     const MainScreenLayout& layout() const { return m_layout; }
@@ -61,7 +61,6 @@ private:
     void buildMenu();
     void buildPreviewBox();
     void tabletTools();
-    void dimUnbuiltPages();
     // The mode controls and their group buttons, given to the layout to place.
     void buildModeControls(MainScreenLayout::Provided& provided);
     // The rosette panel, the start selection, then the engine's port.

@@ -111,9 +111,12 @@ void ShiftIntro::startAnimation()
         animationTimer->invalidate();
     std::weak_ptr<ShiftIntro> self = std::static_pointer_cast<ShiftIntro>(shared_from_this());
     animationTimer = Timer::scheduled(kGlideStep, true, [self](Timer& timer) {
-        if (auto demo = self.lock())
-            demo->tick();
-        else
+        if (auto demo = self.lock()) {
+            // Ticks a slow frame held up are caught up, so the glide keeps its time.
+            const int ticks = timer.ticksElapsed();
+            for (int i = 0; i < ticks && demo->gliding(); ++i)
+                demo->tick();
+        } else
             timer.invalidate();
     });
 }

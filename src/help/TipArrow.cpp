@@ -9,6 +9,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Timer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -250,7 +251,7 @@ void TipArrow::startAnimation()
 {
     if (m_timer)
         return;
-    m_timer = Timer::scheduled(kTickInterval, true, [this](Timer&) { tick(); });
+    m_timer = Timer::scheduled(kTickInterval, true, [this](Timer& timer) { tick(timer.ticksElapsed()); });
     m_startTime = Clock::current().wallTime();
 }
 
@@ -263,21 +264,22 @@ void TipArrow::stopAnimation()
 
 bool TipArrow::timerRunning() const { return m_timer && m_timer->isValid(); }
 
-void TipArrow::tick()
+void TipArrow::tick(int ticks)
 {
     const double t = Clock::current().wallTime() - m_startTime;
     if (m_icon)
         m_icon->setAlpha(std::cos(3 * t) / 3 + 0.66);
-    moveBlinky();
+    moveBlinky(ticks);
     if (View* root = m_host.rootView())
         root->setNeedsDisplay();
 }
 
-void TipArrow::moveBlinky()
+void TipArrow::moveBlinky(int ticks)
 {
     if (m_progress >= 1)
         return;
-    m_progress += kStep;
+    for (int i = 0; i < std::max(ticks, 1) && m_progress < 1; ++i)
+        m_progress += kStep;
     const double s = 0.5 - 0.5 * std::cos(std::numbers::pi * m_progress);
     const auto mix = [s](double from, double to) { return (1 - s) * from + s * to; };
     setPoseOn({ mix(m_current.x, m_target.x), mix(m_current.y, m_target.y), mix(m_current.angle, m_target.angle) });

@@ -48,8 +48,9 @@ public:
     void animatedMove(double x, double y, double angle);
     void startAnimation();
     void stopAnimation();
-    void tick();
-    void moveBlinky();
+    // `ticks`: the timer's ticks since the last, so a slow frame does not slow the move.
+    void tick(int ticks = 1);
+    void moveBlinky(int ticks = 1);
 
     const Pose& current() const { return m_current; }
     const Pose& target() const { return m_target; }

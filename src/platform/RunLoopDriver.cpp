@@ -43,6 +43,12 @@ void RunLoopDriver::rearm()
         return;
     }
     const double wait = std::max(0.0, *next - Clock::current().now());
+    // A held clock does not reach later work by waiting: whoever moves it
+    // runs what falls due, and new work wakes the driver.
+    if (wait > 0 && Clock::current().held()) {
+        m_timer->stop();
+        return;
+    }
     m_timer->start(static_cast<int>(std::ceil(wait * 1000)));
 }
 

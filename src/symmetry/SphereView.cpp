@@ -12,6 +12,8 @@ namespace rodozidi {
 
 namespace {
 
+// The display link's grid: a spin step a frame.
+constexpr double kDisplayFrameRate = 60;
 constexpr double hexH = 0.86602540378443864676; // sqrt(3) / 2
 constexpr double eggAcross = 0.95;
 constexpr double eggTriangleH = 0.86602;
@@ -171,10 +173,12 @@ void SphereView::drawFrameMesh(bool screen, bool transparent)
     // sc and phoneAdjy.
 
     SphereOrientation& o = orientation();
-    o.rotX(sy);
-    o.rotY(sx);
-    sx *= damp;
-    sy *= damp;
+    for (std::int64_t step = 0; step < m_spinSteps; ++step) {
+        o.rotX(sy);
+        o.rotY(sx);
+        sx *= damp;
+        sy *= damp;
+    }
 
     SphereFrame frame;
     o.transp();
@@ -199,6 +203,7 @@ void SphereView::startAnimation()
     fullBlock = true;
     drawFrame();
     m_ticksSinceFrame = 0;
+    m_spinFrom = -1;
     if (m_host)
         m_host->startDisplayLink(animationFrameInterval);
     animating = true;
@@ -233,9 +238,17 @@ void SphereView::tick(double timestamp)
     m_lastTick = timestamp;
     if (!animating)
         return;
-    if (++m_ticksSinceFrame >= animationFrameInterval) {
+    // Display frames since the last tick: more than one when a slow frame came late.
+    std::int64_t frames = 1;
+    if (m_spinFrom >= 0 && timestamp > m_spinFrom)
+        frames = std::max<std::int64_t>(1, std::llround((timestamp - m_spinFrom) * kDisplayFrameRate));
+    m_spinFrom = timestamp;
+    m_ticksSinceFrame += frames;
+    if (m_ticksSinceFrame >= animationFrameInterval) {
+        m_spinSteps = m_ticksSinceFrame / animationFrameInterval;
         m_ticksSinceFrame = 0;
         drawFrame();
+        m_spinSteps = 1;
     }
 }
 

@@ -158,6 +158,11 @@ private:
     SphereViewHost* m_host { nullptr };
     std::int64_t m_ticksSinceFrame { 0 };
     double m_lastTick { 0 };
+    // The tick a spin counts its frames from (none before the first), and
+    // the spin steps the next frame takes: one a display frame that passed,
+    // so a slow frame does not slow the ball.
+    double m_spinFrom { -1 };
+    std::int64_t m_spinSteps { 1 };
 };
 
 } // namespace rodozidi

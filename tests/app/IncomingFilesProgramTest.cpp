@@ -46,16 +46,17 @@ std::string pngBytes(const QImage& image)
     return bytes.toStdString();
 }
 
-// Script lines: the card's buttons on the tablet layout, and pauses.
+// Script lines: the card's buttons on the tablet layout, and times of the program's clock.
 const std::string kAdd = "drag 285 390 285 390 0\n";
 const std::string kDiscard = "drag 115 390 115 390 0\n";
-// Until the screen is idle and no animation runs, then the given time more
-// (a loaded machine shows the next card late).
-std::string pause(double seconds) { return "wait\nsettle\npause " + std::to_string(seconds) + "\n"; }
+// The given time of the program's clock, whatever the machine's load.
+std::string advance(double seconds) { return "clock hold\nadvance " + std::to_string(seconds) + "\nclock release\n"; }
+// Until the screen is idle and no animation runs, then the given time more.
+std::string settleThen(double seconds) { return "wait\nsettle\n" + advance(seconds); }
 // While the recovery offer is open the screen is not idle: the time alone.
-std::string offerPause(double seconds) { return "pause " + std::to_string(seconds) + "\n"; }
+std::string offerPause(double seconds) { return advance(seconds); }
 // Long enough for a card to slide out and the next to slide in.
-const std::string kTurn = pause(2.5);
+const std::string kTurn = settleThen(2.5);
 
 class IncomingFilesProgram : public ::testing::Test {
 protected:

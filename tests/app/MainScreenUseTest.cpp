@@ -425,7 +425,7 @@ TEST_F(MainScreenUse, ButtonsOfPagesToComeAreDimmedAndNothingIsUnanswered)
         }
         tap(*help);
         EXPECT_TRUE(c().help->carousel().exists()) << "the tips open";
-        EXPECT_EQ(log.count("which nothing answers yet"), 0);
+        EXPECT_EQ(log.count("which nothing answers"), 0);
         app.reset();
     }
 }

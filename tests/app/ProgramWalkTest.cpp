@@ -1057,8 +1057,8 @@ protected:
                 if (!name.empty())
                     ADD_FAILURE() << m_layout << ": the program asked for " << name << ", which the bundle lacks";
         }
-        for (std::size_t at = log.find("which nothing answers yet"); at != std::string::npos;
-             at = log.find("which nothing answers yet", at + 1)) {
+        for (std::size_t at = log.find("which nothing answers"); at != std::string::npos;
+             at = log.find("which nothing answers", at + 1)) {
             const std::size_t start = log.rfind('\n', at) + 1;
             const std::string line = log.substr(start, log.find('\n', at) - start);
             if (std::none_of(std::begin(kUnansweredToday), std::end(kUnansweredToday),
@@ -1128,7 +1128,7 @@ TEST(ProgramScript, TapKeyResizeAndControlsWorkAndBadLinesAreSkipped)
     EXPECT_EQ(signatureOf(closed), signatureOf(start));
     EXPECT_TRUE(std::none_of(closed.begin(), closed.end(), [](const WalkControl& c) { return c.label == "Home.png"; }));
     // Keys and a turn of the window.
-    ASSERT_TRUE(program.run("key Ctrl+Z\nkey Escape\nresize 768 1024\nsettle\npause 0.1"));
+    ASSERT_TRUE(program.run("clock hold\nkey Ctrl+Z\nkey Escape\nresize 768 1024\nadvance 0.6\nclock release\nsettle"));
     const QImage portrait = program.screenshot(home.file("portrait.png"));
     EXPECT_EQ(portrait.size(), QSize(768, 1024));
     const auto turned = program.controls();

@@ -34,11 +34,12 @@ TEST(BookInTheProgram, TabletOpensTurnsSwipesAndCloses)
     ASSERT_TRUE(program.run("tap 866 560\nsettle"));
     const QImage tile4 = program.screenshot("program-tablet-page3-tile4.png");
     EXPECT_FALSE(sameRegion(finder, tile4, 0.55, 0.07, 0.97, 0.63)) << "the fourth tile";
-    ASSERT_TRUE(program.run("tap 626 123\npause 0.9"));
+    ASSERT_TRUE(program.run("clock hold\ntap 626 123\nadvance 0.9"));
     const QImage turning = program.screenshot("program-tablet-page3-turn.png");
     EXPECT_FALSE(sameRegion(tile4, turning, 0.55, 0.07, 0.97, 0.63)) << "the copy turns";
-    ASSERT_TRUE(program.run("pause 2.4\ndrag 580 312 980 312 6\npause 0.9"));
+    ASSERT_TRUE(program.run("advance 2.4\ndrag 580 312 980 312 6\nadvance 0.9"));
     const QImage glide = program.screenshot("program-tablet-page3-glide.png");
+    ASSERT_TRUE(program.run("clock release"));
     EXPECT_FALSE(sameRegion(tile4, glide, 0.55, 0.07, 0.97, 0.63)) << "the copy slides along the axis";
 
     // The part switch goes to the book's last page; back from there to the colour pages.
@@ -51,8 +52,9 @@ TEST(BookInTheProgram, TabletOpensTurnsSwipesAndCloses)
 
     // The colour symmetry pages: a picture button and a tap on a centre on the first, the second's buttons.
     const QImage colours = program.screenshot("program-tablet-page12.png");
-    ASSERT_TRUE(program.run("tap 682 560\nsettle\ntap 925 210\npause 0.8"));
+    ASSERT_TRUE(program.run("tap 682 560\nsettle\nclock hold\ntap 925 210\nadvance 0.8"));
     const QImage squares = program.screenshot("program-tablet-page12-turn.png");
+    ASSERT_TRUE(program.run("clock release"));
     EXPECT_FALSE(sameRegion(colours, squares, 0.55, 0.07, 0.97, 0.63)) << "another picture, turning";
     ASSERT_TRUE(program.tap("Next.png"));
     const QImage page13 = program.screenshot("program-tablet-page13.png");
@@ -101,8 +103,9 @@ TEST(BookInTheProgram, PhoneOpensTurnsFlipsAndCloses)
     ASSERT_TRUE(program.run("tap 286 375\nsettle"));
     const QImage tile5 = program.screenshot("program-phone-page3-tile5.png");
     EXPECT_FALSE(sameRegion(finder, tile5, 0.05, 0.12, 0.95, 0.45)) << "the fifth tile";
-    ASSERT_TRUE(program.run("tap 150 170\npause 0.9"));
+    ASSERT_TRUE(program.run("clock hold\ntap 150 170\nadvance 0.9"));
     program.screenshot("program-phone-page3-turn.png");
+    ASSERT_TRUE(program.run("clock release"));
 
     // The colour symmetry pages' demo sides.
     for (int i = 0; i < 6; ++i)

@@ -86,7 +86,7 @@ TEST(KaleidoInTheProgram, TabletReflectionAndCountingPages)
         + "drag 617 503 800 503 5\nsettle\n"                // a wider window
         + "screenshot " + s + "program-tablet-page6-played.png\n"
         + repeat("tap 215 743\nsettle\n", 4)                // on to the counting page
-        + "drag 585 485 585 385 5\nsettle\npause 0.8\n"     // the handle into the row
+        + "clock hold\ndrag 585 485 585 385 5\nadvance 2\n" // the handle into the row, at rest
         + "screenshot " + s + "program-tablet-page10.png\n"
         + "mark " + (run.home / "done").string() + "\nquit\n";
     auto program = startProgram(run.home.string(), {}, script, (run.home / "script.txt").string());
@@ -111,7 +111,7 @@ TEST(KaleidoInTheProgram, PhoneReflectionAndCountingPages)
     const std::string script = "wait\nsettle\n"
                                "tap 296 24\nsettle\n"            // the book button
         + repeat("tap 130 646.5\nsettle\n", 6)                   // NextSM to the kaleidoscope
-        + "tap 272.5 645.5\nsettle\npause 0.7\n"                 // its demo side
+        + "clock hold\ntap 272.5 645.5\nadvance 2\nclock release\nsettle\n" // its demo side
         + "screenshot " + s + "program-phone-page6.png\n"
         + "tap 240 362\nsettle\n"                                // move the triangle
         + "drag 170 190 140 170 4\nsettle\n"
@@ -119,8 +119,8 @@ TEST(KaleidoInTheProgram, PhoneReflectionAndCountingPages)
         + "tap 82 412\nsettle\n"                                 // the second picture
         + "screenshot " + s + "program-phone-page6-played.png\n"
         + "tap 130 646.5\nsettle\n"                              // on to the counting page
-        + "tap 272.5 645.5\nsettle\npause 0.7\n"
-        + "drag 36.5 327.75 36.5 262.75 5\nsettle\npause 0.8\n"  // the handle into the row
+        + "clock hold\ntap 272.5 645.5\nadvance 2\nclock release\nsettle\n"
+        + "clock hold\ndrag 36.5 327.75 36.5 262.75 5\nadvance 2\n" // the handle into the row, at rest
         + "screenshot " + s + "program-phone-page7.png\n"
         + "mark " + (run.home / "done").string() + "\nquit\n";
     auto program = startProgram(run.home.string(), { "--phone" }, script, (run.home / "script.txt").string());

@@ -113,11 +113,12 @@ public:
         fs::remove(file);
         return run("screenshot " + file.string()) ? QImage(QString::fromStdString(file.string())) : QImage {};
     }
-    // A tap, then `seconds` for the animations it starts, then settling.
+    // A tap, then `seconds` of the program's clock for the animations it
+    // starts, then settling.
     bool tapAt(Point at, double seconds)
     {
         std::ostringstream line;
-        line << "tap " << at.x << " " << at.y << "\npause " << seconds << "\nsettle";
+        line << "clock hold\ntap " << at.x << " " << at.y << "\nadvance " << seconds << "\nclock release\nsettle";
         return run(line.str());
     }
     bool tap(const ShownControl* control, double seconds)

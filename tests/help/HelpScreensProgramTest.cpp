@@ -230,7 +230,7 @@ TEST_P(HelpScreensProgram, UsageArtAndTipsOpenFromTheirButtonsAndClose)
 
     if (!l.phone) {
         // Portrait: the help button opens the turned layout.
-        ASSERT_TRUE(program.run("resize 768 1024\npause 0.5\nsettle"));
+        ASSERT_TRUE(program.run("clock hold\nresize 768 1024\nadvance 0.5\nclock release\nsettle"));
         ASSERT_TRUE(program.tap("Question.png", 1.2));
         const QImage portrait = program.screenshot(prefix + "usage-3-portrait.png");
         EXPECT_FALSE(portrait.isNull());

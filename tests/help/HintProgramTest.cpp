@@ -55,12 +55,12 @@ TEST(HintProgram, TabletFirstRunThreeStrokesBringThePinchBubbleAndATapClosesIt)
     ASSERT_TRUE(program.run(drag(300, 420, 420, 470) + "\n" + drag(320, 500, 460, 540)));
     const QImage two = program.screenshot("program-hint-tablet-1-two-strokes.png");
     EXPECT_FALSE(frameShows(two)) << "no bubble at two strokes";
-    ASSERT_TRUE(program.run(drag(340, 560, 500, 600) + "\npause 0.7\nsettle"));
+    ASSERT_TRUE(program.run("clock hold\n" + drag(340, 560, 500, 600) + "\nadvance 0.7\nclock release\nsettle"));
     const QImage shown = program.screenshot("program-hint-tablet-2-bubble.png");
     EXPECT_TRUE(frameShows(shown)) << "the pinch bubble is up";
 
     // A touch on the drawing closes it.
-    ASSERT_TRUE(program.run("tap 250 650\npause 0.6\nsettle"));
+    ASSERT_TRUE(program.run("clock hold\ntap 250 650\nadvance 0.6\nclock release\nsettle"));
     const QImage closed = program.screenshot("program-hint-tablet-3-closed.png");
     EXPECT_FALSE(frameShows(closed)) << "the bubble has gone";
     program.quit();
@@ -77,7 +77,7 @@ TEST(HintProgram, PhoneSecondRunFourStrokesBringTheVersion2PanelWhoseButtonOpens
     ASSERT_TRUE(program.run(drag(80, 380, 220, 420) + "\n" + drag(90, 440, 230, 470) + "\n"
                             + drag(100, 300, 240, 330)));
     EXPECT_FALSE(program.shows("Show me")) << "nothing at three strokes";
-    ASSERT_TRUE(program.run(drag(110, 480, 250, 520) + "\npause 0.7\nsettle"));
+    ASSERT_TRUE(program.run("clock hold\n" + drag(110, 480, 250, 520) + "\nadvance 0.7\nclock release\nsettle"));
     const QImage shown = program.screenshot("program-hint-phone-1-bubble.png");
     EXPECT_TRUE(frameShows(shown)) << "the panel is up";
     ASSERT_TRUE(program.shows("Show me")) << "the panel's button is reachable";

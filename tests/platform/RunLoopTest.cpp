@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <string>
@@ -132,6 +133,47 @@ TEST_F(RunLoopTiming, DisplayLinkStepsOnTheFrameGrid)
     link->invalidate();
     advance(1);
     EXPECT_EQ(frames.size(), 15u);
+}
+
+// A frame or tick that comes late (a slow render held the loop up) is
+// delivered once and says how many it stands for; on time it stands for one.
+TEST_F(RunLoopTiming, ALateFrameOrTickSaysHowManyItStandsFor)
+{
+    std::vector<int> frames;
+    std::vector<double> stamps;
+    auto link = DisplayLink::create([&](DisplayLink& l) {
+        frames.push_back(l.framesElapsed());
+        stamps.push_back(l.timestamp());
+    });
+    link->addToRunLoop();
+    advance(2.0 / 60);
+    EXPECT_EQ(frames, (std::vector<int> { 1, 1 }));
+    // The loop turns 70 ms later: four more frames have passed.
+    clock->advance(0.07);
+    RunLoop::main().runDue();
+    EXPECT_EQ(frames, (std::vector<int> { 1, 1, 4 }));
+    EXPECT_NEAR(stamps.back(), 100 + 6.0 / 60, 1e-9) << "the latest frame of the grid";
+    advance(1.0 / 60);
+    EXPECT_EQ(frames.back(), 1);
+    // A pause does not count as frames passed.
+    link->setPaused(true);
+    advance(0.5);
+    link->setPaused(false);
+    advance(1.0 / 60);
+    EXPECT_EQ(frames.back(), 1);
+    link->invalidate();
+
+    std::vector<int> ticks;
+    auto timer = Timer::scheduled(0.01, true, [&](Timer& t) { ticks.push_back(t.ticksElapsed()); });
+    advance(0.025);
+    // 30 ms late: the tick due at 30 ms and those at 40 and 50 ms.
+    clock->advance(0.03);
+    RunLoop::main().runDue();
+    advance(0.01);
+    EXPECT_EQ(ticks, (std::vector<int> { 1, 1, 3, 1 }));
+    timer->fire();
+    EXPECT_EQ(ticks.back(), 1);
+    timer->invalidate();
 }
 
 TEST_F(RunLoopTiming, MainQueueAndDelayedWork)
@@ -262,4 +304,31 @@ TEST_F(RunLoopTiming, ASerialQueueMayBeDroppedByItsOwnTask)
     for (int i = 0; i < 1000 && !weak.expired(); ++i)
         std::this_thread::yield();
     EXPECT_TRUE(weak.expired());
+}
+
+// A scripted session's clock: held it stands still while real time passes,
+// moves only forward when told, and runs on from there once released.
+TEST(ScriptClockTest, HeldItStandsStillAndMovesOnlyWhenToldAndOnlyForward)
+{
+    ScriptClock clock(1);
+    EXPECT_FALSE(clock.held());
+    clock.hold();
+    EXPECT_TRUE(clock.held());
+    const double at = clock.now();
+    const double wall = clock.wallTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(clock.now(), at);
+    clock.advanceTo(at + 5);
+    EXPECT_EQ(clock.now(), at + 5);
+    EXPECT_NEAR(clock.wallTime(), wall + 5, 1e-6) << "the calendar moves with it";
+    clock.advanceTo(at + 1);
+    EXPECT_EQ(clock.now(), at + 5) << "never back";
+    clock.release();
+    EXPECT_FALSE(clock.held());
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_GT(clock.now(), at + 5);
+    EXPECT_LT(clock.now(), at + 6);
+    clock.advanceTo(at + 100);
+    EXPECT_LT(clock.now(), at + 6) << "running, it follows the real clock only";
+    EXPECT_FALSE(RealClock().held());
 }

@@ -196,21 +196,37 @@ TEST(SphereView, ProjectedMeshPointsMapBackToTheirTexturePointModuloTheGroup)
     }
 }
 
-TEST(SphereView, FlingStopsAfterTheStatedNumberOfFrames)
+namespace {
+
+// Two fingers moved 8 points without spreading: a fling of 0.09 radians per frame.
+void flingTheBall(SphereView& view)
 {
-    auto clock = std::make_shared<VirtualClock>(100.0);
-    Clock::install(clock);
-    RecordingHost host;
-    SphereView view(MeshEngine::Metal, &host);
     view.orientation() = SphereOrientation {};
     view.sphereScale = 0.8;
     view.sphereLastscale = 0.8;
-    // Two fingers moved 8 points without spreading: a fling of 0.09 radians per frame.
     view.firstPosStart = { 100, 100 };
     view.secondPosStart = { 200, 100 };
     view.firstPosAct = { 92, 100 };
     view.secondPosAct = { 192, 100 };
     view.handlePinchSphere({ 100, 100 }, { 92, 100 });
+}
+
+// A ball flung on a virtual clock, with the host that records its frames.
+struct FlungBall {
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>(100.0);
+    bool installed = (Clock::install(clock), true);
+    RecordingHost host;
+    SphereView view { MeshEngine::Metal, &host };
+    FlungBall() { flingTheBall(view); }
+    ~FlungBall() { Clock::install(nullptr); }
+};
+
+} // namespace
+
+TEST(SphereView, FlingStopsAfterTheStatedNumberOfFrames)
+{
+    FlungBall ball;
+    auto& [clock, installed, host, view] = ball;
     EXPECT_NEAR(view.sx, 0.09 * 0.95, 1e-8); // the first frame is drawn by the start itself
     EXPECT_TRUE(view.isAnimating());
     EXPECT_TRUE(view.fullBlock);
@@ -484,4 +500,24 @@ TEST(SphereView, SetUpAndMeshBuild)
     view.initGeometry();
     EXPECT_EQ(host.hyp, 1);
     EXPECT_EQ(host.built, 2);
+}
+
+// On a slow screen the ticks come a tenth of a second apart: each frame
+// takes the spin steps of the six display frames that passed, so the ball
+// comes to rest in the fling's time (134 frames, 2.2 s), not six times later.
+TEST(SphereView, AFlingOnSlowFramesKeepsItsTime)
+{
+    FlungBall ball;
+    auto& [clock, installed, host, view] = ball;
+    ASSERT_TRUE(view.isAnimating());
+    int ticks = 0;
+    while (view.isAnimating() && ticks < 1000) {
+        clock->advance(0.1);
+        view.tick();
+        ++ticks;
+    }
+    EXPECT_FALSE(view.isAnimating());
+    EXPECT_LE(ticks, 24) << "at rest after about 2.2 s";
+    EXPECT_GE(ticks, 21);
+    Clock::install(nullptr);
 }

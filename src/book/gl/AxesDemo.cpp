@@ -101,6 +101,13 @@ void AxesDemo::drawFrame()
     if (axesangle == 0 && spin.stopped())
         stopAnimation(); // the frame is still drawn
     sval = std::clamp((val - 0.55f) / 0.4f, 0.0f, 1.0f);
+    // Frames a slow render skipped: their spin and their part of the turn.
+    for (int frame = 1; frame < framesElapsed(); ++frame) {
+        spin.turn();
+        spin.decay();
+    }
+    if (axesangle >= 1)
+        axesangle = std::min(axesangle + framesElapsed() - 1, std::max(maxincr, 1));
     spin.turn();
 
     // The axis from its far end to its near end, as the spun solid shows it.

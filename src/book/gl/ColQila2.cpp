@@ -3,6 +3,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -144,32 +145,35 @@ void ColQila2::startRotAnimation()
     block = true;
     count = 0;
     count2 = 0;
-    runTimer(0.01, [](TileView& v) { static_cast<ColQila2&>(v).anim(); });
+    runTimer(0.01, [](TileView& v, int ticks) { static_cast<ColQila2&>(v).anim(ticks); });
     sp->addCenter({ centerx, centery });
     sp->setNeedsDisplay();
     sp->show();
 }
 
-void ColQila2::anim()
+void ColQila2::anim(int steps)
 {
-    ++count;
-    const double T = timeframe;
-    refl = 1;
-    angle = (1 - std::cos(kPi * count / T)) * kPi / ind;
-    const Point c { centerx / kUnit, centery / kUnit };
-    const AffineTransform turn = AffineTransform::makeTranslation(-c.x, -c.y)
-                                     .concat(AffineTransform::makeRotation(angle))
-                                     .concat(AffineTransform::makeTranslation(c.x, c.y));
-    globalTrafo = turn.concat(ts);
-    globalTrafoB = ts;
-    copyAlpha = tralpha;
-    if (count >= timeframe) {
-        // Hold the last angle while the copy fades.
-        count = timeframe - 1;
-        count2 += 10;
-        copyAlpha = (1 - count2 / 200.0) * tralpha;
-        if (count2 >= 200)
-            stopAnimation();
+    // Late ticks are caught up, not drawn.
+    for (int step = 0; step < std::max(steps, 1) && (step == 0 || block); ++step) {
+        ++count;
+        const double T = timeframe;
+        refl = 1;
+        angle = (1 - std::cos(kPi * count / T)) * kPi / ind;
+        const Point c { centerx / kUnit, centery / kUnit };
+        const AffineTransform turn = AffineTransform::makeTranslation(-c.x, -c.y)
+                                         .concat(AffineTransform::makeRotation(angle))
+                                         .concat(AffineTransform::makeTranslation(c.x, c.y));
+        globalTrafo = turn.concat(ts);
+        globalTrafoB = ts;
+        copyAlpha = tralpha;
+        if (count >= timeframe) {
+            // Hold the last angle while the copy fades.
+            count = timeframe - 1;
+            count2 += 10;
+            copyAlpha = (1 - count2 / 200.0) * tralpha;
+            if (count2 >= 200)
+                stopAnimation();
+        }
     }
     render();
 }

@@ -36,7 +36,8 @@ public:
 
     void rotateAction(Point tap);
     void startRotAnimation();
-    void anim();
+    // `steps` steps of the turn and the fade, then one frame drawn.
+    void anim(int steps = 1);
 
     AffineTransform ts { 0, 0, 0, 0, 0, 0 };
     AffineTransform globalTrafoB { 0, 0, 0, 0, 0, 0 };

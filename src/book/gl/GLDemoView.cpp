@@ -237,7 +237,11 @@ void GLDemoView::startAnimation()
     if (m_displayLink || m_failed || m_shutDown)
         return;
     // The view frees the link before it goes, so a plain pointer suffices.
-    m_displayLink = DisplayLink::create([this](DisplayLink&) { render(); });
+    m_displayLink = DisplayLink::create([this](DisplayLink& link) {
+        m_framesElapsed = link.framesElapsed();
+        render();
+        m_framesElapsed = 1;
+    });
     m_displayLink->setFrameInterval(1);
     m_displayLink->addToRunLoop();
 }
@@ -278,8 +282,15 @@ void GLDemoView::spinStep()
 {
     if (spin.stopped())
         stopAnimation(); // the frame is still drawn
-    spin.turn();
-    spin.decay();
+    spinFrames();
+}
+
+void GLDemoView::spinFrames()
+{
+    for (int frame = 0; frame < m_framesElapsed; ++frame) {
+        spin.turn();
+        spin.decay();
+    }
 }
 
 bool GLDemoView::prepareFrame()

@@ -101,8 +101,14 @@ protected:
     // Frees the class's vertex arrays (each only if allocated).
     virtual void freeArrays() = 0;
 
-    // The solid views' frame start: the stop test, then one spin step.
+    // The solid views' frame start: the stop test, then the spin.
     void spinStep();
+    // A spin step (turn, then damp) for every frame that passed.
+    void spinFrames();
+    // Frames of the display link's clock this drawing stands for: more than
+    // one when a slow frame came late, so a frame-counted animation keeps
+    // its time by taking that many steps. 1 outside the link's frames.
+    int framesElapsed() const { return m_framesElapsed; }
     // Context, program, common GL state, camera (solid views), viewport and
     // picture; false when nothing can be drawn.
     bool prepareFrame();
@@ -155,6 +161,7 @@ private:
     std::map<std::string, GLint> m_uniforms;
     std::shared_ptr<DisplayLink> m_displayLink;
     int m_framesPresented { 0 };
+    int m_framesElapsed { 1 };
     std::vector<unsigned char> m_readBack;
     // The device pixels the bounds touched when last shown; empty before.
     QSize m_shownPixels;

@@ -65,8 +65,7 @@ void PlatonicView::drawFrame()
         return;
     const FoldingNets::Ramps r = FoldingNets::ramps(val);
     sval = r.sval;
-    spin.turn();
-    spin.decay();
+    spinFrames();
     if (!prepareFrame())
         return;
     setFloat("v", sval);

@@ -53,8 +53,7 @@ void Sym3D::drawFrame()
     if (spin.stopped())
         stopAnimation(); // the frame is still drawn
     sval = std::clamp((val - 0.55f) / 0.4f, 0.0f, 1.0f);
-    spin.turn();
-    spin.decay();
+    spinFrames();
     if (!prepareFrame())
         return;
     setFloat("v", sval);

@@ -3,6 +3,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -126,7 +127,7 @@ void SymInQila2::startRotAnimation()
 {
     block = true;
     count = 0;
-    runTimer(0.01, [](TileView& v) { static_cast<SymInQila2&>(v).anim(); });
+    runTimer(0.01, [](TileView& v, int ticks) { static_cast<SymInQila2&>(v).anim(ticks); });
     sp->addCenter({ centerx, centery });
     sp->setNeedsDisplay();
     sp->show();
@@ -136,7 +137,7 @@ void SymInQila2::startRefAnimation()
 {
     block = true;
     count = 0;
-    runTimer(0.01, [](TileView& v) { static_cast<SymInQila2&>(v).animref(); });
+    runTimer(0.01, [](TileView& v, int ticks) { static_cast<SymInQila2&>(v).animref(ticks); });
 }
 
 void SymInQila2::startGlideAnimation()
@@ -144,16 +145,13 @@ void SymInQila2::startGlideAnimation()
     block = true;
     count = 0;
     // On the display's clock: a few steps per frame, however fast the renders go.
-    runOnFrames([](TileView& v) {
-        auto& view = static_cast<SymInQila2&>(v);
-        for (int i = 0; i < kGlideStepsPerFrame && view.block; ++i)
-            view.animglide();
-    });
+    runOnFrames([](TileView& v, int frames) { static_cast<SymInQila2&>(v).animglide(kGlideStepsPerFrame * frames); });
 }
 
-void SymInQila2::anim()
+void SymInQila2::anim(int steps)
 {
-    ++count;
+    // Late ticks are caught up, not drawn.
+    count = std::min(count + std::max(steps, 1), std::max(timeframe, count + 1));
     const double T = timeframe;
     refl = 1;
     angle = (1 - std::cos(kPi * count / T)) * kPi / ind;
@@ -172,9 +170,9 @@ AffineTransform SymInQila2::foldTransform() const
                         .concat(AffineTransform::makeRotation(-theta)));
 }
 
-void SymInQila2::animref()
+void SymInQila2::animref(int steps)
 {
-    ++count;
+    count = std::min(count + std::max(steps, 1), std::max(timeframe, count + 1));
     refl = std::cos(kPi * count / timeframe);
     globalTrafo = foldTransform();
     if (count >= timeframe)
@@ -182,9 +180,9 @@ void SymInQila2::animref()
     render();
 }
 
-void SymInQila2::animglide()
+void SymInQila2::animglide(int steps)
 {
-    ++count;
+    count = std::min(count + std::max(steps, 1), std::max(2 * timeframe, count + 1));
     const double T = timeframe;
     if (count < timeframe) {
         refl = 1;

@@ -44,10 +44,11 @@ public:
     void startRotAnimation();
     void startRefAnimation();
     void startGlideAnimation();
-    // One step of each animation (the timer's or the frame clock's work).
-    void anim();
-    void animref();
-    void animglide();
+    // `steps` steps of each animation (the timer's or the frame clock's
+    // work), then one frame drawn.
+    void anim(int steps = 1);
+    void animref(int steps = 1);
+    void animglide(int steps = 1);
     // Glide steps taken per frame of the display.
     static constexpr int kGlideStepsPerFrame = 3;
 

@@ -166,7 +166,7 @@ void TileView::stopTimers()
     }
 }
 
-void TileView::runTimer(double interval, std::function<void(TileView&)> step)
+void TileView::runTimer(double interval, Step step)
 {
     stopTimers();
     m_retiredTimer.reset();
@@ -174,13 +174,13 @@ void TileView::runTimer(double interval, std::function<void(TileView&)> step)
     std::weak_ptr<TileView> self = std::static_pointer_cast<TileView>(shared_from_this());
     animationTimer = Timer::scheduled(interval, true, [self, step](Timer& timer) {
         if (auto view = self.lock())
-            step(*view);
+            step(*view, timer.ticksElapsed());
         else
             timer.invalidate();
     });
 }
 
-void TileView::runOnFrames(std::function<void(TileView&)> step)
+void TileView::runOnFrames(Step step)
 {
     stopTimers();
     m_retiredTimer.reset();
@@ -188,7 +188,7 @@ void TileView::runOnFrames(std::function<void(TileView&)> step)
     std::weak_ptr<TileView> self = std::static_pointer_cast<TileView>(shared_from_this());
     m_frames = DisplayLink::create([self, step](DisplayLink& link) {
         if (auto view = self.lock())
-            step(*view);
+            step(*view, link.framesElapsed());
         else
             link.invalidate();
     });

@@ -63,10 +63,13 @@ protected:
     virtual void tapped(Point at) = 0;
     virtual void swiped(Point from, Point to) = 0;
 
+    // `step` with the ticks since its last call (more than one when a slow
+    // frame held the loop up, so the animation keeps its time).
+    using Step = std::function<void(TileView&, int ticks)>;
     // A repeating timer of `interval` that calls `step`; replaces any running one.
-    void runTimer(double interval, std::function<void(TileView&)> step);
-    // `step` once per frame of the display's clock; replaces any running timer.
-    void runOnFrames(std::function<void(TileView&)> step);
+    void runTimer(double interval, Step step);
+    // `step` on the frames of the display's clock; replaces any running timer.
+    void runOnFrames(Step step);
 
     // One frame: the fixed wallpaper under `fixed` at full strength, the copy
     // under globalTrafo at `copyAlpha`, over `corners` (clip x, y) and

@@ -20,6 +20,8 @@ DisplayLink::~DisplayLink()
 
 void DisplayLink::addToRunLoop()
 {
+    if (!m_added)
+        countFromNow();
     m_added = true;
     if (!m_paused && !m_task)
         armNext();
@@ -37,6 +39,8 @@ void DisplayLink::invalidate()
 
 void DisplayLink::setPaused(bool paused)
 {
+    if (m_paused && !paused)
+        countFromNow();
     m_paused = paused;
     if (paused && m_task) {
         RunLoop::main().cancel(m_task);
@@ -48,7 +52,10 @@ void DisplayLink::setPaused(bool paused)
 
 void DisplayLink::setFrameInterval(int n)
 {
-    m_frameInterval = std::max(1, n);
+    if (std::max(1, n) != m_frameInterval) {
+        m_frameInterval = std::max(1, n);
+        countFromNow();
+    }
     if (m_task) {
         // Move the pending frame onto the new grid.
         RunLoop::main().cancel(m_task);
@@ -71,12 +78,23 @@ void DisplayLink::armNext()
     m_task = RunLoop::main().schedule(when, [self = shared_from_this(), when] { self->frame(when); });
 }
 
+void DisplayLink::countFromNow()
+{
+    const double step = m_frameInterval / kFrameRate;
+    m_countFrom = std::floor(Clock::current().now() / step + 1e-9) * step;
+}
+
 void DisplayLink::frame(double when)
 {
     m_task = 0;
     if (!m_added || m_paused)
         return;
-    m_timestamp = when;
+    // A late delivery stands for the last frame of the grid that has passed.
+    const double step = m_frameInterval / kFrameRate;
+    const double now = Clock::current().now();
+    const double latest = std::max(when, std::floor(now / step + 1e-9) * step);
+    m_framesElapsed = std::max(1, static_cast<int>(std::lround((latest - m_countFrom) / step)));
+    m_countFrom = m_timestamp = latest;
     armNext();
     auto keep = shared_from_this();
     // A copy: the callback may invalidate its own link, which drops m_callback.

@@ -35,10 +35,11 @@ void Timer::tick()
         return;
     if (m_repeats) {
         const double now = Clock::current().now();
-        double next = m_fireDate + m_interval;
-        if (next <= now)
-            next = m_fireDate + (std::floor((now - m_fireDate) / m_interval) + 1) * m_interval;
-        arm(next);
+        // The tick due at m_fireDate and every one passed since.
+        m_ticksElapsed = 1;
+        if (now >= m_fireDate + m_interval)
+            m_ticksElapsed = static_cast<int>(std::min(std::floor((now - m_fireDate) / m_interval) + 1, 1e6));
+        arm(m_fireDate + m_ticksElapsed * m_interval);
     } else {
         m_valid = false;
     }
@@ -54,6 +55,7 @@ void Timer::fire()
     if (!m_valid)
         return;
     auto keep = shared_from_this();
+    m_ticksElapsed = 1;
     Callback callback = m_callback;
     if (!m_repeats)
         invalidate();

@@ -1,5 +1,6 @@
 // One-shot and repeating timers on the main run loop. A repeating timer keeps
-// its phase: a late tick fires once and the next one stays on the grid.
+// its phase: a late tick fires once, says how many ticks it stands for, and
+// the next one stays on the grid.
 #pragma once
 
 #include "platform/core/RunLoop.h"
@@ -24,6 +25,10 @@ public:
 
     double interval() const { return m_interval; }
     double fireDate() const { return m_fireDate; }
+    // Ticks of the grid this firing stands for: 1 on time, more when the
+    // loop came late (a slow frame), so an animation stepped by ticks keeps
+    // its time instead of stretching. 1 for a fire() out of schedule.
+    int ticksElapsed() const { return m_ticksElapsed; }
     void* userInfo { nullptr };
 
 private:
@@ -36,6 +41,7 @@ private:
     Callback m_callback;
     bool m_valid { true };
     double m_fireDate { 0 };
+    int m_ticksElapsed { 1 };
     RunLoop::TaskId m_task { 0 };
 };
 
