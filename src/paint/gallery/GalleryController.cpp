@@ -92,9 +92,10 @@ const GalleryController::Layout& GalleryController::layout() const
 {
     static const Layout kTablet { false, kTabletScroller, { 10, 90, 1004, 30 }, { 10, 640, 1004, 30 },
         { 950, 10, 60, 60 }, { 804, 700, 180, 60 }, { 40, 700, 180, 60 }, "SaveLoad1", "SaveLoad2" };
-    static const Layout kPhone { true, { 0, 0, 320, 520 }, { 0, 0, 320, 20 }, { 0, 500, 320, 20 },
+    // The phone's slots start below its title.
+    static const Layout kPhone { true, { 0, 40, 320, 480 }, { 0, 40, 320, 20 }, { 0, 500, 320, 20 },
         { 280, 0, 40, 40 }, { 160, 520, 150, 50 }, { 10, 520, 150, 50 }, "SaveLoad1iP", "SaveLoad2iP" };
-    static const Layout kPhoneX { true, { 0, 0, 320, 620 }, { 0, 0, 320, 20 }, { 0, 600, 320, 20 },
+    static const Layout kPhoneX { true, { 0, 40, 320, 580 }, { 0, 40, 320, 20 }, { 0, 600, 320, 20 },
         { 280, 0, 40, 40 }, { 160, 610, 150, 50 }, { 10, 610, 150, 50 }, "SaveLoad1iP", "SaveLoad2iP" };
     if (!m_options.phone)
         return kTablet;
@@ -170,11 +171,12 @@ void GalleryController::build()
     }
     m_panel->setAlpha(0);
 
-    if (!l.phone) {
-        auto title = View::make<TextView>(Rect { 30, 30, 650, 60 });
+    {
+        // The phone's title is smaller, left of the close button.
+        auto title = View::make<TextView>(l.phone ? Rect { 10, 2, 260, 38 } : Rect { 30, 30, 650, 60 });
         title->setText(localized("SaveLoadHead"));
         title->setTextColor(kTitleColor);
-        title->setFont(Font::named("Futura", 38));
+        title->setFont(Font::named("Futura", l.phone ? 24 : 38));
         title->setBackgroundColor(Color::clear());
         title->userInteractionEnabled = false;
         m_panel->addSubview(title);
