@@ -92,10 +92,9 @@ const GalleryController::Layout& GalleryController::layout() const
 {
     static const Layout kTablet { false, kTabletScroller, { 10, 90, 1004, 30 }, { 10, 640, 1004, 30 },
         { 950, 10, 60, 60 }, { 804, 700, 180, 60 }, { 40, 700, 180, 60 }, "SaveLoad1", "SaveLoad2" };
-    // The phone's slots start below its title.
-    static const Layout kPhone { true, { 0, 40, 320, 480 }, { 0, 40, 320, 20 }, { 0, 500, 320, 20 },
+    static const Layout kPhone { true, { 0, 0, 320, 520 }, { 0, 0, 320, 20 }, { 0, 500, 320, 20 },
         { 280, 0, 40, 40 }, { 160, 520, 150, 50 }, { 10, 520, 150, 50 }, "SaveLoad1iP", "SaveLoad2iP" };
-    static const Layout kPhoneX { true, { 0, 40, 320, 580 }, { 0, 40, 320, 20 }, { 0, 600, 320, 20 },
+    static const Layout kPhoneX { true, { 0, 0, 320, 620 }, { 0, 0, 320, 20 }, { 0, 600, 320, 20 },
         { 280, 0, 40, 40 }, { 160, 610, 150, 50 }, { 10, 610, 150, 50 }, "SaveLoad1iP", "SaveLoad2iP" };
     if (!m_options.phone)
         return kTablet;
@@ -171,8 +170,10 @@ void GalleryController::build()
     }
     m_panel->setAlpha(0);
 
+    initSlots(l);
     {
-        // The phone's title is smaller, left of the close button.
+        // The phone's title is smaller, left of the close button, above
+        // where the first row of slots starts; over the scroller's top.
         auto title = View::make<TextView>(l.phone ? Rect { 10, 2, 260, 38 } : Rect { 30, 30, 650, 60 });
         title->setText(localized("SaveLoadHead"));
         title->setTextColor(kTitleColor);
@@ -181,7 +182,6 @@ void GalleryController::build()
         title->userInteractionEnabled = false;
         m_panel->addSubview(title);
     }
-    initSlots(l);
 
     m_close = GalleryWidgets::imageButton("CrossX.png", l.close, m_panel.get());
     connect(*m_close, &GalleryController::returnFromSaveload);
