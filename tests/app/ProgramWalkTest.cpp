@@ -953,7 +953,10 @@ protected:
                     + std::to_string(int(box[1])),
                 where);
         const Rect set { drawn[0], drawn[1], drawn[2], drawn[3] }, seen { shown[0], shown[1], shown[2], shown[3] };
-        if (set.width() > 0 && seen.width() * seen.height() < set.width() * set.height() * 0.98)
+        // A line's height holds room above and below the letters: a few
+        // points of it may lie under a clipping edge.
+        constexpr double kLineRoom = 0.75;
+        if (set.width() > 0 && (seen.width() < set.width() * 0.98 || seen.height() < set.height() * kLineRoom))
             m_lookFaults.emplace(name + " is cut by the screen's edge or a clipping view", where);
     }
 
