@@ -174,9 +174,7 @@ std::string ScreenLook::controlFields(View& control) const
             break;
         }
     }
-    if (isGround(control))
-        ground = rectText(whole);
-    out << "\tground=" << ground;
+    out << "\tground=" << ground << "\town=" << (isGround(control) ? 1 : 0);
     return out.str();
 }
 

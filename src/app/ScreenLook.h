@@ -24,7 +24,7 @@ public:
     // whole= (its frame, not clipped), shows= (0: no picture, text or ground
     // of its own), over= (of 100 points of its face, how many a tap gives
     // to another control) and overBy=, ground= (the frame of what it stands
-    // on, "-" for the bare drawing).
+    // on, "-" for the bare drawing) and own= (1: a ground of its own).
     std::string controlFields(View& control) const;
     // box= (the room the text has on the screen), room= and need= (the room
     // and the measured size in the view's own points), drawn=

@@ -84,6 +84,7 @@ struct WalkControl {
     int over { 0 };
     std::string overBy;
     std::optional<Rect> ground;
+    bool ownGround { false };
     // Class, place in the tree and label; numbered where they repeat.
     std::string key;
     // What a person would call it in a report.
@@ -146,6 +147,7 @@ std::vector<WalkControl> parseControls(const std::string& text)
         c.shows = fields["shows"] != "0";
         c.over = std::atoi(fields["over"].c_str());
         c.overBy = fields["overBy"];
+        c.ownGround = fields["own"] == "1";
         if (const auto g = numbers(fields["ground"]); g.size() == 4)
             c.ground = Rect { g[0], g[1], g[2], g[3] };
         if (const auto d = numbers(fields["drag"]); d.size() == 4) {
@@ -885,7 +887,7 @@ protected:
             if (!button)
                 continue;
             if (!c.ground) {
-                if (std::none_of(std::begin(kOnTheDrawing), std::end(kOnTheDrawing),
+                if (!c.ownGround && std::none_of(std::begin(kOnTheDrawing), std::end(kOnTheDrawing),
                         [&](const Known& k) { return k.matches(m_layout, c); }))
                     fault(c, "stands on the bare drawing");
                 continue;
