@@ -125,13 +125,17 @@ std::string ScreenLook::controlFields(View& control) const
     const Rect face = visiblePart(control, whole);
     std::ostringstream out;
     out << "\twhole=" << rectText(whole) << "\tshows=" << (showsSomething(control) ? 1 : 0);
-    // Which control a tap on each of 10 × 10 points of the face reaches.
+    // Which control a tap on points of the face reaches, every 4 points or
+    // closer (a thin strip of a long slider counts too).
     int over = 0;
     std::string overBy;
+    const auto steps = [](double length) { return std::clamp(static_cast<int>(std::ceil(length / 4)), 10, 80); };
+    const int columns = steps(face.width()), rows = steps(face.height());
     if (face.size.width >= 1 && face.size.height >= 1)
-        for (int i = 0; i < 10; ++i)
-            for (int j = 0; j < 10; ++j) {
-                const Point p { face.minX() + face.width() * (i + 0.5) / 10, face.minY() + face.height() * (j + 0.5) / 10 };
+        for (int i = 0; i < columns; ++i)
+            for (int j = 0; j < rows; ++j) {
+                const Point p { face.minX() + face.width() * (i + 0.5) / columns,
+                                face.minY() + face.height() * (j + 0.5) / rows };
                 auto reached = hit(p);
                 if (!reached || reached.get() == &control || reached->isDescendantOf(&control)
                     || control.isDescendantOf(reached.get()))
@@ -152,7 +156,9 @@ std::string ScreenLook::controlFields(View& control) const
                     overBy = rectText(other->convertRect(other->bounds(), nullptr)) + " " + name;
                 }
             }
-    out << "\tover=" << over << "\toverBy=" << overBy;
+    // As a share of 100, at least 1 where any point is another's.
+    const int share = over == 0 ? 0 : std::max(1, over * 100 / (columns * rows));
+    out << "\tover=" << share << "\toverBy=" << overBy;
     // What it stands on: the last ground drawn before it under its middle,
     // within its own panel (a screen's top views hold unrelated screens).
     const Point middle { face.midX(), face.midY() };

@@ -486,29 +486,5 @@ TEST_F(MainScreenUse, TheHyperbolicDiscKeepsThePhonesColourBarHidden)
     EXPECT_TRUE(barShown()) << "both closed";
 }
 
-// The manual slider stands at the phone's right edge, over where the open
-// settings box's sliders end: while the box is open it steps aside, and a
-// tap on a slider's right end reaches the slider.
-TEST_F(MainScreenUse, ThePhonesManualSliderLeavesTheOpenSettingsBoxFree)
-{
-    start(kPhone);
-    auto sat = c().satSlider.lock();
-    auto boxButton = c().uiBoxButton.lock();
-    ASSERT_TRUE(sat && boxButton && c().sideBoxes && c().dynamicPenControl);
-    c().dynamicPenControl->showManual();
-    advance(0.5);
-    const auto manual = c().dynamicPenControl->manualSliderContainer();
-    ASSERT_TRUE(manual);
-    c().sideBoxes->showUISwitches(boxButton.get());
-    advance(0.5);
-    const Rect slider = screenRect(*sat);
-    const Point end { slider.maxX() - 6, slider.midY() };
-    auto hit = app->window().rootView()->hitTest(end, nullptr);
-    EXPECT_TRUE(hit && (hit.get() == sat.get() || hit->isDescendantOf(sat.get()))) << "the slider's right end";
-    c().sideBoxes->hideiPhoneUIs();
-    advance(0.5);
-    EXPECT_FALSE(manual->isHidden()) << "back once the box closes";
-}
-
 } // namespace
 } // namespace rodozidi::test

@@ -564,6 +564,11 @@ const ExtraScreen kExtraScreens[] = {
     { "tablet", "geometry bar", { kTapByLabel + "Button|Pro.png", kTapByLabel + "Button|Geometric.png", kStroke } },
     // The phone has no geometry button: Ctrl+G turns the last stroke into a shape.
     { "phone", "geometry bar", { kStroke, kKey + "Ctrl+G" } },
+    // A manual input chosen on the pen page shows the manual slider at the
+    // right edge; then the settings box opens beside it.
+    { "phone", "settings box with the manual slider",
+        { kTapByLabel + "Button|ColorSwitch.png", kTapByLabel + "CaptionedButton|DynManual.png",
+            kTapByLabel + "Button|CrossZ.png", kTapByLabel + "Button|Gear.png" } },
     // The egg comes only with a loaded drawing outside its dated window:
     // the tablet shows its density button.
     { "", "egg drawing", { kEggStart } },
@@ -585,7 +590,8 @@ const std::map<std::string, std::vector<std::string>> kScreens = {
             "main > CaptionedButton PenMenu.png > CaptionedButton BackChoice.png",
             "main > CaptionedButton PenMenu.png > CaptionedButton Gear.png",
             "main > CaptionedButton PenMenu.png > CaptionedButton BrushMenu.png",
-            "main > CaptionedButton PenMenu.png > CaptionedButton Magic.png", "geometry bar", "egg drawing" } },
+            "main > CaptionedButton PenMenu.png > CaptionedButton Magic.png", "geometry bar",
+            "settings box with the manual slider", "egg drawing" } },
 };
 
 struct Outcome {
