@@ -174,7 +174,7 @@ void GalleryController::build()
     {
         // The phone's title is smaller, left of the close button, above
         // where the first row of slots starts; over the scroller's top.
-        auto title = View::make<TextView>(l.phone ? Rect { 10, 2, 260, 38 } : Rect { 30, 30, 650, 60 });
+        auto title = View::make<TextView>(l.phone ? Rect { 10, 0, 260, 48 } : Rect { 30, 30, 650, 60 });
         title->setText(localized("SaveLoadHead"));
         title->setTextColor(kTitleColor);
         title->setFont(Font::named("Futura", l.phone ? 24 : 38));
