@@ -8,6 +8,7 @@
 #include "paint/replay/PaintDocumentStore.h"
 #include "paint/replay/RecoveryOffer.h"
 #include "platform/AlertController.h"
+#include "platform/PresentationOverlay.h"
 #include "platform/View.h"
 #include "platform/core/Log.h"
 #include "platform/core/Timer.h"
@@ -109,6 +110,15 @@ bool IncomingDocuments::screenBusy() const
         return true;
     if (m_message && m_message->isPresented())
         return true;
+    // Anyone else's alert, sheet or menu on the screen (a "Saved"
+    // confirmation, an export menu): one at a time, in the order they came.
+    if (m_host) {
+        View* root = m_host.get();
+        while (root->superview())
+            root = root->superview();
+        if (PresentationOverlay::frontmost(*root))
+            return true;
+    }
     PaintDocumentStore& store = m_gallery.documentStore();
     // The recovery offer comes first; until the start has opened the
     // drawing it may still come.

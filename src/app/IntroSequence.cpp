@@ -1,6 +1,7 @@
 #include "app/IntroSequence.h"
 
 #include "app/MainBook.h"
+#include "app/OrientationLayout.h"
 #include "app/RodozidiViewController.h"
 #include "app/WidgetMakers.h"
 #include "book/ExplanationView.h"
@@ -14,16 +15,6 @@
 
 namespace rodozidi {
 
-namespace {
-
-AffineTransform panelRest(bool zoll11)
-{
-    return zoll11 ? AffineTransform::makeScale(0.93, 0.93).concat(AffineTransform::makeTranslation(0, 0))
-                  : AffineTransform {};
-}
-
-} // namespace
-
 IntroSequence::IntroSequence(RodozidiViewController& controller, std::function<void()> adjustUI,
                              std::function<bool()> openDrawing)
     : m_c(controller), m_adjustUI(std::move(adjustUI)), m_openDrawing(std::move(openDrawing))
@@ -33,7 +24,7 @@ IntroSequence::IntroSequence(RodozidiViewController& controller, std::function<v
 void IntroSequence::introSequence()
 {
     if (auto panel = m_c.controlsPanel.lock())
-        panel->setTransform(m_c.zoll11 ? panelRest(true) : AffineTransform::makeTranslation(400, 0));
+        panel->setTransform(m_c.zoll11 ? penPanelRest(true) : AffineTransform::makeTranslation(400, 0));
     // The container turns to a portrait screen: the splash in it covers
     // the screen at every angle of the turn (a square the canvas's diagonal wide).
     Rect frame { -128, -256, 1280, 1280 };
@@ -90,7 +81,7 @@ void IntroSequence::moveControls()
     const bool zoll11 = m_c.zoll11;
     animate(0.5, 0, AnimationCurve::EaseOut, [panel, zoll11] {
         if (panel)
-            panel->setTransform(panelRest(zoll11));
+            panel->setTransform(penPanelRest(zoll11));
     }, [this, views](bool) { slideEnded(views); });
 }
 

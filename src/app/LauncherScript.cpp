@@ -11,6 +11,7 @@
 #include "app/MainToolColumn.h"
 #include "app/QuickAccess.h"
 #include "app/RodozidiViewController.h"
+#include "app/ScreenLook.h"
 #include "app/SideBoxes.h"
 #include "menus/MyMenuContainer.h"
 #include "paint/gallery/GalleryController.h"
@@ -63,6 +64,7 @@
 #include <cxxabi.h>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <optional>
 #include <sstream>
 #include <typeinfo>
@@ -857,6 +859,19 @@ void LauncherScript::closeScreens()
         c->sideBoxes->hideiPhoneUIs();
 }
 
+ScreenLook LauncherScript::screenLook()
+{
+    std::set<const View*> canvas { &m_launcher.paintView() };
+    const std::function<void(const View&)> find = [&](const View& view) {
+        if (dynamic_cast<const PaintTouchView*>(&view))
+            canvas.insert(&view);
+        for (const auto& sub : view.subviews())
+            find(*sub);
+    };
+    find(*m_launcher.window().rootView());
+    return ScreenLook(*m_launcher.window().rootView(), std::move(canvas), [](View& view) { return takesTouches(view); });
+}
+
 void LauncherScript::writeControls(const std::string& file)
 {
     std::ofstream out(file, std::ios::trunc);
@@ -872,6 +887,7 @@ void LauncherScript::writeControls(const std::string& file)
     const AffineTransform toRoot = rootMap.inverted();
     // The view a tap at `p` (canvas points) reaches.
     const auto hit = [&](Point p) { return root->hitTest(toRoot.apply(p)); };
+    const ScreenLook look = screenLook();
     // Front-most last, as drawn; `visible` is what the clipping views above leave.
     const std::function<void(View&, Rect, double)> visit = [&](View& view, Rect visible, double alpha) {
         alpha *= view.alpha();
@@ -931,7 +947,7 @@ void LauncherScript::writeControls(const std::string& file)
                 out << "class=" << className(typeid(view)) << "\tframe=" << rectText(shown)
                     << "\tenabled=" << (control && !control->isEnabled() ? 0 : 1) << "\ttap=" << tap
                     << "\tstate=" << state << "\tlabel=" << oneLine(label) << "\tpath=" << pathOf(view) << extra
-                    << "\n";
+                    << look.controlFields(view) << "\n";
                 for (const DrawnTarget& target : drawnTargets(view)) {
                     const Point p = view.convertPoint(target.at, nullptr);
                     const auto reached = hit(p);
@@ -958,6 +974,7 @@ void LauncherScript::writeTexts(const std::string& file)
         logWarning("script: texts: %s cannot be written", file.c_str());
         return;
     }
+    const ScreenLook look = screenLook();
     const std::function<void(View&, double)> visit = [&](View& view, double alpha) {
         alpha *= view.alpha();
         if (view.isHidden() || alpha < 0.01)
@@ -974,8 +991,8 @@ void LauncherScript::writeTexts(const std::string& file)
                 texts.push_back(segments->titleForSegment(i));
         for (const std::string& text : texts)
             if (!text.empty())
-                out << "class=" << className(typeid(view)) << "\tpath=" << pathOf(view) << "\ttext=" << oneLine(text)
-                    << "\n";
+                out << "class=" << className(typeid(view)) << "\tpath=" << pathOf(view) << look.textFields(view)
+                    << "\ttext=" << oneLine(text) << "\n";
         for (const auto& sub : std::vector(view.subviews()))
             visit(*sub, alpha);
     };

@@ -71,6 +71,7 @@ namespace rodozidi {
 
 class AppLauncher;
 class ScriptClock;
+class ScreenLook;
 
 class LauncherScript {
 public:
@@ -152,6 +153,8 @@ private:
     // target a view draws itself (a colour dot) is marked drawn, a drawn
     // wheel or dial adds the drag that turns it.
     void writeControls(const std::string& file);
+    // The controls' and texts' looks on the screen as it is now.
+    ScreenLook screenLook();
     // Every text shown (labels, text views, button and segment titles), one
     // a line with its class and place in the tree.
     void writeTexts(const std::string& file);

@@ -3,6 +3,7 @@
 #include "app/IntroSequence.h"
 #include "app/OrientationLayout.h"
 #include "app/RodozidiViewController.h"
+#include "app/WidgetMakers.h"
 #include "book/ExplanationView.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
@@ -86,6 +87,7 @@ void MainBook::addPhoneEntry(View& parent)
     m_phoneEntry->setFrame({ 278, m_c.iPhoneX ? 36.0 : 6.0, 36, 36 });
     m_phoneEntry->setImage(Image::named("BookButton.png"), ControlState::Normal);
     m_phoneEntry->showsTouchWhenHighlighted = true;
+    WidgetMakers::aloneOnDrawing(*m_phoneEntry);
     m_phoneEntry->addAction([this](Control&) { showMath(); }, ControlEvent::TouchUpInside);
     parent.addSubview(m_phoneEntry);
 }

@@ -310,8 +310,9 @@ void MainHelp::addPhoneEntries(View& wrapper)
 {
     // Below the book's button at the right edge, clear of the film's speed panel at the top.
     const double y = m_c.iPhoneX ? 36 : 6;
-    entryButton("ArtButton.png", { 278, y + 40, 36, 36 }, wrapper, [this] { showArt(); });
-    entryButton("Question.png", { 278, y + 80, 36, 36 }, wrapper, [this] { showUsage(); });
+    for (const auto& button : { entryButton("ArtButton.png", { 278, y + 40, 36, 36 }, wrapper, [this] { showArt(); }),
+             entryButton("Question.png", { 278, y + 80, 36, 36 }, wrapper, [this] { showUsage(); }) })
+        WidgetMakers::aloneOnDrawing(*button);
 }
 
 void MainHelp::showUsage()

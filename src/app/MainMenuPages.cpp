@@ -181,14 +181,26 @@ void MainMenuPages::effectsAdaptToData()
 
 void MainMenuPages::showDynamicProperty(int property)
 {
-    if (m_c.dynamicPenControl)
-        m_c.dynamicPenControl->setControlleeInternal(property);
+    if (!m_c.dynamicPenControl)
+        return;
+    m_c.dynamicPenControl->setControlleeInternal(property);
+    penPageShowsPresets();
 }
 
 void MainMenuPages::pressDynamicProperty(int property)
 {
-    if (m_c.dynamicPenControl)
-        m_c.dynamicPenControl->setControllee(property);
+    if (!m_c.dynamicPenControl)
+        return;
+    m_c.dynamicPenControl->setControllee(property);
+    penPageShowsPresets();
+}
+
+// A preset wrote the dynamic pen behind the pen page's back: its small
+// icons over the sliders and the manual slider follow.
+void MainMenuPages::penPageShowsPresets()
+{
+    m_c.dynamicPenControl->checkSmallIcons();
+    m_c.dynamicPenControl->checkSliderVisibility();
 }
 
 void MainMenuPages::refreshColorMenuPenControls()

@@ -77,6 +77,7 @@ public:
     void refreshColorMenuPenControls() override;
 
 private:
+    void penPageShowsPresets();
     RodozidiViewController& m_c;
     MainViewMasters& m_masters;
     std::unique_ptr<MenuPagesPaintPort> m_port;

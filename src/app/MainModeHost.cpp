@@ -3,6 +3,7 @@
 #include "app/MainHelp.h"
 #include "app/OrientationLayout.h"
 #include "app/RodozidiViewController.h"
+#include "app/SideBoxes.h"
 #include "app/MainToolColumn.h"
 #include "app/MainMenuPages.h"
 #include "menus/MyMenuContainer.h"
@@ -36,10 +37,21 @@ void MainModeHost::penStateNeedsDisplay()
 {
     if (auto panel = m_c.controlsPanel.lock())
         panel->setNeedsDisplay();
+    // The dynamic buttons beside the sliders do nothing in geometry mode:
+    // the sliders' numbers stand in their place.
+    const bool geometry = m_c.geo && m_c.geo->isSelected();
+    for (const auto* outlet : { &m_c.DynSizeButton, &m_c.DynSatButton, &m_c.DynDarkButton, &m_c.DynAlphaButton })
+        if (auto button = outlet->lock())
+            button->setHidden(geometry && !m_c.iPhone);
 }
 
 void MainModeHost::setPenPanelAlpha(double alpha)
 {
+    // The phone's colour bar also hides under an open side box.
+    if (m_c.iPhone && m_c.sideBoxes) {
+        m_c.sideBoxes->refreshColourBar();
+        return;
+    }
     if (auto panel = m_c.controlsPanel.lock())
         panel->setAlpha(alpha);
 }
@@ -247,7 +259,9 @@ void MainModeHost::setPenPanelTransform(const AffineTransform& transform)
     auto panel = m_c.controlsPanel.lock();
     if (!panel)
         return;
-    panel->setTransform(transform);
+    // The phone's bar at rest keeps the size the start gave it: a drawing
+    // opened from the gallery leaves it as it was.
+    panel->setTransform(m_c.iPhone && transform.isIdentity() ? penPanelRest(m_c.zoll11) : transform);
     // On the phone the colours stand beside an open box while a solid
     // moves them under it, and go under the box again without one.
     if (m_c.iPhone) {

@@ -225,6 +225,9 @@ void MainViewStartup::buildPenParts()
         c.strokePreview->setBorderColor(Color::grey(0.3f));
         c.strokePreview->setBorderWidth(1);
         c.strokePreview->setCornerRadius(4);
+        // The preview's picture is a square in the middle: the rest of its
+        // box is the same black, not the drawing behind.
+        c.strokePreview->setBackgroundColor(Color::black());
     }
     c.dynamicPenControl = m_pages.dynamicPen;
 }

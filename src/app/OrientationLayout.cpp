@@ -59,6 +59,11 @@ void placeShared(const std::shared_ptr<View>& v, const AffineTransform& t)
 
 } // namespace
 
+AffineTransform penPanelRest(bool zoll11)
+{
+    return zoll11 ? AffineTransform::makeScale(0.93, 0.93) : AffineTransform {};
+}
+
 // Turned in place: the pen panel stands at the screen's edge, with no room
 // to move the button out.
 AffineTransform OrientationLayout::presetButtonTurn() const
@@ -309,8 +314,40 @@ void OrientationLayout::adjustUI()
     }
     adaptPresetView();
     adaptMenuContainer();
+    coverBesideSolid(m_c.sphereActive || m_c.eggActive);
+    // The plane group stays the pen's (exports are named by it), but its
+    // name is not what a solid shows.
+    if (m_c.myControls && m_c.myControls->sphereMode != (m_c.sphereActive || m_c.eggActive)) {
+        m_c.myControls->sphereMode = m_c.sphereActive || m_c.eggActive;
+        m_c.myControls->triggerRedraw();
+    }
     if (m_c.help)
         m_c.help->explanations().adaptHypExplain();
+}
+
+void OrientationLayout::coverBesideSolid(bool solid)
+{
+    // The solid's picture is as wide as the canvas is high: right of it,
+    // in the strips the floating pen panel leaves free, the plane's picture
+    // would show. Its dark ground continues there instead.
+    if (m_c.iPhone)
+        return;
+    auto wrapper = m_c.noRotateWrapper.lock();
+    auto panel = m_c.controlsPanel.lock();
+    if (!wrapper || !panel || panel->superview() != wrapper.get())
+        return;
+    if (!m_besideSolid) {
+        constexpr double kSolidWidth = 768;
+        m_besideSolid = View::make(Rect { kSolidWidth, 0, 1024 - kSolidWidth, 768 });
+        m_besideSolid->setBackgroundColor(Color::grey(13.0f / 255));
+        m_besideSolid->userInteractionEnabled = false;
+    }
+    if (!solid) {
+        m_besideSolid->removeFromSuperview();
+        return;
+    }
+    if (m_besideSolid->superview() != wrapper.get())
+        wrapper->insertSubviewBelow(m_besideSolid, panel);
 }
 
 void OrientationLayout::adaptPresetView()

@@ -12,6 +12,9 @@ namespace rodozidi {
 
 class RodozidiViewController;
 
+// The pen panel's place at rest: a narrow screen's is a little smaller.
+AffineTransform penPanelRest(bool zoll11);
+
 class OrientationLayout {
 public:
     explicit OrientationLayout(RodozidiViewController& controller);
@@ -52,9 +55,12 @@ public:
 private:
     // The panel's outer frame for the orientation, open or closed.
     void placePresetPanel(bool portrait);
+    // Covers the canvas beside a solid's picture, under the pen panel.
+    void coverBesideSolid(bool solid);
 
     RodozidiViewController& m_c;
     DeviceOrientation m_last {};
+    std::shared_ptr<View> m_besideSolid;
 };
 
 } // namespace rodozidi

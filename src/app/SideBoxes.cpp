@@ -2,6 +2,8 @@
 
 #include "app/OrientationLayout.h"
 #include "app/RodozidiViewController.h"
+#include "modes/ModeControls.h"
+#include "pen/pages/DynamicPenControl.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -46,6 +48,7 @@ void SideBoxes::toggle(Button* sender, bool groupBox)
     }
     if (sender->isSelected() && otherButton)
         otherButton->setSelected(false);
+    showManualSlider();
     animate(0.3, [this, mineBox, otherBox, a] {
         placeBoxes();
         mineBox->setAlpha(a);
@@ -64,6 +67,7 @@ void SideBoxes::hideiPhoneUIs()
     for (const auto* outlet : { &m_c.uiBoxButton, &m_c.switchBoxButton })
         if (auto b = outlet->lock())
             b->setSelected(false);
+    showManualSlider();
     animate(0.3, [this] {
         placeBoxes();
         for (const auto* outlet : { &m_c.uiBox, &m_c.switchBox })
@@ -91,19 +95,40 @@ void SideBoxes::showColourBar(bool show)
         return;
     // With a solid shown the bar stands beside the box instead.
     show = show || m_c.sphereActive || m_c.eggActive;
+    // A mode without pen colours (the hyperbolic disc) keeps it hidden
+    // whatever the boxes do.
+    if (m_c.modeControls && !m_c.modeControls->currentAvailability().penPanelShown)
+        show = false;
     if (auto bar = m_c.controlsPanel.lock()) {
         bar->setAlpha(show ? 1 : 0);
         bar->userInteractionEnabled = show;
     }
 }
 
+bool SideBoxes::boxOpen() const
+{
+    const auto a = m_c.switchBoxButton.lock();
+    const auto b = m_c.uiBoxButton.lock();
+    return (a && a->isSelected()) || (b && b->isSelected());
+}
+
+void SideBoxes::refreshColourBar() { showColourBar(!boxOpen()); }
+
+void SideBoxes::showManualSlider()
+{
+    // The manual slider stands at the right edge, over the open settings
+    // box's sliders' ends: it is for drawing, so it waits until the box closes.
+    if (!m_c.iPhone || !m_c.dynamicPenControl)
+        return;
+    if (const auto& manual = m_c.dynamicPenControl->manualSliderContainer())
+        manual->setHidden(boxOpen());
+}
+
 bool SideBoxes::callbackForPullOver()
 {
     if (!m_c.iPhone)
         return false;
-    const auto a = m_c.switchBoxButton.lock();
-    const auto b = m_c.uiBoxButton.lock();
-    if ((a && a->isSelected()) || (b && b->isSelected())) {
+    if (boxOpen()) {
         hideiPhoneUIs();
         return true;
     }

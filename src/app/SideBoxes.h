@@ -24,11 +24,16 @@ public:
     void prepare();
     // Both boxes to the frames of their current state.
     void placeBoxes();
+    // The phone's colour bar as the boxes and the mode leave it: hidden
+    // under an open box and in a mode without pen colours.
+    void refreshColourBar();
 
 private:
     // One toggle: `mine` is the box the sender opens, `other` the one it closes.
     void toggle(Button* sender, bool groupBox);
     void showColourBar(bool show);
+    bool boxOpen() const;
+    void showManualSlider();
 
     RodozidiViewController& m_c;
     OrientationLayout& m_layout;

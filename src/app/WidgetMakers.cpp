@@ -107,4 +107,10 @@ void pdfToImg(ImageView& view, const std::string& name)
     view.setImage(Image(std::move(picture), 1));
 }
 
+void aloneOnDrawing(View& button)
+{
+    button.setBackgroundColor(Color::grey(0.1f, 0.85f));
+    button.setCornerRadius(7);
+}
+
 } // namespace rodozidi::WidgetMakers

@@ -50,5 +50,9 @@ std::shared_ptr<RefiningSlider> createRefiningSliderAt(const Rect& at, View* in)
 // size; a missing file or page leaves the view as it was.
 void pdfToImg(ImageView& view, const std::string& name);
 
+// The dark rounded ground of a button that stands alone on the drawing
+// (the phone's book, pattern book and usage buttons): seen on any picture.
+void aloneOnDrawing(View& button);
+
 } // namespace WidgetMakers
 } // namespace rodozidi

@@ -144,10 +144,11 @@ void ExplanationView::buildPhone()
     buttonBack = make("BackSM.png", { 10, 15, 40, 25 }, &ExplanationView::pageBack);
     buttonBack->setEnabled(false);
     buttonHome = make("Home2.png", { 60, 5, 40, 40 }, &ExplanationView::removeMe);
-    auto text = make("Text.png", { 200, 5, 45, 45 }, &ExplanationView::showText);
+    // Their foot on the screen's bottom edge.
+    auto text = make("Text.png", { 200, 3, 45, 45 }, &ExplanationView::showText);
     text->setImage(Image::named("TextB.png"), ControlState::Selected);
     text->setSelected(true);
-    auto math = make("MathButton.png", { 250, 5, 45, 45 }, &ExplanationView::hideText);
+    auto math = make("MathButton.png", { 250, 3, 45, 45 }, &ExplanationView::hideText);
     math->setImage(Image::named("MathButtonB.png"), ControlState::Selected);
     descriptionButton = text;
     actionButton = math;

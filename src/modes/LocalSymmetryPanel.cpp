@@ -23,6 +23,8 @@ constexpr double kOff = 0.3;
 constexpr double kImageOn = 0.7;
 // A button whose page is not built yet.
 constexpr double kUnbuilt = 0.2;
+// The phone's panel ends before the column of the book's buttons (x 278).
+constexpr double kPhonePanelWidth = 274;
 
 std::shared_ptr<Label> makeLabel(const Rect& frame, double fontSize, View& parent)
 {
@@ -104,7 +106,8 @@ std::shared_ptr<Button> LocalSymmetryPanel::makeLocalSymmetryButton(View* parent
 Rect LocalSymmetryPanel::panelFrame() const
 {
     if (m_host.isPhone())
-        return { 0, 0, 320, 60.0 + (m_host.iPhoneX() ? 30 : 0) };
+        // Left of the book's buttons at the right edge.
+        return { 0, 0, kPhonePanelWidth, 60.0 + (m_host.iPhoneX() ? 30 : 0) };
     const double e = m_host.specialAccess() ? 160 : 0;
     if (m_host.noHomeButton()) {
         const double s = UserDefaults::standard().boolForKey("zoll11") ? 30 : 0;
@@ -191,12 +194,12 @@ void LocalSymmetryPanel::buildPanel()
 void LocalSymmetryPanel::buildSliders(View& panel, double t)
 {
     const bool onPhone = m_host.isPhone();
-    auto slider = makeSlider(onPhone ? Rect { 185, 20 + t, 80, 20 } : Rect { 290, 20, 130, 20 }, 32, panel);
+    auto slider = makeSlider(onPhone ? Rect { 166, 20 + t, 60, 20 } : Rect { 290, 20, 130, 20 }, 32, panel);
     m_slider = slider;
     m_engine.setLocalSymMode(true);
     auto sub = makeSlider({ 560, 20, 80, 20 }, 12, panel);
     m_subSlider = sub;
-    m_label = makeLabel(onPhone ? Rect { 165, 20 + t, 50, 20 } : Rect { 260, 20, 50, 20 }, onPhone ? 16 : 24, panel);
+    m_label = makeLabel(onPhone ? Rect { 138, 20 + t, 26, 20 } : Rect { 260, 20, 50, 20 }, onPhone ? 16 : 24, panel);
     m_subLabel = makeLabel({ 535, 20, 50, 20 }, 16, panel);
     if (!onPhone) {
         auto warning = makeLabel({ 295, 37, 250, 20 }, 10, panel);
@@ -227,8 +230,8 @@ void LocalSymmetryPanel::buildSliders(View& panel, double t)
 void LocalSymmetryPanel::buildButtons(View& panel, double t)
 {
     const bool onPhone = m_host.isPhone();
-    auto mir = pictureAt("RosBut2.png", onPhone ? Rect { 55, 10 + t, 40, 40 } : Rect { 130, 10, 40, 40 }, panel);
-    auto rot = pictureAt("RosBut1.png", onPhone ? Rect { 110, 10 + t, 40, 40 } : Rect { 190, 10, 40, 40 }, panel);
+    auto mir = pictureAt("RosBut2.png", onPhone ? Rect { 52, 10 + t, 40, 40 } : Rect { 130, 10, 40, 40 }, panel);
+    auto rot = pictureAt("RosBut1.png", onPhone ? Rect { 95, 10 + t, 40, 40 } : Rect { 190, 10, 40, 40 }, panel);
     m_mir = mir;
     m_rot = rot;
     mir->addAction([this](Control&) { localMir(); }, ControlEvent::TouchUpInside);
@@ -242,7 +245,7 @@ void LocalSymmetryPanel::buildButtons(View& panel, double t)
     edit->addAction([this](Control&) { localEdit(); }, ControlEvent::TouchUpInside);
     m_edit = edit;
 
-    auto close = W::imageButton("CrossY.png", onPhone ? Rect { 275, 10 + t, 40, 40 } : Rect { 490, -5, 40, 40 }, &panel);
+    auto close = W::imageButton("CrossY.png", onPhone ? Rect { 230, 10 + t, 40, 40 } : Rect { 490, -5, 40, 40 }, &panel);
     close->setAlpha(0.7);
     close->addAction([this](Control&) { turnOffLocalSym(); }, ControlEvent::TouchUpInside);
     if (!onPhone) {

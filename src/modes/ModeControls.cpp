@@ -28,10 +28,13 @@ namespace W = ModeWidgets;
 
 namespace {
 
-// A variant that does not exist shows no picture at all.
-Image variantImage(const char* name)
+// A variant that does not exist shows no picture at all, and a button
+// that shows nothing takes no taps either.
+void showVariant(Button& button, const char* name)
 {
-    return std::string_view(name) == kBlankVariantImage ? Image() : Image::named(name);
+    const bool blank = std::string_view(name) == kBlankVariantImage;
+    button.setImage(blank ? Image() : Image::named(name), ControlState::Normal);
+    button.userInteractionEnabled = !blank;
 }
 
 } // namespace
@@ -320,12 +323,12 @@ void ModeControls::adjustColorVariations(int group)
         if (button)
             button->setEnabled(true);
     if (Button* plain = m_variantButtons[0].get())
-        plain->setImage(Image::named(kPlainVariantImage), ControlState::Normal);
+        showVariant(*plain, kPlainVariantImage);
     if (m_designMode) {
         for (int v = 0; v < 4; ++v)
             if (Button* button = m_variantButtons[size_t(v)].get()) {
                 if (v > 0)
-                    button->setImage(variantImage(kBlankVariantImage), ControlState::Normal);
+                    showVariant(*button, kBlankVariantImage);
                 button->setEnabled(false);
             }
         var(0);
@@ -337,7 +340,7 @@ void ModeControls::adjustColorVariations(int group)
         Button* button = m_variantButtons[size_t(v)].get();
         if (!button)
             continue;
-        button->setImage(variantImage(row.images[size_t(v - 1)]), ControlState::Normal);
+        showVariant(*button, row.images[size_t(v - 1)]);
         if (row.disabled & (1u << v)) {
             button->setEnabled(false);
             selectedDisabled = selectedDisabled || button->isSelected();
@@ -353,7 +356,7 @@ void ModeControls::hyperbolicVariations(int /*group*/)
     for (int v = 0; v < 4; ++v)
         if (Button* button = m_variantButtons[size_t(v)].get()) {
             button->setEnabled(true);
-            button->setImage(Image::named(kHyperbolicVariantImages[size_t(v)]), ControlState::Normal);
+            showVariant(*button, kHyperbolicVariantImages[size_t(v)]);
         }
     // Re-selects the engine's own variant, which needs no user action.
     applyVariant(std::clamp(m_engine.hypVar(), 0, 3));

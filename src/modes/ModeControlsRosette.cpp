@@ -41,15 +41,6 @@ void ModeControls::buildRosettePanel()
         m_rosetteButtons->setTransform(AffineTransform::makeTranslation(300, 0));
         W::addTo(m_rosetteButtons, parent);
         parent = m_rosetteButtons.get();
-    } else {
-        for (int i = 0; i < 2; ++i) {
-            auto& backdrop = m_rosBackdrops[size_t(i)];
-            backdrop = View::make(i == 0 ? Rect { 16, 21, 78, 78 } : Rect { 120, 21, 78, 78 });
-            backdrop->setBackgroundColor(Color::black());
-            backdrop->setCornerRadius(5);
-            backdrop->setAlpha(0);
-            W::addTo(backdrop, parent);
-        }
     }
 
     m_rosSlider = std::make_shared<Slider>(onPhone ? Rect { 30, 140, 200, 20 } : Rect { 10, 170, 180, 20 });
@@ -70,6 +61,19 @@ void ModeControls::buildRosettePanel()
 
     buildRosettePairs(parent);
     if (onPhone) {
+        // The black squares behind the mirror and rotate buttons: each
+        // exactly under its button, beneath it.
+        const std::shared_ptr<Button> pair[2] = { m_rosMirror, m_rosRotate };
+        for (int i = 0; i < 2; ++i) {
+            auto& backdrop = m_rosBackdrops[size_t(i)];
+            backdrop = View::make(pair[i]->frame());
+            backdrop->setBackgroundColor(Color::black());
+            backdrop->setCornerRadius(5);
+            backdrop->setAlpha(0);
+            backdrop->userInteractionEnabled = false;
+            if (parent)
+                parent->insertSubviewBelow(backdrop, pair[i]);
+        }
         m_rosSlider->setAlpha(0);
         m_rosLabel->setAlpha(0);
         return rosN();

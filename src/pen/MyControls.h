@@ -93,7 +93,7 @@ public:
     static constexpr Rect kNumbersRect { 260, 230, 60, 200 };
 
     // Plain properties.
-    bool sphereMode { false }; // nothing reads it
+    bool sphereMode { false }; // a solid or the egg is shown: the panel names no plane group
     bool showNames { false }; // group name and orbifold symbol on the panel
     bool on { false }; // the tablet panel is slid in
     float dark { 0 }; // 1 full brightness, 0 black

@@ -126,5 +126,24 @@ TEST_F(IncomingDocumentsTest, ADamagedFileShowsAMessageAndStoresNothing)
     EXPECT_TRUE(inbox().empty()) << "refused copies go";
 }
 
+// Another part's alert (an export's "Saved" confirmation) holds the screen:
+// the received drawing's card waits for it, then comes.
+TEST_F(IncomingDocumentsTest, ACardWaitsForAnotherAlertOnTheScreen)
+{
+    AppLauncher& a = launchAndSettle();
+    auto saved = AlertController::create("Saved", "rodozidi.png", AlertStyle::Alert);
+    saved->addAction({ "OK", AlertActionStyle::Default, {} });
+    saved->present(*a.window().rootView(), false);
+    ASSERT_TRUE(saved->isPresented());
+    a.incoming()->receivePaths({ put("later.qila", "Wendelo|WendeloData:\n|" + kGroup + "|") });
+    advance(ImportCard::kSlideIn + 1);
+    EXPECT_FALSE(a.incoming()->lastCard()) << "no card over the alert";
+    EXPECT_EQ(a.incoming()->waiting(), 1u);
+    saved->choose(0);
+    advance(ImportCard::kSlideIn + 1);
+    ASSERT_TRUE(a.incoming()->lastCard()) << "the card once the alert has gone";
+    EXPECT_FALSE(a.incoming()->lastCard()->gone());
+}
+
 } // namespace
 } // namespace rodozidi::test

@@ -9,6 +9,7 @@
 #include "app/MainMenuPages.h"
 #include "app/MainToolColumn.h"
 #include "app/MainViewStartup.h"
+#include "app/SideBoxes.h"
 #include "menus/MyMenuContainer.h"
 #include "menus/PresetView.h"
 #include "modes/ModeControls.h"
@@ -18,8 +19,10 @@
 #include "paint/replay/PaintDocumentStore.h"
 #include "paint/replay/RedrawProgress.h"
 #include "pen/MyControls.h"
+#include "pen/pages/DynamicPenControl.h"
 #include "pen/pages/PenColourPanel.h"
 #include "platform/Button.h"
+#include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/Slider.h"
 #include "platform/Window.h"
@@ -428,6 +431,59 @@ TEST_F(MainScreenUse, ButtonsOfPagesToComeAreDimmedAndNothingIsUnanswered)
         EXPECT_EQ(log.count("which nothing answers"), 0);
         app.reset();
     }
+}
+
+// A size-dynamics preset writes the dynamic pen behind the pen page's back:
+// the small icon over the size slider shows the input it chose, and none
+// once the preset is taken back.
+TEST_F(MainScreenUse, ASizeDynamicsPresetShowsItsInputOverTheSizeSlider)
+{
+    start(kTabletLandscape);
+    ASSERT_TRUE(c().presetView && c().dynamicPenControl);
+    const auto icon = [&] {
+        const auto view = c().dynamicPenControl->inputIcon(DynamicPropertySize);
+        return view ? Image::bundleNameOf(view->image()) : std::string("(no icon)");
+    };
+    c().presetView->control2selX();
+    advance(0.5);
+    EXPECT_EQ(icon(), "DynSpeedB.png") << "Speed";
+    c().presetView->control1selX();
+    advance(0.5);
+    EXPECT_EQ(icon(), "DynPressureB.png") << "Pressure";
+    c().presetView->control1selX();
+    advance(0.5);
+    EXPECT_EQ(icon(), "") << "taken back";
+}
+
+// The phone's colour bar stays hidden while the hyperbolic disc is on,
+// whether the group box closes over it or not, and comes back with the
+// box closed once the disc is off.
+TEST_F(MainScreenUse, TheHyperbolicDiscKeepsThePhonesColourBarHidden)
+{
+    start(kPhone);
+    auto bar = c().controlsPanel.lock();
+    auto boxButton = c().switchBoxButton.lock();
+    ASSERT_TRUE(bar && boxButton && c().sideBoxes && c().modeControls && c().modeControls->hyperbolicButton());
+    const auto barShown = [&] { return bar->alpha() > 0.5 && bar->userInteractionEnabled; };
+    EXPECT_TRUE(barShown());
+    c().sideBoxes->showGroupSwitches(boxButton.get());
+    advance(0.5);
+    EXPECT_FALSE(barShown()) << "under the open box";
+    c().modeControls->hyperbolic();
+    advance(0.5);
+    ASSERT_TRUE(c().modeControls->hyperbolicButton()->isSelected());
+    c().sideBoxes->showGroupSwitches(boxButton.get());
+    advance(0.5);
+    EXPECT_FALSE(barShown()) << "the box closed, the disc still on";
+    c().sideBoxes->showGroupSwitches(boxButton.get());
+    advance(0.5);
+    c().modeControls->hyperbolic();
+    advance(0.5);
+    ASSERT_FALSE(c().modeControls->hyperbolicButton()->isSelected());
+    EXPECT_FALSE(barShown()) << "the disc off, the box still open";
+    c().sideBoxes->hideiPhoneUIs();
+    advance(0.5);
+    EXPECT_TRUE(barShown()) << "both closed";
 }
 
 } // namespace

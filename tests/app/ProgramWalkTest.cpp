@@ -75,6 +75,16 @@ struct WalkControl {
     bool drawn { false };
     bool drag { false };
     Point dragTo;
+    // How it looks: its whole frame (not clipped), whether it shows a
+    // picture, text or ground of its own, how many of 100 points of its
+    // face a tap gives to another control (and to which), and the frame of
+    // what it stands on (none: the bare drawing).
+    Rect whole;
+    bool shows { true };
+    int over { 0 };
+    std::string overBy;
+    std::optional<Rect> ground;
+    bool ownGround { false };
     // Class, place in the tree and label; numbered where they repeat.
     std::string key;
     // What a person would call it in a report.
@@ -130,6 +140,16 @@ std::vector<WalkControl> parseControls(const std::string& text)
                 c.trackEnd = { tr[2], tr[3] };
             }
         }
+        if (const auto w = numbers(fields["whole"]); w.size() == 4)
+            c.whole = { w[0], w[1], w[2], w[3] };
+        else
+            c.whole = c.frame;
+        c.shows = fields["shows"] != "0";
+        c.over = std::atoi(fields["over"].c_str());
+        c.overBy = fields["overBy"];
+        c.ownGround = fields["own"] == "1";
+        if (const auto g = numbers(fields["ground"]); g.size() == 4)
+            c.ground = Rect { g[0], g[1], g[2], g[3] };
         if (const auto d = numbers(fields["drag"]); d.size() == 4) {
             c.drag = true;
             c.dragTo = { d[2], d[3] };
@@ -368,7 +388,8 @@ struct Known {
     const char* onScreen = "";
     bool matches(const std::string& layoutName, const WalkControl& c, const std::string& screenName = {}) const
     {
-        if ((*layout && layoutName != layout) || c.cls != cls || c.path.find(where) == std::string::npos)
+        if ((*layout && layoutName != layout) || (c.cls != cls && std::string(cls) != "*")
+            || c.path.find(where) == std::string::npos)
             return false;
         if (*onScreen && screenName.find(onScreen) == std::string::npos)
             return false;
@@ -450,6 +471,65 @@ const std::vector<Known> kNotYetBuilt = {};
 // None today: every command of the main screen is answered.
 const std::vector<const char*> kUnansweredToday = {};
 
+// What a person checks by eye, on every screen the walk reaches.
+
+// Controls that lie over others on purpose: the control covered (class and
+// label, "*" any), and a part of what covers it ("" anything).
+struct MeantOver {
+    const char* layout;
+    const char* cls;
+    const char* label;
+    const char* by;
+    const char* why;
+};
+
+const MeantOver kMeantOver[] = {
+    { "", "PaintTouchView", "*", "", "the canvas lies under every control of the main screen" },
+    { "", "SlotButton", "", "CrossX1.png", "in delete mode each slot's cross stands on the slot's corner" },
+    { "tablet", "ScrollView", "", "", "the presets' rows scroll under the panel's own buttons at their ends" },
+    { "phone", "PhoneColourBar", "", "PaintTouchView",
+        "on a solid the colour bar draws its dots as a grid under the solid, beyond its own narrow frame" },
+};
+
+// Buttons that stand on the bare drawing on purpose (their picture has
+// its own dark ground).
+const Known kOnTheDrawing[] = {
+    { "", "PaintTouchView", "*", "main screen", "the drawing itself" },
+};
+
+// Buttons that reach beyond the panel they stand on, on purpose.
+const Known kBeyondItsGround[] = {
+    { "", "Button", "CrossX1.png", "gallery", "the delete cross stands on its slot's corner", "ScrollView" },
+    { "tablet", "Button", "CrossY.png", "local symmetry panel", "the close cross stands on the panel's top edge" },
+};
+
+// Controls partly off the screen on purpose.
+const Known kPartlyOffScreen[] = {
+    { "tablet", "PenColourPanel", "*", "main screen", "the pen panel is wider than the screen: it slides in and out" },
+    { "tablet", "*", "*", "pen panel slid aside", "slid aside, the pen panel leaves only its edge on the screen",
+        "PenColourPanel", false, "PenColourPanel left edge" },
+    { "tablet", "ScrollView", "", "presets", "a row of presets scrolls sideways beyond the panel", "PresetView" },
+    { "phone", "PhoneColourBar", "", "egg drawing",
+        "on a solid the colour bar draws its dots as a grid under the solid; its narrow frame reaches below",
+        "", false, "egg" },
+};
+
+// A little slack for frames rounded to a tenth of a point.
+constexpr double kSlack = 1;
+
+bool inside(const Rect& inner, const Rect& outer, double slack = kSlack)
+{
+    return inner.minX() >= outer.minX() - slack && inner.minY() >= outer.minY() - slack
+        && inner.maxX() <= outer.maxX() + slack && inner.maxY() <= outer.maxY() + slack;
+}
+
+std::string rectName(const Rect& r)
+{
+    std::ostringstream out;
+    out << "(" << r.minX() << ", " << r.minY() << ", " << r.width() << ", " << r.height() << ")";
+    return out.str();
+}
+
 // --- the walk -----------------------------------------------------------------------
 
 struct Screen {
@@ -467,6 +547,8 @@ const std::string kEggStart = "@egg";
 const std::string kStroke = "@stroke";
 // A tap on the first reachable control of a class and label: "@tap class|label".
 const std::string kTapByLabel = "@tap ";
+// A key pressed: "@key Ctrl+G".
+const std::string kKey = "@key ";
 
 // Screens no tap from the main screen opens by itself: a stroke or a
 // drawing left behind opens them.
@@ -480,6 +562,13 @@ const ExtraScreen kExtraScreens[] = {
     // The shape chooser of geometry mode shows over a recognised stroke;
     // only the tablet's tool column has the geometry button.
     { "tablet", "geometry bar", { kTapByLabel + "Button|Pro.png", kTapByLabel + "Button|Geometric.png", kStroke } },
+    // The phone has no geometry button: Ctrl+G turns the last stroke into a shape.
+    { "phone", "geometry bar", { kStroke, kKey + "Ctrl+G" } },
+    // A manual input chosen on the pen page shows the manual slider at the
+    // right edge; then the settings box opens beside it.
+    { "phone", "settings box with the manual slider",
+        { kTapByLabel + "Button|ColorSwitch.png", kTapByLabel + "CaptionedButton|DynManual.png",
+            kTapByLabel + "Button|CrossZ.png", kTapByLabel + "Button|Gear.png" } },
     // The egg comes only with a loaded drawing outside its dated window:
     // the tablet shows its density button.
     { "", "egg drawing", { kEggStart } },
@@ -501,7 +590,8 @@ const std::map<std::string, std::vector<std::string>> kScreens = {
             "main > CaptionedButton PenMenu.png > CaptionedButton BackChoice.png",
             "main > CaptionedButton PenMenu.png > CaptionedButton Gear.png",
             "main > CaptionedButton PenMenu.png > CaptionedButton BrushMenu.png",
-            "main > CaptionedButton PenMenu.png > CaptionedButton Magic.png", "egg drawing" } },
+            "main > CaptionedButton PenMenu.png > CaptionedButton Magic.png", "geometry bar",
+            "settings box with the manual slider", "egg drawing" } },
 };
 
 struct Outcome {
@@ -737,6 +827,11 @@ protected:
                     return false;
                 continue;
             }
+            if (key.rfind(kKey, 0) == 0) {
+                if (!m_program->run("key " + key.substr(kKey.size()) + "\nsettle"))
+                    return false;
+                continue;
+            }
             const auto controls = m_program->controls();
             const WalkControl* c = key.rfind(kTapByLabel, 0) == 0 ? findByLabel(controls, key.substr(kTapByLabel.size()))
                                                                   : find(controls, key);
@@ -764,6 +859,52 @@ protected:
 
     std::string scratch(const char* name) { return home.file(name); }
 
+    // What a person sees wrong on the screen: a control a tap on whose face
+    // goes to another one, a control partly off the screen, a button that
+    // shows nothing yet takes taps, a button on the bare drawing, a control
+    // its ground does not cover, a ground that stands far out beside the
+    // one control it carries.
+    void checkLook(const std::vector<WalkControl>& controls, const std::string& where)
+    {
+        const Rect screen = GetParam().phone ? Rect { 0, 0, 320, 667 } : Rect { 0, 0, 1024, 768 };
+        const auto fault = [&](const WalkControl& c, const std::string& what) {
+            m_lookFaults.emplace(c.name() + " (" + c.path + ") " + what, where);
+        };
+        for (const auto& c : controls) {
+            if (c.drawn || !c.reachable)
+                continue;
+            if (c.over > 0) {
+                const bool meant = std::any_of(std::begin(kMeantOver), std::end(kMeantOver), [&](const MeantOver& m) {
+                    return (!*m.layout || m_layout == m.layout) && c.cls == m.cls
+                        && (std::string(m.label) == "*" || c.label == m.label)
+                        && c.overBy.find(m.by) != std::string::npos;
+                });
+                if (!meant)
+                    fault(c, "is covered by " + c.overBy + " at " + std::to_string(c.over) + " of 100 points");
+            }
+            // Inside a scroll view content scrolls out of sight by design.
+            if (c.path.find("ScrollView") == std::string::npos && !inside(c.whole, screen)
+                && std::none_of(std::begin(kPartlyOffScreen), std::end(kPartlyOffScreen),
+                    [&](const Known& k) { return k.matches(m_layout, c, where); }))
+                fault(c, "lies partly off the screen at " + rectName(c.whole));
+            const bool button = c.cls.find("Button") != std::string::npos;
+            if (!c.shows)
+                fault(c, "shows nothing but takes taps");
+            if (!button)
+                continue;
+            if (!c.ground) {
+                if (!c.ownGround && std::none_of(std::begin(kOnTheDrawing), std::end(kOnTheDrawing),
+                        [&](const Known& k) { return k.matches(m_layout, c); }))
+                    fault(c, "stands on the bare drawing");
+                continue;
+            }
+            if (!inside(c.frame, *c.ground)
+                && std::none_of(std::begin(kBeyondItsGround), std::end(kBeyondItsGround),
+                    [&](const Known& k) { return k.matches(m_layout, c); }))
+                fault(c, "is not covered by its ground " + rectName(*c.ground));
+        }
+    }
+
     // The texts shown are in the walk's language: no key shown for want of
     // its line, no English text in a German screen.
     void checkTexts(const std::string& where)
@@ -784,6 +925,7 @@ protected:
             if (at == std::string::npos)
                 continue;
             const std::string text = line.substr(at + 6);
+            checkTextRoom(controlFields(line), text, where);
             if (ownTexts.count(text))
                 continue;
             std::string why;
@@ -797,6 +939,33 @@ protected:
             if (!why.empty())
                 m_wrongTexts.emplace("\"" + text + "\": " + why, where + " (" + line.substr(0, at) + ")");
         }
+    }
+
+    // A text has the room it needs: a single line is not cut short with an
+    // ellipsis, wrapped lines fit their box's height, and no clipping view
+    // or screen edge cuts what is set.
+    void checkTextRoom(std::map<std::string, std::string> fields, const std::string& text, const std::string& where)
+    {
+        const auto box = numbers(fields["room"]), need = numbers(fields["need"]), drawn = numbers(fields["drawn"]),
+                   shown = numbers(fields["shown"]);
+        if (box.size() != 2 || need.size() != 2 || drawn.size() != 4 || shown.size() != 4)
+            return;
+        const std::string name = "\"" + text + "\" (" + fields["class"] + ", " + fields["path"] + ")";
+        const bool oneLine = fields["lines"] == "1";
+        if (oneLine && need[0] > box[0] + kSlack)
+            m_lookFaults.emplace(name + " needs " + std::to_string(int(need[0])) + " points and has "
+                    + std::to_string(int(box[0])) + ": cut short",
+                where);
+        if (!oneLine && need[1] > box[1] + kSlack)
+            m_lookFaults.emplace(name + " needs " + std::to_string(int(need[1])) + " points of height and has "
+                    + std::to_string(int(box[1])),
+                where);
+        const Rect set { drawn[0], drawn[1], drawn[2], drawn[3] }, seen { shown[0], shown[1], shown[2], shown[3] };
+        // A line's height holds room above and below the letters: a few
+        // points of it may lie under a clipping edge.
+        constexpr double kLineRoom = 0.75;
+        if (set.width() > 0 && (seen.width() < set.width() * 0.98 || seen.height() < set.height() * kLineRoom))
+            m_lookFaults.emplace(name + " is cut by the screen's edge or a clipping view", where);
     }
 
     void walk()
@@ -835,6 +1004,7 @@ protected:
             const QImage noise = noiseMask(before, m_program->screenshot(scratch("noise.bmp")));
             m_screens.push_back(screen.name);
             checkTexts(screen.name);
+            checkLook(controls, screen.name);
             std::vector<std::string> baseline = signatureOf(controls);
             // Whether a tap has happened since the screen opened.
             bool dirty = false;
@@ -898,6 +1068,7 @@ protected:
                 };
                 // What the engine's queue draws (the sphere) has shown when
                 // the tap's settle ends.
+                checkLook(after->controls, screen.name + " + " + c.cls + " " + c.label);
                 const bool changed = changedBy(*after);
                 const auto signature = signatureOf(after->controls);
                 m_outcomes.push_back({ screen.name, c, changed ? "changed" : "nothing" });
@@ -1030,6 +1201,10 @@ protected:
                     report << "not met\t" << name << "\t" << k.cls << " \"" << k.label << "\" on " << k.screen << "\n";
         for (const auto& [text, where] : m_wrongTexts)
             ADD_FAILURE() << m_layout << ": " << text << ", on " << where;
+        for (const auto& [what, where] : m_lookFaults) {
+            report << "looks wrong\t" << what << "\t" << where << "\n";
+            ADD_FAILURE() << m_layout << ": " << what << ", on " << where;
+        }
         // Every screen reached before is reached now; new ones are noted.
         const auto& expected = kScreens.at(m_layout);
         for (const auto& name : expected)
@@ -1085,6 +1260,8 @@ protected:
     std::map<std::string, std::map<std::string, std::string>> m_strings;
     // Texts shown in a language they are not in, with where.
     std::map<std::string, std::string> m_wrongTexts;
+    // What a person sees wrong, with the first screen where.
+    std::map<std::string, std::string> m_lookFaults;
 };
 
 TEST_P(ProgramWalk, EveryControlShowsWhatItDoes)

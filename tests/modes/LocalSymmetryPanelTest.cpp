@@ -73,8 +73,9 @@ TEST_F(LocalPanel, ThePanelsFrameOnEachDevice)
         { false, true, true, false, false, { 20, 658, 530, 60 }, "registerPLView 240 -235" },
         { false, false, false, true, false, { 0, 708, 690, 60 }, "registerPLView 310 -315" },
         { false, true, false, true, false, { 20, 688, 690, 60 }, "registerPLView 320 -315" },
-        { true, false, false, false, false, { 0, 0, 320, 60 }, "" },
-        { true, false, false, false, true, { 0, 0, 320, 90 }, "" },
+        // The phone's ends before the book's buttons at the right edge.
+        { true, false, false, false, false, { 0, 0, 274, 60 }, "" },
+        { true, false, false, false, true, { 0, 0, 274, 90 }, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame.width() + c.frame.minY());
@@ -97,7 +98,7 @@ TEST_F(LocalPanel, ThePanelsFrameOnEachDevice)
         // The close button lies inside the panel, the phone's too.
         const auto& subs = local().localSymView()->subviews();
         const bool closeInside = std::any_of(subs.begin(), subs.end(), [&](const std::shared_ptr<View>& v) {
-            return v->frame().width() == 40 && v->frame().maxX() <= c.frame.width() && v->frame().minX() >= 270;
+            return v->frame().width() == 40 && v->frame().maxX() <= c.frame.width() && v->frame().minX() >= 226;
         });
         EXPECT_TRUE(closeInside);
     }

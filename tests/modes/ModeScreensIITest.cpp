@@ -99,7 +99,7 @@ TEST_F(ScreensII, TheLocalSymmetryPanelOnTabletAndPhone)
     const QImage phone = renderToImage(*controls->localSymmetry().localSymView(), 2);
     saveShot(phone, "local_panel_phone.png");
     EXPECT_EQ(phone.height(), 180);
-    EXPECT_GT(brightPixels(phone, { 550, 80, 80, 80 }, 90), 10) << "the phone's close cross";
+    EXPECT_GT(brightPixels(phone, { 460, 80, 80, 80 }, 90), 10) << "the phone's close cross";
     EXPECT_LT(brightPixels(phone, { 0, 0, 640, 50 }), 5) << "the controls sit below the tall phone's notch";
 }
 

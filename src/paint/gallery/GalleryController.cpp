@@ -170,16 +170,18 @@ void GalleryController::build()
     }
     m_panel->setAlpha(0);
 
-    if (!l.phone) {
-        auto title = View::make<TextView>(Rect { 30, 30, 650, 60 });
+    initSlots(l);
+    {
+        // The phone's title is smaller, left of the close button, above
+        // where the first row of slots starts; over the scroller's top.
+        auto title = View::make<TextView>(l.phone ? Rect { 10, 0, 260, 48 } : Rect { 30, 30, 650, 60 });
         title->setText(localized("SaveLoadHead"));
         title->setTextColor(kTitleColor);
-        title->setFont(Font::named("Futura", 38));
+        title->setFont(Font::named("Futura", l.phone ? 24 : 38));
         title->setBackgroundColor(Color::clear());
         title->userInteractionEnabled = false;
         m_panel->addSubview(title);
     }
-    initSlots(l);
 
     m_close = GalleryWidgets::imageButton("CrossX.png", l.close, m_panel.get());
     connect(*m_close, &GalleryController::returnFromSaveload);

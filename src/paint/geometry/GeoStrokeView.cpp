@@ -21,7 +21,7 @@ std::size_t indexOf(GeoShapeType type)
 
 GeoStrokeView::GeoStrokeView(const Rect& frame) : View(frame) {}
 
-std::shared_ptr<GeoStrokeView> GeoStrokeView::create(const Rect& frame)
+std::shared_ptr<GeoStrokeView> GeoStrokeView::create(const Rect& frame, bool narrow)
 {
     auto view = View::make<GeoStrokeView>(frame);
     struct Entry {
@@ -40,8 +40,10 @@ std::shared_ptr<GeoStrokeView> GeoStrokeView::create(const Rect& frame)
         { 210, "GeoFree2", GeoShapeType::FreestyleUni, &GeoStrokeView::freestyleuni },
         { 260, "GeoFree1", GeoShapeType::Freestyle, &GeoStrokeView::freestyle },
     };
+    double narrowX = 4;
     for (const Entry& e : kButtons) {
-        auto button = view->createButton(e.image, { e.x, 10, 40, 40 });
+        auto button = view->createButton(e.image, { narrow ? narrowX : e.x, 10, 40, 40 });
+        narrowX += kNarrowStep;
         // Held weakly: the panel owns its buttons.
         button->addTarget(view.get(), e.action, ControlEvent::TouchUpInside);
         view->m_buttons[indexOf(e.type)] = button;

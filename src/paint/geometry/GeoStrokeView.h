@@ -26,7 +26,11 @@ public:
     static constexpr double kSliderShift = 50;
 
     explicit GeoStrokeView(const Rect& frame);
-    static std::shared_ptr<GeoStrokeView> create(const Rect& frame);
+    // `narrow`: a phone's canvas, whose top corners hold other controls:
+    // the buttons close up and start at the left edge.
+    static std::shared_ptr<GeoStrokeView> create(const Rect& frame, bool narrow = false);
+    // The buttons' step on a narrow canvas.
+    static constexpr double kNarrowStep = 45;
 
     void setMaster(GeometryMode* master) { m_paintmaster = master; }
     // Keeps a copy; a stroke without force data (pen flag not 1) gets no

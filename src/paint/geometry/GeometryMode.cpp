@@ -291,9 +291,14 @@ void GeometryMode::setupGeoStrokeView(const StrokeRecord& stroke)
     if (m_chooser)
         m_chooser->removeFromSuperview();
     const bool zoll11 = m_engine.isMetal() && UserDefaults::standard().boolForKey("zoll11");
-    m_chooser = GeoStrokeView::create({ 0, zoll11 ? 25.0 : 0.0, GeoStrokeView::kWidth, GeoStrokeView::kHeight });
-    m_chooser->setBackgroundColor(Color::grey(0.05f, 0.9f));
     View* parent = m_panelParent ? m_panelParent : &m_engine;
+    // A phone's canvas: the book's buttons stand at the top right and the
+    // colours below the top left; the row keeps to the band above the colours.
+    constexpr double kNarrowCanvas = 600;
+    const bool narrow = parent->bounds().size.width < kNarrowCanvas;
+    m_chooser = GeoStrokeView::create(
+        { 0, zoll11 && !narrow ? 25.0 : 0.0, GeoStrokeView::kWidth, GeoStrokeView::kHeight }, narrow);
+    m_chooser->setBackgroundColor(Color::grey(0.05f, 0.9f));
     parent->addSubview(m_chooser);
     m_chooser->setMaster(this);
     m_chooser->setStroke(stroke);

@@ -19,7 +19,8 @@ namespace rodozidi {
 namespace {
 
 // Frames of the progress views on tablets and phones; d moves the phone's
-// film panel below the sensor housing.
+// film panel below the sensor housing. The phone's stands between the
+// colour bar at the left edge and the book's buttons at the right.
 struct ProgressFrames {
     Rect spinner, panel, slider, label;
 };
@@ -28,7 +29,7 @@ ProgressFrames framesFor(const PaintViewProperties& p, bool upright)
 {
     if (p.iPhone && !p.iPad) {
         const double d = p.iPhoneX ? 30 : 0;
-        return { { 120, 60, 80, 80 }, { 20, 20 + d, 230, 60 }, { 30, 30 + d, 180, 20 }, { 30, 50 + d, 300, 20 } };
+        return { { 120, 60, 80, 80 }, { 52, 20 + d, 222, 60 }, { 62, 30 + d, 180, 20 }, { 62, 50 + d, 200, 20 } };
     }
     // A tablet held upright has its pen panel across the screen's bottom,
     // from y 658 with the tool row open: the film panel stands on the

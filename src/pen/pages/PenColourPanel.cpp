@@ -142,7 +142,8 @@ void PenColourPanel::drawGroupName(int group)
             m_lab1c->setTransform(AffineTransform::makeRotation(-kPi / 2).concat(AffineTransform::makeTranslation(27, 73)));
         }
     }
-    const bool named = m_controls.showNames && group >= 0 && group <= 16;
+    // On a solid the plane group's name would be the wrong one.
+    const bool named = m_controls.showNames && !m_controls.sphereMode && group >= 0 && group <= 16;
     const std::string name = named ? "Name: " + std::string(m_controls.groupName()) : "";
     const std::string orbifold = named ? "Orbifold: " + std::string(m_controls.orbifoldSymbol()) : "";
     // Drawn on every frame: setting the same texts again would mark the
@@ -179,7 +180,9 @@ void PenColourPanel::drawNumbers(QPainter& painter)
 {
     const std::vector<std::string> texts = numberTexts();
     for (std::size_t row = 0; row < texts.size(); ++row) {
-        const Rect place { 265, 237 + 38.0 * static_cast<double>(row), 30, 60 };
+        // Where the dynamic buttons stand, which geometry mode hides: inside
+        // the panel's part that an open tool column leaves free.
+        const Rect place { 248, 245 + 38.0 * static_cast<double>(row), 30, 14 };
         drawPlainText(painter, place, texts[row], Font::systemFont(10), kNumberBlue);
     }
 }
