@@ -1,6 +1,7 @@
 #include "app/LauncherScript.h"
 
 #include "app/AppLauncher.h"
+#include "app/LatencyProbe.h"
 #include "app/IntroSequence.h"
 #include "export/ExportCommands.h"
 #include "app/MainBook.h"
@@ -468,6 +469,11 @@ bool LauncherScript::runLine(const std::string& line)
         std::string file;
         in >> file;
         std::ofstream(file) << "done\n";
+    } else if (command == "latency") {
+        std::string arguments;
+        std::getline(in, arguments);
+        if (!LatencyProbe::scriptCommand(arguments))
+            logWarning("script: %s: latency start, or latency report FILE", line.c_str());
     } else if (command == "quit") {
         QGuiApplication::quit();
     } else {

@@ -40,6 +40,7 @@
 //                             not get, one a line ("image X.png", "string
 //                             de:Key", "page X.html", "file X.pdf"); empty
 //                             when nothing was missing
+//   latency start|report FILE the main loop's longest step (LatencyProbe)
 //   mark FILE                 writes FILE (the test knows the step is done)
 //   quit                      ends the program
 // Unknown or malformed lines are logged and skipped.

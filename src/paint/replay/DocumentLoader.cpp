@@ -71,9 +71,10 @@ void DocumentLoader::doRecoverFromGroup(const std::optional<std::string>& groupT
             master->emptyTrashSymbol();
         reconstructFromBothFiles(groupText, strokeText);
         FullRedraw& redraw = m_store.fullRedraw();
-        // The journal is rewritten from memory once the replay owns the
-        // engine; the thumbnail follows the finished picture.
-        redraw.redraw([this] { m_store.journal().writeFullData(); });
+        // The journal is rewritten from memory on the engine's queue before
+        // the replay (the main thread does not wait for a long drawing's
+        // text); the thumbnail follows the finished picture.
+        redraw.redraw({}, [this] { m_store.journal().writeLoadedData(); });
         m_store.whenIdle([this] { m_store.createThmb(); });
     });
 }

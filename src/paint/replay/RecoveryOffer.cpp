@@ -188,11 +188,11 @@ void RecoveryOffer::loadFoundDrawing()
     m_store.fullRedraw().setRefusing(false);
     m_store.reconstructFromBothFiles(group, strokes);
     // The found files are the document's again only now, when memory holds
-    // their drawing: the rewrite replaces them with it.
-    m_store.fullRedraw().redraw([&journal] {
-        journal.recoveryAnswered();
-        journal.writeFullData();
-    });
+    // their drawing. They are rewritten from it on the engine's queue, not
+    // here: most are in the writer's form already and stay as they are, and
+    // a long drawing's text takes seconds to make.
+    m_store.fullRedraw().redraw([&journal] { journal.recoveryAnswered(); },
+                                [&journal] { journal.writeLoadedData(); });
     m_store.whenIdle([this] { m_store.createThmb(); });
     // Input returns when the replay has run.
     if (!m_store.fullRedraw().inProcess())

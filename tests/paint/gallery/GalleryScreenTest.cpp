@@ -339,6 +339,7 @@ TEST_F(GalleryScreen, ThumbnailsAreReadAsTheyComeIntoView)
     EXPECT_TRUE(gallery->buttons().back()->hasPicture());
     EXPECT_FALSE(gallery->buttons().front()->thumbnailLoaded());
     gallery->scroller()->setContentOffset(gallery->scroller()->maximumContentOffset(), false);
+    gallery->finishThumbnails();
     EXPECT_TRUE(gallery->buttons().front()->hasPicture()) << "the oldest, at the bottom";
     EXPECT_LT(loaded(), 60);
 }
