@@ -52,11 +52,18 @@ private:
     bool m_stopped { false };
 };
 
-// The PNG's interlace flag, in its header chunk right after the signature.
-bool interlaced(std::string_view bytes)
+// Whether Qt's PNG reader must decode the whole bitmap before it scales:
+// it scales row by row only 8-bit truecolour pictures (with or without
+// alpha) that are not interlaced; grey, palette, 16-bit and interlaced ones
+// it decodes whole. The fields are in the header chunk after the signature.
+bool decodedWhole(std::string_view bytes)
 {
-    constexpr std::size_t kInterlaceAt = 8 + 8 + 12;
-    return bytes.size() > kInterlaceAt && bytes[kInterlaceAt] != 0;
+    constexpr std::size_t kDepthAt = 8 + 8 + 8, kColourAt = kDepthAt + 1, kInterlaceAt = kDepthAt + 4;
+    if (bytes.size() <= kInterlaceAt)
+        return true;
+    const auto depth = static_cast<unsigned char>(bytes[kDepthAt]);
+    const auto colour = static_cast<unsigned char>(bytes[kColourAt]);
+    return depth != 8 || (colour != 2 && colour != 6) || bytes[kInterlaceAt] != 0;
 }
 
 Decoded decodePngNow(std::string_view bytes, const PictureBudget& budget,
@@ -83,9 +90,9 @@ Decoded decodePngNow(std::string_view bytes, const PictureBudget& budget,
     if (fit) {
         const QSize wanted = fit(size);
         if (wanted.isValid() && wanted != size) {
-            if (interlaced(bytes) && static_cast<long long>(size.width()) * size.height() > kWholeDecodePixels) {
-                out.why = "an interlaced picture of " + std::to_string(size.width()) + " x "
-                    + std::to_string(size.height()) + " pixels is too large to show small";
+            if (decodedWhole(bytes) && static_cast<long long>(size.width()) * size.height() > kWholeDecodePixels) {
+                out.why = "a picture of " + std::to_string(size.width()) + " x " + std::to_string(size.height())
+                    + " pixels in this form is too large to show small";
                 return out;
             }
             reader.setScaledSize(wanted);

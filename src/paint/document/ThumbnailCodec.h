@@ -46,8 +46,8 @@ QImage readUntrustedPng(const std::string& path, const PictureBudget& budget = {
 
 // A picture decoded on the calling thread (a worker's) straight to the pixel
 // size `fit` gives for its size, so a large picture never needs its whole
-// bitmap; an interlaced one, which must be decoded whole, is refused above
-// kWholeDecodePixels. `keepGoing` is asked as the bytes are read: false
+// bitmap; one that Qt decodes whole before it scales (grey, palette, 16-bit
+// or interlaced) is refused above kWholeDecodePixels. `keepGoing` is asked as the bytes are read: false
 // stops the decoding (null, `why` says so). Within the budget's bytes and pixels.
 inline constexpr long long kWholeDecodePixels = 2048LL * 2048LL;
 QImage decodeUntrustedPngScaled(std::string_view bytes, const std::function<QSize(QSize)>& fit,

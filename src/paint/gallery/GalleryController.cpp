@@ -548,12 +548,14 @@ void GalleryController::load(Button* sender)
     if (!agreesWithStore())
         return;
     logDebug("LOAD %i", slot);
-    std::optional<SlotDocument> document = readSlotDocument(m_slots, slot);
+    SlotProblem problem = SlotProblem::None;
+    std::optional<SlotDocument> document = readSlotDocument(m_slots, slot, &problem);
     if (!document) {
         if (damagedMessage())
             return;
-        auto alert = AlertController::create(localized("GalleryDamagedHead"), localized("GalleryDamaged"),
-            AlertStyle::Alert);
+        const bool tooLarge = problem == SlotProblem::TooLarge;
+        auto alert = AlertController::create(localized(tooLarge ? "GalleryTooLargeHead" : "GalleryDamagedHead"),
+            localized(tooLarge ? "GalleryTooLarge" : "GalleryDamaged"), AlertStyle::Alert);
         alert->addAction({ localized("GalleryDamagedOK"), AlertActionStyle::Default, {} });
         alert->present(*m_root, true);
         m_damaged = alert;
