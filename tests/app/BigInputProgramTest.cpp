@@ -11,6 +11,8 @@
 #include "export/InstanceChannel.h"
 #include "support/DocumentFakes.h"
 #include "support/PlatformTestSupport.h"
+#include "support/ScriptedProgram.h"
+#include "support/SlowSender.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 
-#include <array>
+#include <map>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -87,38 +89,37 @@ double peakMB(const QProcess& process)
     return -1;
 }
 
-// The tap point of the first reachable control of a class with a label,
-// from a `controls` file.
-std::optional<std::pair<double, double>> tapPoint(const std::string& controls, const std::string& cls,
-                                                  const std::string& label = {})
+// The fields of the first control of a class (and label) in a `controls` listing.
+std::optional<std::map<std::string, std::string>> control(const std::string& controls, const std::string& cls,
+                                                          const std::string& label = {})
 {
     std::istringstream in(controls);
     for (std::string line; std::getline(in, line);) {
-        if (line.find("class=" + cls + "\t") != 0 || (!label.empty() && line.find("label=" + label) == std::string::npos))
-            continue;
-        const auto at = line.find("tap=");
-        if (at == std::string::npos)
-            continue;
-        double x = 0, y = 0;
-        if (std::sscanf(line.c_str() + at, "tap=%lf,%lf", &x, &y) == 2)
-            return std::pair { x, y };
+        auto fields = controlFields(line);
+        if (fields["class"] == cls && (label.empty() || fields["label"] == label))
+            return fields;
     }
     return std::nullopt;
 }
 
-// The frame of the first control of a class: x, y, width, height.
-std::optional<std::array<double, 4>> frameOf(const std::string& controls, const std::string& cls)
+// The numbers of a field "a,b,...".
+std::vector<double> numbers(const std::string& field)
 {
-    std::istringstream in(controls);
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("class=" + cls + "\t") != 0)
-            continue;
-        std::array<double, 4> f {};
-        const auto at = line.find("frame=");
-        if (at != std::string::npos && std::sscanf(line.c_str() + at, "frame=%lf,%lf,%lf,%lf", &f[0], &f[1], &f[2], &f[3]) == 4)
-            return f;
-    }
-    return std::nullopt;
+    std::vector<double> out;
+    std::istringstream in(field);
+    for (std::string part; std::getline(in, part, ',');)
+        out.push_back(std::stod(part));
+    return out;
+}
+
+std::optional<std::pair<double, double>> tapPoint(const std::string& controls, const std::string& cls,
+                                                  const std::string& label = {})
+{
+    const auto fields = control(controls, cls, label);
+    if (!fields || !fields->count("tap"))
+        return std::nullopt;
+    const auto tap = numbers(fields->at("tap"));
+    return tap.size() == 2 ? std::optional(std::pair { tap[0], tap[1] }) : std::nullopt;
 }
 
 // The program on a script it follows: each step's lines are appended and
@@ -131,20 +132,11 @@ public:
     {
         m_process = startProgram(home, arguments, script + "follow\n", m_script);
     }
-    ~FollowedProgram()
-    {
-        if (m_process->state() != QProcess::NotRunning) {
-            std::ofstream(m_script, std::ios::app) << "quit\n";
-            if (!m_process->waitForFinished(30000))
-                m_process->kill();
-        }
-    }
+    ~FollowedProgram() { quitScripted(*m_process, m_script); }
     // Appends the lines and waits until they have run.
     bool run(const std::string& lines, double seconds = 120)
     {
-        const std::string mark = m_home + "/mark-" + std::to_string(++m_marks);
-        std::ofstream(m_script, std::ios::app) << lines << "mark " << mark << "\n";
-        return waitForFile(mark, *m_process, seconds);
+        return runScripted(*m_process, m_script, m_home + "/mark-" + std::to_string(++m_marks), lines, seconds);
     }
     std::string controls()
     {
@@ -235,9 +227,11 @@ TEST_F(BigInputProgram, AGalleryOfThousandsOfSlotsScrollsAndStaysSmall)
     large = QImage();
     FollowedProgram program(home.path(), "wait\n");
     ASSERT_TRUE(openGallery(program));
-    const auto scroller = frameOf(program.controls(), "ScrollView");
+    const auto scroller = control(program.controls(), "ScrollView");
     ASSERT_TRUE(scroller) << "the gallery's scroller";
-    const double x = (*scroller)[0] + (*scroller)[2] / 2, bottom = (*scroller)[1] + (*scroller)[3] - 20;
+    const auto frame = numbers(scroller->count("frame") ? scroller->at("frame") : std::string {});
+    ASSERT_EQ(frame.size(), 4u);
+    const double x = frame[0] + frame[2] / 2, bottom = frame[1] + frame[3] - 20;
     std::ostringstream drags;
     drags << "latency start\n";
     for (int i = 0; i < 12; ++i)
@@ -303,20 +297,7 @@ TEST_F(BigInputProgram, SlowSendersDoNotLockOutALaunchWithAFile)
     std::atomic<bool> stop { false };
     std::vector<std::future<void>> slow;
     for (int i = 0; i < InstanceChannel::kMaxConnections; ++i) {
-        slow.push_back(std::async(std::launch::async, [&] {
-            QLocalSocket socket;
-            socket.connectToServer(QString::fromStdString(channel));
-            if (!socket.waitForConnected(2000))
-                return;
-            const QByteArray message = "rodozidi-open 1\n/a/very/slow/sender.qila";
-            for (qsizetype at = 0; at < message.size() && !stop; ++at) {
-                socket.write(message.mid(at, 1));
-                if (!socket.waitForBytesWritten(1000) || socket.state() != QLocalSocket::ConnectedState)
-                    return;
-                for (int tick = 0; tick < 10 && !stop; ++tick)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-        }));
+        slow.push_back(std::async(std::launch::async, [&] { trickleIntoChannel(channel, stop); }));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const std::string file = home.file("wanted.qila");

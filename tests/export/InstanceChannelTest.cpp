@@ -2,6 +2,7 @@
 #include "support/DocumentFakes.h"
 #include "support/LogCapture.h"
 #include "support/PlatformTestSupport.h"
+#include "support/SlowSender.h"
 
 #include <QCoreApplication>
 #include <QLocalSocket>
@@ -201,20 +202,7 @@ TEST_F(ChannelFixture, SlowSendersCannotLockOutALaterLaunch)
     std::atomic<bool> stop { false };
     std::vector<std::future<void>> slow;
     for (int i = 0; i < InstanceChannel::kMaxConnections; ++i) {
-        slow.push_back(std::async(std::launch::async, [&] {
-            QLocalSocket socket;
-            socket.connectToServer(QString::fromStdString(name));
-            if (!socket.waitForConnected(2000))
-                return;
-            const QByteArray message = "rodozidi-open 1\n/a/very/slow/sender.qila";
-            for (qsizetype at = 0; at < message.size() && !stop; ++at) {
-                socket.write(message.mid(at, 1));
-                if (!socket.waitForBytesWritten(1000) || socket.state() != QLocalSocket::ConnectedState)
-                    return;
-                for (int tick = 0; tick < 10 && !stop; ++tick)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-        }));
+        slow.push_back(std::async(std::launch::async, [&] { trickleIntoChannel(name, stop); }));
     }
     EXPECT_TRUE(serveUntil([&] { return running.connections() == InstanceChannel::kMaxConnections; }, 3000));
     auto handed = std::async(std::launch::async, [&] { return InstanceChannel::handOver({ "/wanted.qila" }, name, 8000); });
