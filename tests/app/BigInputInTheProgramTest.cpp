@@ -153,7 +153,7 @@ private:
     int m_marks { 0 };
 };
 
-class BigInputProgram : public ::testing::Test {
+class BigInputInTheProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -203,7 +203,7 @@ protected:
     int m_reports { 0 };
 };
 
-TEST_F(BigInputProgram, AGalleryOfHugeThumbnailsOpensAtOnce)
+TEST_F(BigInputInTheProgram, AGalleryOfHugeThumbnailsOpensAtOnce)
 {
     QImage huge(8192, 8192, QImage::Format_Grayscale8);
     huge.fill(70);
@@ -219,7 +219,7 @@ TEST_F(BigInputProgram, AGalleryOfHugeThumbnailsOpensAtOnce)
     ASSERT_FALSE(shot.isNull());
 }
 
-TEST_F(BigInputProgram, AGalleryOfThousandsOfSlotsScrollsAndStaysSmall)
+TEST_F(BigInputInTheProgram, AGalleryOfThousandsOfSlotsScrollsAndStaysSmall)
 {
     QImage large(4096, 3072, QImage::Format_RGB32);
     large.fill(QColor(40, 120, 200));
@@ -244,7 +244,7 @@ TEST_F(BigInputProgram, AGalleryOfThousandsOfSlotsScrollsAndStaysSmall)
     EXPECT_LT(peakMB(program.process()), 300);
 }
 
-TEST_F(BigInputProgram, YesForALongDrawingKeepsTheWindowAnswering)
+TEST_F(BigInputInTheProgram, YesForALongDrawingKeepsTheWindowAnswering)
 {
     const std::string journal = longDrawing(20000);
     std::ofstream(documents() + "/currentData.txt") << journal;
@@ -260,7 +260,7 @@ TEST_F(BigInputProgram, YesForALongDrawingKeepsTheWindowAnswering)
     EXPECT_TRUE(after == journal || after.find("strokeData!") != std::string::npos) << "the drawing stays on disk";
 }
 
-TEST_F(BigInputProgram, ASlotTooLargeToOpenIsRefusedWithAMessage)
+TEST_F(BigInputInTheProgram, ASlotTooLargeToOpenIsRefusedWithAMessage)
 {
     makeSlots(1, QImage(64, 48, QImage::Format_RGB32));
     // 200 MB of real strokes.
@@ -289,7 +289,7 @@ TEST_F(BigInputProgram, ASlotTooLargeToOpenIsRefusedWithAMessage)
     EXPECT_LT(peakMB(program.process()), 300);
 }
 
-TEST_F(BigInputProgram, SlowSendersDoNotLockOutALaunchWithAFile)
+TEST_F(BigInputInTheProgram, SlowSendersDoNotLockOutALaunchWithAFile)
 {
     FollowedProgram program(home.path(), "wait\n");
     ASSERT_TRUE(program.run(""));
