@@ -51,11 +51,20 @@ std::string goldenText(const std::string& name)
 }
 
 // A stroke text of at least `strokes` strokes from the golden drawing's.
-std::string longDrawing(std::size_t strokes)
+// With `samples`, each stroke is the golden drawing's first, drawn on for
+// that many samples more (a drawing of long strokes, as people draw).
+std::string longDrawing(std::size_t strokes, int samples = 0)
 {
     const std::string golden = goldenText("strokes.txt");
     const std::size_t firstLine = golden.find('\n') + 1;
-    const std::string body = golden.substr(firstLine);
+    std::string body = golden.substr(firstLine);
+    if (samples > 0) {
+        const std::size_t from = body.find("strokeData!");
+        std::string stroke = "Stroke!0\n" + body.substr(from, body.find('\n', from) - from);
+        for (int i = 0; i < samples; ++i)
+            stroke += "&NSPoint: {" + std::to_string(300 + i * 3) + ", " + std::to_string(200 + (i * 7) % 300) + "}&50&120&0";
+        body = stroke + "\n";
+    }
     std::size_t perBody = 0;
     for (std::size_t at = body.find("strokeData!"); at != std::string::npos; at = body.find("strokeData!", at + 1))
         ++perBody;
@@ -246,7 +255,7 @@ TEST_F(BigInputInTheProgram, AGalleryOfThousandsOfSlotsScrollsAndStaysSmall)
 
 TEST_F(BigInputInTheProgram, YesForALongDrawingKeepsTheWindowAnswering)
 {
-    const std::string journal = longDrawing(20000);
+    const std::string journal = longDrawing(20000, 60);
     std::ofstream(documents() + "/currentData.txt") << journal;
     std::ofstream(documents() + "/currentGroupData.txt") << goldenText("group_plane.txt");
     FollowedProgram program(home.path(), "offer\n");
