@@ -1,6 +1,7 @@
 #include "app/LauncherScript.h"
 
 #include "app/AppLauncher.h"
+#include "app/LatencyProbe.h"
 #include "app/IntroSequence.h"
 #include "export/ExportCommands.h"
 #include "app/MainBook.h"
@@ -395,6 +396,7 @@ const std::vector<LauncherScript::Command>& LauncherScript::commands()
         { "wheel", "nnnn|w", "a wheel needs a point and the notches turned", &LauncherScript::runWheel },
         { "pinch", "nnn", "a pinch needs a point and a scale above 0", &LauncherScript::runPinch },
         { "rotate", "nnn", "a turn needs a point and its degrees", &LauncherScript::runRotate },
+        { "latency", "w|w", "latency start, or latency report FILE", &LauncherScript::runLatency },
         { "quit", "", "", &LauncherScript::runQuit },
     };
     return table;
@@ -624,6 +626,16 @@ bool LauncherScript::runMissing(const Words& words, const std::string&)
 bool LauncherScript::runMark(const Words& words, const std::string&)
 {
     std::ofstream(words.empty() ? std::string() : words[0]) << "done\n";
+    return true;
+}
+
+bool LauncherScript::runLatency(const Words& words, const std::string& line)
+{
+    std::string arguments;
+    for (const std::string& word : words)
+        arguments += " " + word;
+    if (!LatencyProbe::scriptCommand(arguments))
+        logWarning("script: %s: latency start, or latency report FILE", line.c_str());
     return true;
 }
 

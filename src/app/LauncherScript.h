@@ -54,6 +54,7 @@
 //                             not get, one a line ("image X.png", "string
 //                             de:Key", "page X.html", "file X.pdf"); empty
 //                             when nothing was missing
+//   latency start|report FILE the main loop's longest step (LatencyProbe)
 //   mark FILE                 writes FILE (the test knows the step is done)
 //   quit                      ends the program
 // Unknown or malformed lines are logged and skipped.
@@ -122,6 +123,7 @@ private:
     bool runWheel(const Words& words, const std::string& line);
     bool runPinch(const Words& words, const std::string& line);
     bool runRotate(const Words& words, const std::string& line);
+    bool runLatency(const Words& words, const std::string& line);
     bool runQuit(const Words& words, const std::string& line);
 
     // The program's clock under the script, installed when first asked for.

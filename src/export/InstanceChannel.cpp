@@ -144,25 +144,26 @@ void InstanceChannel::accept()
         ++m_connections;
         QObject::connect(socket, &QObject::destroyed, m_server.get(), [this] { --m_connections; });
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // A sender that stops sending is let go.
-        auto* idle = new QTimer(socket);
-        idle->setSingleShot(true);
-        idle->setInterval(idleMs);
-        QObject::connect(idle, &QTimer::timeout, socket, [socket] {
+        // One deadline from the accept on, never restarted by a read: a
+        // sender that trickles bytes is let go as one that sends nothing.
+        auto* deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        deadline->setInterval(deadlineMs);
+        QObject::connect(deadline, &QTimer::timeout, socket, [socket] {
+            logDebug("A later launch did not send its message in time; its connection is closed");
             socket->abort();
             socket->deleteLater();
         });
-        idle->start();
+        deadline->start();
         auto buffer = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer, idle] {
-            idle->start();
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer, deadline] {
             buffer->append(socket->read(static_cast<qint64>(kMaxMessageBytes) + 1 - buffer->size()));
             std::vector<std::string> paths;
             bool bad = false;
             if (buffer->size() > static_cast<qsizetype>(kMaxMessageBytes))
                 bad = true;
             else if (parseMessage(*buffer, paths, &bad)) {
-                idle->stop();
+                deadline->stop();
                 buffer->clear();
                 socket->write(kAnswer);
                 socket->flush();
@@ -175,7 +176,7 @@ void InstanceChannel::accept()
             if (bad) {
                 logWarning("Ignored a malformed message from a later launch");
                 buffer->clear();
-                idle->stop();
+                deadline->stop();
                 socket->abort();
                 socket->deleteLater();
             }

@@ -22,8 +22,10 @@ public:
     static constexpr std::size_t kMaxMessageBytes = std::size_t { 1 } << 20;
     // Connections served at once; more are closed at once.
     static constexpr int kMaxConnections = 8;
-    // A connection that sends nothing for this long is closed.
-    static constexpr int kIdleMs = 3000;
+    // A connection's whole message must arrive within this time, however
+    // it trickles in: a sender that keeps a connection open with a byte now
+    // and then cannot hold a place that a later launch needs.
+    static constexpr int kDeadlineMs = 3000;
     // How often a channel that lost its socket (no file descriptors left,
     // the socket file removed) tries to listen again.
     static constexpr int kWatchMs = 1000;
@@ -42,8 +44,8 @@ public:
     bool isListening() const;
     const std::string& name() const { return m_name; }
 
-    // The idle time and the watch's interval (tests shorten them before listen).
-    int idleMs { kIdleMs };
+    // The deadline and the watch's interval (tests shorten them before listen).
+    int deadlineMs { kDeadlineMs };
     int watchMs { kWatchMs };
 
     // Called on the main thread with each launch's paths.

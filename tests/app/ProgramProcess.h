@@ -36,7 +36,9 @@ inline std::unique_ptr<QProcess> startProgram(const std::string& home, const QSt
     env.insert("EGL_PLATFORM", "surfaceless");
     env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
     process->setProcessEnvironment(env);
-    process->start(QStringLiteral(RODOZIDI_PROGRAM), arguments);
+    // Another build of the program (an older one, to see a test fail on it).
+    const QString other = qEnvironmentVariable("RODOZIDI_TEST_PROGRAM");
+    process->start(other.isEmpty() ? QStringLiteral(RODOZIDI_PROGRAM) : other, arguments);
     EXPECT_TRUE(process->waitForStarted(20000)) << "the program did not start";
     return process;
 }

@@ -2,6 +2,7 @@
 #include "support/DocumentFakes.h"
 #include "support/LogCapture.h"
 #include "support/PlatformTestSupport.h"
+#include "support/SlowSender.h"
 
 #include <QCoreApplication>
 #include <QLocalSocket>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -133,7 +135,7 @@ bool serveUntil(const std::function<bool()>& done, int ms)
 TEST_F(ChannelFixture, IdleAndSurplusConnectionsAreBoundedAndLetGo)
 {
     InstanceChannel running(name);
-    running.idleMs = 300;
+    running.deadlineMs = 300;
     int calls = 0;
     running.onPaths = [&](const std::vector<std::string>&) { ++calls; };
     ASSERT_TRUE(running.listen());
@@ -185,4 +187,32 @@ TEST_F(ChannelFixture, AnEarlySecondStartWaitsForTheChannel)
     EXPECT_TRUE(handed.get());
     EXPECT_EQ(got, std::vector<std::string> { "/early.qila" });
     EXPECT_FALSE(InstanceChannel::handOver({ "/nobody.qila" }, name + "-none", 300)) << "patience has an end";
+}
+
+// Senders that trickle a byte a second fill every place the channel has;
+// each connection's whole message has one deadline, so they are let go and
+// a later launch's file still arrives (with a restarted idle time they were
+// held for as long as they kept trickling).
+TEST_F(ChannelFixture, SlowSendersCannotLockOutALaterLaunch)
+{
+    InstanceChannel running(name);
+    std::vector<std::string> got;
+    running.onPaths = [&](const std::vector<std::string>& paths) { got = paths; };
+    ASSERT_TRUE(running.listen());
+    std::atomic<bool> stop { false };
+    std::vector<std::future<void>> slow;
+    for (int i = 0; i < InstanceChannel::kMaxConnections; ++i) {
+        slow.push_back(std::async(std::launch::async, [&] { trickleIntoChannel(name, stop); }));
+    }
+    EXPECT_TRUE(serveUntil([&] { return running.connections() == InstanceChannel::kMaxConnections; }, 3000));
+    auto handed = std::async(std::launch::async, [&] { return InstanceChannel::handOver({ "/wanted.qila" }, name, 8000); });
+    while (handed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    stop = true;
+    EXPECT_TRUE(handed.get()) << "the later launch was locked out";
+    EXPECT_EQ(got, std::vector<std::string> { "/wanted.qila" });
+    for (auto& s : slow) {
+        while (s.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            QCoreApplication::processEvents();
+    }
 }

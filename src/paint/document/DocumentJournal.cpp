@@ -303,15 +303,16 @@ GroupSettings DocumentJournal::currentGroupSettings()
 // The document in memory as the whole journal and group file; true when both
 // are written. Until then the files stay as they were, or hold a complete
 // newer journal with the older settings.
-bool DocumentJournal::rewriteLocked()
+bool DocumentJournal::rewriteLocked(const std::string* made)
 {
-    const std::string text = DocumentWriter::strokeText(m_host.strokes());
-    if (!AtomicFile::write(filePath(), text)) {
+    const std::string text = made ? std::string() : DocumentWriter::strokeText(m_host.strokes());
+    const std::string& written = made ? *made : text;
+    if (!AtomicFile::write(filePath(), written)) {
         failedLocked(Keys::kDrawingNotSaved, "Unable to write " + filePath());
         return false;
     }
     m_replacedBytes = 0;
-    m_wholeBytes = text.size();
+    m_wholeBytes = written.size();
     if (m_lastGroup) {
         std::string group = DocumentWriter::groupText(*m_lastGroup);
         m_groupOnDisk.reset();
@@ -454,6 +455,26 @@ void DocumentJournal::writeFullData()
             rewriteLocked();
     }
     createThmb();
+}
+
+void DocumentJournal::writeLoadedData()
+{
+    const GroupSettings settings = currentGroupSettings();
+    const std::string text = DocumentWriter::strokeText(m_host.strokes());
+    {
+        std::lock_guard lock(m_mutex);
+        m_lastGroup = settings;
+        if (m_state != State::Open)
+            return;
+        if (m_behind || AtomicFile::read(filePath()) != text) {
+            rewriteLocked(&text);
+            return;
+        }
+        logDebug("The journal holds the loaded drawing as it would be written; it is kept");
+        m_replacedBytes = 0;
+        m_wholeBytes = text.size();
+    }
+    writeGroup();
 }
 
 bool DocumentJournal::thumbnailDue()

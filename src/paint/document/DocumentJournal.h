@@ -91,6 +91,13 @@ public:
     // Rewrites the whole document: the journal in one atomic replacement
     // (never a moment with the header alone), then the group file and thumbnail.
     void writeFullData();
+    // writeFullData for a drawing just loaded into memory, called where the
+    // replay owns the strokes (the engine's queue): the journal is left as
+    // it is when it already holds the text the writer would write (a drawing
+    // brought back as it was left); otherwise it is replaced in one atomic write, so the file holds the
+    // earlier text or the new one at every instant. The group file follows;
+    // the thumbnail is the replay's end's.
+    void writeLoadedData();
     // Rewrites the group file and the thumbnail, both on disk when it returns.
     void createThmb();
     // The same at a stroke end: the group file and the picture now, without
@@ -149,7 +156,8 @@ private:
     void rememberGroupLocked(std::string text);
     // Runs the syncs on the sync queue, after those handed over before.
     void syncLater(AtomicFile::LaterSyncs syncs);
-    bool rewriteLocked();
+    // `text`: the stroke text when it is made already.
+    bool rewriteLocked(const std::string* text = nullptr);
     bool keepLocked(int number, std::string& failure);
     int nextKeptNumber() const;
     // Marks the files as no longer the document's and tells the person once.

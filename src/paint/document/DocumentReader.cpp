@@ -242,6 +242,19 @@ bool DocumentReader::reconstructFromString(std::string_view text, bool stroke)
 
 void DocumentReader::reconstructFromBothFiles(std::optional<std::string_view> groupText, std::string_view strokeText)
 {
+    beginDocument(groupText);
+    reconstructFromString(strokeText, true);
+    endDocument();
+}
+
+void DocumentReader::reconstructSettings(std::optional<std::string_view> groupText)
+{
+    beginDocument(groupText);
+    endDocument();
+}
+
+void DocumentReader::beginDocument(std::optional<std::string_view> groupText)
+{
     // The loader's defaults; shear, squeeze and the square rosettes stay as they are.
     const DocumentSettings defaults;
     m_settings.storageVersion = 1;
@@ -262,7 +275,10 @@ void DocumentReader::reconstructFromBothFiles(std::optional<std::string_view> gr
     reconstructFromString(groupText.value_or(std::string_view {}), false);
     m_port.restoreBackColor();
     m_settings.compatibilityFactor = m_settings.storageVersion == 1 ? kLegacyCompatibilityFactor : 1.0f;
-    reconstructFromString(strokeText, true);
+}
+
+void DocumentReader::endDocument()
+{
     m_port.setDesignMode();
     m_port.adaptToData();
     m_port.updateGravityAnimation();

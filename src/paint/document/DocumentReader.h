@@ -52,6 +52,10 @@ public:
     // storage version; only a group text with settings but no
     // "StorageVersion" line is a legacy document.
     void reconstructFromBothFiles(std::optional<std::string_view> groupText, std::string_view strokeText);
+    // The same without the stroke text, whose strokes are left as they are:
+    // a long drawing's strokes are read apart (reconstructFromString) by a
+    // reader of their own, where the replay owns them.
+    void reconstructSettings(std::optional<std::string_view> groupText);
 
     // Decodes one strokeData value; nothing when the record is unusable.
     std::optional<StrokeRecord> decodeStroke(std::string_view value);
@@ -61,6 +65,9 @@ public:
     static std::vector<std::string_view> completeLines(std::string_view text, std::string_view* tail = nullptr);
 
 private:
+    // reconstructFromBothFiles before and after the stroke text.
+    void beginDocument(std::optional<std::string_view> groupText);
+    void endDocument();
     // The header fields of a strokeData value, before its samples.
     using StrokeHead = std::array<std::string_view, StrokeRecord::kHeaderFields>;
 

@@ -95,7 +95,12 @@ bool SlotStore::storeToSlot(int n, SlotStorePaint& paint)
     paint.writeFullData();
     const std::string current = m_folder + "/";
     const QImage thumbnail = readUntrustedPng(current + DocumentJournal::kThumbnailFile);
-    const std::string strokes = AtomicFile::read(current + DocumentJournal::kStrokeFile).value_or(std::string {});
+    AtomicFile::ReadResult read = AtomicFile::readRegular(current + DocumentJournal::kStrokeFile, kMaxDrawingBytes);
+    if (read.status == AtomicFile::ReadStatus::TooLarge) {
+        logWarning("The drawing is larger than a gallery slot takes (%zu MB); it is not stored", kMaxDrawingBytes >> 20);
+        return false;
+    }
+    const std::string strokes = read.status == AtomicFile::ReadStatus::Read ? std::move(read.text) : std::string {};
     const std::string group = AtomicFile::read(current + DocumentJournal::kGroupFile).value_or(std::string {});
     return storeDataToSlot(n, group, strokes, thumbnail);
 }

@@ -40,6 +40,10 @@ public:
     // Thumbnails of received drawings are this many points wide.
     static constexpr double kThumbnailWidth = 600;
     static constexpr const char* kCountKey = "storedFiles";
+    // The largest stroke text a slot may hold, as large as a received file
+    // may be: the gallery opens no larger drawing (it would hold the
+    // program for many seconds and gigabytes) and stores none.
+    static constexpr std::size_t kMaxDrawingBytes = std::size_t { 32 } << 20;
 
     // An empty folder means the platform's documents folder.
     SlotStore(UserDefaults& defaults, std::string documentsFolder = {}, SlotStoreOptions options = {});

@@ -44,6 +44,20 @@ QImage decodeUntrustedPng(std::string_view bytes, const PictureBudget& budget = 
 // pipe or device, and only up to the budget's size.
 QImage readUntrustedPng(const std::string& path, const PictureBudget& budget = {}, std::string* why = nullptr);
 
+// A picture decoded on the calling thread (a worker's) straight to the pixel
+// size `fit` gives for its size, so a large picture never needs its whole
+// bitmap; one that Qt decodes whole before it scales (grey, palette, 16-bit
+// or interlaced) is refused above kWholeDecodePixels. `keepGoing` is asked as the bytes are read: false
+// stops the decoding (null, `why` says so). Within the budget's bytes and pixels.
+inline constexpr long long kWholeDecodePixels = 2048LL * 2048LL;
+QImage decodeUntrustedPngScaled(std::string_view bytes, const std::function<QSize(QSize)>& fit,
+                                const std::function<bool()>& keepGoing, const PictureBudget& budget = {},
+                                std::string* why = nullptr);
+// The same for a file, read as readUntrustedPng reads it.
+QImage readUntrustedPngScaled(const std::string& path, const std::function<QSize(QSize)>& fit,
+                              const std::function<bool()>& keepGoing, const PictureBudget& budget = {},
+                              std::string* why = nullptr);
+
 // Runs `work` on a worker thread and waits for it at most `milliseconds`;
 // false when it did not finish in time (it then finishes unobserved).
 bool runWithin(int milliseconds, std::function<void()> work);

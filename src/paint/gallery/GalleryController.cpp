@@ -7,6 +7,7 @@
 #include "paint/gallery/ImportCard.h"
 #include "paint/gallery/SlotButton.h"
 #include "paint/gallery/SlotCheck.h"
+#include "paint/gallery/ThumbnailQueue.h"
 #include "paint/render/PaintViewEngine.h"
 #include "paint/replay/PaintDocumentStore.h"
 #include "paint/replay/RecoveryOffer.h"
@@ -43,6 +44,9 @@ constexpr Rect kTabletScroller { 10, 90, 1004, 580 };
 constexpr Rect kTabletPortraitScroller { 10, 90, 748, 830 };
 // A row above and below the visible part is read ahead.
 constexpr double kReadAhead = 1;
+// Pictures further than this many rows from the visible part are let go:
+// what the gallery holds is bounded by what it shows, however long it is.
+constexpr double kKeepRows = 3;
 
 AffineTransform at(Point p) { return AffineTransform::makeTranslation(p.x, p.y); }
 
@@ -84,6 +88,7 @@ GalleryController::GalleryController(std::shared_ptr<View> root, PaintDocumentSt
 
 GalleryController::~GalleryController()
 {
+    m_thumbnails.reset();
     if (m_panel)
         m_panel->removeFromSuperview();
 }
@@ -145,6 +150,15 @@ void GalleryController::saveLoad()
     m_portrait = false;
     m_open = true;
     m_loading = false;
+    std::weak_ptr<GalleryController*> alive = m_alive;
+    m_thumbnailOrder.clear();
+    m_lastTop = 0;
+    m_thumbnails = std::make_unique<ThumbnailQueue>(
+        m_slots, [phone = m_options.phone](QSize picture) { return SlotButton::decodeSize(picture, phone); },
+        [alive](int slot, QImage picture) {
+            if (auto self = alive.lock())
+                (*self)->thumbnailArrived(slot, picture);
+        });
     build();
     m_root->addSubview(m_panel);
     adaptSaveLoad();
@@ -293,6 +307,8 @@ void GalleryController::fadeOut(std::function<void()> then)
                 (*self)->m_slotArea.reset();
                 (*self)->m_buttons.clear();
                 (*self)->m_deleteButtons.clear();
+                (*self)->m_thumbnails.reset();
+                (*self)->m_thumbnailOrder.clear();
             }
             if (self && then)
                 then();
@@ -351,23 +367,90 @@ void GalleryController::adaptSaveLoad()
 
 void GalleryController::loadVisibleThumbnails()
 {
-    if (!m_scroller || !m_slotArea)
+    if (!m_scroller || !m_slotArea || !m_thumbnails)
         return;
     const SlotGrid g = grid();
     const double ahead = kReadAhead * g.rowPitch();
-    const double top = m_scroller->contentOffset().y - m_slotArea->frame().minY() - ahead;
+    const double shownTop = m_scroller->contentOffset().y - m_slotArea->frame().minY();
+    const double top = shownTop - ahead;
     const double bottom = top + m_scroller->bounds().height() + 2 * ahead;
+    const double keepTop = shownTop - kKeepRows * g.rowPitch();
+    const double keepBottom = shownTop + m_scroller->bounds().height() + kKeepRows * g.rowPitch();
     const double height = g.slotSize().height;
-    for (const auto& button : m_buttons) {
-        if (button->thumbnailLoaded())
-            continue;
+    const bool down = shownTop >= m_lastTop;
+    m_lastTop = shownTop;
+    // Still wanted: in the read-ahead range and not shown yet.
+    std::vector<int> order;
+    std::vector<bool> ordered(m_buttons.size(), false);
+    const auto inRange = [&](const SlotButton& button) {
         // The place the button is going to (the model value), not where an
         // animation shows it now.
-        const double y = button->transform().ty;
-        if (y + height >= top && y <= bottom)
-            button->loadThumbnail(m_slots);
+        const double y = button.transform().ty;
+        return y + height >= top && y <= bottom;
+    };
+    for (int slot : m_thumbnailOrder) {
+        if (slot < 0 || slot >= static_cast<int>(m_buttons.size()) || ordered[static_cast<std::size_t>(slot)])
+            continue;
+        const SlotButton& button = *m_buttons[static_cast<std::size_t>(slot)];
+        if (button.thumbnailLoaded() && !button.thumbnailArrived() && inRange(button)) {
+            order.push_back(slot);
+            ordered[static_cast<std::size_t>(slot)] = true;
+        }
     }
+    // Newly in view: after those, in the order the scroll brings them in.
+    std::vector<std::pair<double, int>> fresh;
+    for (std::size_t slot = 0; slot < m_buttons.size(); ++slot) {
+        SlotButton& button = *m_buttons[slot];
+        const double y = button.transform().ty;
+        if (y + height < keepTop || y > keepBottom) {
+            if (button.thumbnailLoaded())
+                button.dropThumbnail();
+            continue;
+        }
+        if (!inRange(button)) {
+            // Left before its turn: asked again when it comes back.
+            if (button.thumbnailLoaded() && !button.thumbnailArrived())
+                button.dropThumbnail();
+            continue;
+        }
+        if (ordered[slot] || (button.thumbnailLoaded() && button.thumbnailArrived()))
+            continue;
+        button.thumbnailRequested();
+        fresh.emplace_back(down ? y : -y, static_cast<int>(slot));
+    }
+    std::stable_sort(fresh.begin(), fresh.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [y, slot] : fresh)
+        order.push_back(slot);
+    m_thumbnailOrder = order;
+    m_thumbnails->want(order);
 }
+
+void GalleryController::thumbnailArrived(int slot, const QImage& picture)
+{
+    if (slot < 0 || slot >= static_cast<int>(m_buttons.size()))
+        return;
+    m_buttons[static_cast<std::size_t>(slot)]->showThumbnail(picture);
+    std::erase(m_thumbnailOrder, slot);
+}
+
+void GalleryController::renumberedThumbnails()
+{
+    if (m_thumbnails)
+        m_thumbnails->forget();
+    for (const auto& button : m_buttons)
+        if (button->thumbnailLoaded() && !button->thumbnailArrived())
+            button->dropThumbnail();
+    m_thumbnailOrder.clear();
+    loadVisibleThumbnails();
+}
+
+void GalleryController::finishThumbnails()
+{
+    if (m_thumbnails)
+        m_thumbnails->finish();
+}
+
+std::size_t GalleryController::thumbnailsWaiting() const { return m_thumbnails ? m_thumbnails->waiting() : 0; }
 
 // ---------------------------------------------------------------- agreement with the store
 
@@ -396,7 +479,7 @@ void GalleryController::rebuildSlots()
         for (int n = 0; n < count; ++n)
             m_deleteButtons.push_back(createDeleteButton(n, SlotGrid::position(n, count)));
     }
-    loadVisibleThumbnails();
+    renumberedThumbnails();
 }
 
 // ---------------------------------------------------------------- save
@@ -467,12 +550,14 @@ void GalleryController::load(Button* sender)
     if (!agreesWithStore())
         return;
     logDebug("LOAD %i", slot);
-    std::optional<SlotDocument> document = readSlotDocument(m_slots, slot);
+    SlotProblem problem = SlotProblem::None;
+    std::optional<SlotDocument> document = readSlotDocument(m_slots, slot, &problem);
     if (!document) {
         if (damagedMessage())
             return;
-        auto alert = AlertController::create(localized("GalleryDamagedHead"), localized("GalleryDamaged"),
-            AlertStyle::Alert);
+        const bool tooLarge = problem == SlotProblem::TooLarge;
+        auto alert = AlertController::create(localized(tooLarge ? "GalleryTooLargeHead" : "GalleryDamagedHead"),
+            localized(tooLarge ? "GalleryTooLarge" : "GalleryDamaged"), AlertStyle::Alert);
         alert->addAction({ localized("GalleryDamagedOK"), AlertActionStyle::Default, {} });
         alert->present(*m_root, true);
         m_damaged = alert;
@@ -580,7 +665,7 @@ void GalleryController::deleteQila(Button* sender)
         });
     }
     setContentSize(count);
-    loadVisibleThumbnails();
+    renumberedThumbnails();
 }
 
 // ---------------------------------------------------------------- received drawings

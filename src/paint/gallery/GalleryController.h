@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+class QImage;
+
 namespace rodozidi {
 
 class AlertController;
@@ -33,6 +35,7 @@ class PaintDocumentStore;
 class ScrollView;
 class SlotButton;
 class SlotStore;
+class ThumbnailQueue;
 class View;
 
 struct GalleryOptions {
@@ -113,6 +116,10 @@ public:
     std::shared_ptr<AlertController> damagedMessage() const;
     // The grid the buttons stand on now.
     SlotGrid grid() const;
+    // Waits for the thumbnails asked for so far and shows them (tests).
+    void finishThumbnails();
+    // Thumbnails waiting for the decoder (tests).
+    std::size_t thumbnailsWaiting() const;
 
 private:
     class ScrollWatcher;
@@ -128,8 +135,13 @@ private:
     std::shared_ptr<SlotButton> createSlotButton(int slot, int position);
     std::shared_ptr<Button> createDeleteButton(int slot, int position);
     void setContentSize(int count);
-    // Thumbnails of the slots in or near the visible part of the scroller.
+    // Thumbnails of the slots in or near the visible part of the scroller
+    // are asked for, in the order they came into view; those far from it
+    // are let go.
     void loadVisibleThumbnails();
+    void thumbnailArrived(int slot, const QImage& picture);
+    // The slots were numbered anew: what was asked for is asked again.
+    void renumberedThumbnails();
     // False (after rebuilding the grid) when the store's count no longer
     // matches the buttons.
     bool agreesWithStore();
@@ -165,6 +177,11 @@ private:
     std::shared_ptr<Button> m_deleteMode;
     std::shared_ptr<ImageView> m_bottomMask;
     std::shared_ptr<ScrollWatcher> m_watcher;
+    // One per gallery open: its time budget is the open's.
+    std::unique_ptr<ThumbnailQueue> m_thumbnails;
+    // Slots asked for and not yet shown, in the order they came into view.
+    std::vector<int> m_thumbnailOrder;
+    double m_lastTop { 0 };
     std::weak_ptr<AlertController> m_damaged;
     std::shared_ptr<GalleryController*> m_alive;
 };

@@ -1,6 +1,5 @@
 #include "paint/gallery/SlotButton.h"
 
-#include "paint/document/SlotStore.h"
 #include "platform/ImageView.h"
 
 #include <algorithm>
@@ -39,20 +38,59 @@ Rect SlotButton::thumbnailFrame(Size pictureSize, bool phone)
         slot.height };
 }
 
-void SlotButton::loadThumbnail(const SlotStore& slots)
+namespace {
+
+constexpr Color kPlaceholder = Color::grey(0.16f);
+// Two pixels per point, so the slot stays sharp on a fine screen.
+constexpr double kPixelsPerPoint = 2;
+
+} // namespace
+
+QSize SlotButton::decodeSize(QSize picture, bool phone)
+{
+    if (picture.width() <= 0 || picture.height() <= 0)
+        return picture;
+    const Rect frame = thumbnailFrame(Size { double(picture.width()), double(picture.height()) }, phone);
+    const int w = std::max(1, static_cast<int>(std::lround(frame.width() * kPixelsPerPoint)));
+    const int h = std::max(1, static_cast<int>(std::lround(frame.height() * kPixelsPerPoint)));
+    // Never larger than the picture: a small one is shown scaled up.
+    if (w >= picture.width() && h >= picture.height())
+        return picture;
+    return { w, h };
+}
+
+void SlotButton::thumbnailRequested()
 {
     if (m_loaded)
         return;
     m_loaded = true;
-    const QImage picture = slots.imageFromSlot(tag);
+    m_arrived = false;
+    setBackgroundColor(kPlaceholder);
+}
+
+void SlotButton::showThumbnail(const QImage& picture)
+{
+    if (!m_loaded || m_arrived)
+        return;
+    m_arrived = true;
+    setBackgroundColor(Color::black());
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         return;
     const Rect frame = thumbnailFrame(Size { double(picture.width()), double(picture.height()) }, m_phone);
-    // Two pixels per point, so the slot stays sharp on a fine screen.
-    const Image scaled = Image(picture).scaledTo(frame.size, 2);
+    const Image scaled = Image(picture).scaledTo(frame.size, kPixelsPerPoint);
     m_thumbnail = View::make<ImageView>(frame);
     m_thumbnail->setImage(scaled);
     insertSubview(m_thumbnail, 0);
+}
+
+void SlotButton::dropThumbnail()
+{
+    if (m_thumbnail)
+        m_thumbnail->removeFromSuperview();
+    m_thumbnail.reset();
+    m_loaded = false;
+    m_arrived = false;
+    setBackgroundColor(Color::black());
 }
 
 bool SlotButton::hasPicture() const { return m_thumbnail && !m_thumbnail->image().isNull(); }

@@ -1,25 +1,36 @@
 // A gallery slot: a bordered button whose thumbnail is read from the slot's
-// picture file only when it is first shown, so a gallery of many slots opens
-// at once. A picture that is missing or does not decode leaves it empty.
+// picture file only while it is in or near view (the gallery's thumbnail
+// queue decodes it on a worker), so a gallery of many slots opens at once
+// and keeps only the pictures it shows. Until its picture comes the slot
+// shows a grey placeholder; a picture that is missing or does not decode
+// leaves it empty.
 #pragma once
 
 #include "paint/gallery/SlotGrid.h"
 #include "platform/Button.h"
+
+#include <QImage>
 
 #include <memory>
 
 namespace rodozidi {
 
 class ImageView;
-class SlotStore;
 
 class SlotButton final : public Button {
 public:
     SlotButton(int slot, const SlotGrid& grid);
 
-    // Reads the thumbnail of the slot the tag names, once.
-    void loadThumbnail(const SlotStore& slots);
+    // The picture was asked for (and is on its way or shown).
+    void thumbnailRequested();
+    // The decoded picture arrives (null: none to show).
+    void showThumbnail(const QImage& picture);
+    // Out of view: the picture goes, to be asked for again when it comes back.
+    void dropThumbnail();
     bool thumbnailLoaded() const { return m_loaded; }
+    bool thumbnailArrived() const { return m_arrived; }
+    // The pixel size a picture is decoded to for the slot: two pixels a point.
+    static QSize decodeSize(QSize picture, bool phone);
     // Loaded, and the file gave a picture.
     bool hasPicture() const;
     const std::shared_ptr<ImageView>& thumbnailView() const { return m_thumbnail; }
@@ -32,6 +43,7 @@ public:
 private:
     bool m_phone;
     bool m_loaded { false };
+    bool m_arrived { false };
     std::shared_ptr<ImageView> m_thumbnail;
 };
 

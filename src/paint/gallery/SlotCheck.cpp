@@ -54,11 +54,17 @@ bool noStrokeDecodes(std::string_view text)
 
 } // namespace
 
-std::optional<SlotDocument> readSlotDocument(const SlotStore& slots, int slot)
+std::optional<SlotDocument> readSlotDocument(const SlotStore& slots, int slot, SlotProblem* problem)
 {
-    const AtomicFile::ReadResult strokes = AtomicFile::readRegular(slots.strokePath(slot));
+    SlotProblem ignored;
+    SlotProblem& why = problem ? *problem : ignored;
+    why = SlotProblem::Damaged;
+    // Never read whole when it is larger than a drawing the gallery opens.
+    const AtomicFile::ReadResult strokes = AtomicFile::readRegular(slots.strokePath(slot), SlotStore::kMaxDrawingBytes);
     if (strokes.status != AtomicFile::ReadStatus::Read) {
         logWarning("Gallery slot %d: its stroke file is %s", slot, reasonOf(strokes.status));
+        if (strokes.status == AtomicFile::ReadStatus::TooLarge)
+            why = SlotProblem::TooLarge;
         return std::nullopt;
     }
     std::string_view header = DocumentWriter::kHeaderLine;
@@ -79,6 +85,7 @@ std::optional<SlotDocument> readSlotDocument(const SlotStore& slots, int slot)
         logWarning("Gallery slot %d: its group file is %s", slot, reasonOf(group.status));
         return std::nullopt;
     }
+    why = SlotProblem::None;
     return document;
 }
 

@@ -17,7 +17,11 @@ struct SlotDocument {
     std::string strokes;
 };
 
-// The slot's texts, or nothing when the slot is damaged (the reason is logged).
-std::optional<SlotDocument> readSlotDocument(const SlotStore& slots, int slot);
+enum class SlotProblem { None, Damaged, TooLarge };
+
+// The slot's texts, or nothing when the slot is damaged or its drawing
+// larger than SlotStore::kMaxDrawingBytes (the reason is logged and, when
+// asked for, returned).
+std::optional<SlotDocument> readSlotDocument(const SlotStore& slots, int slot, SlotProblem* problem = nullptr);
 
 } // namespace rodozidi

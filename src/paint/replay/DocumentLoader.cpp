@@ -50,17 +50,70 @@ void DocumentLoader::pullSettings()
     m_settings.designGrid = static_cast<int>(sym.designGrid);
 }
 
-void DocumentLoader::reconstructFromBothFiles(const std::optional<std::string>& groupText, const std::string& strokeText)
+DocumentReaderOptions DocumentLoader::readerOptions() const
 {
-    m_settings = m_store.documentSettings();
     DocumentReaderOptions options;
     options.eggView = m_engine.isMetal();
     options.touch3D = m_engine.properties().touch3D;
     options.journal = true;
-    DocumentReader reader(m_settings, m_store.lists(), *this, options);
+    return options;
+}
+
+void DocumentLoader::reconstructFromBothFiles(const std::optional<std::string>& groupText, const std::string& strokeText)
+{
+    m_settings = m_store.documentSettings();
+    DocumentReader reader(m_settings, m_store.lists(), *this, readerOptions());
     reader.reconstructFromBothFiles(
         groupText ? std::optional<std::string_view>(*groupText) : std::nullopt, strokeText);
     pushSettings();
+}
+
+namespace {
+
+// What the strokes of a document ask of the engine, taken on the main
+// thread for a reader on the engine's queue; nothing else reaches the engine.
+class SnapshotPort final : public DetachedReaderPort {
+public:
+    SnapshotPort(int group, std::vector<float> symmetry)
+        : m_group(group)
+        , m_symmetry(std::move(symmetry))
+    {
+    }
+    int currentGroup() override { return m_group; }
+    std::vector<float> additionalData() override { return m_symmetry; }
+
+private:
+    int m_group;
+    std::vector<float> m_symmetry;
+};
+
+} // namespace
+
+void DocumentLoader::loadAndReplay(const std::optional<std::string>& groupText, std::string strokeText,
+                                   const std::function<void()>& beforeReplay)
+{
+    m_settings = m_store.documentSettings();
+    {
+        DocumentReader reader(m_settings, m_store.lists(), *this, readerOptions());
+        reader.reconstructSettings(groupText ? std::optional<std::string_view>(*groupText) : std::nullopt);
+    }
+    pushSettings();
+    struct StrokeRead {
+        DocumentSettings settings;
+        SnapshotPort port;
+        DocumentReaderOptions options;
+        std::string text;
+    };
+    auto read = std::make_shared<StrokeRead>(
+        StrokeRead { m_settings, SnapshotPort(currentGroup(), additionalData()), readerOptions(), std::move(strokeText) });
+    // The journal is rewritten from the strokes read there, before the
+    // replay; the thumbnail follows the finished picture.
+    m_store.fullRedraw().redraw(beforeReplay, [this, read] {
+        DocumentReader(read->settings, m_store.lists(), read->port, read->options).reconstructFromString(read->text, true);
+        read->text = {};
+        m_store.journal().writeLoadedData();
+    });
+    m_store.whenIdle([this] { m_store.createThmb(); });
 }
 
 void DocumentLoader::doRecoverFromGroup(const std::optional<std::string>& groupText, const std::string& strokeText)
@@ -69,12 +122,7 @@ void DocumentLoader::doRecoverFromGroup(const std::optional<std::string>& groupT
     m_store.whenIdle([this, groupText, strokeText] {
         if (DocumentMaster* master = m_store.master())
             master->emptyTrashSymbol();
-        reconstructFromBothFiles(groupText, strokeText);
-        FullRedraw& redraw = m_store.fullRedraw();
-        // The journal is rewritten from memory once the replay owns the
-        // engine; the thumbnail follows the finished picture.
-        redraw.redraw([this] { m_store.journal().writeFullData(); });
-        m_store.whenIdle([this] { m_store.createThmb(); });
+        loadAndReplay(groupText, strokeText);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "paint/document/DocumentReader.h"
 #include "paint/document/DocumentReaderPort.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,14 @@ public:
     // Main thread; never while a replay runs (callers wait with whenIdle).
     void reconstructFromBothFiles(const std::optional<std::string>& groupText, const std::string& strokeText);
     void doRecoverFromGroup(const std::optional<std::string>& groupText, const std::string& strokeText);
+    // A drawing loaded and replayed without the main thread waiting on its
+    // size: the group text is read here, the stroke text on the engine's
+    // queue before the replay (the strokes are the replay's by then), and
+    // the journal rewritten there from them (writeLoadedData). Setting lines
+    // a stroke text holds are not applied: it is read apart from the
+    // engine. `beforeReplay` as the full redraw's.
+    void loadAndReplay(const std::optional<std::string>& groupText, std::string strokeText,
+                       const std::function<void()>& beforeReplay = {});
 
     // --- DocumentReaderPort
     void clearBack() override;
@@ -52,6 +61,7 @@ public:
     static void applySymmetry(PaintViewEngine& engine, const GroupHandOff& handOff);
 
 private:
+    DocumentReaderOptions readerOptions() const;
     // The reader's settings into the engine.
     void pushSettings();
     // What the engine changed itself (design lattice, square rosettes).

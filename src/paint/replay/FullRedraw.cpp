@@ -66,13 +66,13 @@ bool FullRedraw::accept(Kind kind, const char* name)
     return true;
 }
 
-void FullRedraw::redraw(const std::function<void()>& beforeReplay)
+void FullRedraw::redraw(const std::function<void()>& beforeReplay, std::function<void()> firstOnQueue)
 {
     if (!isMainThread()) {
         std::weak_ptr<FullRedraw*> alive = m_alive;
-        DispatchQueue::main().async([alive, beforeReplay] {
+        DispatchQueue::main().async([alive, beforeReplay, firstOnQueue = std::move(firstOnQueue)] {
             if (auto self = alive.lock())
-                (*self)->redraw(beforeReplay);
+                (*self)->redraw(beforeReplay, firstOnQueue);
         });
         return;
     }
@@ -80,6 +80,9 @@ void FullRedraw::redraw(const std::function<void()>& beforeReplay)
     if (!accept(Kind::Full, "redraw")) {
         if (beforeReplay)
             beforeReplay();
+        // No replay owns the strokes: here, as it always was.
+        if (firstOnQueue)
+            firstOnQueue();
         return;
     }
     const bool film = m_engine.properties().createFilm;
@@ -93,7 +96,7 @@ void FullRedraw::redraw(const std::function<void()>& beforeReplay)
                 (*self)->filmSpeedChanged(v);
         });
     }
-    start(Kind::Full, film, beforeReplay);
+    start(Kind::Full, film, beforeReplay, std::move(firstOnQueue));
     m_progress->watch([this] { return inProcess(); });
 }
 
@@ -134,7 +137,8 @@ void FullRedraw::replay()
     });
 }
 
-void FullRedraw::start(Kind kind, bool film, const std::function<void()>& beforeReplay)
+void FullRedraw::start(Kind kind, bool film, const std::function<void()>& beforeReplay,
+                       std::function<void()> firstOnQueue)
 {
     PaintViewProperties& p = m_engine.properties();
     if (kind != Kind::Film)
@@ -148,7 +152,9 @@ void FullRedraw::start(Kind kind, bool film, const std::function<void()>& before
     if (beforeReplay)
         beforeReplay();
     std::weak_ptr<FullRedraw*> alive = m_alive;
-    m_queue->async([this, kind, film, alive] {
+    m_queue->async([this, kind, film, alive, firstOnQueue = std::move(firstOnQueue)] {
+        if (firstOnQueue && !m_abandoned)
+            firstOnQueue();
         body(film);
         if (kind == Kind::Full) {
             m_store.writeGroup();

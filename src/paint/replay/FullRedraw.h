@@ -36,7 +36,11 @@ public:
     // Requests (main thread); they return at once.
     // `beforeReplay` runs on the main thread once the replay is accepted
     // and before it starts (at once when the request is dropped).
-    void redraw(const std::function<void()>& beforeReplay = {});
+    // `firstOnQueue` runs on the engine's queue before the replay, while
+    // input is blocked and nothing else touches the strokes (a loaded
+    // drawing's journal rewrite: the main thread does not wait for it); a
+    // dropped request runs it at once, after `beforeReplay`.
+    void redraw(const std::function<void()>& beforeReplay = {}, std::function<void()> firstOnQueue = {});
     void redrawSilent();
     // The film command (replay of the main view controller).
     void replay();
@@ -72,7 +76,8 @@ private:
     // The request's checks; false when it is dropped.
     bool accept(Kind kind, const char* name);
     // Blocks input, backs the pen up and queues the replay.
-    void start(Kind kind, bool film, const std::function<void()>& beforeReplay = {});
+    void start(Kind kind, bool film, const std::function<void()>& beforeReplay = {},
+               std::function<void()> firstOnQueue = {});
     // The replay body: clear, overlays, every stroke, the user's settings back.
     void body(bool film);
     // On the main thread after the queue's part.

@@ -107,6 +107,12 @@ void PaintDocumentStore::doRecoverFromGroup(const std::optional<std::string>& gr
     m_loader->doRecoverFromGroup(groupText, strokeText);
 }
 
+void PaintDocumentStore::loadAndReplay(const std::optional<std::string>& groupText, std::string strokeText,
+                                       const std::function<void()>& beforeReplay)
+{
+    m_loader->loadAndReplay(groupText, std::move(strokeText), beforeReplay);
+}
+
 void PaintDocumentStore::requestForRecover() { m_offer->requestForRecover(); }
 void PaintDocumentStore::doRecover() { m_offer->doRecover(); }
 void PaintDocumentStore::dontRecover() { m_offer->dontRecover(); }

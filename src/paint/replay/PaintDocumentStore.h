@@ -110,6 +110,10 @@ public:
     // --- loading
     void reconstructFromBothFiles(const std::optional<std::string>& groupText, const std::string& strokeText);
     void doRecoverFromGroup(const std::optional<std::string>& groupText, const std::string& strokeText);
+    // The load and replay whose stroke text is read on the engine's queue
+    // (DocumentLoader::loadAndReplay).
+    void loadAndReplay(const std::optional<std::string>& groupText, std::string strokeText,
+                       const std::function<void()>& beforeReplay = {});
 
     // --- recovery offer
     void requestForRecover() override;

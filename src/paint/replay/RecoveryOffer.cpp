@@ -184,16 +184,14 @@ void RecoveryOffer::loadFoundDrawing()
     logDebug("START RECONSTRUCT");
     DocumentJournal& journal = m_store.journal();
     const std::optional<std::string> group = journal.recoverDataGroup();
-    const std::string strokes = journal.recoverData().value_or(std::string {});
+    std::string strokes = journal.recoverData().value_or(std::string {});
     m_store.fullRedraw().setRefusing(false);
-    m_store.reconstructFromBothFiles(group, strokes);
-    // The found files are the document's again only now, when memory holds
-    // their drawing: the rewrite replaces them with it.
-    m_store.fullRedraw().redraw([&journal] {
-        journal.recoveryAnswered();
-        journal.writeFullData();
-    });
-    m_store.whenIdle([this] { m_store.createThmb(); });
+    // The found files are the document's again only once the replay has
+    // the drawing. Its strokes are read, and the files rewritten from them,
+    // on the engine's queue, not here: a long drawing takes seconds, and
+    // most found journals are in the writer's form already and stay as
+    // they are.
+    m_store.loadAndReplay(group, std::move(strokes), [&journal] { journal.recoveryAnswered(); });
     // Input returns when the replay has run.
     if (!m_store.fullRedraw().inProcess())
         m_store.engine().properties().fullBlock = false;

@@ -239,3 +239,32 @@ TEST_F(JournalFixture, TwoThreadsNeverInterleaveTheirWrites)
     EXPECT_EQ(strokeFile(), expected);
     EXPECT_EQ(leftovers(), 0u);
 }
+
+// A drawing brought back at start is usually in the writer's form already:
+// its journal is kept as it is (no rewrite of a long text); one appended
+// stroke by stroke is written whole, atomically, in the writer's form.
+TEST_F(JournalFixture, ALoadedDrawingKeepsAJournalInTheWritersForm)
+{
+    struct Case {
+        const char* name;
+        bool writersForm;
+    };
+    for (const Case& c : { Case { "written whole", true }, Case { "appended stroke by stroke", false } }) {
+        SCOPED_TRACE(c.name);
+        host.strokeList = { documentSampleStroke(2, 0.1f), documentSampleStroke(2, 0.2f) };
+        const std::string text = c.writersForm ? DocumentWriter::strokeText(host.strokeList)
+                                               : std::string(DocumentWriter::kHeaderLine)
+                + DocumentWriter::strokeEntry(host.strokeList[0], 0) + DocumentWriter::strokeEntry(host.strokeList[1], 1);
+        put(DocumentJournal::kStrokeFile, text);
+        put(DocumentJournal::kGroupFile, DocumentWriter::groupText(host.settings));
+        EXPECT_FALSE(journal.initStorageFile()) << "offered";
+        journal.recoveryAnswered();
+        const auto before = AtomicFile::identity(journal.filePath());
+        ASSERT_TRUE(before);
+        journal.writeLoadedData();
+        EXPECT_EQ(strokeFile(), DocumentWriter::strokeText(host.strokeList));
+        EXPECT_EQ(AtomicFile::identity(journal.filePath()) == before, c.writersForm);
+        EXPECT_EQ(groupFile(), DocumentWriter::groupText(host.settings));
+        EXPECT_EQ(leftovers(), 0u);
+    }
+}

@@ -8,6 +8,8 @@
 #include "platform/AlertController.h"
 #include "platform/ImageView.h"
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -339,6 +341,7 @@ TEST_F(GalleryScreen, ThumbnailsAreReadAsTheyComeIntoView)
     EXPECT_TRUE(gallery->buttons().back()->hasPicture());
     EXPECT_FALSE(gallery->buttons().front()->thumbnailLoaded());
     gallery->scroller()->setContentOffset(gallery->scroller()->maximumContentOffset(), false);
+    gallery->finishThumbnails();
     EXPECT_TRUE(gallery->buttons().front()->hasPicture()) << "the oldest, at the bottom";
     EXPECT_LT(loaded(), 60);
 }
@@ -490,6 +493,68 @@ TEST_F(GalleryScreen, HostileSlotFilesGiveABoundedGallery)
     EXPECT_FALSE(gallery->buttons()[2]->hasPicture()) << "the pipe was not read";
     EXPECT_TRUE(gallery->buttons()[0]->hasPicture());
     shoot("gallery-hostile-slots.png");
+}
+
+} // namespace
+
+namespace {
+
+class GalleryLimits : public GalleryTest {};
+
+// A slot larger than the gallery opens is refused with its own message and
+// never read whole: the current drawing stays, nothing is loaded.
+TEST_F(GalleryLimits, ASlotTooLargeToOpenIsRefusedWithAMessage)
+{
+    makeSlots(2);
+    // A sparse file: its size is what counts, not its bytes.
+    std::ofstream(slots->strokePath(1), std::ios::app) << "";
+    std::filesystem::resize_file(slots->strokePath(1), SlotStore::kMaxDrawingBytes + 1);
+    rig.addStroke(replayStroke(7));
+    rig.store->journal().writeFullData();
+    const std::string current = rig.journalText();
+    open();
+    tap(gallery->buttons()[1]);
+    auto alert = gallery->damagedMessage();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "This drawing is too large to open");
+    EXPECT_NE(alert->message().find("32 MB"), std::string::npos) << alert->message();
+    EXPECT_TRUE(gallery->inSaveLoad());
+    alert->choose(0);
+    advance(0.5);
+    rig.settle();
+    EXPECT_EQ(rig.journalText(), current) << "the current drawing is untouched";
+}
+
+// A thumbnail of 4096 x 4096 pixels: the gallery opens without decoding it
+// on the main thread, and it is decoded to the slot's size, not whole.
+TEST_F(GalleryLimits, LargeThumbnailsAreDecodedOffTheMainThreadAtTheSlotsSize)
+{
+    makeSlots(3);
+    // Truecolour, which the decoder scales row by row.
+    QImage big(4096, 4096, QImage::Format_RGB32);
+    big.fill(QColor(90, 40, 20));
+    ASSERT_TRUE(big.save(QString::fromStdString(slots->thumbnailPath(2)), "PNG"));
+    big = QImage();
+    const auto started = std::chrono::steady_clock::now();
+    gallery->takePicture6();
+    const double opening = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // It took a second or more to decode on the main thread.
+    EXPECT_LT(opening, 0.5);
+    EXPECT_EQ(gallery->buttons()[2]->backgroundColor(), Color::grey(0.16f)) << "a placeholder until it comes";
+    gallery->finishThumbnails();
+    for (const auto& button : gallery->buttons()) {
+        EXPECT_TRUE(button->thumbnailArrived());
+        // The large one may miss its time on a slow (instrumented) build:
+        // then the slot stays empty; the small ones are always there.
+        if (button->tag != 2) {
+            EXPECT_TRUE(button->hasPicture()) << button->tag;
+        }
+        if (!button->hasPicture())
+            continue;
+        const QImage& pixels = button->thumbnailView()->image().qimage();
+        EXPECT_LE(pixels.width(), 2 * SlotGrid::kSlotSizeTablet.width);
+        EXPECT_LE(pixels.height(), 2 * SlotGrid::kSlotSizeTablet.height);
+    }
 }
 
 } // namespace

@@ -102,6 +102,14 @@ protected:
         for (int i = 0; i < n; ++i)
             ASSERT_EQ(slots->storeDataGroup(slotGroup(i % 17), slotStrokes(30 + i), slotPicture(i)), i);
     }
+    // The clock runs on, and the thumbnails decoded meanwhile are shown (the
+    // decoder's worker runs on wall time).
+    void advance(double seconds)
+    {
+        VirtualTimeTest::advance(seconds);
+        if (gallery)
+            gallery->finishThumbnails();
+    }
     void open()
     {
         gallery->takePicture6();
