@@ -2,6 +2,8 @@
 
 #include "gpu/metal/Texture.h"
 
+#include <algorithm>
+
 namespace rodozidi::mtl {
 
 namespace {
@@ -37,6 +39,11 @@ std::shared_ptr<const GreyQuads> GreyQuads::make(const Texture& texture)
                 const int x1 = (x + 1) & wm;
                 words[x] = uint32_t { row0[x] } | uint32_t { row0[x1] } << 8 | uint32_t { row1[x] } << 16
                     | uint32_t { row1[x1] } << 24;
+                if (words[x] == 0) continue;
+                out.left = out.right < out.left ? x : std::min(out.left, x);
+                out.right = std::max(out.right, x);
+                out.top = out.bottom < out.top ? y : out.top;
+                out.bottom = y;
             }
         }
         quads->levels.push_back(std::move(out));

@@ -17,6 +17,9 @@ struct GreyQuads {
         std::vector<uint32_t> words; // row 0 first; byte 0 (x, y), 1 (x + 1, y), 2 (x, y + 1), 3 (x + 1, y + 1)
         int width { 0 }, height { 0 };
         int widthShift { 0 };        // width = 1 << widthShift
+        // The box of the words that are not zero (none: left > right):
+        // a lookup outside it reads four clear taps.
+        int left { 0 }, right { -1 }, top { 0 }, bottom { -1 };
     };
     std::vector<Level> levels;
 

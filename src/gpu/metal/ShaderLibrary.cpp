@@ -194,6 +194,7 @@ struct GreyLevel {
     const uint32_t* words { nullptr };
     int widthMask { 0 }, heightMask { 0 }, widthShift { 0 };
     float fwidth { 0 }, fheight { 0 };
+    int left { 0 }, right { -1 }, top { 0 }, bottom { -1 }; // GreyQuads::Level's box of words not zero
 };
 
 struct GreyPlan {
@@ -301,8 +302,10 @@ __attribute__((target("avx2,fma"))) void greyBrushPixels8(const GreyField& left,
 }
 
 #if RODOZIDI_LANES16
-// greyTaps on sixteen lanes.
-RODOZIDI_AVX512 __m512i greyTaps16(const GreyLevel& l, __m512 u, __m512 v, __m512& fx, __m512& fy)
+// greyTaps on sixteen lanes; none are loaded (`loaded` is 0, the taps zero)
+// when no lane of `lanes` lies in the box of words that are not zero.
+RODOZIDI_AVX512 __m512i greyTaps16(const GreyLevel& l, __m512 u, __m512 v, __mmask16 lanes, __m512& fx, __m512& fy,
+    __mmask16& loaded)
 {
     const __m512 half = _mm512_set1_ps(0.5f);
     const __m512 tx = _mm512_sub_ps(_mm512_mul_ps(u, _mm512_set1_ps(l.fwidth)), half);
@@ -314,6 +317,14 @@ RODOZIDI_AVX512 __m512i greyTaps16(const GreyLevel& l, __m512 u, __m512 v, __m51
     const __m512i x = _mm512_and_si512(_mm512_cvttps_epi32(flx), _mm512_set1_epi32(l.widthMask));
     const __m512i y = _mm512_and_si512(_mm512_cvttps_epi32(fly), _mm512_set1_epi32(l.heightMask));
     const __m512i index = _mm512_add_epi32(_mm512_sll_epi32(y, _mm_cvtsi32_si128(l.widthShift)), x);
+    // Outside the box every tap is clear: a round brush's stamp has clear
+    // corners, often as wide as the lanes.
+    const __mmask16 insideX = _mm512_mask_cmpge_epi32_mask(
+        _mm512_cmple_epi32_mask(x, _mm512_set1_epi32(l.right)), x, _mm512_set1_epi32(l.left));
+    const __mmask16 insideY = _mm512_mask_cmpge_epi32_mask(
+        _mm512_cmple_epi32_mask(y, _mm512_set1_epi32(l.bottom)), y, _mm512_set1_epi32(l.top));
+    loaded = static_cast<__mmask16>(lanes & insideX & insideY);
+    if (!loaded) return _mm512_setzero_si512();
     return _mm512_i32gather_epi32(index, l.words, 4);
 }
 
@@ -374,16 +385,18 @@ __attribute__((RODOZIDI_AVX512_TARGET)) void greyBrushPixels16(const GreyField& 
             weight = _mm512_mask_blend_ps(isLeft, _mm512_set1_ps(right.grey.weight), weight);
         }
         __m512 wx, wy;
-        const __m512i lower = greyTaps16(grey.level[0], u, v, wx, wy);
+        __mmask16 loadedLower, loadedHigher = 0;
+        const __m512i lower = greyTaps16(grey.level[0], u, v, valid, wx, wy, loadedLower);
         __m512 t;
         if (grey.levelCount == 2) {
             __m512 hx, hy;
-            const __m512i higher = greyTaps16(grey.level[1], u, v, hx, hy);
+            const __m512i higher = greyTaps16(grey.level[1], u, v, valid, hx, hy, loadedHigher);
+            if (!(loadedLower | loadedHigher)) continue;
             const __m512i any = _mm512_or_si512(lower, higher);
             if (!_mm512_mask_test_epi32_mask(valid, any, any)) continue; // a clear texel leaves the pixel as it is
             t = wide16::lerp(greyFilter16(lower, wx, wy), greyFilter16(higher, hx, hy), weight);
         } else {
-            if (!_mm512_mask_test_epi32_mask(valid, lower, lower)) continue;
+            if (!loadedLower || !_mm512_mask_test_epi32_mask(valid, lower, lower)) continue;
             t = greyFilter16(lower, wx, wy);
         }
         const __m512 src[4] = { _mm512_mul_ps(flat[0], t), _mm512_mul_ps(flat[1], t), _mm512_mul_ps(flat[2], t),
@@ -430,7 +443,7 @@ bool greyField(const FragmentSpan& s, const Texture& texture, const SamplerState
     for (int i = 0; i < out.plan.levelCount; ++i) {
         const GreyQuads::Level& q = quads.levels[static_cast<size_t>(lookup.levelIndex(i))];
         grey.level[i] = { q.words.data(), q.width - 1, q.height - 1, q.widthShift, out.plan.level[i].fwidth,
-            out.plan.level[i].fheight };
+            out.plan.level[i].fheight, q.left, q.right, q.top, q.bottom };
     }
     return true;
 }

@@ -166,7 +166,9 @@ const std::vector<Case>& cases()
     return table;
 }
 
-enum class Brush { GreySquare, GreyOdd, Coloured };
+// GreyPadded is a dot clear well inside its edges, as the bundle's brushes
+// are: the lanes of a stamp's clear margin load nothing.
+enum class Brush { GreySquare, GreyOdd, Coloured, GreyPadded };
 
 std::shared_ptr<Texture> brushTexture(MetalKit& kit, Brush kind)
 {
@@ -178,7 +180,9 @@ std::shared_ptr<Texture> brushTexture(MetalKit& kit, Brush kind)
         for (int x = 0; x < side; ++x) {
             const double dx = (x + 0.5) / side * 2 - 1, dy = (y + 0.5) / side * 2 - 1;
             // A soft dot with a grain, so neighbouring texels differ.
-            const int a = static_cast<int>(std::lround(std::clamp(1 - std::hypot(dx, dy), 0.0, 1.0) * 240)) + int(rng() % 16);
+            const double d = std::hypot(dx, dy) * (kind == Brush::GreyPadded ? 1.6 : 1.0);
+            const int grain = kind == Brush::GreyPadded && d >= 1 ? 0 : int(rng() % 16);
+            const int a = static_cast<int>(std::lround(std::clamp(1 - d, 0.0, 1.0) * 240)) + grain;
             uint8_t* p = texels.data() + (y * side + x) * 4;
             const uint8_t g = static_cast<uint8_t>(std::min(a, 255) * (x + y > 0 ? 1 : 0));
             p[0] = p[1] = p[2] = p[3] = g;
@@ -224,7 +228,7 @@ Result draw(Brush kind, const std::vector<BrushVertex>& stamps, bool fast, int t
 
 TEST(StampPath, GivesTheBytesOfTheGenericPath)
 {
-    for (Brush kind : { Brush::GreySquare, Brush::GreyOdd, Brush::Coloured })
+    for (Brush kind : { Brush::GreySquare, Brush::GreyOdd, Brush::Coloured, Brush::GreyPadded })
         for (const Case& c : cases()) {
             SCOPED_TRACE(testing::Message() << c.name << ", brush " << static_cast<int>(kind));
             std::mt19937 rng(7);
@@ -308,6 +312,39 @@ TEST(StampPath, GreyQuadsFollowTheTexels)
         }
     }
     EXPECT_EQ(grey->greyQuads(), grey->greyQuads()) << "made once per content";
+    // The box of the words not zero, which the lookups skip outside of:
+    // every word outside it is zero, and each of its sides holds one that is not.
+    auto padded = brushTexture(kit, Brush::GreyPadded);
+    const auto paddedQuads = padded->greyQuads();
+    ASSERT_TRUE(paddedQuads);
+    for (const GreyQuads* qs : { quads.get(), paddedQuads.get() })
+        for (const GreyQuads::Level& q : qs->levels) {
+            SCOPED_TRACE(testing::Message() << q.width << " x " << q.height);
+            ASSERT_LE(q.left, q.right);
+            ASSERT_LE(q.top, q.bottom);
+            bool sides[4] = {};
+            for (int y = 0; y < q.height; ++y)
+                for (int x = 0; x < q.width; ++x) {
+                    const bool clear = q.words[size_t(y * q.width + x)] == 0;
+                    const bool inside = x >= q.left && x <= q.right && y >= q.top && y <= q.bottom;
+                    EXPECT_TRUE(inside || clear) << x << ", " << y;
+                    sides[0] |= !clear && x == q.left;
+                    sides[1] |= !clear && x == q.right;
+                    sides[2] |= !clear && y == q.top;
+                    sides[3] |= !clear && y == q.bottom;
+                }
+            EXPECT_TRUE(sides[0] && sides[1] && sides[2] && sides[3]);
+        }
+    const auto& top = paddedQuads->levels[0];
+    EXPECT_GT(top.left, 8);
+    EXPECT_LT(top.right, 64 - 8);
+    // A clear level has an empty box.
+    auto clear = kit.texture(16, 16, PixelFormat::BGRA8Unorm, false);
+    const std::vector<uint8_t> zeros(16 * 16 * 4, 0);
+    clear->replaceRegion(Region::make2D(0, 0, 16, 16), 0, zeros.data(), 16 * 4);
+    const auto clearQuads = clear->greyQuads();
+    ASSERT_TRUE(clearQuads);
+    EXPECT_GT(clearQuads->levels[0].left, clearQuads->levels[0].right);
     const uint8_t red[4] = { 255, 0, 0, 255 };
     grey->replaceRegion(Region::make2D(1, 1, 1, 1), 0, red, 4);
     EXPECT_FALSE(grey->greyQuads());
