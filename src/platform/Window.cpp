@@ -2,6 +2,7 @@
 
 #include "platform/Animation.h"
 #include "platform/core/DisplayLink.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/PencilInteraction.h"
 #include "platform/PinchGestureRecognizer.h"
@@ -27,6 +28,11 @@ namespace rodozidi {
 
 namespace {
 DeviceOrientation gOrientation = DeviceOrientation::LandscapeLeft;
+// The windows that draw frames (main thread).
+std::vector<rodozidi::Window*> gFramed;
+// Frames without a change before the frames stop: a moment, so that a
+// change that follows at once does not restart them.
+constexpr int kIdleFrames = 6;
 
 // Front first: the subviews from the top down, then the view itself.
 template<class F>
@@ -113,6 +119,7 @@ Window::~Window()
 {
     if (m_frames)
         m_frames->invalidate();
+    std::erase(gFramed, this);
 }
 
 void Window::setRootViewController(const std::shared_ptr<ViewController>& controller)
@@ -194,6 +201,7 @@ bool Window::handleEvent(const QEvent& event)
     const bool onlyMoves = std::all_of(inputs.begin(), inputs.end(),
                                        [](const TouchInput& in) { return in.phase == TouchPhase::Moved; });
     if (m_coalesce && onlyMoves) {
+        wakeFrames();
         for (const TouchInput& in : inputs) {
             auto it = std::find_if(m_pending.begin(), m_pending.end(),
                                    [&](const auto& samples) { return samples.front().id == in.id; });
@@ -333,6 +341,25 @@ void Window::startFrames()
     // Every frame: deliver waiting moves, then draw when something changed.
     m_frames = DisplayLink::create([this](DisplayLink&) { frameTick(); });
     m_frames->addToRunLoop();
+    gFramed.push_back(this);
+    View::setChangeHook(&Window::wakeAllFrames);
+}
+
+void Window::wakeFrames()
+{
+    m_idleFrames = 0;
+    if (m_frames && m_frames->paused())
+        m_frames->setPaused(false);
+}
+
+void Window::wakeAllFrames()
+{
+    if (!RunLoop::main().isLoopThread()) {
+        RunLoop::main().post(&Window::wakeAllFrames);
+        return;
+    }
+    for (Window* window : gFramed)
+        window->wakeFrames();
 }
 
 void Window::flushPendingMoves()
@@ -370,7 +397,10 @@ void Window::renderRoot(QPainter& painter)
 
 QRegion Window::takeChanges()
 {
-    m_root->layoutIfNeeded();
+    // A view that needs laying out marked the tree as changed: without a
+    // change there is nothing to lay out, and the walk is skipped.
+    if (View::treeChanged())
+        m_root->layoutIfNeeded();
     const std::vector<View::ContentChange> changes = View::takeContentChanges();
     const QRect whole(0, 0, static_cast<int>(std::ceil(m_size.width)), static_cast<int>(std::ceil(m_size.height)));
     if (View::treeChanged() || animationsRunning()) {
@@ -439,11 +469,16 @@ void Window::show()
 
 void Window::frameTick()
 {
+    const bool moved = !m_pending.empty();
     flushPendingMoves();
-    if (!m_surface)
-        return;
-    if (const QRegion changed = takeChanges(); !changed.isEmpty())
+    const QRegion changed = m_surface ? takeChanges() : QRegion();
+    if (!changed.isEmpty())
         m_surface->update(changed);
+    // At idle the window costs nothing: no frame until something changes.
+    if (!changed.isEmpty() || moved)
+        m_idleFrames = 0;
+    else if (++m_idleFrames >= kIdleFrames)
+        m_frames->setPaused(true);
 }
 
 QWindow* Window::qwindow() { return m_surface.get(); }

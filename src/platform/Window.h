@@ -98,6 +98,10 @@ private:
     void renderRoot(QPainter& painter);
     void frameTick();
     void startFrames();
+    // Frames stop when nothing changed for a few of them; a change to a view
+    // or an input starts them again.
+    void wakeFrames();
+    static void wakeAllFrames();
 
     Size m_canvas;
     bool m_followsOrientation;
@@ -109,6 +113,7 @@ private:
     TouchDispatcher m_dispatcher;
     std::unique_ptr<WindowSurface> m_surface;
     std::shared_ptr<class DisplayLink> m_frames;
+    int m_idleFrames { 0 };
     bool m_wasPortrait { false };
     bool m_coalesce { false };
     std::vector<std::vector<TouchInput>> m_pending;
