@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program's CPU at idle, on its third launch (from then on the
 # quick-access button pulses until first used), headless, tablet layout.
-# Each program is launched twice to count its launches, then a third time:
+# Each program is launched twice (PRIOR) to count its launches, then again:
 # once the intro has ended and nothing animates, the script marks a file and
 # ends, leaving the program to itself;
 # the CPU time of all its threads is read from /proc over SECONDS (default
@@ -36,9 +36,10 @@ for ((run = 1; run <= runs; run++)); do
         rm -rf "$home" "$work/marked"
         mkdir -p "$home/config"
         export RODOZIDI_HOME="$home" XDG_CONFIG_HOME="$home/config"
-        # Two launches that end at once: the third is the one that pulses.
+        # Launches that end at once (PRIOR, default 2): the third is the
+        # first that pulses; PRIOR=1 measures a main screen without it.
         printf 'wait\nquit\n' >"$work/script"
-        for launch in 1 2; do
+        for ((launch = 1; launch <= ${PRIOR:-2}; launch++)); do
             RODOZIDI_SCRIPT="$work/script" "$program" >/dev/null 2>&1
         done
         {

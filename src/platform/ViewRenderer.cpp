@@ -361,7 +361,6 @@ void drawContent(QPainter& painter, View& view, double opacity)
 {
     const Rect b = view.presentedBounds();
     painter.setOpacity(opacity);
-    const QPainterPath shape = boundsPath(b, view.cornerRadius());
     // A screen over the others (the book over the main screen) hides what
     // lies under it: that is not drawn.
     const auto subviews = view.subviews();
@@ -378,6 +377,7 @@ void drawContent(QPainter& painter, View& view, double opacity)
         view.clearNeedsDisplay();
         return;
     }
+    const QPainterPath shape = ownShown || view.clipsToBounds() ? boundsPath(b, view.cornerRadius()) : QPainterPath();
     for (size_t i = subviews.size(); i-- > 0;)
         if (covers(painter, *subviews[i], area, opacity)) {
             firstShown = i;

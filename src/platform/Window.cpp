@@ -30,9 +30,6 @@ namespace {
 DeviceOrientation gOrientation = DeviceOrientation::LandscapeLeft;
 // The windows that draw frames (main thread).
 std::vector<rodozidi::Window*> gFramed;
-// Frames without a change before the frames stop: a moment, so that a
-// change that follows at once does not restart them.
-constexpr int kIdleFrames = 6;
 
 // Front first: the subviews from the top down, then the view itself.
 template<class F>
@@ -347,7 +344,6 @@ void Window::startFrames()
 
 void Window::wakeFrames()
 {
-    m_idleFrames = 0;
     if (m_frames && m_frames->paused())
         m_frames->setPaused(false);
 }
@@ -438,7 +434,9 @@ void Window::paintRegion(QPainter& painter, const QRegion& region)
     painter.save();
     painter.setClipRegion(region);
     painter.fillRect(region.boundingRect(), Qt::black);
-    m_root->layoutIfNeeded();
+    // Laid out at the last take unless the tree changed since.
+    if (View::treeChanged())
+        m_root->layoutIfNeeded();
     renderRoot(painter);
     painter.restore();
 }
@@ -474,10 +472,10 @@ void Window::frameTick()
     const QRegion changed = m_surface ? takeChanges() : QRegion();
     if (!changed.isEmpty())
         m_surface->update(changed);
-    // At idle the window costs nothing: no frame until something changes.
-    if (!changed.isEmpty() || moved)
-        m_idleFrames = 0;
-    else if (++m_idleFrames >= kIdleFrames)
+    // At idle the window costs nothing: no frame until something changes
+    // (a change wakes the frames) or an input comes. Only a running
+    // animation, which changes what shows without telling, needs every frame.
+    if (!moved && !animationsRunning())
         m_frames->setPaused(true);
 }
 

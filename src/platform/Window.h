@@ -98,8 +98,8 @@ private:
     void renderRoot(QPainter& painter);
     void frameTick();
     void startFrames();
-    // Frames stop when nothing changed for a few of them; a change to a view
-    // or an input starts them again.
+    // Frames stop when nothing animates; a change to a view or an input
+    // starts them again.
     void wakeFrames();
     static void wakeAllFrames();
 
@@ -113,7 +113,6 @@ private:
     TouchDispatcher m_dispatcher;
     std::unique_ptr<WindowSurface> m_surface;
     std::shared_ptr<class DisplayLink> m_frames;
-    int m_idleFrames { 0 };
     bool m_wasPortrait { false };
     bool m_coalesce { false };
     std::vector<std::vector<TouchInput>> m_pending;
