@@ -122,10 +122,10 @@ void QuickAccess::startAnimation2()
 
 void QuickAccess::tick2()
 {
-    if (m_c.presetViewButton)
-        m_c.presetViewButton->setAlpha(std::cos(3 * (Clock::current().wallTime() - m_t0)) / 3 + 0.66);
-    if (auto root = m_c.view())
-        root->setNeedsDisplay();
+    // The button's own part of the window is repainted, nothing else.
+    if (auto* button = m_c.presetViewButton.get())
+        button->changeInPlace(
+            [&] { button->setAlpha(std::cos(3 * (Clock::current().wallTime() - m_t0)) / 3 + 0.66); });
 }
 
 void QuickAccess::stopAnimation2()

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
@@ -33,6 +34,63 @@ Image::Image(QImage image, double scale, ImageOrientation orientation)
 {
 }
 
+struct Image::Pending {
+    std::string path;
+    QSize size;
+    std::once_flag once;
+    QImage image;
+    std::atomic<bool> decoded { false };
+};
+
+Image Image::decodedLater(const std::string& path, double scale)
+{
+    QImageReader reader(QString::fromStdString(path));
+    reader.setAutoTransform(true);
+    // A picture turned by its metadata, or one whose size the header does not
+    // give, is read now.
+    const QSize size = reader.size();
+    if (!size.isValid() || reader.transformation() != QImageIOHandler::TransformationNone)
+        return fromFile(path, scale);
+    Image image;
+    image.m_scale = scale > 0 ? scale : 1;
+    image.m_pending = std::make_shared<Pending>();
+    image.m_pending->path = path;
+    image.m_pending->size = size;
+    return image;
+}
+
+const QImage& Image::pixels() const
+{
+    if (!m_pending)
+        return m_image;
+    Pending& pending = *m_pending;
+    std::call_once(pending.once, [&pending] {
+        QImageReader reader(QString::fromStdString(pending.path));
+        reader.setAutoTransform(true);
+        pending.image = reader.read();
+        if (pending.image.isNull())
+            logWarning("cannot read %s: %s\n", pending.path.c_str(), reader.errorString().toStdString().c_str());
+        pending.decoded.store(true, std::memory_order_release);
+    });
+    return pending.image;
+}
+
+QSize Image::pixelSize() const { return m_pending ? m_pending->size : m_image.size(); }
+
+bool Image::sameSource(const Image& other) const
+{
+    if (m_pending && other.m_pending)
+        return m_pending == other.m_pending;
+    // Pixels taken from a picture not yet read cannot exist.
+    const auto read = [](const Image& image) -> const QImage* {
+        if (!image.m_pending)
+            return &image.m_image;
+        return image.m_pending->decoded.load(std::memory_order_acquire) ? &image.m_pending->image : nullptr;
+    };
+    const QImage *a = read(*this), *b = read(other);
+    return a && b && a->cacheKey() == b->cacheKey();
+}
+
 Image Image::fromRGBA(const unsigned char* bytes, int width, int height, int bytesPerRow, double scale,
                       bool premultiplied)
 {
@@ -45,14 +103,14 @@ Image Image::fromRGBA(const unsigned char* bytes, int width, int height, int byt
 
 QImage Image::displayed() const
 {
-    if (m_image.isNull())
+    if (isNull())
         return {};
     // Up is the stored picture; the others turn and/or mirror it for display.
     QTransform turn;
     bool mirror = false;
     switch (m_orientation) {
     case ImageOrientation::Up:
-        return m_image;
+        return pixels();
     case ImageOrientation::Down:
         turn.rotate(180);
         break;
@@ -78,7 +136,7 @@ QImage Image::displayed() const
         mirror = true;
         break;
     }
-    QImage out = mirror ? m_image.mirrored(true, false) : m_image;
+    QImage out = mirror ? pixels().mirrored(true, false) : pixels();
     return out.transformed(turn);
 }
 
@@ -100,10 +158,10 @@ Image Image::named(const std::string& name)
     }
     Image image;
     if (auto path = Bundle::pathForResource(base + "@2x", type); !path.empty())
-        image = fromFile(path, 2);
+        image = decodedLater(path, 2);
     if (image.isNull())
         if (auto path = Bundle::pathForResource(base, type); !path.empty())
-            image = fromFile(path, 1);
+            image = decodedLater(path, 1);
     if (image.isNull())
         Bundle::noteMissing(Bundle::Missing::Image, name); // logs it once
     std::lock_guard lock(gCacheMutex);
@@ -117,7 +175,7 @@ std::string Image::bundleNameOf(const Image& image)
         return {};
     std::lock_guard lock(gCacheMutex);
     for (const auto& [name, cached] : cache())
-        if (!cached.isNull() && cached.m_image.cacheKey() == image.m_image.cacheKey())
+        if (!cached.isNull() && cached.sameSource(image))
             return name;
     return {};
 }
@@ -155,10 +213,10 @@ Image Image::fromColor(const Color& color)
 
 void Image::drawInRect(QPainter& painter, const Rect& rect) const
 {
-    if (m_image.isNull() || rect.isEmpty())
+    if (isNull() || rect.isEmpty())
         return;
-    if (m_image.width() == 1 && m_image.height() == 1) {
-        painter.fillRect(toQRectF(rect), m_image.pixelColor(0, 0));
+    if (pixelSize() == QSize(1, 1)) {
+        painter.fillRect(toQRectF(rect), pixels().pixelColor(0, 0));
         return;
     }
     painter.drawImage(toQRectF(rect), displayed());
@@ -166,17 +224,17 @@ void Image::drawInRect(QPainter& painter, const Rect& rect) const
 
 Size Image::size() const
 {
-    if (m_image.isNull())
+    if (isNull())
         return {};
     const bool turned = m_orientation == ImageOrientation::Left || m_orientation == ImageOrientation::Right
         || m_orientation == ImageOrientation::LeftMirrored || m_orientation == ImageOrientation::RightMirrored;
-    const double w = m_image.width() / m_scale, h = m_image.height() / m_scale;
+    const double w = pixelSize().width() / m_scale, h = pixelSize().height() / m_scale;
     return turned ? Size { h, w } : Size { w, h };
 }
 
 std::optional<std::string> Image::pngData(const std::map<std::string, std::string>& text) const
 {
-    if (m_image.isNull())
+    if (isNull())
         return std::nullopt;
     QImage image = displayed();
     for (const auto& [key, value] : text)
@@ -194,7 +252,7 @@ std::optional<std::string> Image::pngData(const std::map<std::string, std::strin
 
 std::optional<std::string> Image::jpegData(double quality) const
 {
-    if (m_image.isNull())
+    if (isNull())
         return std::nullopt;
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -231,19 +289,19 @@ std::map<std::string, std::string> Image::pngText(const std::string& bytes)
 
 Image Image::cropped(const Rect& pixels) const
 {
-    if (m_image.isNull())
+    if (isNull())
         return {};
     const QRect wanted(static_cast<int>(std::floor(pixels.minX())), static_cast<int>(std::floor(pixels.minY())),
                        static_cast<int>(std::ceil(pixels.width())), static_cast<int>(std::ceil(pixels.height())));
-    const QRect r = wanted.intersected(m_image.rect());
+    const QRect r = wanted.intersected(this->pixels().rect());
     if (r.isEmpty())
         return {};
-    return Image(m_image.copy(r), m_scale, m_orientation);
+    return Image(this->pixels().copy(r), m_scale, m_orientation);
 }
 
 Image Image::scaledTo(Size points, double scale) const
 {
-    if (m_image.isNull() || points.width <= 0 || points.height <= 0)
+    if (isNull() || points.width <= 0 || points.height <= 0)
         return {};
     const int w = std::max(1, static_cast<int>(std::lround(points.width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(points.height * scale)));

@@ -11,6 +11,7 @@
 class QPainter;
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -41,17 +42,22 @@ public:
     // `named` image), or empty: how scripted sessions name icon buttons.
     static std::string bundleNameOf(const Image& image);
 
-    bool isNull() const { return m_image.isNull(); }
+    bool isNull() const { return !m_pending && m_image.isNull(); }
     explicit operator bool() const { return !isNull(); }
     // In points, as displayed (a quarter-turned image swaps its sides).
     Size size() const;
     double scale() const { return m_scale; }
     ImageOrientation orientation() const { return m_orientation; }
     // The same pixels with another orientation tag.
-    Image withOrientation(ImageOrientation orientation) const { return Image(m_image, m_scale, orientation); }
+    Image withOrientation(ImageOrientation orientation) const
+    {
+        Image turned = *this;
+        turned.m_orientation = orientation;
+        return turned;
+    }
     // The stored pixels, and the pixels as displayed (what views draw and
     // what the encoders write).
-    const QImage& qimage() const { return m_image; }
+    const QImage& qimage() const { return pixels(); }
     QImage displayed() const;
     // Draws the displayed pixels over `rect` of the painter; a one-pixel
     // image (the colour images of buttons) is a plain fill.
@@ -69,7 +75,17 @@ public:
     Image scaledTo(Size points, double scale = 1) const;
 
 private:
+    // A bundle picture is decoded when first drawn or asked for its pixels;
+    // until then only its size is known. Copies share the decoding.
+    struct Pending;
+    static Image decodedLater(const std::string& path, double scale);
+    const QImage& pixels() const;
+    QSize pixelSize() const;
+    // The same pixels as read, shared or copied whole (not a copy of their content).
+    bool sameSource(const Image& other) const;
+
     QImage m_image;
+    std::shared_ptr<Pending> m_pending;
     double m_scale { 1 };
     ImageOrientation m_orientation { ImageOrientation::Up };
 };

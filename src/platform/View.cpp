@@ -26,7 +26,33 @@ constexpr size_t kMaxContentChanges = 512;
 
 bool View::treeChanged() { return gTreeChanged.load(); }
 void View::clearTreeChanged() { gTreeChanged = false; }
-void View::markChanged() { gTreeChanged = true; }
+namespace {
+std::atomic<void (*)()> gChangeHook { nullptr };
+void changeArrived()
+{
+    if (auto* hook = gChangeHook.load())
+        hook();
+}
+}
+
+void View::markChanged()
+{
+    if (!gTreeChanged.exchange(true))
+        changeArrived();
+}
+void View::setChangeHook(void (*hook)()) { gChangeHook = hook; }
+
+void View::changeInPlace(const std::function<void()>& change)
+{
+    const bool wasChanged = gTreeChanged.load();
+    change();
+    if (wasChanged || contentChanges().size() >= kMaxContentChanges)
+        return;
+    gTreeChanged = false;
+    if (contentChanges().empty())
+        changeArrived();
+    contentChanges().push_back({ this, presentedBounds() });
+}
 
 View::View(const Rect& frame)
 {
@@ -245,6 +271,8 @@ void View::setContents(const QImage& image, const std::vector<Rect>& changed)
     // pixel reaches one pixel further.
     const double dx = image.width() > 0 ? m_bounds.width() / image.width() : 0;
     const double dy = image.height() > 0 ? m_bounds.height() / image.height() : 0;
+    if (contentChanges().empty() && !changed.empty())
+        changeArrived();
     for (const Rect& r : changed)
         contentChanges().push_back({ this, r.insetBy(-dx, -dy) });
 }

@@ -232,6 +232,13 @@ public:
         Rect rect;
     };
     static std::vector<ContentChange> takeContentChanges();
+    // Called when the first change after a take arrives (any thread): a
+    // window that stopped its frames at idle starts them again.
+    static void setChangeHook(void (*hook)());
+    // Runs `change`, which alters only what the view draws inside its own
+    // bounds (its alpha, its image): a window repaints that part alone
+    // instead of the whole tree. Main thread.
+    void changeInPlace(const std::function<void()>& change);
 
 protected:
     static void markChanged();

@@ -324,24 +324,83 @@ void drawContents(QPainter& painter, View& view, const Rect& b)
     painter.drawImage(toQRectF(b), contents);
 }
 
+// How far past its bounds a view's own drawing may reach, in device pixels.
+constexpr double kDrawnBeyond = 32;
+
+// The device pixels the painter may still change, whole pixels.
+QRect paintableArea(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    if (!device)
+        return {};
+    const double ratio = device->devicePixelRatioF();
+    QRect area(0, 0, device->width(), device->height());
+    if (device->devType() != QInternal::Image)
+        area = QRectF(0, 0, device->width() * ratio, device->height() * ratio).toAlignedRect();
+    if (painter.hasClipping())
+        area &= painter.deviceTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
+    return area;
+}
+
+// Whether `sub` paints every pixel of `area` (device pixels) opaquely: an
+// opaque square background, unturned, at full alpha.
+bool covers(const QPainter& painter, const View& sub, const QRect& area, double opacity)
+{
+    if (sub.isHidden() || opacity < 1 || sub.presentedAlpha() < 1 || sub.cornerRadius() > 0)
+        return false;
+    const auto background = sub.presentedBackgroundColor();
+    if (!background || background->a < 1)
+        return false;
+    const QTransform place = toQTransform(sub.presentedTransformToSuperview()) * painter.deviceTransform();
+    if (place.type() > QTransform::TxScale)
+        return false;
+    return place.mapRect(toQRectF(sub.presentedBounds())).contains(QRectF(area));
+}
+
 void drawContent(QPainter& painter, View& view, double opacity)
 {
     const Rect b = view.presentedBounds();
     painter.setOpacity(opacity);
-    const QPainterPath shape = boundsPath(b, view.cornerRadius());
-    if (auto background = view.presentedBackgroundColor(); background && background->a > 0)
-        painter.fillPath(shape, toQColor(*background));
+    // A screen over the others (the book over the main screen) hides what
+    // lies under it: that is not drawn.
+    const auto subviews = view.subviews();
+    size_t firstShown = 0;
+    QRect area = paintableArea(painter);
+    const QRectF box = painter.deviceTransform().mapRect(toQRectF(b));
+    if (view.clipsToBounds())
+        area &= box.toAlignedRect();
+    // Outside the part repainted (a pulsing button's), the view's own
+    // drawing is left out; a margin for what is drawn a little past the
+    // bounds (antialiased edges, a text's last letters).
+    const bool ownShown = area.intersects(box.adjusted(-kDrawnBeyond, -kDrawnBeyond, kDrawnBeyond, kDrawnBeyond).toAlignedRect());
+    if (!ownShown && view.clipsToBounds()) {
+        view.clearNeedsDisplay();
+        return;
+    }
+    const QPainterPath shape = ownShown || view.clipsToBounds() ? boundsPath(b, view.cornerRadius()) : QPainterPath();
+    for (size_t i = subviews.size(); i-- > 0;)
+        if (covers(painter, *subviews[i], area, opacity)) {
+            firstShown = i;
+            break;
+        }
+    if (firstShown == 0 && ownShown) {
+        if (auto background = view.presentedBackgroundColor(); background && background->a > 0)
+            painter.fillPath(shape, toQColor(*background));
+    }
     if (view.clipsToBounds())
         painter.setClipPath(shape, Qt::IntersectClip);
-    if (!view.contents().isNull())
-        drawContents(painter, view, b);
-    painter.save();
-    view.drawRect(painter, b);
-    painter.restore();
+    if (firstShown == 0 && ownShown) {
+        if (!view.contents().isNull())
+            drawContents(painter, view, b);
+        painter.save();
+        view.drawRect(painter, b);
+        painter.restore();
+    }
     view.clearNeedsDisplay();
-    const auto subviews = view.subviews();
-    for (const auto& sub : subviews)
-        renderView(painter, *sub, opacity);
+    for (size_t i = firstShown; i < subviews.size(); ++i)
+        renderView(painter, *subviews[i], opacity);
+    if (!ownShown)
+        return;
     painter.setOpacity(opacity);
     painter.save();
     view.drawAboveSubviews(painter, b);

@@ -2,6 +2,7 @@
 
 #include "platform/Animation.h"
 #include "platform/core/DisplayLink.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/PencilInteraction.h"
 #include "platform/PresentationOverlay.h"
@@ -25,6 +26,8 @@ namespace rodozidi {
 
 namespace {
 DeviceOrientation gOrientation = DeviceOrientation::LandscapeLeft;
+// The windows that draw frames (main thread).
+std::vector<rodozidi::Window*> gFramed;
 
 // Front first: the subviews from the top down, then the view itself.
 template<class F>
@@ -112,6 +115,7 @@ Window::~Window()
 {
     if (m_frames)
         m_frames->invalidate();
+    std::erase(gFramed, this);
 }
 
 void Window::setRootViewController(const std::shared_ptr<ViewController>& controller)
@@ -194,6 +198,7 @@ bool Window::handleEvent(const QEvent& event)
     const bool onlyMoves = std::all_of(inputs.begin(), inputs.end(),
                                        [](const TouchInput& in) { return in.phase == TouchPhase::Moved; });
     if (m_coalesce && onlyMoves) {
+        wakeFrames();
         for (const TouchInput& in : inputs) {
             auto it = std::find_if(m_pending.begin(), m_pending.end(),
                                    [&](const auto& samples) { return samples.front().id == in.id; });
@@ -300,6 +305,24 @@ void Window::startFrames()
     // Every frame: deliver waiting moves, then draw when something changed.
     m_frames = DisplayLink::create([this](DisplayLink&) { frameTick(); });
     m_frames->addToRunLoop();
+    gFramed.push_back(this);
+    View::setChangeHook(&Window::wakeAllFrames);
+}
+
+void Window::wakeFrames()
+{
+    if (m_frames && m_frames->paused())
+        m_frames->setPaused(false);
+}
+
+void Window::wakeAllFrames()
+{
+    if (!RunLoop::main().isLoopThread()) {
+        RunLoop::main().post(&Window::wakeAllFrames);
+        return;
+    }
+    for (Window* window : gFramed)
+        window->wakeFrames();
 }
 
 void Window::flushPendingMoves()
@@ -337,7 +360,10 @@ void Window::renderRoot(QPainter& painter)
 
 QRegion Window::takeChanges()
 {
-    m_root->layoutIfNeeded();
+    // A view that needs laying out marked the tree as changed: without a
+    // change there is nothing to lay out, and the walk is skipped.
+    if (View::treeChanged())
+        m_root->layoutIfNeeded();
     const std::vector<View::ContentChange> changes = View::takeContentChanges();
     const QRect whole(0, 0, static_cast<int>(std::ceil(m_size.width)), static_cast<int>(std::ceil(m_size.height)));
     if (View::treeChanged() || animationsRunning()) {
@@ -375,7 +401,9 @@ void Window::paintRegion(QPainter& painter, const QRegion& region)
     painter.save();
     painter.setClipRegion(region);
     painter.fillRect(region.boundingRect(), Qt::black);
-    m_root->layoutIfNeeded();
+    // Laid out at the last take unless the tree changed since.
+    if (View::treeChanged())
+        m_root->layoutIfNeeded();
     renderRoot(painter);
     painter.restore();
 }
@@ -406,11 +434,16 @@ void Window::show()
 
 void Window::frameTick()
 {
+    const bool moved = !m_pending.empty();
     flushPendingMoves();
-    if (!m_surface)
-        return;
-    if (const QRegion changed = takeChanges(); !changed.isEmpty())
+    const QRegion changed = m_surface ? takeChanges() : QRegion();
+    if (!changed.isEmpty())
         m_surface->update(changed);
+    // At idle the window costs nothing: no frame until something changes
+    // (a change wakes the frames) or an input comes. Only a running
+    // animation, which changes what shows without telling, needs every frame.
+    if (!moved && !animationsRunning())
+        m_frames->setPaused(true);
 }
 
 QWindow* Window::qwindow() { return m_surface.get(); }

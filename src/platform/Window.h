@@ -97,6 +97,10 @@ private:
     void renderRoot(QPainter& painter);
     void frameTick();
     void startFrames();
+    // Frames stop when nothing animates; a change to a view or an input
+    // starts them again.
+    void wakeFrames();
+    static void wakeAllFrames();
 
     Size m_canvas;
     bool m_followsOrientation;

@@ -8,8 +8,11 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "platform/core/Clock.h"
+#include "platform/QtConvert.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <cmath>
 
 namespace rodozidi::test {
@@ -83,6 +86,36 @@ TEST_F(QuickAccessTest, TheFirstTapStopsThePulseForGoodAndOpensThePanel)
     app.reset();
     launchAndSettle();
     EXPECT_FALSE(c().quickAccess->pulsing());
+}
+
+// Each pulse frame repaints the button's part of the window and nothing
+// else, and what that part shows equals a whole repaint.
+TEST_F(QuickAccessTest, APulseFrameRepaintsTheButtonAlone)
+{
+    UserDefaults::standard().setBool("launch", true);
+    UserDefaults::standard().setInteger("numberOfProLaunches", 5);
+    AppLauncher& a = launchAndSettle();
+    advance(10); // past the welcome's fades
+    ASSERT_TRUE(c().quickAccess->pulsing());
+    Window& window = a.window();
+    QImage shown = window.renderFrame();
+    window.takeChanges();
+    const Button& button = *c().presetViewButton;
+    const QRect buttonPixels = toQTransform(window.rootTransform())
+                                   .mapRect(toQRectF(button.convertRect(button.bounds(), nullptr)))
+                                   .toAlignedRect()
+                                   .adjusted(-2, -2, 2, 2);
+    for (int frame = 0; frame < 12; ++frame) {
+        advance(1.0 / 30);
+        const QRegion changed = window.takeChanges();
+        ASSERT_FALSE(changed.isEmpty()) << frame;
+        EXPECT_TRUE(buttonPixels.contains(changed.boundingRect()))
+            << frame << ": repainted " << changed.boundingRect().width() << " x " << changed.boundingRect().height();
+        QPainter painter(&shown);
+        window.paintRegion(painter, changed);
+        painter.end();
+        EXPECT_EQ(shown, window.renderFrame()) << frame;
+    }
 }
 
 // The brightest pixel of the canvas part of the screen, away from the prompt.

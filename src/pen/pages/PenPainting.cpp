@@ -25,6 +25,11 @@ void outlinedDot(QPainter& painter, Point centre, double diameter, const Color& 
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(centre.x - diameter / 2, centre.y - diameter / 2, diameter, diameter);
+    // A repaint of another part (a button beside it) leaves the dot as it is:
+    // Qt would stroke the rings before clipping them away.
+    const double reach = outerWidth / 2 + 1;
+    if (painter.hasClipping() && !painter.clipBoundingRect().intersects(box.adjusted(-reach, -reach, reach, reach)))
+        return;
     painter.setPen(Qt::NoPen);
     painter.setBrush(toQColor({ fill.r, fill.g, fill.b, 1 }));
     painter.drawEllipse(box);
