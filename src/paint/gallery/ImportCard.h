@@ -1,8 +1,8 @@
 // The card a received drawing shows: it slides in from the left over the
 // main screen with the drawing's gallery thumbnail, two lines of text and
 // two buttons, Add and Discard. The first answer wins; the card then slides
-// out and leaves. Every received drawing makes its own card, and cards do
-// not wait for one another.
+// out and leaves. Every received drawing makes its own card; a card waits
+// while another card or an alert is on the screen.
 #pragma once
 
 #include "platform/Image.h"
@@ -14,6 +14,7 @@
 namespace rodozidi {
 
 class Button;
+class ModalTurn;
 class ImageView;
 class View;
 
@@ -46,6 +47,9 @@ private:
     struct Layout;
     ImportCard(const Layout& layout, const Image& thumbnail, Answer answer);
     void answer(bool accepted);
+    void slideIn(View& parent);
+    // Off the screen for good; the next alert or card may show.
+    void leave();
 
     std::shared_ptr<View> m_card;
     std::shared_ptr<ImageView> m_thumbnail;
@@ -54,6 +58,7 @@ private:
     Answer m_answer;
     bool m_answered { false };
     bool m_gone { false };
+    std::shared_ptr<ModalTurn> m_turn;
 };
 
 } // namespace rodozidi
