@@ -57,7 +57,11 @@ AlertController::AlertController(std::string title, std::string message, AlertSt
 {
 }
 
-AlertController::~AlertController() = default;
+AlertController::~AlertController()
+{
+    // A controller let go while shown gives the screen to the next one.
+    endTurn();
+}
 
 void AlertController::addAction(AlertAction action) { m_actions.push_back(std::move(action)); }
 

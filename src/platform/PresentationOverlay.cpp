@@ -11,6 +11,12 @@ PresentationOverlay::PresentationOverlay(const Rect& frame)
     autoresizingMask = Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight;
 }
 
+PresentationOverlay::~PresentationOverlay()
+{
+    if (auto gone = std::move(onGone))
+        gone();
+}
+
 void PresentationOverlay::showOver(View& host, bool animated)
 {
     View* top = &host;

@@ -16,6 +16,8 @@ public:
     static constexpr double kFadeDuration = 0.2;
 
     explicit PresentationOverlay(const Rect& frame = {});
+    // One taken off the screen without a dismiss still tells it has gone.
+    ~PresentationOverlay() override;
 
     // A modal overlay keeps every key to itself; others pass the keys they do not answer.
     bool modal { true };

@@ -143,6 +143,24 @@ TEST_F(Dialogs, AlertsTakeTurnsOnTheScreenInTheOrderTheyCame)
     advance(0.5);
 }
 
+// An alert taken off the screen without being answered (its overlay removed
+// with the views it lay over) does not keep the next one waiting for ever.
+TEST_F(Dialogs, AnAlertTakenAwayWithoutADismissLetsTheNextOneShow)
+{
+    auto first = AlertController::create("First", "", AlertStyle::Alert);
+    first->addAction({ "OK", AlertActionStyle::Default, {} });
+    first->present(*window->rootView(), false);
+    auto second = AlertController::create("Second", "", AlertStyle::Alert);
+    second->addAction({ "OK", AlertActionStyle::Default, {} });
+    second->present(*window->rootView(), false);
+    ASSERT_TRUE(second->isWaiting());
+    PresentationOverlay::frontmost(*window->rootView())->removeFromSuperview();
+    EXPECT_TRUE(second->isPresented());
+    second->choose(0);
+    advance(0.5);
+    EXPECT_EQ(overlays(), 0);
+}
+
 TEST_F(Dialogs, AnAlertKeepsKeysAndTouchesFromWhatLiesBeneath)
 {
     int swipes = 0;

@@ -101,6 +101,13 @@ std::shared_ptr<ImportCard> ImportCard::popImageForImport(View& parent, const Im
     return self;
 }
 
+ImportCard::~ImportCard()
+{
+    // A card let go before it left gives the screen to the next one.
+    if (auto turn = std::move(m_turn))
+        turn->end();
+}
+
 void ImportCard::slideIn(View& parent)
 {
     parent.addSubview(m_card);

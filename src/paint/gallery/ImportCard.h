@@ -31,6 +31,8 @@ public:
     static std::shared_ptr<ImportCard> popImageForImport(View& parent, const Image& thumbnail, bool phone,
                                                          Answer answer);
 
+    ~ImportCard();
+
     const std::shared_ptr<View>& card() const { return m_card; }
     const std::shared_ptr<ImageView>& thumbnailView() const { return m_thumbnail; }
     const std::shared_ptr<Button>& acceptButton() const { return m_accept; }
