@@ -5,6 +5,7 @@
 #include "app/LauncherScript.h"
 #include "app/TerminationSignal.h"
 #include "platform/Paths.h"
+#include "platform/QtMessages.h"
 #include "platform/RunLoopDriver.h"
 #include "platform/Window.h"
 #include "export/InstanceChannel.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+    // Qt's notices (the platform plugin's among them) stay off the terminal unless RODOZIDI_LOG=debug.
+    rodozidi::routeQtMessagesToLog();
     // Qt takes its own options (-platform, -qwindowgeometry, ...) out of
     // the arguments; what remains is ours.
     QGuiApplication app(argc, argv);

@@ -57,7 +57,11 @@ AlertController::AlertController(std::string title, std::string message, AlertSt
 {
 }
 
-AlertController::~AlertController() = default;
+AlertController::~AlertController()
+{
+    // A controller let go while shown gives the screen to the next one.
+    endTurn();
+}
 
 void AlertController::addAction(AlertAction action) { m_actions.push_back(std::move(action)); }
 
@@ -207,10 +211,36 @@ std::shared_ptr<View> AlertController::buildSheetPanel(double width, bool withCa
 
 void AlertController::present(View& host, bool animated)
 {
-    if (isPresented()) {
+    if (isPresented() || isWaiting()) {
         logWarning("AlertController: \"%s\" is already shown\n", m_title.c_str());
         return;
     }
+    // A waiting alert keeps itself until its turn; it shows on its host
+    // then, or withdraws when the host has gone.
+    auto self = shared_from_this();
+    std::weak_ptr<View> weakHost = host.weak_from_this();
+    auto taking = std::make_shared<bool>(true);
+    m_turn = ModalTurn::take(host, [self, weakHost, taking, animated] {
+        if (*taking)
+            return;
+        if (auto shownOn = weakHost.lock())
+            self->presentNow(*shownOn, animated);
+        else
+            self->endTurn();
+    });
+    *taking = false;
+    if (m_turn->shown())
+        presentNow(host, animated);
+}
+
+void AlertController::endTurn()
+{
+    if (auto turn = std::move(m_turn))
+        turn->end();
+}
+
+void AlertController::presentNow(View& host, bool animated)
+{
     m_choosing = false;
     m_buttons.assign(m_actions.size(), {});
     if (m_style == AlertStyle::ActionSheet && m_anchorView)
@@ -237,6 +267,10 @@ void AlertController::presentAsPopover(bool animated)
     });
     m_popover->setDelegate(cancel);
     m_popoverCancel = cancel;
+    m_popover->onGone = [weak] {
+        if (auto self = weak.lock())
+            self->endTurn();
+    };
     m_popover->presentFromRect(m_anchorRect, *m_anchorView, m_anchorArrows, animated);
 }
 
@@ -250,6 +284,10 @@ void AlertController::presentOverScreen(View& host, bool animated)
     overlay->onKey = [weak](const KeyPress& key) {
         auto self = weak.lock();
         return self && self->answerKey(key);
+    };
+    overlay->onGone = [weak] {
+        if (auto self = weak.lock())
+            self->endTurn();
     };
     if (m_style == AlertStyle::ActionSheet)
         overlay->onTapOutside = [weak] {
@@ -280,6 +318,13 @@ void AlertController::presentOverScreen(View& host, bool animated)
 
 void AlertController::dismiss(bool animated, std::function<void()> completion)
 {
+    if (isWaiting()) {
+        // Withdrawn before it was shown.
+        endTurn();
+        if (completion)
+            completion();
+        return;
+    }
     if (m_popover) {
         m_popover->dismiss(animated, std::move(completion));
         return;

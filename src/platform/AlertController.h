@@ -9,6 +9,7 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/PopoverController.h"
+#include "platform/PresentationOverlay.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +19,6 @@
 namespace rodozidi {
 
 class Button;
-class PresentationOverlay;
 class View;
 
 enum class AlertStyle { Alert, ActionSheet };
@@ -55,10 +55,13 @@ public:
                           PopoverArrowDirections arrows = PopoverArrow::Any);
     bool hasPopoverAnchor() const { return m_anchorView != nullptr; }
 
-    // Covers the top of `host`'s tree.
+    // Covers the top of `host`'s tree; while another alert, sheet or card is
+    // shown there, it waits until the ones before it have gone.
     void present(View& host, bool animated);
     void dismiss(bool animated, std::function<void()> completion = {});
     bool isPresented() const;
+    // Presented and waiting for its turn.
+    bool isWaiting() const { return m_turn && !m_turn->shown(); }
     // As a tap on the button: close, then run the handler.
     void choose(int index);
 
@@ -67,6 +70,8 @@ public:
     std::shared_ptr<View> panelView() const { return m_panel.lock(); }
 
 private:
+    void presentNow(View& host, bool animated);
+    void endTurn();
     void presentAsPopover(bool animated);
     void presentOverScreen(View& host, bool animated);
     std::shared_ptr<View> buildAlertPanel();
@@ -89,6 +94,7 @@ private:
     std::shared_ptr<PopoverController> m_popover;
     std::shared_ptr<PopoverControllerDelegate> m_popoverCancel;
     std::weak_ptr<View> m_panel;
+    std::shared_ptr<ModalTurn> m_turn;
     std::vector<std::weak_ptr<Button>> m_buttons;
     bool m_choosing { false };
 };

@@ -178,6 +178,10 @@ void PopoverController::presentFromRect(const Rect& rect, View& view, PopoverArr
         return self->onKey && self->onKey(key);
     };
     overlay->owner = shared_from_this();
+    overlay->onGone = [weak] {
+        if (auto self = weak.lock(); self && self->onGone)
+            self->onGone();
+    };
     overlay->showOver(view, animated);
     // The anchor in the overlay's coordinates.
     const Rect anchor = view.convertRect(rect, overlay.get());

@@ -71,6 +71,8 @@ public:
     void dismissFromOutside();
     // Keys other than Escape, for what the popover holds (an action list).
     std::function<bool(const KeyPress&)> onKey;
+    // Runs each time a shown popover has left the screen.
+    std::function<void()> onGone;
 
 private:
     std::shared_ptr<View> m_content;

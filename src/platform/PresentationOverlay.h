@@ -16,6 +16,8 @@ public:
     static constexpr double kFadeDuration = 0.2;
 
     explicit PresentationOverlay(const Rect& frame = {});
+    // One taken off the screen without a dismiss still tells it has gone.
+    ~PresentationOverlay() override;
 
     // A modal overlay keeps every key to itself; others pass the keys they do not answer.
     bool modal { true };
@@ -23,6 +25,8 @@ public:
     std::function<bool(const KeyPress&)> onKey;
     // Kept alive while shown (the controller that presents the overlay).
     std::shared_ptr<void> owner;
+    // Runs once the overlay has left the tree after a dismiss.
+    std::function<void()> onGone;
 
     // Covers the top of `host`'s tree and fades in.
     void showOver(View& host, bool animated);
@@ -43,6 +47,28 @@ public:
 
 private:
     bool m_dismissing { false };
+};
+
+// One modal thing on a screen at a time (alerts, sheets, cards): each takes a
+// turn, shown at once when the screen is free, otherwise when the ones that
+// came before it have ended, in the order they came.
+class ModalTurn {
+public:
+    // Takes a turn on the screen of `host`'s tree; `show` runs when it comes.
+    static std::shared_ptr<ModalTurn> take(View& host, std::function<void()> show);
+    // Something modal is shown on the screen of `view`'s tree.
+    static bool screenTaken(View& view);
+
+    // The shown one has gone (the next one shows), or a waiting one is withdrawn.
+    void end();
+    bool shown() const { return m_shown; }
+    bool ended() const { return m_ended; }
+
+private:
+    std::function<void()> m_show;
+    const View* m_screen { nullptr };
+    bool m_shown { false };
+    bool m_ended { false };
 };
 
 // A panel on an overlay: touches on it stay on it (they are not "outside").

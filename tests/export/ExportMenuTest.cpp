@@ -168,6 +168,13 @@ TEST_F(ExportMenuScreen, EachEntryRunsItsCommandAfterTheMenuHasGone)
             panels->expLayers()->close();
         if (panels->expPreferences())
             panels->expPreferences()->close();
+        // The person answers the entry before's confirmation first: one
+        // message at a time, so a menu waits while one is on the screen.
+        View* root = exportButton.get();
+        while (root->superview())
+            root = root->superview();
+        while (auto shown = PresentationOverlay::frontmost(*root))
+            shown->dismiss(false);
 
         auto menu = panels->takePicture(exportButton);
         ASSERT_NE(menu, nullptr);

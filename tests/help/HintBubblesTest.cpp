@@ -4,6 +4,9 @@
 // input, the panels' buttons, and what a person sees (screenshots).
 #include "HintTestKit.h"
 
+#include "platform/ImageView.h"
+#include "platform/TextDrawing.h"
+#include "platform/TextView.h"
 #include "platform/ViewRenderer.h"
 
 #include <QImage>
@@ -303,6 +306,54 @@ struct Shot {
 QColor at(const QImage& image, Point p) { return image.pixelColor(static_cast<int>(p.x), static_cast<int>(p.y)); }
 int brightness(const QColor& c) { return (c.red() + c.green() + c.blue()) / 3; }
 
+// The gesture bubbles name the fingers and the desktop's ways; every line,
+// in both languages and both orientations, sits inside the dark bubble and
+// clear of its icon.
+TEST_F(HintBubblesTest, TheGestureBubblesTextsFitTheirBubble)
+{
+    for (const char* language : { "en", "de" })
+        for (HintBubble b : { HintBubble::Pinch, HintBubble::Rotate })
+            for (bool portrait : { false, true }) {
+                SCOPED_TRACE(std::string(language) + " " + std::string(hintBubbleName(b)) + (portrait ? " portrait" : ""));
+                LocalizedStrings::setLanguage(language);
+                make(tabletHints(), portrait);
+                ASSERT_TRUE(bubbles->show(b));
+                settle();
+                View& hint = *bubbles->hint();
+                ASSERT_EQ(hint.subviews().size(), 3u);
+                const auto& icon = *hint.subviews()[1];
+                const auto* text = dynamic_cast<const TextView*>(hint.subviews()[2].get());
+                ASSERT_TRUE(text);
+                const double inner = text->frame().width() - 2 * TextView::kInsetSide;
+                const Size used = measureText(text->text(), text->font(), inner, 0);
+                EXPECT_LE(used.width, inner);
+                const Rect lines { text->frame().origin.x + TextView::kInsetSide, text->frame().origin.y + TextView::kInsetTop,
+                                   used.width, used.height };
+                // The icon's drawn pixels, not its picture's transparent margin.
+                const auto* iconImage = dynamic_cast<const ImageView*>(&icon);
+                ASSERT_TRUE(iconImage);
+                const QImage pixels = iconImage->image().qimage().convertToFormat(QImage::Format_ARGB32);
+                const double sx = icon.bounds().width() / pixels.width(), sy = icon.bounds().height() / pixels.height();
+                int drawn = 0;
+                for (int y = 0; y < pixels.height(); y += 2)
+                    for (int x = 0; x < pixels.width(); x += 2)
+                        if (qAlpha(pixels.pixel(x, y)) > 16) {
+                            ++drawn;
+                            const Point p = icon.convertPoint({ x * sx, y * sy }, &hint);
+                            ASSERT_FALSE(lines.contains(p)) << "the text runs into the icon at " << p.x << "," << p.y;
+                        }
+                EXPECT_GT(drawn, 0);
+                // Below the last line the bubble is still dark: the text ends inside it.
+                const QImage image = window->renderFrame();
+                for (double x = lines.minX(); x <= lines.maxX(); x += 8) {
+                    const Point below = hint.convertPoint({ x, lines.maxY() + 6 }, nullptr);
+                    EXPECT_LT(brightness(at(image, below)), 70) << "at " << x;
+                }
+                EXPECT_NE(text->text().find(language == std::string("en") ? "wheel" : "Mausrad"), std::string::npos);
+            }
+    LocalizedStrings::setLanguage("en");
+}
+
 TEST_F(HintBubblesTest, ScreenshotsOfBubblesOnBothLayouts)
 {
     const Shot shots[] = {
@@ -311,6 +362,8 @@ TEST_F(HintBubblesTest, ScreenshotsOfBubblesOnBothLayouts)
         { "hint-preset-landscape.png", tabletHints(), false, HintBubble::Preset },
         { "hint-geometry-portrait.png", tabletHints(), true, HintBubble::Geometry },
         { "hint-pinch-landscape.png", tabletHints(), false, HintBubble::Pinch },
+        { "hint-pinch-portrait-de.png", tabletHints(), true, HintBubble::Pinch, "de" },
+        { "hint-rotate-landscape.png", tabletHints(), false, HintBubble::Rotate },
         { "hint-version2-landscape.png", tabletHints(), false, HintBubble::Vers2Tip },
         { "hint-instagram-tablet.png", tabletHints(), false, HintBubble::Instagram },
         { "hint-version2-phone.png", phoneHints(), false, HintBubble::Vers2Phone },

@@ -99,6 +99,68 @@ TEST_F(Dialogs, AnAlertAnswersItsButtonsReturnAndEscape)
     EXPECT_EQ(ran.size(), 4u);
 }
 
+TEST_F(Dialogs, AlertsTakeTurnsOnTheScreenInTheOrderTheyCame)
+{
+    const auto make = [this](const std::string& title) {
+        auto alert = AlertController::create(title, "", AlertStyle::Alert);
+        alert->addAction({ "OK", AlertActionStyle::Default, [this, title] { ran.push_back(title); } });
+        alert->present(*window->rootView(), true);
+        return alert;
+    };
+    auto saved = make("Saved");
+    auto failed = make("Failed");
+    auto withdrawn = make("Withdrawn");
+    auto menu = exportMenu(true);
+    menu->present(*window->rootView(), true);
+    advance(0.5);
+    EXPECT_TRUE(saved->isPresented());
+    EXPECT_FALSE(failed->isPresented());
+    EXPECT_TRUE(failed->isWaiting());
+    EXPECT_FALSE(menu->isPresented());
+    EXPECT_EQ(overlays(), 1) << "only the first is on the screen";
+    // A waiting one can be taken back; it never shows.
+    withdrawn->dismiss(false);
+    EXPECT_FALSE(withdrawn->isWaiting());
+
+    script->tap(centreOf(*saved, 0));
+    advance(0.5);
+    EXPECT_EQ(ran, std::vector<std::string> { "Saved" });
+    EXPECT_TRUE(failed->isPresented()) << "the next one shows when the first has gone";
+    EXPECT_EQ(overlays(), 1);
+    script->key(QKeyCombination(Qt::Key_Return));
+    advance(0.5);
+    EXPECT_FALSE(withdrawn->isPresented());
+    EXPECT_TRUE(menu->isPresented()) << "a sheet waits its turn as well";
+    EXPECT_EQ(overlays(), 1);
+    script->tap({ 10, 10 });
+    advance(0.5);
+    EXPECT_EQ(ran, (std::vector<std::string> { "Saved", "Failed", "cancel" }));
+    EXPECT_EQ(overlays(), 0);
+    // The screen is free again: the next alert shows at once.
+    auto later = make("Later");
+    EXPECT_TRUE(later->isPresented());
+    later->choose(0);
+    advance(0.5);
+}
+
+// An alert taken off the screen without being answered (its overlay removed
+// with the views it lay over) does not keep the next one waiting for ever.
+TEST_F(Dialogs, AnAlertTakenAwayWithoutADismissLetsTheNextOneShow)
+{
+    auto first = AlertController::create("First", "", AlertStyle::Alert);
+    first->addAction({ "OK", AlertActionStyle::Default, {} });
+    first->present(*window->rootView(), false);
+    auto second = AlertController::create("Second", "", AlertStyle::Alert);
+    second->addAction({ "OK", AlertActionStyle::Default, {} });
+    second->present(*window->rootView(), false);
+    ASSERT_TRUE(second->isWaiting());
+    PresentationOverlay::frontmost(*window->rootView())->removeFromSuperview();
+    EXPECT_TRUE(second->isPresented());
+    second->choose(0);
+    advance(0.5);
+    EXPECT_EQ(overlays(), 0);
+}
+
 TEST_F(Dialogs, AnAlertKeepsKeysAndTouchesFromWhatLiesBeneath)
 {
     int swipes = 0;

@@ -77,20 +77,20 @@ int SlotStore::count() const
 
 void SlotStore::publishCount() const { m_defaults.setInteger(kCountKey, count()); }
 
-std::optional<int> SlotStore::save(SlotStorePaint& paint)
+std::optional<int> SlotStore::save(SlotStorePaint& paint, bool* tooLarge)
 {
     if (paint.numbStrokes() == 0)
         return std::nullopt;
     const int n = count();
     if (n >= kSaveLimit)
         return std::nullopt;
-    if (!storeToSlot(n, paint))
+    if (!storeToSlot(n, paint, tooLarge))
         return std::nullopt;
     publishCount();
     return n;
 }
 
-bool SlotStore::storeToSlot(int n, SlotStorePaint& paint)
+bool SlotStore::storeToSlot(int n, SlotStorePaint& paint, bool* tooLarge)
 {
     paint.writeFullData();
     const std::string current = m_folder + "/";
@@ -98,6 +98,8 @@ bool SlotStore::storeToSlot(int n, SlotStorePaint& paint)
     AtomicFile::ReadResult read = AtomicFile::readRegular(current + DocumentJournal::kStrokeFile, kMaxDrawingBytes);
     if (read.status == AtomicFile::ReadStatus::TooLarge) {
         logWarning("The drawing is larger than a gallery slot takes (%zu MB); it is not stored", kMaxDrawingBytes >> 20);
+        if (tooLarge)
+            *tooLarge = true;
         return false;
     }
     const std::string strokes = read.status == AtomicFile::ReadStatus::Read ? std::move(read.text) : std::string {};

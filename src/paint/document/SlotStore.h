@@ -56,10 +56,11 @@ public:
     std::string strokePath(int slot) const;
 
     // Store side of the gallery's Save: the current drawing as slot count.
-    // The new slot number, or nothing (no strokes, the limit reached, a write failed).
-    std::optional<int> save(SlotStorePaint& paint);
+    // The new slot number, or nothing (no strokes, the limit reached, a write
+    // failed, the drawing larger than kMaxDrawingBytes: then `tooLarge` is set).
+    std::optional<int> save(SlotStorePaint& paint, bool* tooLarge = nullptr);
     // Rewrites the current journal, then copies it and its thumbnail into slot n.
-    bool storeToSlot(int n, SlotStorePaint& paint);
+    bool storeToSlot(int n, SlotStorePaint& paint, bool* tooLarge = nullptr);
     // Writes the three files of slot n; a failed text write removes what was written.
     bool storeDataToSlot(int n, const std::string& group, const std::string& strokes, const QImage& thumbnail);
     // Appends a slot (refused from kReceiveLimit slots on). The new slot number or nothing.

@@ -127,6 +127,17 @@ std::shared_ptr<AlertController> GalleryController::damagedMessage() const
     return alert && alert->isPresented() ? alert : nullptr;
 }
 
+void GalleryController::showProblem(const char* head, const char* text)
+{
+    // One such message at a time: taps on more slots add none.
+    if (damagedMessage())
+        return;
+    auto alert = AlertController::create(localized(head), localized(text), AlertStyle::Alert);
+    alert->addAction({ localized("GalleryDamagedOK"), AlertActionStyle::Default, {} });
+    alert->present(*m_root, true);
+    m_damaged = alert;
+}
+
 // ---------------------------------------------------------------- opening and closing
 
 void GalleryController::takePicture6()
@@ -509,7 +520,10 @@ void GalleryController::saveNow()
     agreesWithStore();
     SavePaint paint(m_store);
     const int expected = static_cast<int>(m_buttons.size());
-    const std::optional<int> slot = m_slots.save(paint);
+    bool tooLarge = false;
+    const std::optional<int> slot = m_slots.save(paint, &tooLarge);
+    if (tooLarge)
+        showProblem("GallerySaveTooLargeHead", "GallerySaveTooLarge");
     if (!slot)
         return;
     if (*slot != expected) {
@@ -553,14 +567,8 @@ void GalleryController::load(Button* sender)
     SlotProblem problem = SlotProblem::None;
     std::optional<SlotDocument> document = readSlotDocument(m_slots, slot, &problem);
     if (!document) {
-        if (damagedMessage())
-            return;
         const bool tooLarge = problem == SlotProblem::TooLarge;
-        auto alert = AlertController::create(localized(tooLarge ? "GalleryTooLargeHead" : "GalleryDamagedHead"),
-            localized(tooLarge ? "GalleryTooLarge" : "GalleryDamaged"), AlertStyle::Alert);
-        alert->addAction({ localized("GalleryDamagedOK"), AlertActionStyle::Default, {} });
-        alert->present(*m_root, true);
-        m_damaged = alert;
+        showProblem(tooLarge ? "GalleryTooLargeHead" : "GalleryDamagedHead", tooLarge ? "GalleryTooLarge" : "GalleryDamaged");
         return;
     }
     m_loading = true;

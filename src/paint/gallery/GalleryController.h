@@ -150,6 +150,8 @@ private:
     // the first place and ripple every slot to its place.
     void showNewSlot(int slot);
     void saveNow();
+    // An alert with the texts of these two string keys and an OK.
+    void showProblem(const char* head, const char* text);
     void finishLoad(int slot, const struct SlotDocument& document);
     void fadeOut(std::function<void()> then);
     void unregisterSaveLoad();

@@ -6,6 +6,7 @@
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/PresentationOverlay.h"
 #include "platform/LocalizedStrings.h"
 
 namespace rodozidi {
@@ -82,13 +83,47 @@ std::shared_ptr<ImportCard> ImportCard::popImageForImport(View& parent, const Im
     View& card = *self->m_card;
     card.setAlpha(0);
     card.setTransform(AffineTransform::makeTranslation(-kSlideDistance, 0));
-    parent.addSubview(self->m_card);
-    auto view = self->m_card;
+    // One modal thing at a time: the card waits while an alert is shown.
+    std::weak_ptr<View> weakParent = parent.weak_from_this();
+    auto taking = std::make_shared<bool>(true);
+    self->m_turn = ModalTurn::take(parent, [weak, weakParent, taking] {
+        auto card = weak.lock();
+        if (*taking || !card)
+            return;
+        if (auto shownOn = weakParent.lock(); shownOn && !card->m_answered)
+            card->slideIn(*shownOn);
+        else
+            card->leave();
+    });
+    *taking = false;
+    if (self->m_turn->shown())
+        self->slideIn(parent);
+    return self;
+}
+
+ImportCard::~ImportCard()
+{
+    // A card let go before it left gives the screen to the next one.
+    if (auto turn = std::move(m_turn))
+        turn->end();
+}
+
+void ImportCard::slideIn(View& parent)
+{
+    parent.addSubview(m_card);
+    auto view = m_card;
     animate(kSlideIn, 0, AnimationCurve::EaseOut, [view] {
         view->setAlpha(1);
         view->setTransform(AffineTransform::identity());
     });
-    return self;
+}
+
+void ImportCard::leave()
+{
+    m_card->removeFromSuperview();
+    m_gone = true;
+    if (auto turn = std::move(m_turn))
+        turn->end();
 }
 
 void ImportCard::answer(bool accepted)
@@ -105,10 +140,7 @@ void ImportCard::answer(bool accepted)
             self->m_card->setAlpha(0);
             self->m_card->setTransform(AffineTransform::makeTranslation(-kSlideDistance, 0));
         },
-        [self](bool) {
-            self->m_card->removeFromSuperview();
-            self->m_gone = true;
-        });
+        [self](bool) { self->leave(); });
     if (m_answer)
         m_answer(accepted);
 }

@@ -1,8 +1,8 @@
 // The card a received drawing shows: it slides in from the left over the
 // main screen with the drawing's gallery thumbnail, two lines of text and
 // two buttons, Add and Discard. The first answer wins; the card then slides
-// out and leaves. Every received drawing makes its own card, and cards do
-// not wait for one another.
+// out and leaves. Every received drawing makes its own card; a card waits
+// while another card or an alert is on the screen.
 #pragma once
 
 #include "platform/Image.h"
@@ -14,6 +14,7 @@
 namespace rodozidi {
 
 class Button;
+class ModalTurn;
 class ImageView;
 class View;
 
@@ -29,6 +30,8 @@ public:
     // Builds the card for the device kind and slides it in over `parent`.
     static std::shared_ptr<ImportCard> popImageForImport(View& parent, const Image& thumbnail, bool phone,
                                                          Answer answer);
+
+    ~ImportCard();
 
     const std::shared_ptr<View>& card() const { return m_card; }
     const std::shared_ptr<ImageView>& thumbnailView() const { return m_thumbnail; }
@@ -46,6 +49,9 @@ private:
     struct Layout;
     ImportCard(const Layout& layout, const Image& thumbnail, Answer answer);
     void answer(bool accepted);
+    void slideIn(View& parent);
+    // Off the screen for good; the next alert or card may show.
+    void leave();
 
     std::shared_ptr<View> m_card;
     std::shared_ptr<ImageView> m_thumbnail;
@@ -54,6 +60,7 @@ private:
     Answer m_answer;
     bool m_answered { false };
     bool m_gone { false };
+    std::shared_ptr<ModalTurn> m_turn;
 };
 
 } // namespace rodozidi

@@ -525,6 +525,31 @@ TEST_F(GalleryLimits, ASlotTooLargeToOpenIsRefusedWithAMessage)
     EXPECT_EQ(rig.journalText(), current) << "the current drawing is untouched";
 }
 
+// A drawing larger than a slot takes is not saved, and the person is told
+// so; the drawing on the screen and the gallery are left as they were.
+TEST_F(GalleryLimits, SavingADrawingTooLargeForASlotSaysSo)
+{
+    makeSlots(1);
+    // One long stroke whose journal text passes the slot's limit.
+    rig.addStroke(replayStroke(1'200'000));
+    rig.store->journal().writeFullData();
+    const std::string current = rig.journalText();
+    ASSERT_GT(current.size(), SlotStore::kMaxDrawingBytes);
+    open();
+    tap(gallery->saveButton());
+    rig.settle();
+    auto alert = gallery->damagedMessage();
+    ASSERT_TRUE(alert) << "the refusal is shown, not only logged";
+    EXPECT_EQ(alert->title(), "This drawing is too large to save");
+    EXPECT_NE(alert->message().find("32 MB"), std::string::npos) << alert->message();
+    EXPECT_EQ(slots->count(), 1);
+    EXPECT_EQ(gallery->buttons().size(), 1u);
+    alert->choose(0);
+    advance(0.5);
+    EXPECT_FALSE(gallery->damagedMessage());
+    EXPECT_EQ(rig.journalText(), current) << "the current drawing is untouched";
+}
+
 // A thumbnail of 4096 x 4096 pixels: the gallery opens without decoding it
 // on the main thread, and it is decoded to the slot's size, not whole.
 TEST_F(GalleryLimits, LargeThumbnailsAreDecodedOffTheMainThreadAtTheSlotsSize)

@@ -5,6 +5,7 @@
 
 #include "paint/document/ThumbnailCodec.h"
 #include "paint/gallery/ImportCard.h"
+#include "platform/AlertController.h"
 #include "platform/ImageView.h"
 
 using namespace rodozidi;
@@ -143,3 +144,38 @@ TEST_F(ImportCardTest, PhoneCard)
 }
 
 } // namespace
+
+// One modal thing at a time: a card waits for the alert before it, and an
+// alert waits for the card before it.
+TEST_F(ImportCardTest, ACardAndAnAlertTakeTurns)
+{
+    std::vector<std::string> answered;
+    const auto alert = [&](const std::string& title) {
+        auto saved = AlertController::create(title, "", AlertStyle::Alert);
+        saved->addAction({ "OK", AlertActionStyle::Default, [&answered, title] { answered.push_back(title); } });
+        saved->present(*rig.parent, false);
+        return saved;
+    };
+    auto saved = alert("Saved");
+    auto card = gallery->receiveDocument(received(4));
+    advance(ImportCard::kSlideIn + 0.05);
+    EXPECT_EQ(card->card()->superview(), nullptr) << "the card waits while the alert is shown";
+    saved->choose(0);
+    advance(0.5);
+    EXPECT_EQ(answered, std::vector<std::string> { "Saved" });
+    EXPECT_EQ(card->card()->superview(), rig.parent.get());
+    advance(ImportCard::kSlideIn + 0.05);
+    EXPECT_DOUBLE_EQ(card->card()->presentedAlpha(), 1.0);
+
+    auto failed = alert("Failed");
+    EXPECT_FALSE(failed->isPresented()) << "the alert waits while the card is shown";
+    EXPECT_TRUE(failed->isWaiting());
+    tap(card->declineButton());
+    EXPECT_FALSE(failed->isPresented()) << "until the card has slid out";
+    advance(ImportCard::kSlideOut + 0.05);
+    EXPECT_TRUE(card->gone());
+    EXPECT_TRUE(failed->isPresented());
+    failed->choose(0);
+    advance(0.5);
+    EXPECT_EQ(answered, (std::vector<std::string> { "Saved", "Failed" }));
+}
