@@ -25,17 +25,27 @@ MainBook::MainBook(RodozidiViewController& controller) : m_c(controller)
         // Our phone screen is taller than the pages: the book reaches down to
         // the screen's bottom, so its buttons sit where the main tool bar is.
         const double tall = std::max(568 + y, m_c.canvas.height - y);
-        m_book = m_c.iPhone5 ? ExplanationView::initWithFrameiPhone({ 0, y, 320, tall })
-                             : ExplanationView::initWithFrameiPhone({ 0, 0, 320, 480 });
+        m_frame = m_c.iPhone5 ? Rect { 0, y, 320, tall } : Rect { 0, 0, 320, 480 };
+    } else if (m_c.zoll11) {
+        m_frame = { -45, 0, 1249, 768 };
+    } else {
+        m_frame = { 0, 0, 1024, 768 };
+    }
+}
+
+void MainBook::build()
+{
+    if (m_c.iPhone) {
+        m_book = ExplanationView::initWithFrameiPhone(m_frame);
         m_backview = View::make<View>(Rect { 0, 0, 320, 900 });
         m_backview->setBackgroundColor(Color::grey(0.01f));
         m_book->setBackview(m_backview);
     } else if (m_c.zoll11) {
-        m_book = ExplanationView::initWithFrame({ -45, 0, 1249, 768 });
+        m_book = ExplanationView::initWithFrame(m_frame);
         m_book->setTransform(AffineTransform::makeScale(0.932, 0.932));
         m_book->setBackgroundColor(Color::black());
     } else {
-        m_book = ExplanationView::initWithFrame({ 0, 0, 1024, 768 });
+        m_book = ExplanationView::initWithFrame(m_frame);
     }
     m_book->setIPad(m_c.iPad);
     m_book->setIPhone(m_c.iPhone);
@@ -49,6 +59,8 @@ void MainBook::showMath()
 {
     logDebug("====================MATH\n");
     logDebug("MATH");
+    if (!m_book)
+        build();
     std::shared_ptr<View> parent;
     if (m_c.iPhone) {
         parent = m_c.view();

@@ -179,6 +179,60 @@ TEST_F(MainScreenTest, WelcomeNeverShowsOverAnOpenBook)
     }
 }
 
+bool holdsABook(const View& view)
+{
+    if (dynamic_cast<const ExplanationView*>(&view))
+        return true;
+    for (const auto& sub : view.subviews())
+        if (holdsABook(*sub))
+            return true;
+    return false;
+}
+
+// The first screen does not show the book, so the start does not build it:
+// its first opening does, at the frame it always had, and the one book then
+// stays for the run, on the page it was closed on.
+TEST_F(MainScreenTest, TheBookIsBuiltWhenFirstOpened)
+{
+    struct Case {
+        Size window;
+        AppLauncher::Layout layout;
+    };
+    for (const Case& k : { Case { { 1024, 768 }, AppLauncher::Layout::Tablet },
+                           Case { { 320, 667 }, AppLauncher::Layout::Phone } }) {
+        const bool phone = k.layout == AppLauncher::Layout::Phone;
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        launchAndSettle(k.window, k.layout);
+        EXPECT_FALSE(c().book->book()) << "built at start";
+        ASSERT_TRUE(c().view());
+        EXPECT_FALSE(holdsABook(*c().view()));
+        // The phone opens it with its own button, the tablet with the layout's.
+        if (phone)
+            c().book->phoneEntry()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        else
+            c().book->showMath();
+        advance(1.2);
+        const auto book = c().book->book();
+        ASSERT_TRUE(book);
+        ASSERT_TRUE(book->superview());
+        EXPECT_TRUE(holdsABook(*c().view()));
+        EXPECT_EQ(book->frame(), (Rect { 0, 0, k.window.width, k.window.height }));
+        EXPECT_NEAR(book->presentedAlpha(), 1, 1e-6);
+        EXPECT_EQ(book->backview != nullptr, phone) << "the phone's backdrop comes with it";
+        book->pageForward();
+        advance(1.0);
+        book->removeMe();
+        advance(1.2);
+        EXPECT_FALSE(book->superview());
+        c().book->showMath();
+        advance(1.2);
+        EXPECT_EQ(c().book->book(), book) << "one book for the run";
+        EXPECT_TRUE(book->superview());
+        EXPECT_EQ(book->current, 1) << "on the page it was closed on";
+        app.reset();
+    }
+}
+
 // The main screen on both layouts and in portrait, as screenshots.
 TEST_F(MainScreenTest, ScreenshotsOfTheMainScreen)
 {
