@@ -117,7 +117,7 @@ TEST(HintProgram, TheGlowBubblesTapOnTheRealGlowButtonTurnsGlowOn)
     QTemporaryDir home;
     HelpProgram program(home.path().toStdString(), false, "[General]\ndidPinch=1\n");
     ASSERT_TRUE(program.run(drag(300, 420, 420, 470) + "\n" + drag(320, 500, 460, 540) + "\n" + drag(340, 560, 500, 600)
-                            + "\n" + drag(280, 300, 420, 340) + "\n" + drag(260, 200, 400, 260) + "\npause 0.7\nsettle"));
+                            + "\n" + drag(280, 300, 420, 340) + "\nclock hold\n" + drag(260, 200, 400, 260) + "\nadvance 0.7\nclock release\nsettle"));
     program.screenshot("program-hint-tablet-glow-1-bubble.png");
     const std::string file = home.path().toStdString() + "/glow-controls.txt";
     ASSERT_TRUE(program.run("controls " + file));
@@ -142,7 +142,7 @@ TEST(HintProgram, AtapOnExportWithTheVersion2BubbleUpLeavesGlowOff)
     QTemporaryDir home;
     HelpProgram program(home.path().toStdString(), false, "[General]\nlaunch=true\nnumberOfLaunches=1\ndidPinch=1\n");
     ASSERT_TRUE(program.run(drag(300, 420, 420, 470) + "\n" + drag(320, 500, 460, 540) + "\n" + drag(340, 560, 500, 600)
-                            + "\n" + drag(280, 300, 420, 340) + "\npause 0.7\nsettle"));
+                            + "\nclock hold\n" + drag(280, 300, 420, 340) + "\nadvance 0.7\nclock release\nsettle"));
     program.screenshot("program-hint-tablet-vers2-1-bubble.png");
     const std::string file = home.path().toStdString() + "/vers2-controls.txt";
     ASSERT_TRUE(program.run("controls " + file));
