@@ -80,7 +80,8 @@ std::shared_ptr<Touch> TouchDispatcher::beginTouch(const TouchInput& in, const A
     return touch;
 }
 
-void TouchDispatcher::dispatch(const std::vector<TouchInput>& inputs, const AffineTransform& toWindow)
+void TouchDispatcher::dispatch(
+    const std::vector<TouchInput>& inputs, const AffineTransform& toWindow, std::optional<double> heldUntil)
 {
     TouchSet changed;
     Event event;
@@ -127,7 +128,7 @@ void TouchDispatcher::dispatch(const std::vector<TouchInput>& inputs, const Affi
         all.push_back(touch);
         timestamp = std::max(timestamp, touch->timestamp);
     }
-    event.timestamp = timestamp;
+    event.timestamp = heldUntil ? std::max(timestamp, *heldUntil) : timestamp;
     event.setAllTouches(all);
     for (auto& [touch, samples] : coalesced)
         event.setCoalesced(touch, std::move(samples));

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace rodozidi {
 
@@ -25,7 +26,10 @@ public:
     void setRootView(const std::shared_ptr<View>& root) { m_root = root; }
 
     // `toWindow` maps the samples' positions to window coordinates.
-    void dispatch(const std::vector<TouchInput>& inputs, const AffineTransform& toWindow = {});
+    // `heldUntil`: moves the window held for its next frame are delivered
+    // then, and are as late as that delivery, not as the last one's arrival.
+    void dispatch(const std::vector<TouchInput>& inputs, const AffineTransform& toWindow = {},
+        std::optional<double> heldUntil = std::nullopt);
     // Cancels every touch still down (the window lost focus, the tree changed).
     void cancelAll();
 

@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Animation.h"
+#include "platform/core/Clock.h"
 #include "platform/core/DisplayLink.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/NotificationCenter.h"
@@ -337,7 +338,8 @@ void Window::flushPendingMoves()
         inputs.push_back(std::move(last));
     }
     m_pending.clear();
-    m_dispatcher.dispatch(inputs, m_rootTransform.inverted());
+    // Held on purpose until now: a slow frame must not make them stale.
+    m_dispatcher.dispatch(inputs, m_rootTransform.inverted(), Clock::current().now());
 }
 
 void Window::paint(QPainter& painter)

@@ -1154,6 +1154,7 @@ protected:
         EXPECT_GE(m_screens.size(), GetParam().leastScreens) << m_layout << ": screens walked";
         // The steps of the last start, to follow a failure.
         std::ofstream(m_shots / "script.txt") << m_program->scripts();
+        std::ofstream(m_shots / "program.log") << m_program->log();
         const auto known = [&](const auto& table, const Outcome& o) -> const Known* {
             for (const Known& k : table)
                 if (k.matches(m_layout, o.control, o.screen))

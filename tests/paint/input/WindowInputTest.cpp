@@ -90,6 +90,49 @@ TEST_F(WindowInput, PencilSamplesCarryPressureAndCoalescedMoves)
     EXPECT_EQ(r.samples[5].force, 80);
 }
 
+// Frames that come late (a slow renderer kept the main thread) deliver the
+// moves they held: a pencil's and, on a layout whose touches press like a
+// pencil, a mouse's. Late input is dropped, but held input is not late.
+TEST_F(WindowInput, MovesHeldForASlowFrameAreDrawnNotDroppedAsLate)
+{
+    struct Case {
+        const char* what;
+        bool pencil;
+    };
+    for (const Case& k : { Case { "pencil", true }, Case { "mouse pressing like a pencil", false } }) {
+        SCOPED_TRACE(k.what);
+        document.strokes.clear();
+        engine.props.touch3D = !k.pencil;
+        const auto press = [&](Point p) { k.pencil ? script->pencilDown(p, 0.5) : script->mouseDown(p); };
+        const auto move = [&](Point p) { k.pencil ? script->pencilMove(p, 0.5) : script->mouseMove(p); };
+        const auto lift = [&](Point p) { k.pencil ? script->pencilUp(p) : script->mouseUp(p); };
+        window->setCoalescesMoves(true);
+        press({ 100, 100 });
+        move({ 110, 100 });
+        // The frame after each move waits 40 ms for the one before it.
+        clock->advance(0.04);
+        advance(1.0 / 60);
+        move({ 120, 100 });
+        move({ 130, 100 });
+        clock->advance(0.04);
+        advance(1.0 / 60);
+        // The lift comes before the next frame: the last move goes with it.
+        move({ 140, 100 });
+        clock->advance(0.03);
+        lift({ 140, 100 });
+        window->setCoalescesMoves(false);
+        ASSERT_EQ(document.strokes.size(), 1u);
+        const StrokeRecord& r = document.strokes[0];
+        EXPECT_EQ(r[StrokeField::PenFlag], 1);
+        // Three start samples at 110, then 120, 130 and 140.
+        ASSERT_EQ(r.samples.size(), 6u);
+        EXPECT_EQ(r.samples[0].x, 11000);
+        EXPECT_EQ(r.samples[3].x, 12000);
+        EXPECT_EQ(r.samples[5].x, 14000);
+    }
+    engine.props.touch3D = false;
+}
+
 TEST_F(WindowInput, DispatcherCancelClearsTheTable)
 {
     script->mouseDown({ 100, 100 });
