@@ -31,9 +31,11 @@ if(RODOZIDI_SANITIZE)
   # Assertions stay on in the sanitizer build (RelWithDebInfo sets NDEBUG).
   add_compile_definitions(RODOZIDI_CHECKED)
   # The reports need function names and line numbers, not variable tracking:
-  # -g1 keeps the line tables at half the compile and link cost of -g.
-  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
-  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+  # -g1 keeps the line tables at half the compile and link cost of -g. -O1,
+  # the level the address checker is made for, compiles in two thirds of the
+  # time of -O2 and runs the tests nearly as fast.
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
 endif()
 
 # Test code is compiled at -O1: the code under test keeps its build's level,
@@ -41,10 +43,12 @@ endif()
 # optimise, twice that under the sanitizers.
 set(RODOZIDI_TEST_FLAGS -O1)
 if(RODOZIDI_SANITIZE)
-  # The undefined-behaviour checks guard the program's code (and the shared
-  # test support). In the tests' own code, GoogleTest's macros and image scans,
-  # they made the compile two and a half times as long as the address checks alone.
-  list(APPEND RODOZIDI_TEST_FLAGS -fno-sanitize=undefined,float-cast-overflow)
+  # The sanitizers guard the program's code (and the shared test support):
+  # every allocation, the tests' own included, goes through the address
+  # checker's heap, and the program's code checks every access it makes. In
+  # the tests' own code, GoogleTest's macros and image scans, the checks made
+  # the compile nearly twice as long and guarded nothing the program does.
+  list(APPEND RODOZIDI_TEST_FLAGS -fno-sanitize=address,undefined,float-cast-overflow)
   # GCC 12 then sees std::variant's index in an optional as maybe uninitialised
   # where a test assigns to it (a known false positive of its variant).
   list(APPEND RODOZIDI_TEST_FLAGS -Wno-maybe-uninitialized)
@@ -52,6 +56,8 @@ endif()
 # Test folders marked UNITY are unity builds: their files share one parse of
 # the headers and one copy of what GoogleTest instantiates.
 option(RODOZIDI_UNITY_TESTS "Build each test folder as a few unity sources" ON)
+option(RODOZIDI_UNITY_SOURCES "Build each library as a few unity sources" ON)
+set(RODOZIDI_UNITY_SOURCES_BATCH 8 CACHE STRING "Source files a library's unity source holds")
 set(RODOZIDI_UNITY_BATCH 6 CACHE STRING "Test files a unity source holds (0: the whole folder)")
 # Each test program is one ctest test, all its tests in one process, instead
 # of a process a test. Under the sanitizers a process start costs a tenth of
@@ -171,6 +177,12 @@ function(rodozidi_library)
   endif()
   add_library(${ARG_NAME} STATIC ${srcs})
   rodozidi_target_options(${ARG_NAME})
+  if(RODOZIDI_UNITY_SOURCES)
+    set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${RODOZIDI_UNITY_SOURCES_BATCH})
+    # A file's own types in a member of a class its header declares: in a
+    # unity source the file is an include, which GCC warns about.
+    target_compile_options(${ARG_NAME} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(ARG_DEPS)
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
   endif()

@@ -10,7 +10,7 @@ namespace rodozidi {
 
 namespace {
 
-constexpr float half = 0.5f;
+constexpr float kHalf = 0.5f;
 constexpr float golden = 0.618034f;
 constexpr float hexH = 0.8660254f;
 
@@ -23,12 +23,12 @@ struct Face4 {
 };
 
 constexpr Face4 cubeFaces[6] = {
-    { { { -half, -half, half }, { half, -half, half }, { -half, half, half }, { half, half, half } } },
-    { { { -half, -half, -half }, { -half, half, -half }, { half, -half, -half }, { half, half, -half } } },
-    { { { half, -half, -half }, { half, half, -half }, { half, -half, half }, { half, half, half } } },
-    { { { -half, -half, -half }, { -half, -half, half }, { -half, half, -half }, { -half, half, half } } },
-    { { { -half, half, -half }, { -half, half, half }, { half, half, -half }, { half, half, half } } },
-    { { { -half, -half, -half }, { half, -half, -half }, { -half, -half, half }, { half, -half, half } } },
+    { { { -kHalf, -kHalf, kHalf }, { kHalf, -kHalf, kHalf }, { -kHalf, kHalf, kHalf }, { kHalf, kHalf, kHalf } } },
+    { { { -kHalf, -kHalf, -kHalf }, { -kHalf, kHalf, -kHalf }, { kHalf, -kHalf, -kHalf }, { kHalf, kHalf, -kHalf } } },
+    { { { kHalf, -kHalf, -kHalf }, { kHalf, kHalf, -kHalf }, { kHalf, -kHalf, kHalf }, { kHalf, kHalf, kHalf } } },
+    { { { -kHalf, -kHalf, -kHalf }, { -kHalf, -kHalf, kHalf }, { -kHalf, kHalf, -kHalf }, { -kHalf, kHalf, kHalf } } },
+    { { { -kHalf, kHalf, -kHalf }, { -kHalf, kHalf, kHalf }, { kHalf, kHalf, -kHalf }, { kHalf, kHalf, kHalf } } },
+    { { { -kHalf, -kHalf, -kHalf }, { kHalf, -kHalf, -kHalf }, { -kHalf, -kHalf, kHalf }, { kHalf, -kHalf, kHalf } } },
 };
 
 // Half cube faces; P1 is the right-angle corner. Kind A puts the hypotenuse on the
@@ -39,18 +39,18 @@ struct TetraFace {
 };
 
 constexpr TetraFace tetraFaces[12] = {
-    { { { -half, -half, half }, { half, -half, half }, { -half, half, half } }, true },
-    { { { half, half, half }, { -half, half, half }, { half, -half, half } }, false },
-    { { { half, -half, -half }, { half, half, -half }, { half, -half, half } }, true },
-    { { { half, half, half }, { half, -half, half }, { half, half, -half } }, false },
-    { { { -half, half, -half }, { -half, half, half }, { half, half, -half } }, true },
-    { { { half, half, half }, { half, half, -half }, { -half, half, half } }, false },
-    { { { -half, -half, half }, { -half, half, half }, { -half, -half, -half } }, false },
-    { { { -half, half, -half }, { -half, -half, -half }, { -half, half, half } }, true },
-    { { { half, -half, -half }, { half, -half, half }, { -half, -half, -half } }, false },
-    { { { -half, -half, half }, { -half, -half, -half }, { half, -half, half } }, true },
-    { { { -half, half, -half }, { half, half, -half }, { -half, -half, -half } }, false },
-    { { { half, -half, -half }, { -half, -half, -half }, { half, half, -half } }, true },
+    { { { -kHalf, -kHalf, kHalf }, { kHalf, -kHalf, kHalf }, { -kHalf, kHalf, kHalf } }, true },
+    { { { kHalf, kHalf, kHalf }, { -kHalf, kHalf, kHalf }, { kHalf, -kHalf, kHalf } }, false },
+    { { { kHalf, -kHalf, -kHalf }, { kHalf, kHalf, -kHalf }, { kHalf, -kHalf, kHalf } }, true },
+    { { { kHalf, kHalf, kHalf }, { kHalf, -kHalf, kHalf }, { kHalf, kHalf, -kHalf } }, false },
+    { { { -kHalf, kHalf, -kHalf }, { -kHalf, kHalf, kHalf }, { kHalf, kHalf, -kHalf } }, true },
+    { { { kHalf, kHalf, kHalf }, { kHalf, kHalf, -kHalf }, { -kHalf, kHalf, kHalf } }, false },
+    { { { -kHalf, -kHalf, kHalf }, { -kHalf, kHalf, kHalf }, { -kHalf, -kHalf, -kHalf } }, false },
+    { { { -kHalf, kHalf, -kHalf }, { -kHalf, -kHalf, -kHalf }, { -kHalf, kHalf, kHalf } }, true },
+    { { { kHalf, -kHalf, -kHalf }, { kHalf, -kHalf, kHalf }, { -kHalf, -kHalf, -kHalf } }, false },
+    { { { -kHalf, -kHalf, kHalf }, { -kHalf, -kHalf, -kHalf }, { kHalf, -kHalf, kHalf } }, true },
+    { { { -kHalf, kHalf, -kHalf }, { kHalf, kHalf, -kHalf }, { -kHalf, -kHalf, -kHalf } }, false },
+    { { { kHalf, -kHalf, -kHalf }, { -kHalf, -kHalf, -kHalf }, { kHalf, kHalf, -kHalf } }, true },
 };
 
 constexpr float c = golden;
@@ -79,14 +79,14 @@ constexpr Face3 icoFaces[20] = {
 
 // Octahedron faces; kind A and B are mirror images in the texture triangle.
 constexpr TetraFace mirFaces[8] = {
-    { { { half, 0, 0 }, { 0, half, 0 }, { 0, 0, half } }, true },
-    { { { half, 0, 0 }, { 0, 0, -half }, { 0, half, 0 } }, false },
-    { { { half, 0, 0 }, { 0, 0, half }, { 0, -half, 0 } }, false },
-    { { { -half, 0, 0 }, { 0, 0, half }, { 0, half, 0 } }, false },
-    { { { -half, 0, 0 }, { 0, half, 0 }, { 0, 0, -half } }, true },
-    { { { -half, 0, 0 }, { 0, -half, 0 }, { 0, 0, half } }, true },
-    { { { half, 0, 0 }, { 0, -half, 0 }, { 0, 0, -half } }, true },
-    { { { -half, 0, 0 }, { 0, 0, -half }, { 0, -half, 0 } }, false },
+    { { { kHalf, 0, 0 }, { 0, kHalf, 0 }, { 0, 0, kHalf } }, true },
+    { { { kHalf, 0, 0 }, { 0, 0, -kHalf }, { 0, kHalf, 0 } }, false },
+    { { { kHalf, 0, 0 }, { 0, 0, kHalf }, { 0, -kHalf, 0 } }, false },
+    { { { -kHalf, 0, 0 }, { 0, 0, kHalf }, { 0, kHalf, 0 } }, false },
+    { { { -kHalf, 0, 0 }, { 0, kHalf, 0 }, { 0, 0, -kHalf } }, true },
+    { { { -kHalf, 0, 0 }, { 0, -kHalf, 0 }, { 0, 0, kHalf } }, true },
+    { { { kHalf, 0, 0 }, { 0, -kHalf, 0 }, { 0, 0, -kHalf } }, true },
+    { { { -kHalf, 0, 0 }, { 0, 0, -kHalf }, { 0, -kHalf, 0 } }, false },
 };
 
 constexpr MeshPoint2 unitSquare[4] = { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } };

@@ -18,13 +18,13 @@ const HingedNets::SolidTable kSolids[5] = {
     { 5, 1.1, 1.1071, 12, 36 },    // dodecahedron
 };
 
-struct Hinge {
+struct NetHinge {
     int parent;
     int edge;
 };
 
 // Face k + 1 hangs on the listed edge of its parent.
-const std::vector<Hinge> kNets[5] = {
+const std::vector<NetHinge> kNets[5] = {
     { { 0, 0 }, { 0, 1 }, { 0, 2 } },
     { { 0, 0 }, { 0, 1 }, { 0, 2 }, { 1, 1 }, { 2, 0 }, { 1, 2 }, { 2, 2 }, { 6, 0 }, { 7, 1 }, { 6, 1 },
       { 7, 0 }, { 10, 2 }, { 11, 2 }, { 10, 0 }, { 11, 1 }, { 14, 1 }, { 15, 0 }, { 14, 2 }, { 18, 0 } },
@@ -33,7 +33,7 @@ const std::vector<Hinge> kNets[5] = {
     { { 0, 0 }, { 0, 1 }, { 0, 2 }, { 0, 3 }, { 0, 4 }, { 1, 2 }, { 2, 3 }, { 3, 4 }, { 4, 0 }, { 5, 1 }, { 6, 4 } },
 };
 
-const glm::vec2 kTriTex[3] = { { 0, 0 }, { 1, 0 }, { 0.5f, 0.8660254f } };
+const glm::vec2 kFaceTriTex[3] = { { 0, 0 }, { 1, 0 }, { 0.5f, 0.8660254f } };
 
 } // namespace
 
@@ -73,7 +73,7 @@ std::vector<FaceRecord> HingedNets::foldedFaces(int solid)
         corners.emplace_back(static_cast<float>(t.radius * std::sin(a)), static_cast<float>(t.radius * std::cos(a)), 0.0f);
     }
     std::vector<FaceRecord> faces { FaceRecord::polygon(corners, 1.0f) };
-    for (const Hinge& h : kNets[std::clamp(solid, 0, 4)]) {
+    for (const NetHinge& h : kNets[std::clamp(solid, 0, 4)]) {
         const FaceRecord& parent = faces[static_cast<size_t>(h.parent)];
         faces.push_back(FaceRecord::createHingedCopyOf(parent, theta * parent.parity(), h.edge, FaceRecord::HingeOrder::Kept));
     }
@@ -106,9 +106,9 @@ void HingedNets::createData(std::vector<FaceRecord>& faces)
         if (f.pointCount() < 4)
             continue;
         if (parity == 1)
-            mesh.meshTriCoord(1, f.point(0), f.point(1), f.point(2), kTriTex[0], kTriTex[1], kTriTex[2]);
+            mesh.meshTriCoord(1, f.point(0), f.point(1), f.point(2), kFaceTriTex[0], kFaceTriTex[1], kFaceTriTex[2]);
         else if (parity == -1)
-            mesh.meshTriCoord(1, f.point(0), f.point(2), f.point(1), kTriTex[1], kTriTex[0], kTriTex[2]);
+            mesh.meshTriCoord(1, f.point(0), f.point(2), f.point(1), kFaceTriTex[1], kFaceTriTex[0], kFaceTriTex[2]);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "gpu/gles/GlesLayers.h"
 
+#include "gpu/gles/GlesUniform.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@ namespace {
 // The transposed quad of the picture fills: the texture's first coordinate
 // runs along the vertical axis.
 const GLfloat kTransposedPositions[] = { -1, -1, -1, 1, 1, -1, 1, 1 };
-const GLfloat kQuadTexCoords[] = { 0, 0, 1, 0, 0, 1, 1, 1 };
 // Texture coordinates of one stamp's six corners A, B, C, C, B, D.
 const GLfloat kStampTexCoords[] = { 0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1 };
 
@@ -199,7 +199,7 @@ void GlesLayers::clearBack(GLuint framebuffer)
         const GLint texCoords = plain->attributeLocation("texCoords");
         glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, kTransposedPositions);
         glEnableVertexAttribArray(static_cast<GLuint>(position));
-        glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, kQuadTexCoords);
+        glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, gles::kQuadTexCoords);
         glEnableVertexAttribArray(static_cast<GLuint>(texCoords));
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         glDisableVertexAttribArray(static_cast<GLuint>(position));

@@ -15,7 +15,6 @@ namespace {
 const GLfloat kFullQuad[] = { -1, -1, 1, -1, -1, 1, 1, 1 };
 // The corona's grey far from the ball (CoronaShader.fsh).
 constexpr GLfloat kCoronaFar = 0.05f;
-const GLfloat kQuadTexCoords[] = { 0, 0, 1, 0, 0, 1, 1, 1 };
 
 using gles::setFloat;
 using gles::setInt;
@@ -271,7 +270,7 @@ void GlesProjection::drawFrameMeshHyp(bool screen, bool transparent)
         const GLint texCoords = hyp->attributeLocation("texCoords");
         glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, kFullQuad);
         glEnableVertexAttribArray(static_cast<GLuint>(position));
-        glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, kQuadTexCoords);
+        glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, gles::kQuadTexCoords);
         glEnableVertexAttribArray(static_cast<GLuint>(texCoords));
         setInt(mapShaderProg, "my_texture", 0);
         setInt(mapShaderProg, "my_texture2", 1);

@@ -1,5 +1,6 @@
 #include "gpu/gles/GlesScreen.h"
 
+#include "gpu/gles/GlesUniform.h"
 #include "platform/core/Log.h"
 
 #include <GLES2/gl2ext.h>
@@ -12,7 +13,6 @@ namespace rodozidi {
 namespace {
 
 const GLfloat kStraightPositions[] = { -1, -1, 1, -1, -1, 1, 1, 1 };
-const GLfloat kQuadTexCoords[] = { 0, 0, 1, 0, 0, 1, 1, 1 };
 
 bool isPowerOfTwo(int n)
 {
@@ -139,7 +139,7 @@ void GlesScreen::flushToBuffer()
         const GLint texCoords = plain->attributeLocation("texCoords");
         glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, kStraightPositions);
         glEnableVertexAttribArray(static_cast<GLuint>(position));
-        glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, kQuadTexCoords);
+        glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, gles::kQuadTexCoords);
         glEnableVertexAttribArray(static_cast<GLuint>(texCoords));
         // Bottom to top: the back picture, then layers 3, 2, 1 and 0, in one
         // draw that rounds once (five blended draws would round after each

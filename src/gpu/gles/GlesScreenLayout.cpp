@@ -12,7 +12,6 @@ namespace rodozidi {
 
 namespace {
 
-const GLfloat kQuadTexCoords[] = { 0, 0, 1, 0, 0, 1, 1, 1 };
 
 using gles::setFloat;
 using gles::setInt;
@@ -103,7 +102,7 @@ void GlesScreenLayout::drawFilterQuad(const Shader& shader, const layout::TileQu
     const GLint texCoords = shader.attributeLocation("texCoords");
     glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, q.corners.data());
     glEnableVertexAttribArray(static_cast<GLuint>(position));
-    glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, kQuadTexCoords);
+    glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, gles::kQuadTexCoords);
     glEnableVertexAttribArray(static_cast<GLuint>(texCoords));
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glDisableVertexAttribArray(static_cast<GLuint>(position));
@@ -201,7 +200,7 @@ void GlesScreenLayout::drawDotAt(Point point, int n, int mirrorCode, bool faint)
     const GLint texCoords = shader->attributeLocation("texCoords");
     glVertexAttribPointer(static_cast<GLuint>(position), 2, GL_FLOAT, GL_FALSE, 0, quad.data());
     glEnableVertexAttribArray(static_cast<GLuint>(position));
-    glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, kQuadTexCoords);
+    glVertexAttribPointer(static_cast<GLuint>(texCoords), 2, GL_FLOAT, GL_FALSE, 0, gles::kQuadTexCoords);
     glEnableVertexAttribArray(static_cast<GLuint>(texCoords));
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glDisableVertexAttribArray(static_cast<GLuint>(position));

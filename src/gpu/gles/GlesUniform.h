@@ -6,6 +6,9 @@
 
 namespace rodozidi::gles {
 
+// The texture corners of a whole quad drawn as a triangle strip.
+inline constexpr GLfloat kQuadTexCoords[] = { 0, 0, 1, 0, 0, 1, 1, 1 };
+
 inline void setFloat(GLuint program, const char* name, float value)
 {
     const GLint loc = glGetUniformLocation(program, name);

@@ -9,7 +9,7 @@ namespace rodozidi {
 
 namespace {
 
-constexpr double kCanvasHeight = 768;
+constexpr double kPinchCanvasHeight = 768;
 // A pinch whose start midpoint lies left of this (view points) turns the solid.
 constexpr double kSolidPinchLimit = 768;
 
@@ -87,7 +87,7 @@ void PinchGesture::handlePinch(bool secondMoved)
     in.secondStart = m_secondPosStart;
     in.firstAct = m_firstPosAct;
     in.secondAct = m_secondPosAct;
-    in.viewHeight = m_context.view ? m_context.view->frame().height() : kCanvasHeight;
+    in.viewHeight = m_context.view ? m_context.view->frame().height() : kPinchCanvasHeight;
     in.minscale = limits.minscale;
     in.maxscale = sym.rosetteMode ? limits.maxscaleRosette : limits.maxscale;
     in.snap = m_context.sequence.snapperOn;

@@ -13,7 +13,6 @@ namespace rodozidi {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 enum class Pen { Small, Medium, Big };
 enum class Line { Solid, Dotted };
@@ -262,7 +261,7 @@ void rosette(Painter& P, const OverlayGeometry& g)
         return;
     }
     if (g.rosetteMir) {
-        const Point edge { 256 * std::cos(kPi / n), 256 * std::sin(kPi / n) };
+        const Point edge { 256 * std::cos(std::numbers::pi / n), 256 * std::sin(std::numbers::pi / n) };
         P.row(Pen::Medium, kOverlayBlue, 1, Line::Solid, { { edge, edge * -1 } });
         // Even orders have two classes of mirrors; the x axis gets red.
         if (n % 2 == 0)
@@ -274,7 +273,7 @@ void rosette(Painter& P, const OverlayGeometry& g)
         P.marker(kOverlayWhite, 1, {}, { kL });
         return;
     }
-    P.marker(kOverlayWhite, 1, {}, { { { 10, 0 }, { 10 * std::cos(2 * kPi / n), 10 * std::sin(2 * kPi / n) } } });
+    P.marker(kOverlayWhite, 1, {}, { { { 10, 0 }, { 10 * std::cos(2 * std::numbers::pi / n), 10 * std::sin(2 * std::numbers::pi / n) } } });
 }
 
 using Figure = void (*)(Painter&, const OverlayGeometry&);

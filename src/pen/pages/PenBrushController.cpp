@@ -18,7 +18,7 @@ namespace rodozidi {
 namespace {
 
 constexpr double kHalfPi = std::numbers::pi / 2;
-constexpr Color kTextBlue { 0.3f, 0.5f, 1.0f, 1.0f };
+constexpr Color kBrushTextBlue { 0.3f, 0.5f, 1.0f, 1.0f };
 constexpr const char* kNibImages[PenBrushController::kBrushes] = {
     "Brush9_2.png", "Brush10.png", "Brush11.png", "Brush13.png",
     "Brush14.png", "Brush15.png", "Brush16.png", "Brush17.png",
@@ -190,7 +190,7 @@ void PenBrushController::drawRect(QPainter& painter, const Rect&)
     painter.setPen(roundPen(kSelectedBorder, 1.5));
     painter.drawEllipse(knob, 7, 7);
     m_angleText = NibDial::angleText(ang);
-    drawPlainText(painter, { 17, 240, 60, 30 }, m_angleText, Font::systemFont(10), kTextBlue);
+    drawPlainText(painter, { 17, 240, 60, 30 }, m_angleText, Font::systemFont(10), kBrushTextBlue);
 }
 
 void PenBrushController::touchesBegan(const TouchSet& touches, const Event&)

@@ -21,7 +21,7 @@ namespace rodozidi {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr Color kNumberBlue { 0.3f, 0.5f, 1.0f, 1.0f };
+constexpr Color kPanelNumberBlue { 0.3f, 0.5f, 1.0f, 1.0f };
 
 } // namespace
 
@@ -183,7 +183,7 @@ void PenColourPanel::drawNumbers(QPainter& painter)
         // Where the dynamic buttons stand, which geometry mode hides: inside
         // the panel's part that an open tool column leaves free.
         const Rect place { 248, 245 + 38.0 * static_cast<double>(row), 30, 14 };
-        drawPlainText(painter, place, texts[row], Font::systemFont(10), kNumberBlue);
+        drawPlainText(painter, place, texts[row], Font::systemFont(10), kPanelNumberBlue);
     }
 }
 
