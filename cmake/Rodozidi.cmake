@@ -49,6 +49,8 @@ if(RODOZIDI_SANITIZE)
   # the tests' own code, GoogleTest's macros and image scans, the checks made
   # the compile nearly twice as long and guarded nothing the program does.
   list(APPEND RODOZIDI_TEST_FLAGS -fno-sanitize=address,undefined,float-cast-overflow)
+  # Nor does that code need line tables: a failure names its line itself.
+  list(APPEND RODOZIDI_TEST_FLAGS -g0)
   # GCC 12 then sees std::variant's index in an optional as maybe uninitialised
   # where a test assigns to it (a known false positive of its variant).
   list(APPEND RODOZIDI_TEST_FLAGS -Wno-maybe-uninitialized)
@@ -56,9 +58,11 @@ endif()
 # Test folders marked UNITY are unity builds: their files share one parse of
 # the headers and one copy of what GoogleTest instantiates.
 option(RODOZIDI_UNITY_TESTS "Build each test folder as a few unity sources" ON)
+set(RODOZIDI_UNITY_BATCH 6 CACHE STRING "Test files a unity source holds (0: the whole folder)")
+# The program's libraries likewise: a compile's fixed cost (the precompiled
+# header, the compiler's start) is paid once for eight files.
 option(RODOZIDI_UNITY_SOURCES "Build each library as a few unity sources" ON)
 set(RODOZIDI_UNITY_SOURCES_BATCH 8 CACHE STRING "Source files a library's unity source holds")
-set(RODOZIDI_UNITY_BATCH 6 CACHE STRING "Test files a unity source holds (0: the whole folder)")
 # Each test program is one ctest test, all its tests in one process, instead
 # of a process a test. Under the sanitizers a process start costs a tenth of
 # a second of instrumented start-up, which over some 1,800 tests was a fifth
