@@ -12,7 +12,6 @@ namespace rodozidi {
 
 namespace {
 
-
 using gles::setFloat;
 using gles::setInt;
 

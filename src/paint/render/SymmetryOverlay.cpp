@@ -13,7 +13,6 @@ namespace rodozidi {
 
 namespace {
 
-
 enum class Pen { Small, Medium, Big };
 enum class Line { Solid, Dotted };
 
@@ -273,7 +272,8 @@ void rosette(Painter& P, const OverlayGeometry& g)
         P.marker(kOverlayWhite, 1, {}, { kL });
         return;
     }
-    P.marker(kOverlayWhite, 1, {}, { { { 10, 0 }, { 10 * std::cos(2 * std::numbers::pi / n), 10 * std::sin(2 * std::numbers::pi / n) } } });
+    const double turn = 2 * std::numbers::pi / n;
+    P.marker(kOverlayWhite, 1, {}, { { { 10, 0 }, { 10 * std::cos(turn), 10 * std::sin(turn) } } });
 }
 
 using Figure = void (*)(Painter&, const OverlayGeometry&);
